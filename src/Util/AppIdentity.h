@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Identifiers the application keeps on every platform: other programs, stored files and the
+// keychain find it by these, so they never change with the build.
+namespace AppIdentity {
+inline const QString bundleIdentifier = QStringLiteral("com.brannic.VeltoraPro");
+inline const QString urlScheme = QStringLiteral("veltorapro");
+inline const QString applicationName = QStringLiteral("Veltora Pro");
+inline const QString executableName = QStringLiteral("veltora-pro");
+inline const QString organizationName = QStringLiteral("Brannic");
+inline const QString organizationDomain = QStringLiteral("brannic.com");
+} // namespace AppIdentity

@@ -1,0 +1,66 @@
+#include "Util/AppPaths.h"
+
+#include "Util/AppIdentity.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString AppPaths::xdgBase(const char* variable, const char* fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    // The XDG specification says relative values are invalid and must be ignored.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome));
+}
+
+QString AppPaths::applicationSupportDir()
+{
+    return xdgBase("XDG_DATA_HOME", ".local/share") + QLatin1Char('/') + AppIdentity::bundleIdentifier;
+}
+
+QString AppPaths::applicationSupportFile(const QString& name)
+{
+    return applicationSupportDir() + QLatin1Char('/') + name;
+}
+
+QString AppPaths::configDir()
+{
+    return xdgBase("XDG_CONFIG_HOME", ".config") + QLatin1Char('/') + AppIdentity::bundleIdentifier;
+}
+
+QString AppPaths::userDefaultsFile(const QString& domain)
+{
+    return configDir() + QLatin1Char('/') + domain + QStringLiteral(".json");
+}
+
+QString AppPaths::cacheDir()
+{
+    return xdgBase("XDG_CACHE_HOME", ".cache") + QLatin1Char('/') + AppIdentity::bundleIdentifier;
+}
+
+QString AppPaths::runtimeDir()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime);
+    const QString fallback = cacheDir() + QStringLiteral("/runtime");
+    if (ensureDir(fallback))
+        QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return fallback;
+}
+
+bool AppPaths::ensureDir(const QString& path)
+{
+    QDir dir;
+    return dir.mkpath(path);
+}
+
+void AppPaths::applyApplicationNames()
+{
+    QCoreApplication::setOrganizationName(AppIdentity::organizationName);
+    QCoreApplication::setOrganizationDomain(AppIdentity::organizationDomain);
+    QCoreApplication::setApplicationName(AppIdentity::applicationName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELTORA_VERSION));
+}

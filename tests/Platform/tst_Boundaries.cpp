@@ -1,0 +1,58 @@
+// Guards the layering: widgets only under src/UI (and the delegate), native X11 and
+// accessibility headers only in the Linux backends of src/Platform.
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+class TestBoundaries : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList offenders(const QRegularExpression& include, const std::function<bool(const QString&)>& allowed)
+    {
+        QStringList found;
+        const QString root = QStringLiteral(VELTORA_SOURCE_DIR "/src/");
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size());
+            if (allowed(relative))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            if (include.match(text).hasMatch())
+                found.append(relative);
+        }
+        return found;
+    }
+
+private Q_SLOTS:
+    void widgetsStayInTheUserInterface()
+    {
+        static const QRegularExpression widgets(
+            QStringLiteral("^\\s*#\\s*include\\s*[<\"](QtWidgets/|QWidget|QApplication|QDialog|QMainWindow|QLabel|QPushButton|QLineEdit|QSystemTrayIcon|QMenu)\\b"),
+            QRegularExpression::MultilineOption);
+        const QStringList bad = offenders(widgets, [](const QString& path) {
+            return path.startsWith(QLatin1String("UI/")) || path == QLatin1String("main.cpp")
+                   || path.startsWith(QLatin1String("App/AppDelegate")) || path.startsWith(QLatin1String("Platform/Linux"));
+        });
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
+    }
+
+    void nativeHeadersStayInTheLinuxBackends()
+    {
+        static const QRegularExpression native(
+            QStringLiteral("^\\s*#\\s*include\\s*[<\"](X11/|xcb/|atspi/|at-spi|libsecret/|glib|gio/)"),
+            QRegularExpression::MultilineOption);
+        const QStringList bad = offenders(native, [](const QString& path) {
+            return path.startsWith(QLatin1String("Platform/Linux")) && path.endsWith(QLatin1String(".cpp"));
+        });
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBoundaries)
+#include "tst_Boundaries.moc"

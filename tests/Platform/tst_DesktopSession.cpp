@@ -1,0 +1,74 @@
+// The desktop session the integration tests rely on, checked from inside a test, and the
+// application started in it.
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+class TestDesktopSession : public QObject {
+    Q_OBJECT
+
+private:
+    static QByteArray run(const QString& program, const QStringList& args, const QByteArray& input = {},
+                          int* exitCode = nullptr)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!input.isEmpty()) {
+            p.write(input);
+        }
+        p.closeWriteChannel();
+        p.waitForFinished(15000);
+        if (exitCode)
+            *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return p.readAllStandardOutput();
+    }
+
+private Q_SLOTS:
+    void aWindowManagerRuns()
+    {
+        const QByteArray out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        QVERIFY2(out.contains("window id"), out.constData());
+    }
+
+    void theAccessibilityBusIsEnabled()
+    {
+        const QByteArray out = run(QStringLiteral("dbus-send"),
+                                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                    QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                    QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                                    QStringLiteral("string:org.a11y.Status"), QStringLiteral("string:IsEnabled")});
+        QVERIFY2(out.contains("boolean true"), out.constData());
+    }
+
+    void theKeyringIsUnlocked()
+    {
+        int code = -1;
+        run(QStringLiteral("secret-tool"),
+            {QStringLiteral("store"), QStringLiteral("--label=session check"), QStringLiteral("veltora-test"),
+             QStringLiteral("session")},
+            "sesame", &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(run(QStringLiteral("secret-tool"),
+                     {QStringLiteral("lookup"), QStringLiteral("veltora-test"), QStringLiteral("session")}),
+                 QByteArray("sesame"));
+        run(QStringLiteral("secret-tool"), {QStringLiteral("clear"), QStringLiteral("veltora-test"), QStringLiteral("session")});
+    }
+
+    void theApplicationStaysUpUntilClosed()
+    {
+        QProcess app;
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), {});
+        QVERIFY(app.waitForStarted(10000));
+        QVERIFY2(!app.waitForFinished(2000), "the application exited on its own");
+        QCOMPARE(app.state(), QProcess::Running);
+        ::kill(pid_t(app.processId()), SIGTERM);
+        QVERIFY(app.waitForFinished(10000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopSession)
+#include "tst_DesktopSession.moc"
