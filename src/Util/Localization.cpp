@@ -1,5 +1,6 @@
 #include "Util/Localization.h"
 
+#include <QDir>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -7,26 +8,34 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 QMutex mutex;
 QString languageCode = QStringLiteral("en");
-QHash<QString, std::shared_ptr<QTranslator>> translators;
+// Each area keeps its own table per language (translations/<area>_<language>.ts), so a language
+// is the set of every compiled table whose name ends in "_<language>.qm".
+QHash<QString, std::shared_ptr<std::vector<std::unique_ptr<QTranslator>>>> translators;
 
-std::shared_ptr<QTranslator> translatorFor(const QString& code)
+std::shared_ptr<std::vector<std::unique_ptr<QTranslator>>> translatorsFor(const QString& code)
 {
     // Called with the mutex held.
     auto it = translators.find(code);
     if (it != translators.end())
         return it.value();
-    auto translator = std::make_shared<QTranslator>();
-    QString file = code;
-    file.replace(QLatin1Char('-'), QLatin1Char('_'));
-    if (!translator->load(QStringLiteral(":/i18n/veltora_%1.qm").arg(file)))
-        translator.reset();
-    translators.insert(code, translator);
-    return translator;
+    auto list = std::make_shared<std::vector<std::unique_ptr<QTranslator>>>();
+    QString suffix = code;
+    suffix.replace(QLatin1Char('-'), QLatin1Char('_'));
+    suffix = QLatin1Char('_') + suffix + QStringLiteral(".qm");
+    QStringList files = QDir(QStringLiteral(":/i18n")).entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral(":/i18n/") + file))
+            list->push_back(std::move(translator));
+    }
+    translators.insert(code, list);
+    return list;
 }
 
 QLocale localeFor(const QString& code)
@@ -58,11 +67,13 @@ QString translate(const char* source, const QString& code)
     if (code.isEmpty() || code == QLatin1String("en"))
         return english;
     QMutexLocker lock(&mutex);
-    const auto translator = translatorFor(code);
-    if (!translator)
-        return english;
-    const QString found = translator->translate(context, source);
-    return found.isEmpty() ? english : found;
+    const auto list = translatorsFor(code);
+    for (const auto& translator : *list) {
+        const QString found = translator->translate(context, source);
+        if (!found.isEmpty())
+            return found;
+    }
+    return english;
 }
 
 QString format(const QString& pattern, std::initializer_list<Arg> args, const QString& code)

@@ -122,7 +122,13 @@ private Q_SLOTS:
                                  QStringLiteral("ko")};
         QHash<QString, QHash<QString, QString>> loaded;
         for (const QString& t : tables)
-            loaded.insert(t, readTable(QStringLiteral(VELTORA_SOURCE_DIR "/translations/veltora_%1.ts").arg(t)));
+        {
+            QHash<QString, QString> merged;
+            const QDir dir(QStringLiteral(VELTORA_SOURCE_DIR "/translations"));
+            for (const QString& file : dir.entryList({QStringLiteral("*_%1.ts").arg(t)}, QDir::Files))
+                merged.insert(readTable(dir.filePath(file)));
+            loaded.insert(t, merged);
+        }
 
         static const QRegularExpression call(QStringLiteral("\\b(?:L|Lf|LN)\\(\\s*((?:\"(?:[^\"\\\\]|\\\\.)*\"\\s*)+)"));
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\""));
