@@ -1,3 +1,4 @@
+#include "Platform/LanguageRecognizer.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
 
@@ -6,6 +7,7 @@ namespace Platform {
 void installLinuxBackends()
 {
     Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
+    Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
 }
 
 } // namespace Platform
