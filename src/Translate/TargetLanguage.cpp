@@ -82,12 +82,14 @@ QString TargetLanguage::displayName() const
 {
     if (code == QLatin1String("auto"))
         return L("Auto Detect");
-    const QString interfaceLanguage = Localization::currentLanguage();
+    return systemName(Localization::currentLanguage()).value_or(localName);
+}
+
+std::optional<QString> TargetLanguage::systemName(const QString& interfaceLanguage) const
+{
     if (auto full = LanguageNames::fullName(interfaceLanguage, code))
-        return *full;
-    if (auto language = LanguageNames::languageName(interfaceLanguage, code))
-        return *language;
-    return localName;
+        return full;
+    return LanguageNames::languageName(interfaceLanguage, code);
 }
 
 const QList<TargetLanguage>& TargetLanguage::catalog()

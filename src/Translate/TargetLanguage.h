@@ -20,6 +20,9 @@ struct TargetLanguage {
     // name of the code in the interface language (full identifier first, then the bare language),
     // otherwise localName.
     QString displayName() const;
+    // The locale data's name of this language in the given interface language (the full
+    // identifier's name, else the bare language's); nothing when the locale data has none.
+    std::optional<QString> systemName(const QString& interfaceLanguage) const;
 
     // The eighteen languages, in the order the pickers list them.
     static const QList<TargetLanguage>& catalog();
