@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr quint32 modifierBits =
-    HotkeySpec::commandMask | HotkeySpec::shiftMask | HotkeySpec::optionMask | HotkeySpec::controlMask;
+constexpr quint32 modifierBits
+    = HotkeySpec::commandMask | HotkeySpec::shiftMask | HotkeySpec::optionMask | HotkeySpec::controlMask;
 
 std::optional<quint32> parseUInt32(QStringView piece)
 {
@@ -32,7 +32,8 @@ std::optional<quint32> jsonUInt32(const QJsonValue& value)
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (!(number >= 0) || number > double(std::numeric_limits<quint32>::max()) || std::floor(number) != number)
+    if (!(number >= 0) || number > double(std::numeric_limits<quint32>::max())
+        || std::floor(number) != number)
         return std::nullopt;
     return quint32(number);
 }
@@ -98,9 +99,9 @@ QString HotkeySpec::keyName(quint32 keyCode)
         QHash<quint32, QString> table;
         // Character keys by their US-layout character.
         const char* characters[] = {
-            "A", "S", "D", "F", "H", "G", "Z", "X", "C", "V", nullptr, "B", "Q", "W", "E", "R",  // 0-15
-            "Y", "T", "1", "2", "3", "4", "6", "5", "=", "9", "7", "-", "8", "0", "]", "O",      // 16-31
-            "U", "[", "I", "P", nullptr, "L", "J", "'", "K", ";", "\\", ",", "/", "N", "M", ".", // 32-47
+            "A", "S", "D", "F", "H",     "G", "Z", "X", "C", "V", nullptr, "B", "Q", "W", "E", "R", // 0-15
+            "Y", "T", "1", "2", "3",     "4", "6", "5", "=", "9", "7",     "-", "8", "0", "]", "O", // 16-31
+            "U", "[", "I", "P", nullptr, "L", "J", "'", "K", ";", "\\",    ",", "/", "N", "M", ".", // 32-47
         };
         for (quint32 code = 0; code < std::size(characters); ++code) {
             if (characters[code])
@@ -118,7 +119,7 @@ QString HotkeySpec::keyName(quint32 keyCode)
         table.insert(125, QStringLiteral("↓"));
         table.insert(126, QStringLiteral("↑"));
         const std::pair<quint32, const char*> functionKeys[] = {
-            {122, "F1"}, {120, "F2"}, {99, "F3"},   {118, "F4"},  {96, "F5"},   {97, "F6"},
+            {122, "F1"}, {120, "F2"}, {99, "F3"},  {118, "F4"},  {96, "F5"},   {97, "F6"},
             {98, "F7"},  {100, "F8"}, {101, "F9"}, {109, "F10"}, {103, "F11"}, {111, "F12"},
         };
         for (const auto& [code, name] : functionKeys)

@@ -28,7 +28,8 @@ public:
     }
 
 private:
-    static std::optional<QString> lookup(const QString& interfaceLanguage, const QString& code, bool bareLanguage)
+    static std::optional<QString> lookup(const QString& interfaceLanguage, const QString& code,
+                                         bool bareLanguage)
     {
         if (code.isEmpty())
             return std::nullopt;
@@ -40,8 +41,8 @@ private:
         if (it == cache.end()) {
             UErrorCode status = U_ZERO_ERROR;
             const icu::Locale locale = icu::Locale::forLanguageTag(key, status);
-            UDisplayContext contexts[] = {UDISPCTX_STANDARD_NAMES, UDISPCTX_NO_SUBSTITUTE,
-                                          UDISPCTX_CAPITALIZATION_FOR_STANDALONE};
+            UDisplayContext contexts[]
+                = {UDISPCTX_STANDARD_NAMES, UDISPCTX_NO_SUBSTITUTE, UDISPCTX_CAPITALIZATION_FOR_STANDALONE};
             std::unique_ptr<icu::LocaleDisplayNames> names(icu::LocaleDisplayNames::createInstance(
                 U_SUCCESS(status) ? locale : icu::Locale::getEnglish(), contexts, 3));
             it = cache.emplace(key, std::move(names)).first;

@@ -63,7 +63,10 @@ public:
         return Derived(Derived::fallback);
     }
 
-    friend size_t qHash(const Derived& value, size_t seed = 0) noexcept { return ::qHash(value.index(), seed); }
+    friend size_t qHash(const Derived& value, size_t seed = 0) noexcept
+    {
+        return ::qHash(value.index(), seed);
+    }
 
 protected:
     constexpr explicit RawValueEnum(int index)

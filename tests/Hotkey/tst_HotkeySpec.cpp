@@ -24,8 +24,8 @@ private Q_SLOTS:
         QTest::newRow("plain") << QStringLiteral("17|768") << true << spec(17, 768);
         QTest::newRow("outer separators skipped") << QStringLiteral("|17|768|") << true << spec(17, 768);
         QTest::newRow("doubled separator") << QStringLiteral("17||768") << true << spec(17, 768);
-        QTest::newRow("largest values") << QStringLiteral("4294967295|4294967295") << true
-                                        << spec(4294967295u, 4294967295u);
+        QTest::newRow("largest values")
+            << QStringLiteral("4294967295|4294967295") << true << spec(4294967295u, 4294967295u);
         QTest::newRow("leading zeros") << QStringLiteral("017|0") << true << spec(17, 0);
         QTest::newRow("three pieces") << QStringLiteral("17|768|5") << false << HotkeySpec{};
         QTest::newRow("one piece") << QStringLiteral("17") << false << HotkeySpec{};
@@ -119,7 +119,8 @@ private Q_SLOTS:
             shown << key.displayString();
         shown.sort();
         QStringList expected;
-        for (const char* key : {"1", "2", "3", "4", "5", "6", "Q", "H", ",", "W", "M", "C", "V", "A", "X", "Z"})
+        for (const char* key :
+             {"1", "2", "3", "4", "5", "6", "Q", "H", ",", "W", "M", "C", "V", "A", "X", "Z"})
             expected << QStringLiteral("⌘") + QString::fromLatin1(key);
         expected.sort();
         QCOMPARE(shown, expected);
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QTest::newRow("ctrl is command") << int(Qt::ControlModifier) << 0x100;
         QTest::newRow("alt is option") << int(Qt::AltModifier) << 0x800;
         QTest::newRow("super is control") << int(Qt::MetaModifier) << 0x1000;
-        QTest::newRow("ctrl alt keypad") << int(Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier) << 0x900;
+        QTest::newRow("ctrl alt keypad")
+            << int(Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier) << 0x900;
         QTest::newRow("keypad only") << int(Qt::KeypadModifier) << 0;
         QTest::newRow("group switch only") << int(Qt::GroupSwitchModifier) << 0;
         QTest::newRow("nothing") << 0 << 0;
@@ -162,7 +164,8 @@ private Q_SLOTS:
         const auto read = [](const char* json) {
             return HotkeySpec::fromJson(QJsonDocument::fromJson(QByteArray(json)).object());
         };
-        QCOMPARE(read("{\"keyCode\":49,\"carbonModifiers\":2048,\"extra\":true}"), std::optional(spec(49, 2048)));
+        QCOMPARE(read("{\"keyCode\":49,\"carbonModifiers\":2048,\"extra\":true}"),
+                 std::optional(spec(49, 2048)));
         QVERIFY(!read("{\"keyCode\":49}"));
         QVERIFY(!read("{\"keyCode\":-1,\"carbonModifiers\":2048}"));
         QVERIFY(!read("{\"keyCode\":4294967296,\"carbonModifiers\":2048}"));

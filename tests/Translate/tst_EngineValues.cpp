@@ -17,7 +17,8 @@ class TestEngineValues : public QObject {
     // each count once, so a cut by code units would land in the wrong place.
     static QString body300()
     {
-        return QString(297, QLatin1Char('x')) + QStringLiteral("👨‍👩‍👧") + QStringLiteral("e\u0301") + QStringLiteral("y");
+        return QString(297, QLatin1Char('x')) + QStringLiteral("👨‍👩‍👧")
+               + QStringLiteral("e\u0301") + QStringLiteral("y");
     }
 
 private Q_SLOTS:
@@ -32,17 +33,20 @@ private Q_SLOTS:
         const QString en = QStringLiteral("en");
         QTest::newRow("not configured, a sentence as payload")
             << en << TranslateError::notConfigured(QStringLiteral("The API key of your own endpoint"))
-            << QStringLiteral("The API key of your own endpoint has not been configured yet, please fill it in "
-                              "\"Settings\".");
-        QTest::newRow("http, body of exactly 300") << en << TranslateError::http(503, body300())
-                                                   << QStringLiteral("Request failed (HTTP 503): ") + body300();
+            << QStringLiteral(
+                   "The API key of your own endpoint has not been configured yet, please fill it in "
+                   "\"Settings\".");
+        QTest::newRow("http, body of exactly 300")
+            << en << TranslateError::http(503, body300())
+            << QStringLiteral("Request failed (HTTP 503): ") + body300();
         QTest::newRow("http, body of 301 is cut")
             << en << TranslateError::http(503, body300() + QStringLiteral("z"))
             << QStringLiteral("Request failed (HTTP 503): ") + body300() + QStringLiteral("…");
-        QTest::newRow("http, empty body") << en << TranslateError::http(404, QString())
-                                          << QStringLiteral("Request failed (HTTP 404): ");
-        QTest::newRow("bad response") << en << TranslateError::badResponse(QStringLiteral("expected 3 lines, got 2"))
-                                      << QStringLiteral("The returned content cannot be parsed: expected 3 lines, got 2");
+        QTest::newRow("http, empty body")
+            << en << TranslateError::http(404, QString()) << QStringLiteral("Request failed (HTTP 404): ");
+        QTest::newRow("bad response")
+            << en << TranslateError::badResponse(QStringLiteral("expected 3 lines, got 2"))
+            << QStringLiteral("The returned content cannot be parsed: expected 3 lines, got 2");
         QTest::newRow("unsupported pair is the message itself")
             << en << TranslateError::unsupportedPair(QStringLiteral("Japanese → Thai is not supported %1$@"))
             << QStringLiteral("Japanese → Thai is not supported %1$@");
@@ -53,10 +57,12 @@ private Q_SLOTS:
             << QStringLiteral("All translation backends failed:\nfirst\nsecond");
 
         const QString zh = QStringLiteral("zh-Hans");
-        QTest::newRow("zh-Hans not configured") << zh << TranslateError::notConfigured(QStringLiteral("DeepL"))
-                                                << QStringLiteral("DeepL 尚未配置，请在“设置”中填写。");
-        QTest::newRow("zh-Hans http keeps status digits") << zh << TranslateError::http(1234, QStringLiteral("x"))
-                                                          << QStringLiteral("请求失败（HTTP 1234）：x");
+        QTest::newRow("zh-Hans not configured")
+            << zh << TranslateError::notConfigured(QStringLiteral("DeepL"))
+            << QStringLiteral("DeepL 尚未配置，请在“设置”中填写。");
+        QTest::newRow("zh-Hans http keeps status digits")
+            << zh << TranslateError::http(1234, QStringLiteral("x"))
+            << QStringLiteral("请求失败（HTTP 1234）：x");
         QTest::newRow("ja all failed")
             << QStringLiteral("ja") << TranslateError::allProvidersFailed({QStringLiteral("a")})
             << QStringLiteral("すべての翻訳バックエンドが失敗しました：\na");
@@ -82,7 +88,8 @@ private Q_SLOTS:
             QCOMPARE(error->kind(), TranslateError::Kind::http);
             QCOMPARE(error->status(), 502);
             QCOMPARE(error->text(), QStringLiteral("bad gateway"));
-            QCOMPARE(QString::fromUtf8(caught.what()), QStringLiteral("Request failed (HTTP 502): bad gateway"));
+            QCOMPARE(QString::fromUtf8(caught.what()),
+                     QStringLiteral("Request failed (HTTP 502): bad gateway"));
         }
     }
 
@@ -95,7 +102,8 @@ private Q_SLOTS:
             QCOMPARE(ProviderID::fromRawValue(id.rawValue()), std::optional<ProviderID>(id));
             QCOMPARE(ProviderID::fromJson(id.toJson()), std::optional<ProviderID>(id));
         }
-        QCOMPARE(raw, (QStringList{QStringLiteral("apple"), QStringLiteral("deepL"), QStringLiteral("openAI")}));
+        QCOMPARE(raw,
+                 (QStringList{QStringLiteral("apple"), QStringLiteral("deepL"), QStringLiteral("openAI")}));
         for (const char* wrong : {"openai", "OpenAI", " openAI", "deepl", ""})
             QVERIFY2(!ProviderID::fromRawValue(QString::fromLatin1(wrong)), wrong);
         QVERIFY(!ProviderID::fromJson(QJsonValue(2)));
@@ -150,20 +158,26 @@ private Q_SLOTS:
         const auto ja = *TargetLanguage::find(QStringLiteral("ja"));
         const auto zhHans = *TargetLanguage::find(QStringLiteral("zh-Hans"));
         const auto ptBR = *TargetLanguage::find(QStringLiteral("pt-BR"));
-        const TargetLanguage autoDetect{QStringLiteral("auto"), QStringLiteral("Japanese"), QStringLiteral("日本語")};
-        const TargetLanguage regional{QStringLiteral("en-XX"), QStringLiteral("?"), QStringLiteral("local en")};
-        const TargetLanguage unknown{QStringLiteral("qx-Zzzz"), QStringLiteral("?"), QStringLiteral("Nobody's")};
+        const TargetLanguage autoDetect{QStringLiteral("auto"), QStringLiteral("Japanese"),
+                                        QStringLiteral("日本語")};
+        const TargetLanguage regional{QStringLiteral("en-XX"), QStringLiteral("?"),
+                                      QStringLiteral("local en")};
+        const TargetLanguage unknown{QStringLiteral("qx-Zzzz"), QStringLiteral("?"),
+                                     QStringLiteral("Nobody's")};
 
         QTest::newRow("en: ja") << QStringLiteral("en") << ja << QStringLiteral("Japanese");
         QTest::newRow("ja: ja") << QStringLiteral("ja") << ja << QStringLiteral("日本語");
-        QTest::newRow("en: zh-Hans") << QStringLiteral("en") << zhHans << QStringLiteral("Chinese (Simplified)");
-        QTest::newRow("ja: pt-BR") << QStringLiteral("ja") << ptBR << QStringLiteral("ポルトガル語 (ブラジル)");
+        QTest::newRow("en: zh-Hans") << QStringLiteral("en") << zhHans
+                                     << QStringLiteral("Chinese (Simplified)");
+        QTest::newRow("ja: pt-BR") << QStringLiteral("ja") << ptBR
+                                   << QStringLiteral("ポルトガル語 (ブラジル)");
         QTest::newRow("en: auto") << QStringLiteral("en") << autoDetect << QStringLiteral("Auto Detect");
         QTest::newRow("ja: auto") << QStringLiteral("ja") << autoDetect << QStringLiteral("自動検出");
-        QTest::newRow("unknown region falls back to the language") << QStringLiteral("en") << regional
-                                                                   << QStringLiteral("English");
+        QTest::newRow("unknown region falls back to the language")
+            << QStringLiteral("en") << regional << QStringLiteral("English");
         QTest::newRow("ko: unknown region") << QStringLiteral("ko") << regional << QStringLiteral("영어");
-        QTest::newRow("no locale data: local name") << QStringLiteral("ja") << unknown << QStringLiteral("Nobody's");
+        QTest::newRow("no locale data: local name")
+            << QStringLiteral("ja") << unknown << QStringLiteral("Nobody's");
     }
     void displayNames()
     {
