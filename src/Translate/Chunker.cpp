@@ -127,14 +127,18 @@ Chunker::Split Chunker::splitOversized(const QStringList& texts, const Limits& l
             entry.following.append(QString());
             split.texts.append(text);
         } else {
-            for (const QString& piece : splitLong(text, limits.maxItemChars)) {
-                auto [body, space] = splitTrailingSpace(piece);
-                // A stretch of whitespace longer than the limit gives pieces with nothing to
-                // translate; keep it with the piece before instead of sending empty texts.
-                if (body.isEmpty() && !entry.positions.isEmpty()) {
-                    entry.following.last() += space;
-                    continue;
+            for (QString piece : splitLong(text, limits.maxItemChars)) {
+                // A hard cut can fall just before a space; that space belongs to the gap too.
+                if (!entry.positions.isEmpty()) {
+                    qsizetype start = 0;
+                    while (start < piece.size() && piece.at(start).isSpace())
+                        ++start;
+                    entry.following.last() += piece.left(start);
+                    piece.remove(0, start);
+                    if (piece.isEmpty())
+                        continue;
                 }
+                auto [body, space] = splitTrailingSpace(piece);
                 entry.positions.append(int(split.texts.size()));
                 entry.following.append(space);
                 split.texts.append(body);

@@ -49,8 +49,9 @@ public:
     // cut every maxChars characters. A text within the limit is its own only piece.
     static QStringList splitLong(const QString& text, int maxChars);
 
-    // Cuts every text longer than limits.maxItemChars with splitLong; the whitespace that ends each
-    // piece of a cut text moves from the piece into the mapping.
+    // Cuts every text longer than limits.maxItemChars with splitLong; the whitespace at each cut of
+    // a text (and at its end) moves from the pieces into the mapping, so engines that trim their
+    // input cannot lose it.
     static Split splitOversized(const QStringList& texts, const Limits& limits);
 
     // Packs texts in order into requests of at most maxItems texts and maxChars characters; a text

@@ -98,6 +98,10 @@ private Q_SLOTS:
             << Chunker::Mapping{{{0}, {QString()}},
                                 {{1, 2}, {QStringLiteral("\n\n"), QStringLiteral(" ")}},
                                 {{3}, {QString()}}};
+        QTest::newRow("space after a hard cut joins the gap")
+            << QStringList{QStringLiteral("another short line here")} << 18
+            << QStringList{QStringLiteral("another short line"), QStringLiteral("here")}
+            << Chunker::Mapping{{{0, 1}, {QStringLiteral(" "), QString()}}};
         QTest::newRow("long whitespace run joins the piece before")
             << QStringList{QStringLiteral("ab.") + QString(9, QLatin1Char(' ')) + QStringLiteral("cd")} << 4
             << QStringList{QStringLiteral("ab."), QStringLiteral("cd")}
@@ -192,12 +196,13 @@ private Q_SLOTS:
             "Closing paragraph, said \"done.\"   \tThe end 👨‍👩‍👧‍👦 e\u0301!\n");
         for (int limit = 1; limit <= Graphemes::count(text) + 1; ++limit) {
             const Chunker::Split split = Chunker::splitOversized({text, QStringLiteral("tail")}, Limits{30, 4000, limit});
-            const bool cut = split.mapping.first().positions.size() > 1;
-            for (const QString& piece : split.texts) {
+            const QList<int> positions = split.mapping.first().positions;
+            for (const int position : positions) {
+                const QString piece = split.texts.at(position);
                 QVERIFY2(!Graphemes::exceeds(piece, limit), qPrintable(piece));
-                if (cut)
-                    QVERIFY2(piece.isEmpty() || !piece.back().isSpace(),
-                             qPrintable(QStringLiteral("limit %1: %2").arg(limit).arg(piece)));
+                if (positions.size() > 1) // nothing at a cut is left for the engine to drop
+                    QVERIFY2(piece.isEmpty() || (!piece.back().isSpace() && (position == 0 || !piece.front().isSpace())),
+                             qPrintable(QStringLiteral("limit %1: '%2'").arg(limit).arg(piece)));
             }
             QCOMPARE(Chunker::rejoin(split.texts, split.mapping, QString()),
                      (QStringList{text, QStringLiteral("tail")}));
