@@ -1,10 +1,15 @@
+#include "App/InterfaceLanguage.h"
+#include "App/LaunchHooks.h"
+#include "App/LaunchMode.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
+#include "Util/CommandLine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,15 +17,13 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void onTerminationSignal(int)
-{
+void onTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
 }
 
 // SIGTERM and SIGINT end the event loop normally, so shutdown work runs as on a quit.
-void quitOnTerminationSignals(QApplication& app)
-{
+void quitOnTerminationSignals(QCoreApplication& app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
@@ -39,12 +42,33 @@ void quitOnTerminationSignals(QApplication& app)
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
+int main(int argc, char* argv[]) {
+    // Read before the application object takes out the options Qt knows.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine::setArguments(arguments);
+    const LaunchPlan plan = LaunchPlan::choose(arguments);
+
     AppPaths::applyApplicationNames();
-    QApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<QCoreApplication> app;
+    if (launchApplication(plan.mode) == LaunchApplication::Core)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
     Platform::installLinuxBackends();
-    quitOnTerminationSignals(app);
-    return app.exec();
+
+    // The interface language is fixed before any mode shows or prints text; the browser host
+    // leaves preferences and language alone.
+    if (plan.language == LaunchLanguage::Force)
+        InterfaceLanguage::forceForRegression(plan.forcedLanguage);
+    if (plan.language != LaunchLanguage::Untouched)
+        InterfaceLanguage::applyAtLaunch();
+
+    if (plan.mode != LaunchMode::Normal)
+        return LaunchHooks::shared().run(plan);
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals(*app);
+    return app->exec();
 }

@@ -1,4 +1,5 @@
 #include "Platform/LanguageRecognizer.h"
+#include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
 
@@ -8,6 +9,7 @@ void installLinuxBackends()
 {
     Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
     Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
+    Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
 }
 
 } // namespace Platform

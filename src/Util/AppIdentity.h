@@ -11,4 +11,7 @@ inline const QString applicationName = QStringLiteral("Veltora Pro");
 inline const QString executableName = QStringLiteral("veltora-pro");
 inline const QString organizationName = QStringLiteral("Brannic");
 inline const QString organizationDomain = QStringLiteral("brannic.com");
+// The companion browser extension's origin: browsers start the native-messaging host with it as
+// argument 1, and the host manifest allows exactly this origin.
+inline const QString browserExtensionOrigin = QStringLiteral("chrome-extension://lphkfojdhnpekjlhlnfjmmhkehpncgko/");
 } // namespace AppIdentity
