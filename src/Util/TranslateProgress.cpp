@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <utility>
+
 TranslateProgress& TranslateProgress::shared()
 {
     static TranslateProgress instance;
