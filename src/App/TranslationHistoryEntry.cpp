@@ -1,5 +1,7 @@
 #include "App/TranslationHistoryEntry.h"
 
+#include "App/InterfaceLanguage.h"
+
 #include "Translate/TargetLanguage.h"
 #include "Util/Localization.h"
 #include "Util/Uuid.h"
@@ -9,14 +11,6 @@
 #include <charconv>
 
 namespace {
-
-// The interface languages, in the order the settings offer them.
-const QStringList& interfaceLanguages()
-{
-    static const QStringList codes{QStringLiteral("en"), QStringLiteral("zh-Hans"), QStringLiteral("zh-Hant"),
-                                   QStringLiteral("ja"), QStringLiteral("ko")};
-    return codes;
-}
 
 // Names that earlier versions stored for the target language instead of a code.
 const QList<std::pair<QString, QString>>& storedLanguageNames()
@@ -124,7 +118,7 @@ QString TranslationHistoryEntry::displayTargetLanguageName() const
         }
     }
     for (const TargetLanguage& language : TargetLanguage::catalog()) {
-        for (const QString& interfaceLanguage : interfaceLanguages()) {
+        for (const QString& interfaceLanguage : InterfaceLanguage::supported()) {
             if (language.systemName(interfaceLanguage) == targetLanguageName)
                 return language.displayName();
         }
