@@ -1,3 +1,4 @@
+#include "Platform/Compositor.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
@@ -10,6 +11,7 @@ void installLinuxBackends()
     Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
     Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
     Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
+    Services::install<Compositor>(std::make_shared<LinuxCompositor>());
 }
 
 } // namespace Platform
