@@ -259,6 +259,45 @@ private Q_SLOTS:
         QVERIFY(!near(pixel(opaqueFaint.image, QPoint(size.width() / 2, size.height() - 3)), QColor(128, 128, 128), 8));
     }
 
+    // The icon's artwork (824 of 1024 pixels, centred) fills the mark's rounded square; without
+    // an icon the mark is the gradient tile.
+    void markFillsItsSquareWithTheIconArtwork()
+    {
+        QImage icon(1024, 1024, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+        QPainter(&icon).fillRect(QRect(100, 100, 824, 824), QColor(200, 30, 30));
+
+        QImage sheet(QSize(64 * 2 + 30, 84), QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(VeltoTheme::canvas().resolve(Appearance::Light));
+        QImage withIcon(64, 64, QImage::Format_ARGB32_Premultiplied);
+        withIcon.fill(Qt::transparent);
+        {
+            QPainter p(&withIcon);
+            VeltoMark::paintMark(p, QRectF(0, 0, 64, 64), icon, Appearance::Light);
+        }
+        // Artwork reaches the straight edges and is trimmed at the rounded corners (radius 14.4).
+        QVERIFY(near(pixel(withIcon, QPoint(32, 1)), QColor(200, 30, 30), 40));
+        QVERIFY(near(pixel(withIcon, QPoint(1, 32)), QColor(200, 30, 30), 40));
+        QVERIFY(near(pixel(withIcon, QPoint(32, 32)), QColor(200, 30, 30)));
+        QCOMPARE(qAlpha(withIcon.pixel(0, 0)), 0);
+
+        QImage tile(64, 64, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        {
+            QPainter p(&tile);
+            VeltoMark::paintMark(p, QRectF(0, 0, 64, 64), std::nullopt, Appearance::Light);
+        }
+        QCOMPARE(qAlpha(tile.pixel(0, 0)), 0);
+        const QColor topLeft = pixel(tile, QPoint(12, 4)); // gradient starts at the aurora cyan
+        QVERIFY2(topLeft.blue() > topLeft.red() && topLeft.green() > topLeft.red(), qPrintable(describe(topLeft)));
+        {
+            QPainter p(&sheet);
+            p.drawImage(QPoint(10, 10), withIcon);
+            p.drawImage(QPoint(84, 10), tile);
+        }
+        QVERIFY(sheet.save(artifactPath(QStringLiteral("design-marks.png"))));
+    }
+
     // Every symbol of the table draws, at glyph sizes and large; an unknown name draws nothing.
     void everySymbolDraws()
     {

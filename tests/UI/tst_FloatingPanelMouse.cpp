@@ -246,6 +246,32 @@ private Q_SLOTS:
         // Clicking the field moved nothing and reported no gesture.
         QCOMPARE(p.drags + p.clicks + p.doubleClicks, 0);
     }
+
+    void makeKeyTakesTheKeyboardFromAnotherApplication()
+    {
+        Panel& p = *m_panel;
+        p.window.hide();
+        QProcess other;
+        other.start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("veltora-other-app2"),
+                                              QStringLiteral("-geometry"), QStringLiteral("40x8+700+450"),
+                                              QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("60")});
+        QVERIFY(other.waitForStarted(5000));
+        auto stopOther = qScopeGuard([&other] {
+            other.kill();
+            other.waitForFinished(3000);
+        });
+        QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                         QStringLiteral("veltora-other-app2"), QStringLiteral("windowactivate"), QStringLiteral("--sync")}));
+        // The user types in the other application first, so it holds the latest user time.
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("x")}));
+        QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+
+        p.window.makeKeyAndOrderFront();
+        p.field->setFocus();
+        QTRY_COMPARE(QApplication::activeWindow(), &p.window);
+        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("abc")}));
+        QTRY_COMPARE(p.field->text(), QStringLiteral("abc"));
+    }
 };
 
 QTEST_MAIN(TestFloatingPanelMouse)

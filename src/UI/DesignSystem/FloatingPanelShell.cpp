@@ -4,6 +4,7 @@
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -115,9 +116,10 @@ bool FloatingPanelShell::drawsOpaqueBody() const
     return !window()->testAttribute(Qt::WA_TranslucentBackground) && coversWindow();
 }
 
-void FloatingPanelShell::paintEvent(QPaintEvent*)
+void FloatingPanelShell::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    p.setClipRegion(event->region());
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = rect();
     const QPainterPath shape = RoundedShape::continuous(box, m_cornerRadius);
@@ -130,20 +132,23 @@ void FloatingPanelShell::paintEvent(QPaintEvent*)
     }
 
     // The three layers are one group at the effective opacity: drawn together first, then
-    // composited once, so the layers do not show through each other.
+    // composited once, so the layers do not show through each other. The group only changes
+    // with the size, the scale and the appearance, so small repaints reuse it.
     const double scale = devicePixelRatioF();
-    QImage body((box.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    body.setDevicePixelRatio(scale);
-    body.fill(Qt::transparent);
-    {
-        QPainter layer(&body);
+    const BodyKey key{size(), scale, appearance.value_or(VeltoTheme::Appearance::Light)};
+    if (m_body.isNull() || !(m_bodyKey == key)) {
+        m_body = QImage((box.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_body.setDevicePixelRatio(scale);
+        m_body.fill(Qt::transparent);
+        QPainter layer(&m_body);
         layer.setRenderHint(QPainter::Antialiasing);
         layer.fillPath(shape, material().resolve(appearance));
         layer.fillPath(shape, VeltoTheme::withOpacity(VeltoTheme::cardSurface().resolve(appearance), 0.95));
         layer.fillPath(shape, VeltoTheme::heroWash().resolve(box, appearance));
+        m_bodyKey = key;
     }
     p.setOpacity(effectiveOpacity());
-    p.drawImage(QPointF(0, 0), body);
+    p.drawImage(QPointF(0, 0), m_body);
 }
 
 void FloatingPanelShell::resizeEvent(QResizeEvent* event)

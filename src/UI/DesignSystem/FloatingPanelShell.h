@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QPointer>
+#include <QImage>
 #include <QWidget>
+
+#include "UI/DesignSystem/VeltoTheme.h"
 
 #include <memory>
 
@@ -58,6 +60,14 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout;
     Overlay* m_overlay;
+    struct BodyKey {
+        QSize size;
+        double scale = 0;
+        VeltoTheme::Appearance appearance = VeltoTheme::Appearance::Light;
+        bool operator==(const BodyKey&) const = default;
+    };
+    QImage m_body;
+    BodyKey m_bodyKey;
     std::shared_ptr<PanelOpacitySource> m_source;
     QMetaObject::Connection m_sourceConnection;
 };
