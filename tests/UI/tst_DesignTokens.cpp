@@ -1,6 +1,7 @@
 // The design tables (colours in both appearances, type sizes per interface language, the panel
 // opacity rule) and the geometry of the building blocks made from them.
 #include "UI/DesignSystem/FloatingPanelShell.h"
+#include "UI/DesignSystem/VeltoGlyphBadge.h"
 #include "UI/DesignSystem/PanelOpacity.h"
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoCard.h"
@@ -11,6 +12,7 @@
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -375,6 +377,25 @@ private Q_SLOTS:
         QVERIFY(found);
         QCOMPARE(found->pixelColor(0, 0), QColor(Qt::blue));
         QVERIFY(!VeltoMarkAsset::loadFirst({broken.fileName()}));
+    }
+
+    void marksAndBadgesAreHiddenFromAssistiveTechnology()
+    {
+        QWidget window;
+        auto* mark = new VeltoMark(40, &window);
+        auto* badge = new VeltoGlyphBadge(QStringLiteral("doc.on.doc"), VeltoTheme::accent(), 30, &window);
+        auto* plain = new QWidget(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (QWidget* decorative : {static_cast<QWidget*>(mark), static_cast<QWidget*>(badge)}) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(decorative);
+            QVERIFY(iface);
+            QVERIFY(iface->state().invisible);
+            QVERIFY(iface->text(QAccessible::Name).isEmpty());
+        }
+        QVERIFY(!QAccessible::queryAccessibleInterface(plain)->state().invisible);
+        QCOMPARE(mark->size(), QSize(40, 40));
+        QCOMPARE(badge->size(), QSize(30, 30));
     }
 
     void headingWrapsItsSubtitle()

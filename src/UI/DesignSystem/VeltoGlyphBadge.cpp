@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/VeltoGlyphBadge.h"
 
+#include "UI/DesignSystem/Decorative.h"
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 
@@ -14,6 +15,7 @@ VeltoGlyphBadge::VeltoGlyphBadge(const QString& symbol, const VeltoTheme::Dynami
     , m_size(size)
 {
     setFixedSize(sizeHint());
+    markDecorative(this);
 }
 
 QSize VeltoGlyphBadge::sizeHint() const

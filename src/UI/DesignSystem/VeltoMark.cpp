@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/VeltoMark.h"
 
+#include "UI/DesignSystem/Decorative.h"
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoTheme.h"
@@ -60,6 +61,7 @@ VeltoMark::VeltoMark(double size, QWidget* parent)
     , m_size(size)
 {
     setFixedSize(sizeHint());
+    markDecorative(this);
 }
 
 QSize VeltoMark::sizeHint() const
