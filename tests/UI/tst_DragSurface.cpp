@@ -59,7 +59,8 @@ public:
     void send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF globalPos)
     {
         const QPointF local = globalPos - QPointF(view->mapToGlobal(QPoint()));
-        QMouseEvent event(type, local, local, globalPos, button, buttons, Qt::NoModifier);
+        const QPointF inWindow = local + QPointF(view->mapTo(&panel, QPoint()));
+        QMouseEvent event(type, local, inWindow, globalPos, button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &event);
     }
 
@@ -155,6 +156,26 @@ private Q_SLOTS:
         QCOMPARE(f.panel.pos() - origin, moved);
         if (f.counts.right)
             QCOMPARE(f.lastRightButton, Qt::RightButton);
+    }
+
+    // The toolkit's position of a newly placed window can lag behind the window manager's; the
+    // pointer event's own coordinates say where the window really is.
+    void dragStartsFromWhereThePointerSaysTheWindowIs()
+    {
+        Fixture f;
+        QVERIFY(f.show());
+        const QPointF real(500, 400); // the window's true origin, unlike f.panel.pos()
+        const QPointF inWindow(40, 20);
+        auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPointF delta) {
+            const QPointF local = inWindow - QPointF(f.view->mapTo(&f.panel, QPoint())) + delta;
+            QMouseEvent event(type, local, inWindow + delta, real + inWindow + delta, button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(f.view, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {});
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(30, 10));
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(30, 10));
+        QCOMPARE(f.panel.pos(), QPoint(530, 410));
+        QCOMPARE(f.counts.drag, 1);
     }
 
     void singleClickWaitsForTheShorterDelay_data()

@@ -113,7 +113,7 @@ private Q_SLOTS:
         m_panel = std::make_unique<Panel>();
         m_panel->window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_panel->window));
-        QTRY_COMPARE(serverPosition(&m_panel->window), m_panel->window.pos());
+        QTRY_COMPARE(serverPosition(&m_panel->window), QPoint(300, 220));
     }
 
     void cleanup() { m_panel.reset(); }
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void dragMovesThePanelWithoutAClick()
     {
         Panel& p = *m_panel;
-        const QPoint origin = p.window.pos();
+        const QPoint origin = serverPosition(&p.window);
         const QPoint start = p.strip();
         QStringList script = at(start);
         script << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.05");
@@ -146,8 +146,8 @@ private Q_SLOTS:
         QVERIFY(xdotool(script));
 
         QTRY_COMPARE(p.drags, 1);
-        QCOMPARE(p.window.pos(), origin + QPoint(40, 32));
         QTRY_COMPARE(serverPosition(&p.window), origin + QPoint(40, 32));
+        QTRY_COMPARE(p.window.pos(), origin + QPoint(40, 32));
         p.clock->advance(2000);
         QCOMPARE(p.clicks, 0);
         QCOMPARE(p.doubleClicks, 0);
@@ -157,7 +157,7 @@ private Q_SLOTS:
     void clickArrivesOnceAfterTheDelay()
     {
         Panel& p = *m_panel;
-        const QPoint origin = p.window.pos();
+        const QPoint origin = serverPosition(&p.window);
         QVERIFY(xdotool(at(p.strip()) << QStringLiteral("click") << QStringLiteral("1")));
         QTRY_COMPARE(p.clock->pendingCount(), 1);
         const int delay = FloatingPanelDragView::singleClickDelayMs();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         p.clock->advance(2000);
         QCOMPARE(p.clicks, 1);
         QCOMPARE(p.drags, 0);
-        QCOMPARE(p.window.pos(), origin);
+        QCOMPARE(serverPosition(&p.window), origin);
     }
 
     void doubleClickArrivesOnceWithoutAClick()

@@ -91,7 +91,10 @@ void FloatingPanelDragView::pressed(QMouseEvent* event)
     if (m_pendingClick)
         m_pendingClick->cancel();
     m_pressing = true;
-    m_pressWindowOrigin = window()->pos();
+    // Where the window is, as the pointer event itself says: the toolkit's idea of a new
+    // top-level window's position can lag behind the window manager's placement.
+    m_pressWindowOrigin = (event->globalPosition() - event->scenePosition()).toPoint();
+    m_windowOrigin = m_pressWindowOrigin;
     m_pressGlobal = event->globalPosition();
     countClick(m_pressGlobal);
 }
@@ -113,8 +116,10 @@ void FloatingPanelDragView::mouseMoveEvent(QMouseEvent* event)
     if (m_pressing) {
         if (event->buttons() & Qt::LeftButton) {
             const QPoint target = m_pressWindowOrigin + (event->globalPosition() - m_pressGlobal).toPoint();
-            if (window()->pos() != target)
+            if (target != m_windowOrigin) {
+                m_windowOrigin = target;
                 window()->move(target);
+            }
         }
         return;
     }
@@ -129,7 +134,7 @@ void FloatingPanelDragView::mouseReleaseEvent(QMouseEvent* event)
     m_pressing = false;
 
     // Any change of the origin is a drag, however small; back at the very same origin it is not.
-    if (window()->pos() != m_pressWindowOrigin) {
+    if (m_windowOrigin != m_pressWindowOrigin) {
         if (auto hook = onDrag)
             hook();
         return;

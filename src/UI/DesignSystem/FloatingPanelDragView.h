@@ -78,6 +78,7 @@ private:
     std::shared_ptr<UiClock::Pending> m_pendingClick;
     bool m_pressing = false;
     QPoint m_pressWindowOrigin;
+    QPoint m_windowOrigin; // where this press has put the window so far
     QPointF m_pressGlobal;
     int m_clickCount = 0;
     qint64 m_lastPressMs = 0;
