@@ -1,0 +1,26 @@
+#include "App/ErrorDescription.h"
+
+#include "App/RunSeams.h"
+#include "Translate/TranslateError.h"
+#include "Util/Localization.h"
+#include "Util/TimeoutError.h"
+
+QString localizedDescription(const std::exception_ptr& error)
+{
+    if (!error)
+        return QString();
+    // Every error type a workflow can throw with a description() of its own is listed here.
+    try {
+        std::rethrow_exception(error);
+    } catch (const TranslateError& e) {
+        return e.description();
+    } catch (const TimeoutError& e) {
+        return e.description();
+    } catch (const WorkflowUnavailableError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return L("An unexpected error occurred.");
+}
