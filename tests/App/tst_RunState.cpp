@@ -454,20 +454,31 @@ private Q_SLOTS:
         QCOMPARE(f.workbench->shown, QStringList{"translate"});
     }
 
+    void cancellation_data()
+    {
+        QTest::addColumn<bool>("inCapsule");
+        QTest::newRow("in the capsule") << true;
+        QTest::newRow("outside the capsule") << false;
+    }
     void cancellation()
     {
+        QFETCH(bool, inCapsule);
         Fixture f;
         f.state.setCapsuleExpanded(true);
         f.workflows->scripts.append(Script{nullptr, std::make_shared<Gate>(), false, nullptr, nullptr});
-        f.state.run(RunMode::smart, true);
+        f.state.run(RunMode::smart, inCapsule);
         QVERIFY(f.waitForCalls(1));
         QVERIFY(f.state.busy());
 
         f.state.cancel();
         QVERIFY(!f.state.busy());
         QCOMPARE(f.state.phase(), Phase::idle);
-        QCOMPARE(f.status.phase(), StatusPhase::cancelled);
-        QCOMPARE(f.status.detail(), QStringLiteral("Canceled, can start again."));
+        if (inCapsule) {
+            QCOMPARE(f.status.phase(), StatusPhase::cancelled);
+            QCOMPARE(f.status.detail(), QStringLiteral("Canceled, can start again."));
+        } else {
+            QCOMPARE(f.status.phase(), StatusPhase::idle);
+        }
 
         // The workflow ends with the cancellation; nothing more happens.
         QVERIFY(f.waitForEnded(1));
@@ -580,6 +591,27 @@ private Q_SLOTS:
         QCOMPARE(f.status.phase(), StatusPhase::ready);
         QCOMPARE(f.status.result(), QStringLiteral("fresh summary"));
         QCOMPARE(f.contextResult->shown.size(), 1);
+        QVERIFY(LogCapture::takeMessages().isEmpty());
+    }
+
+    // Outside the capsule: the replaced run's failure neither shows an error nor opens the workbench.
+    void replacedRunFailureOutsideTheCapsule()
+    {
+        Fixture f;
+        auto first = std::make_shared<Gate>();
+        f.workflows->scripts.append(Script{nullptr, first, true, translateFailure(), nullptr});
+        f.state.run(RunMode::retranslate, false);
+        QVERIFY(f.waitForCalls(1));
+        f.workflows->scripts.append(Script{nullptr, std::make_shared<Gate>(), false, nullptr, nullptr});
+        f.state.run(RunMode::panel, false);
+        QVERIFY(f.waitForCalls(2));
+
+        first->open();
+        QVERIFY(f.waitForEnded(1));
+        QCOMPARE(f.state.phase(), Phase::capturing);
+        QVERIFY(f.state.busy());
+        QVERIFY(!f.state.errorMessage());
+        QVERIFY(f.workbench->shown.isEmpty());
         QVERIFY(LogCapture::takeMessages().isEmpty());
     }
 
