@@ -1,5 +1,7 @@
 #include "Platform/Compositor.h"
+#include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
+#include "Platform/LinuxGlobalHotkeys.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
@@ -12,6 +14,7 @@ void installLinuxBackends()
     Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
     Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
     Services::install<Compositor>(std::make_shared<LinuxCompositor>());
+    Services::install<GlobalHotkeys>(std::make_shared<LinuxGlobalHotkeys>());
 }
 
 } // namespace Platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Hotkey/HotkeySpec.h"
+
+#include <QString>
+
+#include <functional>
+
+class HotkeyCenter;
+
+// The shortcut of each global hotkey, as the preferences hold them.
+struct HotkeyPreferences {
+    HotkeySpec panel;
+    HotkeySpec region;
+    HotkeySpec regionExtract;
+    HotkeySpec input;
+    HotkeySpec inject;
+    HotkeySpec ocr;
+    HotkeySpec summarize;
+    HotkeySpec clipboard;
+    HotkeySpec inputInPlace;
+    HotkeySpec clipboardTranslation;
+    // The in-place hotkey is registered only while this is on.
+    bool inputInPlaceEnabled = true;
+};
+
+// What the global hotkeys start. The features behind them live in other parts of the
+// application, which fill these hooks at start-up; a hook nobody filled logs (debug) that it is
+// not wired yet. All run on the main thread.
+struct HotkeyActions {
+    std::function<void()> showSelectionToolbar;      // capture the selection, show the toolbar or card
+    std::function<void()> startRegionTranslation;    // pick a screen region, recognise and translate it
+    std::function<void()> startRegionTextExtraction; // pick a screen region, recognise its text only
+    std::function<void()> startInputComposer;
+    std::function<void()> runInject;     // translate the front web page in place
+    std::function<void()> runPanelOCR;   // recognise and translate the front window
+    std::function<void()> runSummarize;  // summarise the front content, shown in the capsule
+    std::function<bool()> isClipboardPanelVisible;
+    std::function<void()> showClipboardPanel;
+    std::function<void()> hideClipboardPanel;
+    std::function<void()> translateFocusedInputInPlace;
+    std::function<void(const QString& text, const QString& sourceLabel)> translateText;
+
+    // Every hook set to its not-wired-yet stand-in.
+    HotkeyActions();
+
+    // The hooks the application uses.
+    static HotkeyActions& shared();
+};
+
+// The registration pass: unregisters every global hotkey, then registers the hotkeys in their
+// fixed order ("panel", "region", "regionOCRCopy", "input", "inject", "ocr", "summarize",
+// "clipboard", "inputInPlace" when enabled, "clipboardTranslation") and logs which succeeded.
+// When two preferences hold the same shortcut, the earlier row keeps it. Never fails: refusals
+// end up in the center's registration issues.
+void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, const HotkeyActions& actions);
+
+// The application's own pass (the delegate's installHotkeys) while the application delegate
+// runs; absent in the command-line modes. The recorder field runs it when recording ends.
+namespace HotkeyRegistration {
+void setApplicationPass(std::function<void()> pass);
+// Runs the application's pass; false when there is none.
+bool runApplicationPass();
+} // namespace HotkeyRegistration
