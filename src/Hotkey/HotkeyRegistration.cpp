@@ -1,5 +1,7 @@
 #include "Hotkey/HotkeyRegistration.h"
 
+#include "App/AppState.h"
+#include "App/RunMode.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -33,9 +35,9 @@ HotkeyActions::HotkeyActions()
     , startRegionTranslation(notWired("startRegionTranslation"))
     , startRegionTextExtraction(notWired("startRegionTextExtraction"))
     , startInputComposer(notWired("startInputComposer"))
-    , runInject(notWired("runInject"))
-    , runPanelOCR(notWired("runPanelOCR"))
-    , runSummarize(notWired("runSummarize"))
+    , runInject([] { AppState::shared().run(RunMode::inject, false); })
+    , runPanelOCR([] { AppState::shared().run(RunMode::panelOCR, false); })
+    , runSummarize([] { AppState::shared().run(RunMode::summarize, true); })
     , isClipboardPanelVisible([] { return false; })
     , showClipboardPanel(notWired("showClipboardPanel"))
     , hideClipboardPanel(notWired("hideClipboardPanel"))

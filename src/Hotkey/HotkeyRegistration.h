@@ -24,24 +24,24 @@ struct HotkeyPreferences {
     bool inputInPlaceEnabled = true;
 };
 
-// What the global hotkeys start. The features behind them live in other parts of the
-// application, which fill these hooks at start-up; a hook nobody filled logs (debug) that it is
-// not wired yet. All run on the main thread.
+// What the global hotkeys start. The three page runs go to the run state's dispatcher; the other
+// features live in parts of the application that fill their hooks at start-up, and a hook nobody
+// filled logs (debug) that it is not wired yet. All run on the main thread.
 struct HotkeyActions {
     std::function<void()> showSelectionToolbar;      // capture the selection, show the toolbar or card
     std::function<void()> startRegionTranslation;    // pick a screen region, recognise and translate it
     std::function<void()> startRegionTextExtraction; // pick a screen region, recognise its text only
     std::function<void()> startInputComposer;
-    std::function<void()> runInject;     // translate the front web page in place
-    std::function<void()> runPanelOCR;   // recognise and translate the front window
-    std::function<void()> runSummarize;  // summarise the front content, shown in the capsule
+    std::function<void()> runInject;     // the run "inject", not in the capsule
+    std::function<void()> runPanelOCR;   // the run "panelOCR", not in the capsule
+    std::function<void()> runSummarize;  // the run "summarize", presented in the capsule
     std::function<bool()> isClipboardPanelVisible;
     std::function<void()> showClipboardPanel;
     std::function<void()> hideClipboardPanel;
     std::function<void()> translateFocusedInputInPlace;
     std::function<void(const QString& text, const QString& sourceLabel)> translateText;
 
-    // Every hook set to its not-wired-yet stand-in.
+    // The run hooks on the application's run state, every other hook on its stand-in.
     HotkeyActions();
 
     // The hooks the application uses.

@@ -1,4 +1,7 @@
 // The hotkey registry and the registration pass over the in-memory hotkey service.
+#include "App/AppState.h"
+#include "App/RunHandle.h"
+#include "App/RunSeams.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/FakeGlobalHotkeys.h"
@@ -13,6 +16,8 @@
 #include <QThread>
 
 using Platform::FakeGlobalHotkeys;
+
+Q_DECLARE_METATYPE(HotkeySpec)
 
 namespace {
 
@@ -52,6 +57,49 @@ QMap<QString, quint32> tokensByRow(const FakeGlobalHotkeys& fake)
         tokens.insert(rowOfKey.value(a.keyCode), a.id.id);
     return tokens;
 }
+
+// The page workflows the run state starts, recorded with whether the run shows in the capsule.
+class RecordingPages final : public PageWorkflows {
+public:
+    QStringList calls;
+
+    QCoro::Task<> translatePage(RunHandle run, std::optional<CaptureKind> kind, RequestContext) override
+    {
+        record(QStringLiteral("translatePage(") + (kind ? kind->rawValue() : QStringLiteral("auto")) + QLatin1Char(')'), run);
+        co_return;
+    }
+    QCoro::Task<> injectBilingual(RunHandle run, RequestContext) override
+    {
+        record(QStringLiteral("injectBilingual"), run);
+        co_return;
+    }
+    QCoro::Task<> restorePage(RunHandle run, RequestContext) override
+    {
+        record(QStringLiteral("restorePage"), run);
+        co_return;
+    }
+    QCoro::Task<> retranslate(RunHandle run, RequestContext) override
+    {
+        record(QStringLiteral("retranslate"), run);
+        co_return;
+    }
+    QCoro::Task<> smartTranslate(RunHandle run, RequestContext) override
+    {
+        record(QStringLiteral("smartTranslate"), run);
+        co_return;
+    }
+    QCoro::Task<> summarizePage(RunHandle run, RequestContext) override
+    {
+        record(QStringLiteral("summarizePage"), run);
+        co_return;
+    }
+
+private:
+    void record(const QString& name, const RunHandle& run)
+    {
+        calls.append(name + (run.presentsInCapsule() ? QStringLiteral(" in capsule") : QString()));
+    }
+};
 
 QStringList infoMessages(const QList<LogCapture::Record>& records)
 {
@@ -250,6 +298,29 @@ private Q_SLOTS:
         m_center.reset();
         QVERIFY(m_fake->active().isEmpty());
         QVERIFY(!m_fake->hasPressHandler());
+    }
+
+    void pageShortcutsStartTheirRuns_data()
+    {
+        QTest::addColumn<HotkeySpec>("shortcut");
+        QTest::addColumn<QString>("run");
+        const HotkeyPreferences prefs = distinctPreferences();
+        QTest::newRow("inject") << prefs.inject << QStringLiteral("injectBilingual");
+        QTest::newRow("ocr") << prefs.ocr << QStringLiteral("translatePage(ocr)");
+        QTest::newRow("summarize") << prefs.summarize << QStringLiteral("summarizePage in capsule");
+    }
+
+    void pageShortcutsStartTheirRuns()
+    {
+        QFETCH(HotkeySpec, shortcut);
+        QFETCH(QString, run);
+        auto pages = std::make_shared<RecordingPages>();
+        AppState::shared().seams().pages = pages;
+        installHotkeys(*m_center, distinctPreferences(), HotkeyActions());
+
+        QVERIFY(m_fake->press(shortcut.keyCode, shortcut.carbonModifiers));
+        QTRY_COMPARE(pages->calls, QStringList{run});
+        AppState::shared().seams().pages.reset();
     }
 
     void clipboardShortcutTogglesThePanel_data()
