@@ -1,0 +1,587 @@
+#include "App/AppSettings.h"
+
+#include "App/AccountSessionStore.h"
+#include "App/InterfaceLanguage.h"
+#include "Util/AppIdentity.h"
+#include "Util/KeychainStore.h"
+#include "Util/Log.h"
+#include "Util/UserDefaults.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+namespace Keys {
+const QString inputInPlaceEnabled = QStringLiteral("velto.tripleSpaceTranslate");
+const QString doubleCmdCTranslateEnabled = QStringLiteral("velto.doubleCmdCTranslate");
+const QString inputBackTranslationEnabled = QStringLiteral("velto.inputBackTranslation");
+const QString autoDictionaryMode = QStringLiteral("velto.autoDictionaryMode");
+const QString multiEngineCompareEnabled = QStringLiteral("velto.multiEngineCompare");
+const QString compareProviderIDs = QStringLiteral("velto.compareProviders");
+const QString ocrSmartUnwrap = QStringLiteral("velto.ocrSmartUnwrap");
+const QString customSelectionActions = QStringLiteral("velto.customSelectionActions");
+const QString hasCompletedOnboarding = QStringLiteral("velto.hasCompletedOnboarding");
+const QString showSelectionToolbar = QStringLiteral("velto.selectionToolbar");
+const QString writingLanguageCode = QStringLiteral("velto.writingLanguage");
+const QString interfaceLanguageCode = QStringLiteral("velto.interfaceLanguage");
+const QString targetLanguageCode = QStringLiteral("qx.targetLanguage");
+const QString sourceLanguageCode = QStringLiteral("qx.sourceLanguage");
+const QString summaryLanguageCode = QStringLiteral("qx.summaryLanguage");
+const QString engineMode = QStringLiteral("velto.engineMode");
+const QString cloudTier = QStringLiteral("velto.cloudTier");
+const QString providerID = QStringLiteral("qx.provider");
+const QString fallbackToApple = QStringLiteral("qx.fallbackToApple");
+const QString localOnly = QStringLiteral("velto.localOnly");
+const QString deepLKey = QStringLiteral("qx.deepLKey"); // keychain item
+const QString deepLUsesFreeTier = QStringLiteral("qx.deepLFree");
+const QString openAIBaseURL = QStringLiteral("qx.openAIBaseURL");
+const QString openAIKey = QStringLiteral("qx.openAIKey"); // keychain item
+const QString openAIModel = QStringLiteral("qx.openAIModel");
+const QString glossary = QStringLiteral("qx.llmGlossary");
+const QString llmStyle = QStringLiteral("qx.llmStyle");
+const QString llmDisableThinking = QStringLiteral("qx.llmNoThink");
+const QString llmCapabilityReport = QStringLiteral("qx.llmCapabilities");
+const QString capturePreference = QStringLiteral("qx.capturePreference");
+const QString maxBlocks = QStringLiteral("qx.maxBlocks");
+const QString maxChars = QStringLiteral("qx.maxChars");
+const QString injectStyle = QStringLiteral("qx.injectStyle");
+const QString showPanelAutomatically = QStringLiteral("qx.showPanel");
+const QString showCapsule = QStringLiteral("qx.showCapsule");
+const QString capsuleStyle = QStringLiteral("velto.capsuleStyle");
+const QString capsuleDockEdge = QStringLiteral("velto.capsuleDockEdge");
+const QString petRoaming = QStringLiteral("qx.petRoaming");
+const QString petChatter = QStringLiteral("qx.petChatter");
+const QString petVoiceEnabled = QStringLiteral("qx.petVoice");
+const QString petPersona = QStringLiteral("qx.petPersona");
+const QString petChatterDelayMinutes = QStringLiteral("qx.petChatterDelay");
+const QString panelOpacity = QStringLiteral("qx.panelOpacity");
+
+const QString migratedReplaceDefault = QStringLiteral("qx.migratedReplaceDefault");
+const QString didMigrateLegacyDefaults = QStringLiteral("velto.didMigrateQuilletDefaults");
+// Settings of a feature that no longer exists; removed at every load.
+const QStringList obsolete = {
+    QStringLiteral("qx.qwenRealtimeURL"),   QStringLiteral("qx.qwenRealtimeAPIKey"),
+    QStringLiteral("qx.qwenRealtimeModel"), QStringLiteral("qx.qwenRealtimeVoice"),
+    QStringLiteral("qx.qwenRealtimeInstructions"),
+};
+} // namespace Keys
+
+// The sibling edition inherits the preferences of the product it replaced.
+const QString siblingBundleIdentifier = QStringLiteral("com.brannic.Veltora");
+const QString legacyDomain = QStringLiteral("com.brannic.Quillet");
+
+// Prompts of the built-in actions as earlier versions stored them; a user who never edited them
+// gets the current built-in prompt.
+struct PromptMigration {
+    const char* title;
+    const char* earlierPrompt;
+    qsizetype builtInIndex;
+};
+const PromptMigration promptMigrations[] = {
+    {"提炼要点", "请用简体中文提炼这段内容的核心要点，控制在 3-5 条简洁列表，不要多余开场白。", 0},
+    {"解释代码", "请用简体中文清晰解释这段代码或技术术语的作用、关键逻辑与潜在注意点。", 1},
+};
+
+QString trimmedOfSlashes(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char('/'))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char('/'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// How each type is kept in the user defaults.
+void store(UserDefaults& d, const QString& key, bool value)
+{
+    d.setValue(key, value);
+}
+
+void store(UserDefaults& d, const QString& key, qint64 value)
+{
+    d.setValue(key, value);
+}
+
+void store(UserDefaults& d, const QString& key, double value)
+{
+    d.setValue(key, value);
+}
+
+void store(UserDefaults& d, const QString& key, const QString& value)
+{
+    d.setValue(key, value);
+}
+
+template <typename Derived>
+void store(UserDefaults& d, const QString& key, const RawValueEnum<Derived>& value)
+{
+    d.setValue(key, value.rawValue());
+}
+
+void store(UserDefaults& d, const QString& key, const HotkeySpec& value)
+{
+    d.setValue(key, value.encode());
+}
+
+void store(UserDefaults& d, const QString& key, const QList<ProviderID>& value)
+{
+    QStringList raw;
+    for (const ProviderID& id : value)
+        raw.append(id.rawValue());
+    d.setValue(key, raw);
+}
+
+void store(UserDefaults& d, const QString& key, const QList<CustomSelectionAction>& value)
+{
+    d.setValue(key, CustomSelectionAction::listToJsonData(value));
+}
+
+void store(UserDefaults& d, const QString& key, const std::optional<LLMCapabilityReport>& value)
+{
+    if (value)
+        d.setValue(key, value->toJsonData());
+    else
+        d.remove(key);
+}
+
+std::unique_ptr<AppSettings>& sharedInstance()
+{
+    static std::unique_ptr<AppSettings> instance;
+    return instance;
+}
+
+} // namespace
+
+struct AppSettings::HotkeyEntry {
+    HotkeySpec AppSettings::*member;
+    void (AppSettings::*setter)(const HotkeySpec&);
+    QString key;
+    HotkeySpec defaultValue;
+};
+
+const QList<AppSettings::HotkeyEntry>& AppSettings::hotkeyTable()
+{
+    constexpr quint32 command = HotkeySpec::commandMask;
+    constexpr quint32 shift = HotkeySpec::shiftMask;
+    constexpr quint32 option = HotkeySpec::optionMask;
+    static const QList<HotkeyEntry> table = {
+        {&AppSettings::m_hotkeyPanel, &AppSettings::setHotkeyPanel, QStringLiteral("qx.hotkeyPanel"), {17, option}},
+        {&AppSettings::m_hotkeyRegion, &AppSettings::setHotkeyRegion, QStringLiteral("qx.hotkeyRegion"), {1, option}},
+        {&AppSettings::m_hotkeyRegionExtract, &AppSettings::setHotkeyRegionExtract,
+         QStringLiteral("qx.hotkeyRegionExtract"), {1, option | shift}},
+        {&AppSettings::m_hotkeyInput, &AppSettings::setHotkeyInput, QStringLiteral("qx.hotkeyInput"), {36, option}},
+        {&AppSettings::m_hotkeyInject, &AppSettings::setHotkeyInject, QStringLiteral("qx.hotkeyInject"),
+         {11, option | command}},
+        {&AppSettings::m_hotkeyOCR, &AppSettings::setHotkeyOCR, QStringLiteral("qx.hotkeyOCR"),
+         {31, option | shift | command}},
+        {&AppSettings::m_hotkeySummarize, &AppSettings::setHotkeySummarize, QStringLiteral("qx.hotkeySummarize"),
+         {1, option | command}},
+        {&AppSettings::m_hotkeyClipboard, &AppSettings::setHotkeyClipboard, QStringLiteral("qx.hotkeyClipboard"),
+         {9, shift | command}},
+        {&AppSettings::m_hotkeyInputInPlace, &AppSettings::setHotkeyInputInPlace,
+         QStringLiteral("qx.hotkeyInputInPlace"), {36, option | shift}},
+        {&AppSettings::m_hotkeyClipboardTranslation, &AppSettings::setHotkeyClipboardTranslation,
+         QStringLiteral("qx.hotkeyClipboardTranslation"), {8, option | shift}},
+        {&AppSettings::m_hotkeyWorkbench, &AppSettings::setHotkeyWorkbench, QStringLiteral("qx.hotkeyWorkbench"),
+         {29, command}},
+    };
+    return table;
+}
+
+AppSettings& AppSettings::shared()
+{
+    auto& instance = sharedInstance();
+    if (!instance) {
+        migrateLegacyDefaultsIfNeeded(UserDefaults::standard(), AppIdentity::bundleIdentifier);
+        instance.reset(new AppSettings());
+    }
+    return *instance;
+}
+
+void AppSettings::resetForTesting()
+{
+    sharedInstance().reset();
+}
+
+AppSettings::AppSettings()
+    : d(UserDefaults::standard())
+{
+    // Initial values that depend on the environment; nothing is written before the load.
+    m_writingLanguageCode = d.stringValue(Keys::writingLanguageCode).value_or(QStringLiteral("en"));
+    m_interfaceLanguageCode = InterfaceLanguage::selection();
+    m_targetLanguageCode = InterfaceLanguage::currentCode();
+    m_summaryLanguageCode = m_targetLanguageCode;
+    m_showSelectionToolbar = d.boolValue(Keys::showSelectionToolbar).value_or(true);
+    for (const HotkeyEntry& entry : hotkeyTable())
+        this->*entry.member = entry.defaultValue;
+    load();
+}
+
+// ---- write path
+
+template <typename T, typename Signal>
+void AppSettings::assign(T& member, T value, const QString& key, Signal signal, const char* name)
+{
+    member = std::move(value);
+    store(d, key, member);
+    Q_EMIT(this->*signal)(member);
+    Q_EMIT changed(QLatin1String(name));
+}
+
+template <typename T, typename Signal>
+void AppSettings::assignUnsaved(T& member, T value, Signal signal, const char* name)
+{
+    member = std::move(value);
+    Q_EMIT(this->*signal)(member);
+    Q_EMIT changed(QLatin1String(name));
+}
+
+void AppSettings::assignSecret(QString& member, const QString& value, const QString& key, SecretSignal signal,
+                               const char* name)
+{
+    member = value;
+    // An empty value removes the item. A failed write is logged by the keychain store; the value
+    // in memory stays as assigned until the next load.
+    KeychainStore::shared().set(member, key);
+    Q_EMIT(this->*signal)(member);
+    Q_EMIT changed(QLatin1String(name));
+}
+
+#define VELTORA_SETTER(Type, name, Name)                                                                             \
+    void AppSettings::set##Name(Type value)                                                                          \
+    {                                                                                                                \
+        assign(m_##name, std::remove_cvref_t<Type>(value), Keys::name, &AppSettings::name##Changed, #name);          \
+    }
+
+VELTORA_SETTER(bool, inputInPlaceEnabled, InputInPlaceEnabled)
+VELTORA_SETTER(bool, doubleCmdCTranslateEnabled, DoubleCmdCTranslateEnabled)
+VELTORA_SETTER(bool, inputBackTranslationEnabled, InputBackTranslationEnabled)
+VELTORA_SETTER(bool, autoDictionaryMode, AutoDictionaryMode)
+VELTORA_SETTER(bool, multiEngineCompareEnabled, MultiEngineCompareEnabled)
+VELTORA_SETTER(const QList<ProviderID>&, compareProviderIDs, CompareProviderIDs)
+VELTORA_SETTER(bool, ocrSmartUnwrap, OcrSmartUnwrap)
+VELTORA_SETTER(const QList<CustomSelectionAction>&, customSelectionActions, CustomSelectionActions)
+VELTORA_SETTER(bool, hasCompletedOnboarding, HasCompletedOnboarding)
+VELTORA_SETTER(bool, showSelectionToolbar, ShowSelectionToolbar)
+VELTORA_SETTER(const QString&, writingLanguageCode, WritingLanguageCode)
+VELTORA_SETTER(const QString&, interfaceLanguageCode, InterfaceLanguageCode)
+VELTORA_SETTER(const QString&, targetLanguageCode, TargetLanguageCode)
+VELTORA_SETTER(const QString&, sourceLanguageCode, SourceLanguageCode)
+VELTORA_SETTER(const QString&, summaryLanguageCode, SummaryLanguageCode)
+VELTORA_SETTER(const EngineMode&, engineMode, EngineMode)
+VELTORA_SETTER(const CloudSpeedTier&, cloudTier, CloudTier)
+VELTORA_SETTER(const ProviderID&, providerID, ProviderID)
+VELTORA_SETTER(bool, fallbackToApple, FallbackToApple)
+VELTORA_SETTER(bool, localOnly, LocalOnly)
+VELTORA_SETTER(bool, deepLUsesFreeTier, DeepLUsesFreeTier)
+VELTORA_SETTER(const QString&, openAIBaseURL, OpenAIBaseURL)
+VELTORA_SETTER(const QString&, openAIModel, OpenAIModel)
+VELTORA_SETTER(const QString&, glossary, Glossary)
+VELTORA_SETTER(const LLMStyle&, llmStyle, LlmStyle)
+VELTORA_SETTER(bool, llmDisableThinking, LlmDisableThinking)
+VELTORA_SETTER(const std::optional<LLMCapabilityReport>&, llmCapabilityReport, LlmCapabilityReport)
+VELTORA_SETTER(const CapturePreference&, capturePreference, CapturePreference)
+VELTORA_SETTER(qint64, maxBlocks, MaxBlocks)
+VELTORA_SETTER(qint64, maxChars, MaxChars)
+VELTORA_SETTER(const InjectStyle&, injectStyle, InjectStyle)
+VELTORA_SETTER(bool, showPanelAutomatically, ShowPanelAutomatically)
+VELTORA_SETTER(bool, showCapsule, ShowCapsule)
+VELTORA_SETTER(const CapsuleStyle&, capsuleStyle, CapsuleStyle)
+VELTORA_SETTER(const CapsuleDockEdge&, capsuleDockEdge, CapsuleDockEdge)
+VELTORA_SETTER(bool, petRoaming, PetRoaming)
+VELTORA_SETTER(bool, petChatter, PetChatter)
+VELTORA_SETTER(bool, petVoiceEnabled, PetVoiceEnabled)
+VELTORA_SETTER(const PetPersona&, petPersona, PetPersona)
+VELTORA_SETTER(double, petChatterDelayMinutes, PetChatterDelayMinutes)
+VELTORA_SETTER(double, panelOpacity, PanelOpacity)
+
+#undef VELTORA_SETTER
+
+void AppSettings::setDeepLKey(const QString& value)
+{
+    assignSecret(m_deepLKey, value, Keys::deepLKey, &AppSettings::deepLKeyChanged, "deepLKey");
+}
+
+void AppSettings::setOpenAIKey(const QString& value)
+{
+    assignSecret(m_openAIKey, value, Keys::openAIKey, &AppSettings::openAIKeyChanged, "openAIKey");
+}
+
+#define VELTORA_HOTKEY_SETTER(name, Name)                                                                            \
+    void AppSettings::set##Name(const HotkeySpec& value)                                                             \
+    {                                                                                                                \
+        assign(m_##name, value, QStringLiteral("qx." #name), &AppSettings::name##Changed, #name);                    \
+    }
+
+VELTORA_HOTKEY_SETTER(hotkeyPanel, HotkeyPanel)
+VELTORA_HOTKEY_SETTER(hotkeyRegion, HotkeyRegion)
+VELTORA_HOTKEY_SETTER(hotkeyRegionExtract, HotkeyRegionExtract)
+VELTORA_HOTKEY_SETTER(hotkeyInput, HotkeyInput)
+VELTORA_HOTKEY_SETTER(hotkeyInject, HotkeyInject)
+VELTORA_HOTKEY_SETTER(hotkeyOCR, HotkeyOCR)
+VELTORA_HOTKEY_SETTER(hotkeySummarize, HotkeySummarize)
+VELTORA_HOTKEY_SETTER(hotkeyClipboard, HotkeyClipboard)
+VELTORA_HOTKEY_SETTER(hotkeyInputInPlace, HotkeyInputInPlace)
+VELTORA_HOTKEY_SETTER(hotkeyClipboardTranslation, HotkeyClipboardTranslation)
+VELTORA_HOTKEY_SETTER(hotkeyWorkbench, HotkeyWorkbench)
+
+#undef VELTORA_HOTKEY_SETTER
+
+// ---- load
+
+void AppSettings::reloadFromDefaults()
+{
+    load();
+}
+
+void AppSettings::load()
+{
+    for (const QString& key : Keys::obsolete)
+        d.remove(key);
+    d.registerDefaults({{Keys::deepLUsesFreeTier, true}});
+
+    setTargetLanguageCode(d.stringValue(Keys::targetLanguageCode).value_or(InterfaceLanguage::currentCode()));
+    setSourceLanguageCode(d.stringValue(Keys::sourceLanguageCode).value_or(QStringLiteral("auto")));
+
+    // Only the chat engine translates, so these are not the user's to choose any more.
+    setProviderID(ProviderID::openAI);
+    setFallbackToApple(false);
+    setLocalOnly(false);
+    setCompareProviderIDs({ProviderID::openAI});
+
+    loadCredentialsAndEngineMode();
+
+    setGlossary(d.stringValue(Keys::glossary).value_or(QString()));
+    setLlmStyle(LLMStyle::fromStoredValue(d.stringValue(Keys::llmStyle)));
+    if (const auto stored = d.boolValue(Keys::llmDisableThinking))
+        setLlmDisableThinking(*stored);
+    {
+        // A report that no longer decodes is dropped, which also removes its key.
+        std::optional<LLMCapabilityReport> report;
+        if (const auto data = d.dataValue(Keys::llmCapabilityReport))
+            report = LLMCapabilityReport::fromJsonData(*data);
+        setLlmCapabilityReport(report);
+    }
+    setSummaryLanguageCode(d.stringValue(Keys::summaryLanguageCode).value_or(InterfaceLanguage::currentCode()));
+    setCapturePreference(CapturePreference::fromStoredValue(d.stringValue(Keys::capturePreference)));
+    setMaxBlocks(d.integerValue(Keys::maxBlocks).value_or(400));
+    setMaxChars(d.integerValue(Keys::maxChars).value_or(60000));
+
+    if (const auto stored = d.boolValue(Keys::showPanelAutomatically))
+        setShowPanelAutomatically(*stored);
+    if (const auto stored = d.boolValue(Keys::showCapsule))
+        setShowCapsule(*stored);
+    if (const auto stored = d.boolValue(Keys::petRoaming))
+        setPetRoaming(*stored);
+    if (const auto stored = d.boolValue(Keys::petChatter))
+        setPetChatter(*stored);
+    if (const auto stored = d.boolValue(Keys::petVoiceEnabled))
+        setPetVoiceEnabled(*stored);
+    setPetPersona(PetPersona::fromStoredValue(d.stringValue(Keys::petPersona)));
+    if (const auto stored = d.doubleValue(Keys::petChatterDelayMinutes))
+        setPetChatterDelayMinutes(std::clamp(*stored, 1.0, 60.0));
+    setPanelOpacity(d.doubleValue(Keys::panelOpacity).value_or(1.0));
+
+    setInjectStyle(InjectStyle::fromStoredValue(d.stringValue(Keys::injectStyle)));
+    // Page translation once defaulted to another style; everyone who had it stored before the
+    // flag existed gets the current default once, and may choose again afterwards.
+    if (!d.hasStoredValue(Keys::migratedReplaceDefault)) {
+        d.setValue(Keys::migratedReplaceDefault, true);
+        setInjectStyle(InjectStyle::replace);
+    }
+
+    for (const HotkeyEntry& entry : hotkeyTable()) {
+        std::optional<HotkeySpec> stored;
+        if (const auto text = d.stringValue(entry.key))
+            stored = HotkeySpec::decode(*text);
+        (this->*entry.setter)(stored.value_or(entry.defaultValue));
+    }
+    setInputInPlaceEnabled(d.boolValue(Keys::inputInPlaceEnabled).value_or(true));
+
+    if (const auto stored = d.boolValue(Keys::doubleCmdCTranslateEnabled))
+        setDoubleCmdCTranslateEnabled(*stored);
+    if (const auto stored = d.boolValue(Keys::inputBackTranslationEnabled))
+        setInputBackTranslationEnabled(*stored);
+    if (const auto stored = d.boolValue(Keys::autoDictionaryMode))
+        setAutoDictionaryMode(*stored);
+    if (const auto stored = d.boolValue(Keys::multiEngineCompareEnabled))
+        setMultiEngineCompareEnabled(*stored);
+    if (const auto stored = d.boolValue(Keys::ocrSmartUnwrap))
+        setOcrSmartUnwrap(*stored);
+
+    loadCustomSelectionActions();
+
+    setCapsuleStyle(CapsuleStyle::fromStoredValue(d.stringValue(Keys::capsuleStyle)));
+    setCapsuleDockEdge(CapsuleDockEdge::fromStoredValue(d.stringValue(Keys::capsuleDockEdge)));
+    setHasCompletedOnboarding(d.boolValue(Keys::hasCompletedOnboarding).value_or(false));
+    setWritingLanguageCode(d.stringValue(Keys::writingLanguageCode).value_or(QStringLiteral("en")));
+    setInterfaceLanguageCode(InterfaceLanguage::selection());
+    setShowSelectionToolbar(d.boolValue(Keys::showSelectionToolbar).value_or(true));
+}
+
+void AppSettings::loadCustomSelectionActions()
+{
+    const auto data = d.dataValue(Keys::customSelectionActions);
+    if (!data)
+        return;
+    const auto decoded = CustomSelectionAction::listFromJsonData(*data);
+    if (!decoded)
+        return;
+    QList<CustomSelectionAction> actions = *decoded;
+    const QList<CustomSelectionAction>& builtIn = CustomSelectionAction::defaultActions();
+    for (CustomSelectionAction& action : actions) {
+        for (const PromptMigration& migration : promptMigrations) {
+            if (action.title == QString::fromUtf8(migration.title)
+                && action.prompt == QString::fromUtf8(migration.earlierPrompt)
+                && migration.builtInIndex < builtIn.size())
+                action.prompt = builtIn.at(migration.builtInIndex).prompt;
+        }
+    }
+    setCustomSelectionActions(actions);
+}
+
+bool AppSettings::loadSecret(QString& member, const QString& key, SecretSetter setter, SecretSignal signal,
+                             const char* name)
+{
+    const KeychainStore::Read read = KeychainStore::shared().string(key);
+    if (read.isFailed()) {
+        // An unreadable item is not an absent one: writing back the empty value would delete the
+        // user's key. It reads as empty until a later load succeeds.
+        assignUnsaved(member, QString(), signal, name);
+        return false;
+    }
+    // Writing the value back refreshes the item's attributes.
+    (this->*setter)(read.value().value_or(QString()));
+    return true;
+}
+
+void AppSettings::loadCredentialsAndEngineMode()
+{
+    migratePlaintextCredentialsToKeychain(d, KeychainStore::shared());
+
+    loadSecret(m_deepLKey, Keys::deepLKey, &AppSettings::setDeepLKey, &AppSettings::deepLKeyChanged, "deepLKey");
+    setDeepLUsesFreeTier(d.boolValue(Keys::deepLUsesFreeTier).value_or(true));
+    setOpenAIBaseURL(d.stringValue(Keys::openAIBaseURL).value_or(defaultOpenAIBaseURL));
+    const bool openAIKeyRead = loadSecret(m_openAIKey, Keys::openAIKey, &AppSettings::setOpenAIKey,
+                                          &AppSettings::openAIKeyChanged, "openAIKey");
+    setOpenAIModel(d.stringValue(Keys::openAIModel).value_or(QStringLiteral("gpt-4o-mini")));
+    setCloudTier(CloudSpeedTier::fromStoredValue(d.stringValue(Keys::cloudTier)));
+
+    const auto storedMode = d.stringValue(Keys::engineMode);
+    if (const auto mode = storedMode ? EngineMode::fromRawValue(*storedMode) : std::nullopt) {
+        setEngineMode(*mode);
+        return;
+    }
+    // No choice recorded yet: a key of the user's own, or an endpoint other than the public
+    // default, means the user set up a custom model before engine modes existed.
+    const QString key = m_openAIKey.trimmed();
+    const QString baseURL = trimmedOfSlashes(m_openAIBaseURL.trimmed());
+    const bool custom = !key.isEmpty() || (!baseURL.isEmpty() && baseURL != defaultOpenAIBaseURL);
+    if (custom || openAIKeyRead) {
+        setEngineMode(custom ? EngineMode::customBYOK : EngineMode::managedCloud);
+    } else {
+        // The key could not be read, so "no key" is a guess: use the managed cloud for now but
+        // record nothing, and infer again at the next load.
+        assignUnsaved(m_engineMode, EngineMode(EngineMode::managedCloud), &AppSettings::engineModeChanged,
+                      "engineMode");
+    }
+}
+
+void AppSettings::migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeychainStore& keychain)
+{
+    for (const QString& key : {Keys::openAIKey, Keys::deepLKey}) {
+        const auto text = defaults.stringValue(key);
+        if (!text)
+            continue;
+        const QString trimmed = text->trimmed();
+        if (trimmed.isEmpty()) {
+            defaults.remove(key);
+            continue;
+        }
+        const KeychainStore::Read existing = keychain.string(key);
+        if (existing.isFailed()) {
+            // Whether the keychain already holds a key is unknown: overwriting could replace a
+            // newer key, and removing the preference could lose the only copy.
+            Log::warn(QStringLiteral("plain-text %1 left in place: the keychain could not be read").arg(key));
+            continue;
+        }
+        if (existing.value().value_or(QString()).isEmpty() && !keychain.set(trimmed, key)) {
+            Log::warn(QStringLiteral("plain-text %1 left in place: the keychain refused it").arg(key));
+            continue;
+        }
+        defaults.remove(key);
+    }
+}
+
+void AppSettings::migrateLegacyDefaultsIfNeeded(UserDefaults& defaults, const QString& bundleIdentifier)
+{
+    if (bundleIdentifier != siblingBundleIdentifier)
+        return;
+    if (defaults.boolValue(Keys::didMigrateLegacyDefaults).value_or(false))
+        return;
+    const QVariantMap legacy = UserDefaults::persistentDomain(legacyDomain);
+    for (auto it = legacy.cbegin(); it != legacy.cend(); ++it) {
+        if (!defaults.hasStoredValue(it.key()))
+            defaults.setValue(it.key(), it.value());
+    }
+    defaults.setValue(Keys::didMigrateLegacyDefaults, true);
+}
+
+// ---- other members
+
+void AppSettings::resetHotkeysToDefault()
+{
+    for (const HotkeyEntry& entry : hotkeyTable())
+        (this->*entry.setter)(entry.defaultValue);
+}
+
+QList<HotkeySpec> AppSettings::assignedHotkeys() const
+{
+    QList<HotkeySpec> hotkeys;
+    for (const HotkeyEntry& entry : hotkeyTable())
+        hotkeys.append(this->*entry.member);
+    return hotkeys;
+}
+
+ProviderConfig AppSettings::providerConfig() const
+{
+    ProviderConfig config;
+    config.deepLKey = m_deepLKey.trimmed();
+    config.deepLUsesFreeTier = m_deepLUsesFreeTier;
+    config.glossary = m_glossary;
+    config.llmStyle = m_llmStyle;
+    config.llmDisableThinking = m_llmDisableThinking;
+    config.localOnly = m_localOnly;
+    config.isManagedCloud = m_engineMode != EngineMode::customBYOK;
+    if (config.isManagedCloud) {
+        const AccountSessionStore& account = AccountSessionStore::shared();
+        config.openAIBaseURL = account.effectiveGatewayBaseURL().trimmed();
+        config.openAIKey = account.accessToken().trimmed();
+        config.openAIModel = m_cloudTier == CloudSpeedTier::accurate ? QStringLiteral("veltora-pro")
+                                                                     : QStringLiteral("veltora-fast");
+    } else {
+        config.openAIBaseURL = m_openAIBaseURL.trimmed();
+        config.openAIKey = m_openAIKey.trimmed();
+        config.openAIModel = m_openAIModel.trimmed();
+    }
+    return config;
+}
+
+std::optional<TargetLanguage> AppSettings::sourceLanguage() const
+{
+    if (m_sourceLanguageCode == QLatin1String("auto"))
+        return std::nullopt;
+    return TargetLanguage::find(m_sourceLanguageCode);
+}
+
+std::optional<LLMCapabilityReport> AppSettings::currentLLMCapabilityReport() const
+{
+    if (m_llmCapabilityReport && m_llmCapabilityReport->matches(m_openAIBaseURL, m_openAIModel))
+        return m_llmCapabilityReport;
+    return std::nullopt;
+}
