@@ -1,5 +1,6 @@
 #include "Hotkey/HotkeyRegistration.h"
 
+#include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/RunMode.h"
 #include "Hotkey/HotkeyCenter.h"
@@ -29,6 +30,23 @@ QString resultText(bool ok)
 }
 
 } // namespace
+
+HotkeyPreferences HotkeyPreferences::fromSettings(const AppSettings& settings)
+{
+    HotkeyPreferences p;
+    p.panel = settings.hotkeyPanel();
+    p.region = settings.hotkeyRegion();
+    p.regionExtract = settings.hotkeyRegionExtract();
+    p.input = settings.hotkeyInput();
+    p.inject = settings.hotkeyInject();
+    p.ocr = settings.hotkeyOCR();
+    p.summarize = settings.hotkeySummarize();
+    p.clipboard = settings.hotkeyClipboard();
+    p.inputInPlace = settings.hotkeyInputInPlace();
+    p.clipboardTranslation = settings.hotkeyClipboardTranslation();
+    p.inputInPlaceEnabled = settings.inputInPlaceEnabled();
+    return p;
+}
 
 HotkeyActions::HotkeyActions()
     : showSelectionToolbar(notWired("showSelectionToolbar"))
@@ -93,6 +111,11 @@ void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, 
               + resultText(summarize) + QStringLiteral(" region=") + resultText(region)
               + QStringLiteral(" regionExtract=") + resultText(regionExtract) + QStringLiteral(" input=")
               + resultText(input) + QStringLiteral(" clipboard=") + resultText(clipboard));
+}
+
+void installHotkeys()
+{
+    installHotkeys(HotkeyCenter::shared(), HotkeyPreferences::fromSettings(AppSettings::shared()), HotkeyActions::shared());
 }
 
 namespace HotkeyRegistration {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class AppSettings;
 class HotkeyCenter;
 
 // The shortcut of each global hotkey, as the preferences hold them.
@@ -22,6 +23,9 @@ struct HotkeyPreferences {
     HotkeySpec clipboardTranslation;
     // The in-place hotkey is registered only while this is on.
     bool inputInPlaceEnabled = true;
+
+    // The shortcuts the preferences store holds now.
+    static HotkeyPreferences fromSettings(const AppSettings& settings);
 };
 
 // What the global hotkeys start. The three page runs go to the run state's dispatcher; the other
@@ -54,6 +58,9 @@ struct HotkeyActions {
 // When two preferences hold the same shortcut, the earlier row keeps it. Never fails: refusals
 // end up in the center's registration issues.
 void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, const HotkeyActions& actions);
+// The pass over the application's center, preferences store and actions: what the application
+// delegate runs at start-up and whenever a hotkey preference changes.
+void installHotkeys();
 
 // The application's own pass (the delegate's installHotkeys) while the application delegate
 // runs; absent in the command-line modes. The recorder field runs it when recording ends.

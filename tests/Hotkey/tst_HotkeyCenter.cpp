@@ -6,7 +6,9 @@
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/FakeGlobalHotkeys.h"
 #include "Util/Localization.h"
+#include "Platform/Services.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesSandbox.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -232,6 +234,47 @@ private Q_SLOTS:
         m_center->unregisterAll();
         QCOMPARE(m_center->registrationIssues(), QStringList());
         QCOMPARE(issuesChanged.size(), 2);
+    }
+
+    void applicationPassReadsThePreferencesStore()
+    {
+        // The application's center is created on first use, over the installed service.
+        auto fake = std::make_shared<FakeGlobalHotkeys>();
+        Platform::Services::install<Platform::GlobalHotkeys>(fake);
+        PreferencesSandbox::reset();
+        AppSettings& settings = AppSettings::shared();
+
+        // The shipped shortcuts do not collide with one another.
+        installHotkeys();
+        QCOMPARE(HotkeyCenter::shared().registrationIssues(), QStringList());
+        QCOMPARE(fake->active().size(), settings.inputInPlaceEnabled() ? 10 : 9);
+
+        const HotkeyPreferences p = distinctPreferences();
+        settings.setHotkeyPanel(p.panel);
+        settings.setHotkeyRegion(p.region);
+        settings.setHotkeyRegionExtract(p.regionExtract);
+        settings.setHotkeyInput(p.input);
+        settings.setHotkeyInject(p.inject);
+        settings.setHotkeyOCR(p.ocr);
+        settings.setHotkeySummarize(p.summarize);
+        settings.setHotkeyClipboard(p.clipboard);
+        settings.setHotkeyInputInPlace(p.inputInPlace);
+        settings.setHotkeyClipboardTranslation(p.clipboardTranslation);
+        settings.setInputInPlaceEnabled(true);
+        installHotkeys();
+        // Each preference went to its own row: rows get their tokens in table order.
+        const QMap<QString, quint32> tokens{
+            {QStringLiteral("panel"), 1},  {QStringLiteral("region"), 2},    {QStringLiteral("regionOCRCopy"), 3},
+            {QStringLiteral("input"), 4},  {QStringLiteral("inject"), 5},    {QStringLiteral("ocr"), 6},
+            {QStringLiteral("summarize"), 7}, {QStringLiteral("clipboard"), 8},
+            {QStringLiteral("inputInPlace"), 9}, {QStringLiteral("clipboardTranslation"), 10},
+        };
+        QCOMPARE(tokensByRow(*fake), tokens);
+
+        settings.setInputInPlaceEnabled(false);
+        installHotkeys();
+        QVERIFY(!tokensByRow(*fake).contains(QStringLiteral("inputInPlace")));
+        HotkeyCenter::shared().unregisterAll();
     }
 
     void registeringAnIdentifierAgainReplacesIt()
