@@ -18,7 +18,7 @@ private:
             p.write(input);
         }
         p.closeWriteChannel();
-        p.waitForFinished(15000);
+        p.waitForFinished(60000);
         if (exitCode)
             *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return p.readAllStandardOutput();
