@@ -290,15 +290,20 @@ void LoopbackHttpServer::readFrom(Connection* connection)
         request.target = requestLine.value(1);
         qsizetype contentLength = 0;
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
+            QByteArray line = lines.at(i);
+            if (line.endsWith('\r'))
+                line.chop(1);
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
                 continue;
             const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
+            // Values keep trailing spaces, so a test sees exactly what the client sent.
+            QByteArray value = line.mid(colon + 1);
+            while (value.startsWith(' ') || value.startsWith('\t'))
+                value.remove(0, 1);
             request.headers.append({name, value});
             if (sameName(name, "Content-Length"))
-                contentLength = value.toLongLong();
+                contentLength = value.trimmed().toLongLong();
             if (sameName(name, "Transfer-Encoding") && value.contains("chunked"))
                 qWarning("LoopbackHttpServer: chunked request bodies are not supported");
         }
