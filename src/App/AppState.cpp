@@ -1,5 +1,6 @@
 #include "App/AppState.h"
 
+#include "App/AppSettings.h"
 #include "App/ErrorDescription.h"
 #include "App/RunHandle.h"
 #include "App/RunSeams.h"
@@ -114,6 +115,12 @@ AppState::AppState(QuickActionStatus& status, QObject* parent)
     , m_capsuleExpanded(UserDefaults::standard().boolValue(capsuleExpandedKey).value_or(false))
     , m_runID(QUuid::createUuid())
 {
+}
+
+AppSettings& AppState::settings() const
+{
+    // Looked up each time: the store can be rebuilt (tests reset it).
+    return AppSettings::shared();
 }
 
 AppState::~AppState()

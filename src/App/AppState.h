@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class AppSettings;
 class RunHandle;
 class SelectionCardModel;
 class PageWorkflows;
@@ -190,6 +191,9 @@ public:
     bool windowOpenedByCurrentRun() const { return m_windowOpenedByCurrentRun; }
     // Whether the current run is presented in the capsule.
     bool presentsInCapsule() const { return m_presentsInCapsule; }
+
+    // The preferences store the workflows read.
+    AppSettings& settings() const;
 
     // ---- Writes by the views and controllers that own these fields
     void setContextError(const std::optional<QString>& message);
