@@ -1,11 +1,16 @@
 #pragma once
 
+#include "App/LLMCapabilityReport.h"
 #include "App/ProviderConfig.h"
 #include "Translate/ChatEndpointClient.h"
+#include "Translate/ExplanationMessage.h"
+#include "Translate/Tone.h"
 #include "Translate/TranslateProvider.h"
 #include "Util/RequestContext.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -64,6 +69,42 @@ public:
     // The body of one numbered-line request for these texts.
     static QJsonObject chunkRequestBody(const QStringList& texts, const std::optional<TargetLanguage>& source,
                                         const TargetLanguage& target, const ProviderConfig& config);
+
+    // AI actions over the same endpoint. Each refuses in local-only mode before any network
+    // access; `onDelta`, when given, receives the reply's pieces in order on the main thread.
+    using DeltaHandler = ChatEndpointClient::DeltaHandler;
+
+    // A structured summary of a page or text, written in `into`.
+    QCoro::Task<QString> summarize(QString text, TargetLanguage into, ProviderConfig config, DeltaHandler onDelta,
+                                   RequestContext context) const;
+    // Terms, meaning and advice for a sentence and its translation, in the interface language.
+    QCoro::Task<QString> explain(QString source, QString translation, ProviderConfig config, DeltaHandler onDelta,
+                                 RequestContext context) const;
+    // An instruction carried out on a text, answered in the interface language.
+    QCoro::Task<QString> aiAction(QString action, QString text, std::optional<QString> question, ProviderConfig config,
+                                  DeltaHandler onDelta, RequestContext context) const;
+    // The next answer of the conversation under a result; `history` excludes the new question.
+    QCoro::Task<QString> continueExplanation(QString source, std::optional<QString> translation, QString initialAnswer,
+                                             QList<ExplanationMessage> history, QString question,
+                                             QList<ExplanationAttachment> attachments, ProviderConfig config,
+                                             DeltaHandler onDelta, RequestContext context) const;
+    // The next answer of the AI assistant pane, around an optional fixed context (`subject`).
+    QCoro::Task<QString> continueAIAssistant(QString subject, QList<ExplanationMessage> history, QString prompt,
+                                             QList<ExplanationAttachment> attachments, ProviderConfig config,
+                                             DeltaHandler onDelta, RequestContext context) const;
+    // A user turn as message content: the text alone, or a text part and its first images.
+    static QJsonValue visionContent(const QString& text, const QList<ExplanationAttachment>& attachments);
+    // Minutes in three sections; a long transcript is condensed block by block first.
+    QCoro::Task<QString> meetingMinutes(QString text, TargetLanguage into, ProviderConfig config, DeltaHandler onDelta,
+                                        RequestContext context) const;
+    // A draft rewritten in `target` and `tone`, whole (no streaming); may be empty.
+    QCoro::Task<QString> compose(QString draft, Tone tone, TargetLanguage target, ProviderConfig config,
+                                 RequestContext context) const;
+
+    // Tests what the model behind a base address can do (plain text, images, JSON output, turning
+    // its thinking off) and reports it; stores nothing. Fails when even plain text does not work.
+    static QCoro::Task<LLMCapabilityReport> probeCapabilities(QString baseURL, QString key, QString model,
+                                                              QNetworkAccessManager* session, RequestContext context);
 
 private:
     QCoro::Task<QStringList> translateChunkRecovering(QStringList texts, std::optional<TargetLanguage> source,
