@@ -2,6 +2,7 @@
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxGlobalHotkeys.h"
+#include "Platform/LinuxOnDeviceTranslation.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
@@ -15,6 +16,7 @@ void installLinuxBackends()
     Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
     Services::install<Compositor>(std::make_shared<LinuxCompositor>());
     Services::install<GlobalHotkeys>(std::make_shared<LinuxGlobalHotkeys>());
+    Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());
 }
 
 } // namespace Platform

@@ -1,0 +1,214 @@
+#include "Translate/AppleTranslateProvider.h"
+
+#include "App/ProviderConfig.h"
+#include "Platform/Services.h"
+#include "Translate/LanguageDetector.h"
+#include "Translate/TranslateError.h"
+#include "Util/Localization.h"
+#include "Util/TranslateProgress.h"
+
+#include <QHash>
+
+using Platform::OnDeviceTranslation;
+using Platform::OnDeviceTranslationSession;
+
+namespace {
+
+std::shared_ptr<OnDeviceTranslation> translator()
+{
+    std::shared_ptr<OnDeviceTranslation> service = Platform::Services::shared<OnDeviceTranslation>();
+    if (service && !service->isAvailable())
+        return nullptr;
+    return service;
+}
+
+TranslateError packMissing(const TargetLanguage& source, const TargetLanguage& target)
+{
+    return TranslateError::unsupportedPair(
+        Lf("The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions & "
+           "About, or choose a configured DeepL / LLM backend.",
+           source.displayName(), target.displayName()));
+}
+
+TranslateError unsupported(const TargetLanguage& source, const TargetLanguage& target)
+{
+    return TranslateError::unsupportedPair(
+        Lf("Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.",
+           source.displayName(), target.displayName()));
+}
+
+QCoro::Task<QStringList> timedChunk(Chunker::Chunk chunk, QString source, QString target, Sleeper sleeper,
+                                    RequestContext context)
+{
+    auto operation = [chunk, source, target](RequestContext inner) {
+        return AppleTranslateProvider::translateChunk(chunk, source, target, inner);
+    };
+    co_return co_await withTimeout(AppleTranslateProvider::chunkTimeoutSeconds, operation, sleeper, context);
+}
+
+} // namespace
+
+AppleTranslateProvider::AppleTranslateProvider()
+    : AppleTranslateProvider(Sleeper(sleepFor))
+{
+}
+
+AppleTranslateProvider::AppleTranslateProvider(Sleeper deadlineSleeper)
+    : m_deadlineSleeper(std::move(deadlineSleeper))
+{
+}
+
+QString AppleTranslateProvider::displayName() const
+{
+    return L("Apple Translation (offline / free)");
+}
+
+QString AppleTranslateProvider::displayName(AvailabilityState state)
+{
+    switch (state) {
+    case AvailabilityState::installed:
+        return L("Already downloaded and can be used directly offline");
+    case AvailabilityState::supported:
+        return L("Supported, but the offline language pack has not been downloaded yet");
+    case AvailabilityState::unsupported:
+        return L("This language pair is not supported");
+    case AvailabilityState::requiresMacOS26:
+        return L("Requires macOS 26+ to query");
+    }
+    return QString();
+}
+
+bool AppleTranslateProvider::isConfigured(const ProviderConfig&) const
+{
+    return true;
+}
+
+QCoro::Task<QStringList> AppleTranslateProvider::translate(QStringList texts, std::optional<TargetLanguage> source,
+                                                           TargetLanguage target, ProviderConfig,
+                                                           RequestContext context) const
+{
+    co_return co_await translateBatch(std::move(texts), std::move(source), std::move(target), std::move(context));
+}
+
+QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList texts,
+                                                                std::optional<TargetLanguage> source,
+                                                                TargetLanguage target, RequestContext context) const
+{
+    if (texts.isEmpty())
+        co_return QStringList();
+    if (!source)
+        source = LanguageDetector::detect(texts);
+    if (!source)
+        throw TranslateError::unsupportedPair(
+            L("The original language cannot be automatically recognized. Please specify the source language manually "
+              "in the settings, or use the DeepL / LLM backend instead."));
+    if (source->code == target.code)
+        co_return texts;
+    if (!translator())
+        throw packMissing(*source, target);
+    if (!co_await isInstalled(source->code, target.code, context)) {
+        if (co_await isUnsupported(source->code, target.code, context))
+            throw unsupported(*source, target);
+        throw packMissing(*source, target);
+    }
+
+    const Chunker::Split split = Chunker::splitOversized(texts, limits());
+    const QList<Chunker::Chunk> chunks = Chunker::chunks(split.texts, limits());
+    const ProgressSink requestSink = context.progress;
+    const ChunkDone onChunkDone = [requestSink](int done, int total) {
+        TranslateProgress::shared().report(done, total,
+                                           Lf("Block %1$@/%2$@", QString::number(done), QString::number(total)),
+                                           requestSink);
+    };
+    const QString from = source->code;
+    const QString to = target.code;
+    const Sleeper sleeper = m_deadlineSleeper;
+    auto transform = [from, to, sleeper](Chunker::Chunk chunk, RequestContext inner) {
+        return timedChunk(std::move(chunk), from, to, sleeper, std::move(inner));
+    };
+    const QList<QStringList> translatedChunks =
+        co_await mapWithConcurrency(chunks, maxConcurrentChunks, onChunkDone, transform, context);
+
+    QStringList pieces;
+    pieces.reserve(split.texts.size());
+    for (const QStringList& chunk : translatedChunks)
+        pieces.append(chunk);
+    co_return Chunker::rejoin(pieces, split.mapping, QString());
+}
+
+QCoro::Task<AppleTranslateProvider::AvailabilityState> AppleTranslateProvider::availabilityState(
+    QString source, QString target, RequestContext context)
+{
+    const std::shared_ptr<OnDeviceTranslation> service = translator();
+    if (!service)
+        co_return AvailabilityState::requiresMacOS26;
+    switch (co_await service->status(source, target, context.token)) {
+    case OnDeviceTranslation::PairStatus::installed:
+        co_return AvailabilityState::installed;
+    case OnDeviceTranslation::PairStatus::supported:
+        co_return AvailabilityState::supported;
+    case OnDeviceTranslation::PairStatus::unsupported:
+        break;
+    }
+    co_return AvailabilityState::unsupported;
+}
+
+QCoro::Task<bool> AppleTranslateProvider::isInstalled(QString source, QString target, RequestContext context)
+{
+    const std::shared_ptr<OnDeviceTranslation> service = translator();
+    if (!service)
+        co_return false;
+    co_return co_await service->status(source, target, context.token) == OnDeviceTranslation::PairStatus::installed;
+}
+
+QCoro::Task<bool> AppleTranslateProvider::isUnsupported(QString source, QString target, RequestContext context)
+{
+    const std::shared_ptr<OnDeviceTranslation> service = translator();
+    if (!service)
+        co_return false;
+    co_return co_await service->status(source, target, context.token) == OnDeviceTranslation::PairStatus::unsupported;
+}
+
+QCoro::Task<QStringList> AppleTranslateProvider::translateChunk(Chunker::Chunk chunk, QString source, QString target,
+                                                                RequestContext context)
+{
+    const std::shared_ptr<OnDeviceTranslation> service = translator();
+    if (!service) {
+        const TargetLanguage from = TargetLanguage::find(source).value_or(TargetLanguage{source, source, source});
+        const TargetLanguage to = TargetLanguage::find(target).value_or(TargetLanguage{target, target, target});
+        throw packMissing(from, to);
+    }
+    const std::shared_ptr<OnDeviceTranslationSession> session = service->makeSession(source, target);
+    QList<OnDeviceTranslationSession::Request> requests;
+    QStringList identifiers;
+    for (qsizetype i = 0; i < chunk.texts.size(); ++i) {
+        const QString identifier = QString::number(i < chunk.indices.size() ? chunk.indices.at(i) : int(i));
+        identifiers.append(identifier);
+        requests.append({chunk.texts.at(i), identifier});
+    }
+    const QList<OnDeviceTranslationSession::Response> responses =
+        co_await session->translations(requests, context.token);
+    co_return assemble(chunk.texts, identifiers, responses);
+}
+
+QStringList AppleTranslateProvider::assemble(const QStringList& texts, const QStringList& identifiers,
+                                             const QList<OnDeviceTranslationSession::Response>& responses)
+{
+    QHash<QString, QString> byIdentifier;
+    for (const OnDeviceTranslationSession::Response& response : responses) {
+        if (response.clientIdentifier)
+            byIdentifier.insert(*response.clientIdentifier, response.targetText);
+    }
+    QStringList translations;
+    translations.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto found = i < identifiers.size() ? byIdentifier.constFind(identifiers.at(i)) : byIdentifier.cend();
+        if (found != byIdentifier.cend())
+            translations.append(*found);
+        else if (i < responses.size())
+            translations.append(responses.at(i).targetText);
+        else
+            translations.append(texts.at(i));
+    }
+    return translations;
+}
