@@ -2,6 +2,9 @@
 
 #include <QCoroSignal>
 
+#include <signal.h>
+#include <unistd.h>
+
 QCoro::Task<ChildProcessResult> runChildProcess(QString program, QStringList arguments, QByteArray input,
                                                 CancelToken token)
 {
@@ -23,9 +26,15 @@ QCoro::Task<ChildProcessResult> runChildProcess(QString program, QStringList arg
         if (error == QProcess::FailedToStart)
             failedToStart = true;
     });
+    // The program runs in a process group of its own, so that cancelling also stops whatever it
+    // started (a script's pipeline would otherwise run on, orphaned).
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     CancelRegistration registration = token.onCancel(&process, [&process] {
-        if (process.state() != QProcess::NotRunning)
-            process.kill();
+        if (process.state() == QProcess::NotRunning)
+            return;
+        if (const qint64 pid = process.processId(); pid > 0)
+            ::kill(-pid_t(pid), SIGKILL);
+        process.kill();
     });
 
     process.start(QIODevice::ReadWrite);

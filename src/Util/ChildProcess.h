@@ -23,7 +23,7 @@ struct ChildProcessResult {
 
 // Runs `program` with exactly these arguments (no shell ever sees them), writes `input` to its
 // standard input and closes it, and collects both output streams until the program ends. The
-// event loop keeps running while it waits. Cancelling `token` kills the program and throws
-// CancellationError once it is gone.
+// event loop keeps running while it waits. Cancelling `token` kills the program and every process it
+// started, and throws CancellationError once it is gone.
 QCoro::Task<ChildProcessResult> runChildProcess(QString program, QStringList arguments, QByteArray input,
                                                 CancelToken token);
