@@ -2,6 +2,7 @@
 
 #include "App/RunSeams.h"
 #include "Translate/TranslateError.h"
+#include "Translate/TranslationCache.h"
 #include "Util/Localization.h"
 #include "Util/TimeoutError.h"
 
@@ -13,6 +14,8 @@ QString localizedDescription(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const TranslateError& e) {
+        return e.description();
+    } catch (const TranslationCacheError& e) {
         return e.description();
     } catch (const TimeoutError& e) {
         return e.description();

@@ -1,0 +1,177 @@
+#include "Translate/TranslateRouter.h"
+
+#include "App/AccountSessionStore.h"
+#include "App/ErrorDescription.h"
+#include "App/ProductTelemetry.h"
+#include "Translate/LanguageDetector.h"
+#include "Translate/TranslationCache.h"
+#include "Util/CancelToken.h"
+#include "Util/Graphemes.h"
+#include "Util/Localization.h"
+#include "Util/Log.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+
+namespace {
+
+QMutex& registryLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<TranslateRouter::Registry>& storedRegistry()
+{
+    static std::optional<TranslateRouter::Registry> registry;
+    return registry;
+}
+
+// The engines of this build. The chat engine joins under ProviderID::openAI when it is built;
+// until then the router finds no engine and reports the chat engine as not configured.
+TranslateRouter::Registry buildRegistry()
+{
+    return TranslateRouter::Registry();
+}
+
+std::optional<QString> codeOf(const std::optional<TargetLanguage>& language)
+{
+    if (!language)
+        return std::nullopt;
+    return language->code;
+}
+
+// The chat engine, checked against the configuration before any lookup.
+std::shared_ptr<const TranslateProvider> configuredChatEngine(const ProviderConfig& config)
+{
+    std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(ProviderID::openAI);
+    if (!engine || !engine->isConfigured(config))
+        throw TranslateRouter::unconfiguredError(config);
+    return engine;
+}
+
+QCoro::Task<QStringList> translateThroughCache(std::shared_ptr<const TranslateProvider> engine, QStringList texts,
+                                               std::optional<TargetLanguage> source, TargetLanguage target,
+                                               ProviderConfig config, RequestContext request)
+{
+    // Not a coroutine itself: the engine's task owns copies of everything it needs.
+    TranslationCache::Fetch fetch = [engine, source, target, config, request](QStringList missing) {
+        return engine->translate(std::move(missing), source, target, config, request);
+    };
+    co_return co_await TranslationCache::shared().translate(std::move(texts), codeOf(source), target.code,
+                                                            TranslateRouter::cacheContext(config),
+                                                            std::move(fetch), request);
+}
+
+// Cloud usage and the first-translation event belong to the account services on the main
+// thread; the caller does not wait for them. Every input character counts, cached or repeated.
+void recordSuccessfulTranslation(const QStringList& texts, const ProviderConfig& config)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    if (config.isManagedCloud) {
+        qint64 characters = 0;
+        for (const QString& text : texts)
+            characters += Graphemes::count(text);
+        QMetaObject::invokeMethod(
+            application, [characters] { AccountSessionStore::shared().recordCloudUsage(characters); },
+            Qt::QueuedConnection);
+    }
+    QMetaObject::invokeMethod(
+        application, [] { ProductTelemetry::recordOnce(ProductTelemetry::Event::firstTranslation); },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+TranslateRouter::Registry TranslateRouter::registry()
+{
+    QMutexLocker lock(&registryLock());
+    std::optional<Registry>& registry = storedRegistry();
+    if (!registry)
+        registry = buildRegistry();
+    return *registry;
+}
+
+std::shared_ptr<const TranslateProvider> TranslateRouter::provider(ProviderID id)
+{
+    return registry().value(id);
+}
+
+void TranslateRouter::setRegistryForTesting(std::optional<Registry> registry)
+{
+    QMutexLocker lock(&registryLock());
+    storedRegistry() = std::move(registry);
+}
+
+QString TranslateRouter::cacheContext(const ProviderConfig& config)
+{
+    const QStringList parts{numberedFormatTag, config.openAIBaseURL, config.openAIModel, config.llmStyle.rawValue(),
+                            config.glossary, QStringLiteral("false")};
+    return parts.join(QChar(0x1F));
+}
+
+TranslateError TranslateRouter::unconfiguredError(const ProviderConfig& config)
+{
+    if (config.isManagedCloud)
+        return TranslateError::notConfigured(
+            L("Veltora Cloud account (sign in under \"Settings → Account\", or switch to Custom Model BYOK)"));
+    return TranslateError::notConfigured(L("LLM translation model (please go to \"Settings → Translation Backend\" "
+                                           "to fill in the Base URL, model name and API Key)"));
+}
+
+QCoro::Task<TranslateRouter::Result> TranslateRouter::translate(QStringList texts, std::optional<TargetLanguage> source,
+                                                                TargetLanguage target, ProviderID preferred,
+                                                                bool fallbackToApple, ProviderConfig config,
+                                                                RequestContext request)
+{
+    // Every batch goes to the chat engine; these stay for the callers that name an engine.
+    Q_UNUSED(preferred);
+    Q_UNUSED(fallbackToApple);
+
+    Result result;
+    result.sourceDetected = source ? source : LanguageDetector::detect(texts);
+
+    if (result.sourceDetected && result.sourceDetected->code == target.code) {
+        result.texts = texts;
+        result.notes.append(Lf("The content is already %1$@ and the original text is retained.", target.displayName()));
+        co_return result;
+    }
+    if (texts.isEmpty())
+        co_return result;
+
+    const std::shared_ptr<const TranslateProvider> engine = configuredChatEngine(config);
+    try {
+        result.texts = co_await translateThroughCache(engine, texts, result.sourceDetected, target, config, request);
+    } catch (const CancellationError&) {
+        throw;
+    } catch (...) {
+        // A request that was given up on ends as a cancellation, whatever the aborted transfer
+        // reported.
+        if (request.isCancelled())
+            throw CancellationError();
+        Log::warn(QStringLiteral("translate via LLM failed: ") + localizedDescription(std::current_exception()));
+        throw;
+    }
+    recordSuccessfulTranslation(texts, config);
+    co_return result;
+}
+
+QCoro::Task<QString> TranslateRouter::translateSingle(ProviderID providerID, QString text,
+                                                      std::optional<TargetLanguage> source, TargetLanguage target,
+                                                      ProviderConfig config, RequestContext request)
+{
+    Q_UNUSED(providerID);
+    const QStringList texts{text};
+    const std::optional<TargetLanguage> resolvedSource = source ? source : LanguageDetector::detect(texts);
+    if (resolvedSource && resolvedSource->code == target.code)
+        co_return text;
+
+    const std::shared_ptr<const TranslateProvider> engine = configuredChatEngine(config);
+    const QStringList translated =
+        co_await translateThroughCache(engine, texts, resolvedSource, target, config, request);
+    recordSuccessfulTranslation(texts, config);
+    co_return translated.value(0);
+}
