@@ -4,13 +4,16 @@
 #include "App/ErrorDescription.h"
 #include "App/ProductTelemetry.h"
 #include "Translate/LanguageDetector.h"
+#include "Translate/OpenAICompatibleProvider.h"
 #include "Translate/TranslationCache.h"
 #include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/NetworkSession.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QMetaObject>
 #include <QMutex>
 
@@ -28,11 +31,13 @@ std::optional<TranslateRouter::Registry>& storedRegistry()
     return registry;
 }
 
-// The engines of this build. The chat engine joins under ProviderID::openAI when it is built;
-// until then the router finds no engine and reports the chat engine as not configured.
+// The engines of this build. The DeepL and on-device engines join when they are built; the
+// router itself only ever asks the chat engine.
 TranslateRouter::Registry buildRegistry()
 {
-    return TranslateRouter::Registry();
+    TranslateRouter::Registry registry;
+    registry.insert(ProviderID::openAI, std::make_shared<OpenAICompatibleProvider>(NetworkSession::shared()));
+    return registry;
 }
 
 std::optional<QString> codeOf(const std::optional<TargetLanguage>& language)

@@ -5,6 +5,7 @@
 #include "Translate/TranslationCache.h"
 #include "Util/Async.h"
 #include "support/AwaitTask.h"
+#include "support/ChatCompletionFixtures.h"
 #include "support/LogCapture.h"
 #include "support/PreferencesSandbox.h"
 
@@ -386,6 +387,34 @@ private Q_SLOTS:
         QCOMPARE(TranslationCache::shared().count(), 0);
         settle();
         QVERIFY(m_events.isEmpty());
+    }
+
+    // The application's own chat engine, against a chat server on the loopback interface.
+    void applicationEngineTranslatesThroughTheCache()
+    {
+        TranslateRouter::setRegistryForTesting(std::nullopt);
+        const std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(ProviderID::openAI);
+        QVERIFY(engine);
+        QCOMPARE(engine->id(), ProviderID::openAI);
+
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setHandler([](const LoopbackHttpServer::Request& request) {
+            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return "<" + text + ">"; });
+        });
+        ProviderConfig config = ownEndpoint();
+        config.openAIBaseURL = server.url(QStringLiteral("/v1")).toString();
+
+        const QString second = QStringLiteral("Please bring the quarterly report.");
+        const QStringList texts{english, second, english};
+        const QStringList expected{"<" + english + ">", "<" + second + ">", "<" + english + ">"};
+        QCOMPARE(route(texts, std::nullopt, language("ja"), config).texts, expected);
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(ChatCompletionFixtures::numberedTexts(server.requests().first().json()), (QStringList{english, second}));
+
+        QCOMPARE(route(texts, std::nullopt, language("ja"), config).texts, expected);
+        QCOMPARE(routeOne(ProviderID::deepL, second, std::nullopt, language("ja"), config), expected.at(1));
+        QCOMPARE(server.requests().size(), 1);
     }
 
     void comparisonStatesCompareByCaseAndText()
