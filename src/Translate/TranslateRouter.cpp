@@ -3,6 +3,8 @@
 #include "App/AccountSessionStore.h"
 #include "App/ErrorDescription.h"
 #include "App/ProductTelemetry.h"
+#include "Translate/AppleTranslateProvider.h"
+#include "Translate/DeepLProvider.h"
 #include "Translate/LanguageDetector.h"
 #include "Translate/OpenAICompatibleProvider.h"
 #include "Translate/TranslationCache.h"
@@ -31,11 +33,13 @@ std::optional<TranslateRouter::Registry>& storedRegistry()
     return registry;
 }
 
-// The engines of this build. The DeepL and on-device engines join when they are built; the
-// router itself only ever asks the chat engine.
+// The engines of this build. The router itself only ever asks the chat engine; the others are
+// here for the features that name an engine.
 TranslateRouter::Registry buildRegistry()
 {
     TranslateRouter::Registry registry;
+    registry.insert(ProviderID::apple, std::make_shared<AppleTranslateProvider>());
+    registry.insert(ProviderID::deepL, std::make_shared<DeepLProvider>(NetworkSession::shared()));
     registry.insert(ProviderID::openAI, std::make_shared<OpenAICompatibleProvider>(NetworkSession::shared()));
     return registry;
 }
@@ -51,7 +55,7 @@ std::optional<QString> codeOf(const std::optional<TargetLanguage>& language)
 std::shared_ptr<const TranslateProvider> configuredChatEngine(const ProviderConfig& config)
 {
     std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(ProviderID::openAI);
-    if (!engine || !engine->isConfigured(config))
+    if (!engine->isConfigured(config))
         throw TranslateRouter::unconfiguredError(config);
     return engine;
 }
@@ -102,7 +106,9 @@ TranslateRouter::Registry TranslateRouter::registry()
 
 std::shared_ptr<const TranslateProvider> TranslateRouter::provider(ProviderID id)
 {
-    return registry().value(id);
+    if (std::shared_ptr<const TranslateProvider> engine = registry().value(id))
+        return engine;
+    return std::make_shared<AppleTranslateProvider>();
 }
 
 void TranslateRouter::setRegistryForTesting(std::optional<Registry> registry)

@@ -38,7 +38,7 @@ public:
     // The engines, built once on first use and kept for the life of the process. Safe from any
     // thread.
     static Registry registry();
-    // The registry's engine for `id`; null when the registry has none.
+    // The registry's engine for `id`; a new on-device engine when the registry has none.
     static std::shared_ptr<const TranslateProvider> provider(ProviderID id);
     // Replaces the registry (tests); std::nullopt goes back to the application's engines.
     static void setRegistryForTesting(std::optional<Registry> registry);

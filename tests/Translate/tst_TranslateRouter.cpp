@@ -393,9 +393,10 @@ private Q_SLOTS:
     void applicationEngineTranslatesThroughTheCache()
     {
         TranslateRouter::setRegistryForTesting(std::nullopt);
-        const std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(ProviderID::openAI);
-        QVERIFY(engine);
-        QCOMPARE(engine->id(), ProviderID::openAI);
+        const TranslateRouter::Registry registry = TranslateRouter::registry();
+        QCOMPARE(registry.size(), 3);
+        for (const ProviderID id : ProviderID::allCases())
+            QCOMPARE(registry.value(id)->id(), id);
 
         LoopbackHttpServer server;
         QVERIFY(server.listen());
