@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+class QMimeData;
+class QUrl;
 
 // One image attached to a conversation turn. The conversation views make these records when the
 // user adds an image (already encoded and scaled); requests send the bytes as they are, so an
@@ -18,6 +22,16 @@ struct ExplanationAttachment {
     // The image as a chat request carries it: "data:<mimeType>;base64,<standard Base64, padded,
     // no line breaks>".
     QString dataURL() const;
+
+    // Images on a clipboard (ExplanationAttachmentPasteboard.cpp).
+
+    // The raw image types read from a clipboard, in order of preference.
+    static const QStringList& supportedPasteboardImageTypes();
+    // Whether a clipboard entry is a local file whose type, judged by its name, is an image.
+    static bool isImageFileURL(const QUrl& url);
+    // Whether the clipboard holds something to read images from: an image file, data of a
+    // supported image type, or an image object. No clipboard holds nothing.
+    static bool hasPasteableImage(const QMimeData* pasteboard);
 
     bool operator==(const ExplanationAttachment&) const = default;
 };

@@ -1,0 +1,5 @@
+veltora_add_test(tst_ButtonStyles LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ButtonStyles.cpp)
+veltora_add_test(tst_SettingsLayout LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsLayout.cpp)
+veltora_add_test(tst_CopyActionButton LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CopyActionButton.cpp)
+veltora_add_test(tst_ImagePasteShortcut LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ImagePasteShortcut.cpp)
+veltora_add_test(tst_SettingsRender LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsRender.cpp)
