@@ -3,3 +3,4 @@ veltora_add_test(tst_SettingsLayout LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}
 veltora_add_test(tst_CopyActionButton LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CopyActionButton.cpp)
 veltora_add_test(tst_ImagePasteShortcut LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ImagePasteShortcut.cpp)
 veltora_add_test(tst_SettingsRender LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SettingsRender.cpp)
+veltora_add_test(tst_ImagePasteShortcutX11 LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ImagePasteShortcutX11.cpp)
