@@ -1,17 +1,25 @@
+#include "App/AppDelegate.h"
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
 #include "App/LaunchMode.h"
+#include "App/SingleInstance.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#if __has_include("Util/AppRelauncher.h")
+#include "Util/AppRelauncher.h"
+#define VELTORA_HAS_RELAUNCHER 1
+#endif
 
 namespace {
 
@@ -68,7 +76,31 @@ int main(int argc, char* argv[]) {
     if (plan.mode != LaunchMode::Normal)
         return LaunchHooks::shared().run(plan);
 
+    // One running instance per user and session: a second launch (the desktop opening one of
+    // our URLs, or the user starting the program again) hands its URLs over and ends.
+    const QList<QUrl> urls = launchURLsFromArguments(arguments);
+    SingleInstance instance;
+    if (instance.handOffOrListen(urls) == SingleInstance::Outcome::HandedOff)
+        return 0;
+#ifdef VELTORA_HAS_RELAUNCHER
+    // The relaunched instance must become the running one, not hand off to this one.
+    AppRelauncher::setSingleInstanceLock({[&instance] { instance.release(); }, [&instance] { instance.listen(); }});
+#endif
+
     QApplication::setQuitOnLastWindowClosed(false);
     quitOnTerminationSignals(*app);
-    return app->exec();
+    AppDelegate delegate;
+    QObject::connect(&instance, &SingleInstance::urlsReceived, &delegate, [&delegate](const QList<QUrl>& received) {
+        if (received.isEmpty())
+            delegate.applicationShouldHandleReopen();
+        else
+            delegate.openURLs(received);
+    });
+    delegate.openURLs(urls);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    const int status = app->exec();
+#ifdef VELTORA_HAS_RELAUNCHER
+    AppRelauncher::setSingleInstanceLock({});
+#endif
+    return status;
 }

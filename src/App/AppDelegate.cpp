@@ -1,0 +1,383 @@
+#include "App/AppDelegate.h"
+
+#include "App/AccountSessionStore.h"
+#include "App/AppSettings.h"
+#include "App/RunSeams.h"
+#include "Hotkey/HotkeyCenter.h"
+#include "Hotkey/HotkeyRegistration.h"
+#include "UI/MainMenuController.h"
+#include "UI/StatusItemController.h"
+#include "Util/AppIdentity.h"
+#include "Util/Log.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QPointer<AppDelegate>& sharedDelegate()
+{
+    static QPointer<AppDelegate> delegate;
+    return delegate;
+}
+
+QPointer<QWidget>& bridgeWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+std::function<void()> notYet(const char* what)
+{
+    return [what] { Log::debug(QStringLiteral("%1: not available yet").arg(QLatin1String(what))); };
+}
+
+QString paneName(const std::optional<AppState::MainPane>& pane)
+{
+    return pane ? pane->rawValue() : QStringLiteral("(last shown)");
+}
+
+} // namespace
+
+AppDelegateServices AppDelegateServices::defaults()
+{
+    AppDelegateServices s;
+    s.startLastActiveAppTracker = notYet("last-active application tracker");
+    s.startTargetMonitor = notYet("target monitor");
+    s.makeTranslationBridgeView = [] {
+        Log::debug(QStringLiteral("on-device translation bridge view: not available yet"));
+        return static_cast<QWidget*>(nullptr);
+    };
+    s.installCapsule = notYet("capsule");
+    s.syncCapsule = notYet("capsule sync");
+    s.installSelectionToolbar = notYet("selection toolbar");
+    s.stopSelectionToolbar = notYet("selection toolbar stop");
+    s.installQuickTrigger = notYet("quick trigger");
+    s.stopQuickTrigger = notYet("quick trigger stop");
+    s.startClipboardMonitoring = notYet("clipboard polling");
+    s.stopClipboardMonitoring = notYet("clipboard polling stop");
+    s.startUpdateCheck = notYet("automatic update check");
+    s.startUsageReports = notYet("usage reports");
+    s.startWebSessionWatcher = notYet("web-session watcher");
+    s.showWorkbench = [](std::optional<AppState::MainPane> pane) {
+        if (const auto& workbench = AppState::shared().seams().workbench) {
+            workbench->show(pane.value_or(AppState::shared().mainPane()));
+            return;
+        }
+        if (pane)
+            AppState::shared().setMainPane(*pane);
+        Log::debug(QStringLiteral("workbench window: not available yet (pane %1)").arg(paneName(pane)));
+    };
+    s.refreshAccount = [](std::function<void()> done) {
+        Log::debug(QStringLiteral("account refresh: not available yet"));
+        if (done)
+            done();
+    };
+    s.isSignedIn = [] { return !AccountSessionStore::shared().accessToken().isEmpty(); };
+    s.sessionExpired = [] { return false; };
+    s.nativePasswordSignInAvailable = [] { return AccountSessionStore::shared().nativePasswordSignInAvailable(); };
+    s.signInBrowserURL = [](bool) -> std::optional<QUrl> {
+        Log::debug(QStringLiteral("browser sign-in address: not available yet"));
+        return std::nullopt;
+    };
+    s.handleExternalAuthCallbackURL = [](const QUrl&) {
+        Log::debug(QStringLiteral("browser sign-in callback: not available yet"));
+        return false;
+    };
+    s.openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.registerHotkeys = [] { ::installHotkeys(); };
+    s.makePopoverContent = [] { return static_cast<QWidget*>(nullptr); };
+    return s;
+}
+
+AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    m_hotkeyDebounce.setSingleShot(true);
+    m_hotkeyDebounce.setInterval(hotkeyDebounceMs);
+    connect(&m_hotkeyDebounce, &QTimer::timeout, this, &AppDelegate::installHotkeys);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (sharedDelegate() == this) {
+        HotkeyRegistration::setApplicationPass({});
+        sharedDelegate() = nullptr;
+    }
+    delete m_statusItem.data();
+    delete m_mainMenu.data();
+}
+
+AppDelegate* AppDelegate::shared()
+{
+    return sharedDelegate().data();
+}
+
+StatusItemController* AppDelegate::statusItem() const
+{
+    return m_statusItem.data();
+}
+
+MainMenuController* AppDelegate::mainMenu() const
+{
+    return m_mainMenu.data();
+}
+
+QWidget* AppDelegate::translationBridgeWindow()
+{
+    return bridgeWindow().data();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (m_didFinishLaunching)
+        return;
+    sharedDelegate() = this;
+    HotkeyRegistration::setApplicationPass([] {
+        if (auto* delegate = AppDelegate::shared())
+            delegate->installHotkeys();
+    });
+    // Every Linux application is a regular one (task bar and menus); nothing to switch here.
+
+    m_services.startLastActiveAppTracker();
+    m_services.startTargetMonitor();
+    installTranslationBridgeWindow();
+    installStatusBarItem();
+    installMainMenu();
+    installHotkeys();
+    observeSettings();
+    m_services.installCapsule();
+    m_services.installSelectionToolbar();
+    m_services.installQuickTrigger();
+    m_services.startClipboardMonitoring();
+    m_services.showWorkbench(AppState::MainPane::home);
+    if (!AppSettings::shared().hasCompletedOnboarding())
+        AppState::shared().setShowOnboarding(true);
+    m_services.startWebSessionWatcher();
+    startAccountRefresh();
+    m_services.startUpdateCheck();
+    m_services.startUsageReports();
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                applicationDidBecomeActive();
+        });
+    }
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppDelegate::applicationWillTerminate);
+
+    m_didFinishLaunching = true;
+    const QList<QUrl> queued = std::exchange(m_launchURLs, {});
+    openURLs(queued);
+}
+
+void AppDelegate::installTranslationBridgeWindow()
+{
+    if (bridgeWindow())
+        return;
+    // A borderless one-point window far off screen: the on-device engine's view needs a live
+    // window, and the user must never see, click or switch to it.
+    auto* window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
+                                            | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint);
+    window->setObjectName(QStringLiteral("translationBridgeWindow"));
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setWindowOpacity(0.0);
+    if (QWidget* view = m_services.makeTranslationBridgeView()) {
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+        layout->addWidget(view);
+    }
+    // The view's own size hints must not grow the window.
+    window->setFixedSize(1, 1);
+    window->setGeometry(-20000, -20000, 1, 1);
+    window->show();
+    window->move(-20000, -20000);
+    bridgeWindow() = window;
+    Log::debug(QStringLiteral("translation bridge window installed"));
+}
+
+void AppDelegate::installStatusBarItem()
+{
+    m_statusItem = new StatusItemController(m_services.makePopoverContent);
+    connect(m_statusItem, &StatusItemController::workbenchRequested, this, [this] { m_services.showWorkbench(std::nullopt); });
+    m_statusItem->install();
+}
+
+void AppDelegate::installMainMenu()
+{
+    m_mainMenu = new MainMenuController(this);
+    m_mainMenu->install();
+}
+
+void AppDelegate::installHotkeys()
+{
+    m_services.registerHotkeys();
+}
+
+void AppDelegate::observeSettings()
+{
+    // Qt signals carry no current value on connecting, so subscribing itself starts no pass.
+    AppSettings& settings = AppSettings::shared();
+    auto restart = [this] { m_hotkeyDebounce.start(); };
+    m_settingsConnections = {
+        connect(&settings, &AppSettings::inputInPlaceEnabledChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyPanelChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyRegionChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyRegionExtractChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyInputChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyInjectChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyOCRChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeySummarizeChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyClipboardChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyInputInPlaceChanged, this, restart),
+        connect(&settings, &AppSettings::hotkeyClipboardTranslationChanged, this, restart),
+    };
+}
+
+void AppDelegate::openURLs(const QList<QUrl>& urls)
+{
+    if (!m_didFinishLaunching) {
+        m_launchURLs.append(urls);
+        return;
+    }
+    for (const QUrl& url : urls)
+        handleURL(url);
+}
+
+void AppDelegate::handleURL(const QUrl& url)
+{
+    const bool connectRequest = url.scheme() == AppIdentity::urlScheme && url.host() == QStringLiteral("auth")
+                                && url.path() == QStringLiteral("/connect");
+    if (!connectRequest) {
+        if (!m_services.handleExternalAuthCallbackURL(url))
+            return;
+        AppState::shared().setSettingsTab(AppState::SettingsTab::account);
+        m_services.showWorkbench(AppState::MainPane::settings);
+        startAccountRefresh();
+        return;
+    }
+
+    const QList<std::pair<QString, QString>> items = QUrlQuery(url.query(QUrl::FullyEncoded)).queryItems(QUrl::FullyDecoded);
+    std::optional<QString> mode;
+    for (const auto& [name, value] : items) {
+        if (name == QStringLiteral("mode")) {
+            mode = value;
+            break;
+        }
+    }
+    if (mode == QStringLiteral("signup")) {
+        if (const auto page = m_services.signInBrowserURL(true)) {
+            m_services.openInBrowser(*page);
+            return;
+        }
+    }
+
+    AppState::shared().setSettingsTab(AppState::SettingsTab::account);
+    m_services.showWorkbench(AppState::MainPane::settings);
+    if (m_services.nativePasswordSignInAvailable()) {
+        if (m_services.isSignedIn() && !m_services.sessionExpired()) {
+            QPointer<AppDelegate> self(this);
+            startAccountRefresh([self] {
+                if (self)
+                    self->showSignInIfExpired();
+            });
+        } else {
+            AppState::shared().setShowOnboarding(false);
+            AppState::shared().setShowAccountSignIn(true);
+        }
+        return;
+    }
+    if (const auto page = m_services.signInBrowserURL(false))
+        m_services.openInBrowser(*page);
+}
+
+void AppDelegate::showSignInIfExpired()
+{
+    if (!m_services.sessionExpired())
+        return;
+    AppState::shared().setShowOnboarding(false);
+    AppState::shared().setShowAccountSignIn(true);
+}
+
+void AppDelegate::startAccountRefresh(std::function<void()> then)
+{
+    m_services.refreshAccount(std::move(then));
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    m_services.showWorkbench(std::nullopt);
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    startAccountRefresh();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    removePopoverDismissMonitors();
+    HotkeyCenter::shared().unregisterAll();
+    if (m_mainMenu)
+        m_mainMenu->removeWorkbenchShortcutMonitor();
+    m_services.stopSelectionToolbar();
+    m_services.stopQuickTrigger();
+    m_services.stopClipboardMonitoring();
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_statusItem)
+        m_statusItem->closePopover();
+}
+
+void AppDelegate::removePopoverDismissMonitors()
+{
+    if (m_statusItem)
+        m_statusItem->removePopoverDismissMonitors();
+}
+
+void AppDelegate::showPane(AppState::MainPane pane)
+{
+    m_services.showWorkbench(pane);
+}
+
+void AppDelegate::showWorkspace()
+{
+    showPane(AppState::MainPane::home);
+}
+
+void AppDelegate::showSettings()
+{
+    showPane(AppState::MainPane::settings);
+}
+
+void AppDelegate::showAbout()
+{
+    AppState::shared().setSettingsTab(AppState::SettingsTab::permissions);
+    showPane(AppState::MainPane::settings);
+}
+
+void AppDelegate::showOnboarding()
+{
+    AppState::shared().setShowOnboarding(true);
+    showPane(AppState::MainPane::home);
+}
+
+void AppDelegate::toggleCapsule()
+{
+    AppSettings& settings = AppSettings::shared();
+    settings.setShowCapsule(!settings.showCapsule());
+    m_services.syncCapsule();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
+class QSystemTrayIcon;
+class QWidget;
+
+// The application's icon in the desktop's system tray and the popover it opens. A left click
+// toggles the popover of quick operations; a right click closes it and asks for the workbench.
+// Where no tray host runs the icon simply does not appear and the rest of the application works
+// as usual; the icon shows up once a tray host starts.
+//
+// The popover closes itself on Escape, on a click in another of this application's windows (the
+// click still reaches that window) and when another application takes the focus.
+class StatusItemController : public QObject {
+    Q_OBJECT
+
+public:
+    using ContentFactory = std::function<QWidget*()>;
+
+    // `content` builds the popover's root view each time it opens; a null result gets a plain view.
+    explicit StatusItemController(ContentFactory content, QObject* parent = nullptr);
+    ~StatusItemController() override;
+
+    void install();
+
+    // A left click: closes the popover when shown, otherwise opens it with fresh content.
+    void leftClick();
+    // A right click: closes the popover and asks for the workbench.
+    void rightClick();
+
+    bool isPopoverShown() const;
+    void closePopover();
+    void removePopoverDismissMonitors();
+    bool hasDismissMonitors() const { return m_monitorsInstalled; }
+
+    QWidget* popover() const { return m_popover; }
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+
+    // The tray icon: the bundled artwork drawn as a monochrome glyph.
+    static QIcon icon();
+    static constexpr int iconSize = 18;
+    // The popover's size, and where it goes for a tray icon at `anchor` on a screen whose free
+    // area is `available`: below the icon when it fits, above it otherwise, kept on the screen.
+    static constexpr int popoverWidth = 332;
+    static constexpr int popoverHeight = 500;
+    static QRect popoverGeometry(const QRect& anchor, const QRect& available);
+
+    // The dismiss monitors: Escape, clicks in the application's other windows, focus leaving it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+Q_SIGNALS:
+    void workbenchRequested();
+    void popoverShownChanged(bool shown);
+
+private:
+    void openPopover();
+    void installDismissMonitors();
+    QRect anchorRect() const;
+
+    ContentFactory m_content;
+    QSystemTrayIcon* m_tray = nullptr;
+    QPointer<QWidget> m_popover;
+    bool m_monitorsInstalled = false;
+    // When the popover last closed because the focus moved away; a click on the tray icon both
+    // moves the focus and toggles, and must not reopen what it just closed.
+    QElapsedTimer m_closedByFocusLoss;
+};

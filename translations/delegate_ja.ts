@@ -1,0 +1,75 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja">
+    <context>
+        <name>Veltora</name>
+        <message>
+            <source>About Veltora Pro</source>
+            <translation>Veltora Pro について</translation>
+        </message>
+        <message>
+            <source>Instructions for use…</source>
+            <translation>使い方…</translation>
+        </message>
+        <message>
+            <source>Settings…</source>
+            <translation>設定…</translation>
+        </message>
+        <message>
+            <source>Hide Veltora Pro</source>
+            <translation>Veltora Pro を隠す</translation>
+        </message>
+        <message>
+            <source>Exit Veltora Pro</source>
+            <translation>Veltora Pro を終了</translation>
+        </message>
+        <message>
+            <source>Edit</source>
+            <translation>編集</translation>
+        </message>
+        <message>
+            <source>Undo</source>
+            <translation>取り消す</translation>
+        </message>
+        <message>
+            <source>cut</source>
+            <translation>カット</translation>
+        </message>
+        <message>
+            <source>Copy</source>
+            <translation>コピー</translation>
+        </message>
+        <message>
+            <source>Paste</source>
+            <translation>ペースト</translation>
+        </message>
+        <message>
+            <source>Select all</source>
+            <translation>すべてを選択</translation>
+        </message>
+        <message>
+            <source>window</source>
+            <translation>ウインドウ</translation>
+        </message>
+        <message>
+            <source>Workbench overview</source>
+            <translation>ワークベンチの概要</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+        <message>
+            <source>minimize</source>
+            <translation>しまう</translation>
+        </message>
+        <message>
+            <source>Show/hide suspended capsules</source>
+            <translation>フローティングカプセルを表示/非表示</translation>
+        </message>
+        <message>
+            <source>Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench</source>
+            <translation>Veltora Pro · クリックでクイック操作、右クリックでワークベンチ全体を開く</translation>
+        </message>
+    </context>
+</TS>
