@@ -5,7 +5,9 @@
 #include "App/RunSeams.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
+#include "Translate/AppleTranslationBridge.h"
 #include "UI/MainMenuController.h"
+#include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
 #include "Util/AppIdentity.h"
 #include "Util/Log.h"
@@ -49,8 +51,7 @@ AppDelegateServices AppDelegateServices::defaults()
     s.startLastActiveAppTracker = notYet("last-active application tracker");
     s.startTargetMonitor = notYet("target monitor");
     s.makeTranslationBridgeView = [] {
-        Log::debug(QStringLiteral("on-device translation bridge view: not available yet"));
-        return static_cast<QWidget*>(nullptr);
+        return static_cast<QWidget*>(new TranslationBridgeView(&AppleTranslationBridge::shared()));
     };
     s.installCapsule = notYet("capsule");
     s.syncCapsule = notYet("capsule sync");
