@@ -3,6 +3,9 @@
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxGlobalHotkeys.h"
 #include "Platform/LinuxOnDeviceTranslation.h"
+#include "Platform/LinuxWorkspace.h"
+#include "Platform/PrivacyAccess.h"
+#include "Platform/ScriptHost.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
@@ -17,6 +20,9 @@ void installLinuxBackends()
     Services::install<Compositor>(std::make_shared<LinuxCompositor>());
     Services::install<GlobalHotkeys>(std::make_shared<LinuxGlobalHotkeys>());
     Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());
+    Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
+    Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
+    Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
 }
 
 } // namespace Platform

@@ -1,0 +1,91 @@
+#include "Platform/FakeWorkspace.h"
+
+namespace Platform {
+
+std::optional<RunningApplication> FakeWorkspace::frontmostApplication()
+{
+    return m_front;
+}
+
+QList<RunningApplication> FakeWorkspace::runningApplications(const QString& bundleIdentifier)
+{
+    ++runningQueries;
+    if (onListRunning)
+        onListRunning(bundleIdentifier);
+    QList<RunningApplication> out;
+    for (const RunningApplication& app : std::as_const(m_running)) {
+        if (app.bundleIdentifier == bundleIdentifier)
+            out.append(app);
+    }
+    // A terminated instance stays in the list the way a just-ended process does.
+    for (const RunningApplication& app : std::as_const(m_terminated)) {
+        if (app.bundleIdentifier == bundleIdentifier)
+            out.append(app);
+    }
+    return out;
+}
+
+bool FakeWorkspace::isTerminated(const RunningApplication& application)
+{
+    for (const RunningApplication& app : std::as_const(m_terminated)) {
+        if (app.isSameInstance(application))
+            return true;
+    }
+    return false;
+}
+
+QList<Workspace::WindowInfo> FakeWorkspace::onScreenWindows()
+{
+    return m_windows;
+}
+
+std::optional<QString> FakeWorkspace::applicationLocation(const QString& bundleIdentifier)
+{
+    const auto it = m_installed.constFind(bundleIdentifier);
+    if (it == m_installed.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool FakeWorkspace::openApplication(const QString& location)
+{
+    openedLocations.append(location);
+    return true;
+}
+
+void FakeWorkspace::setFrontmost(std::optional<RunningApplication> application)
+{
+    m_front = std::move(application);
+}
+
+void FakeWorkspace::activate(const RunningApplication& application)
+{
+    m_front = application;
+    Q_EMIT applicationActivated(application);
+}
+
+void FakeWorkspace::addRunning(const RunningApplication& application)
+{
+    m_running.append(application);
+}
+
+void FakeWorkspace::terminate(const RunningApplication& application)
+{
+    for (qsizetype i = m_running.size() - 1; i >= 0; --i) {
+        if (m_running.at(i).isSameInstance(application))
+            m_running.removeAt(i);
+    }
+    m_terminated.append(application);
+}
+
+void FakeWorkspace::setWindows(const QList<WindowInfo>& windows)
+{
+    m_windows = windows;
+}
+
+void FakeWorkspace::setInstalled(const QString& bundleIdentifier, const QString& location)
+{
+    m_installed.insert(bundleIdentifier, location);
+}
+
+} // namespace Platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/Workspace.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace Platform {
+
+// A workspace whose applications, windows and installed programs the test sets.
+class FakeWorkspace final : public Workspace {
+    Q_OBJECT
+
+public:
+    using Workspace::Workspace;
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    bool isTerminated(const RunningApplication& application) override;
+    QList<WindowInfo> onScreenWindows() override;
+    std::optional<QString> applicationLocation(const QString& bundleIdentifier) override;
+    bool openApplication(const QString& location) override;
+
+    // Control interface.
+    void setFrontmost(std::optional<RunningApplication> application);
+    // Makes the application front and announces it, as an activation does.
+    void activate(const RunningApplication& application);
+    void addRunning(const RunningApplication& application);
+    void terminate(const RunningApplication& application);
+    void setWindows(const QList<WindowInfo>& windows);
+    void setInstalled(const QString& bundleIdentifier, const QString& location);
+    // Called before each answer of runningApplications (the test can change the list there).
+    std::function<void(const QString& bundleIdentifier)> onListRunning;
+    QStringList openedLocations;
+    int runningQueries = 0;
+
+private:
+    std::optional<RunningApplication> m_front;
+    QList<RunningApplication> m_running;
+    QList<RunningApplication> m_terminated;
+    QList<WindowInfo> m_windows;
+    QHash<QString, QString> m_installed;
+};
+
+} // namespace Platform

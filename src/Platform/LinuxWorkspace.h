@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Platform/Workspace.h"
+
+#include <memory>
+
+namespace Platform {
+
+// The workspace of an X11 desktop with an EWMH window manager: the front application is the
+// owner of _NET_ACTIVE_WINDOW, running applications are the owners of _NET_CLIENT_LIST windows,
+// installed applications are the desktop files. Keeps its own X connection, so it works whatever
+// platform plugin Qt uses; without an X display it reports no applications and no windows.
+class LinuxWorkspace final : public Workspace {
+    Q_OBJECT
+
+public:
+    explicit LinuxWorkspace(QObject* parent = nullptr);
+    ~LinuxWorkspace() override;
+
+    // Whether an X display was reached.
+    bool isAvailable() const;
+
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
+    bool isTerminated(const RunningApplication& application) override;
+    QList<WindowInfo> onScreenWindows() override;
+    std::optional<QString> applicationLocation(const QString& bundleIdentifier) override;
+    bool openApplication(const QString& location) override;
+
+    // The start time of a process (clock ticks since boot), 0 when it does not exist.
+    static quint64 processStartTime(qint64 pid);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace Platform

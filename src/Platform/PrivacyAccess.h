@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+#include <functional>
+
+namespace Platform {
+
+// The privacy permissions only the user can grant, and the system settings where they are
+// granted. Main thread only.
+class PrivacyAccess {
+public:
+    virtual ~PrivacyAccess() = default;
+    // Whether this process may read and drive other applications through the accessibility
+    // interface. With `prompt`, the system may also ask the user to allow it.
+    virtual bool isAccessibilityTrusted(bool prompt) = 0;
+    // Whether this process may capture the screen, without asking.
+    virtual bool screenCaptureGranted() = 0;
+    // Asks for screen capture (the system may show its prompt); returns whether it is granted.
+    virtual bool requestScreenCapture() = 0;
+    // Opens a system settings address; `completion` (optional) learns whether anything opened,
+    // and is always called later, never from inside this call.
+    virtual void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) = 0;
+};
+
+// On X11 the accessibility interface is the AT-SPI bus: other applications can be read while
+// the bus is enabled (org.a11y.Status.IsEnabled). Screen capture needs no permission on X11.
+// The system settings addresses have no counterpart here, so none of them opens.
+class LinuxPrivacyAccess final : public PrivacyAccess {
+public:
+    bool isAccessibilityTrusted(bool prompt) override;
+    bool screenCaptureGranted() override;
+    bool requestScreenCapture() override;
+    void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) override;
+};
+
+// A stand-in whose answers the test sets and which records what was asked.
+class FakePrivacyAccess final : public PrivacyAccess {
+public:
+    bool isAccessibilityTrusted(bool prompt) override;
+    bool screenCaptureGranted() override { return screenCapture; }
+    bool requestScreenCapture() override
+    {
+        ++screenCaptureRequests;
+        return screenCapture;
+    }
+    void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) override;
+
+    bool accessibilityTrusted = false;
+    bool screenCapture = true;
+    bool opens = true;
+    int accessibilityPrompts = 0;
+    int screenCaptureRequests = 0;
+    QList<QUrl> openedAddresses;
+};
+
+} // namespace Platform

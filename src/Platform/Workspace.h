@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/RunningApplication.h"
+
+#include <QList>
+#include <QObject>
+
+namespace Platform {
+
+// The desktop's view of applications: which one is in front, which are running, which are
+// installed, and the windows on screen. Main thread only.
+class Workspace : public QObject {
+    Q_OBJECT
+
+public:
+    // One window of the on-screen list. `layer` 0 holds ordinary document windows and dialogs;
+    // panels, docks, menus and windows kept above others have a higher layer.
+    struct WindowInfo {
+        qint64 processIdentifier = 0;
+        int layer = 0;
+        QString name;
+        bool operator==(const WindowInfo&) const = default;
+    };
+
+    using QObject::QObject;
+
+    // The application the user works in now, or none (also for a moment between two windows).
+    virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // The running instances of the application with that bundle identifier.
+    virtual QList<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
+    virtual bool isTerminated(const RunningApplication& application) = 0;
+    // The on-screen windows, front to back, without desktop elements.
+    virtual QList<WindowInfo> onScreenWindows() = 0;
+    // Where the application with that bundle identifier is installed, or none.
+    virtual std::optional<QString> applicationLocation(const QString& bundleIdentifier) = 0;
+    // Starts the application at `location`, or brings a running one forward; false when it cannot.
+    virtual bool openApplication(const QString& location) = 0;
+
+Q_SIGNALS:
+    // Another application came to the front.
+    void applicationActivated(const Platform::RunningApplication& application);
+};
+
+} // namespace Platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The privacy permissions the program needs: opening the place where each is granted, telling
+// the user why Accessibility is missing, and repairing stale permission records.
+class Permissions {
+public:
+    enum class SettingsPane {
+        accessibility,
+        screenRecording,
+        automation,
+        translationLanguages,
+        dictation,
+        microphone,
+        speechRecognition,
+        soundInput
+    };
+    // In declaration order, the order lists show them.
+    static const QList<SettingsPane>& allPanes();
+    static QString rawValue(SettingsPane pane);
+    static std::optional<SettingsPane> paneFromRawValue(const QString& raw);
+    // In the interface language.
+    static QString displayName(SettingsPane pane);
+    static QString settingsAddress(SettingsPane pane);
+
+    static const QStringList& resettableTCCServices();
+
+    // Opens the pane's settings address; `onOpened` runs on the main thread once the attempt is
+    // over, whether it succeeded or not.
+    static void openSettings(SettingsPane pane, std::function<void()> onOpened = {});
+    // Shows the permission guide when the permission is missing and the guide can help, else
+    // opens the pane.
+    static void openAuthorizationSettings(SettingsPane pane);
+    // Resets the permission records of this application; blocks up to about 4 s per record, so
+    // call it off the main thread. Returns the message for the user.
+    static QString resetStaleTCCPermissions();
+    static QString accessibilityDiagnosticMessage(const QString& bundlePath);
+    // Main thread. Fails a quick-action status entry (the given one, or a new one titled
+    // `feature`) with the diagnostic message and expands the capsule to show it; asks the system
+    // for Accessibility at most once per process.
+    static void reportMissingAccessibility(const QString& feature, std::optional<QUuid> existingToken = std::nullopt);
+    // None when automation of System Events works, else the error's description.
+    static QCoro::Task<std::optional<QString>> requestAutomation();
+
+    // Where the permission features reach subsystems that own their own state: the quick-action
+    // status, the run state's capsule flag, the capsule and the permission guide.
+    struct Hooks {
+        std::function<QUuid(const QString& title, const QString& detail)> beginStatus;
+        std::function<void(const QUuid& token, const QString& message, const QString& result)> failStatus;
+        std::function<void(bool expanded)> setCapsuleExpanded;
+        std::function<void()> syncCapsule;
+        std::function<void(SettingsPane pane, const QUrl& appURL)> showPermissionGuide;
+        std::function<void()> hidePermissionGuide;
+    };
+    static void setHooks(Hooks hooks);
+
+    // What the repair and the diagnostics read of this process; tests replace parts of it.
+    struct Environment {
+        QString bundlePath;                       // empty: this executable
+        std::optional<QString> bundleIdentifier;  // the identifier the records are kept under
+        QString resetTool = QStringLiteral("/usr/bin/tccutil");
+        std::chrono::milliseconds resetTimeout{4000};
+        std::function<void(const QString& message)> warn;
+    };
+    static Environment& environment();
+    static void resetForTesting();
+};

@@ -1,0 +1,130 @@
+// How Linux applications are named by bundle identifier, and the installed applications read
+// from desktop files (names, start commands without a shell).
+#include "Platform/ApplicationIdentities.h"
+#include "Platform/DesktopEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Platform::DesktopEntries;
+using Platform::DesktopEntry;
+namespace Ids = Platform::ApplicationIdentities;
+using OptionalList = std::optional<QStringList>;
+Q_DECLARE_METATYPE(OptionalList)
+
+namespace {
+
+void write(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class TestApplicationIdentities : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identityTable_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("bundle");
+        QTest::newRow("chrome class") << QStringList{QStringLiteral("Google-chrome"), QStringLiteral("google-chrome")} << QStringLiteral("com.google.Chrome");
+        QTest::newRow("desktop file id") << QStringList{QStringLiteral("org.gnome.Evince.desktop")} << QStringLiteral("com.apple.Preview");
+        QTest::newRow("firefox esr class") << QStringList{QStringLiteral("firefox-esr"), QStringLiteral("Navigator")} << QStringLiteral("org.mozilla.firefox");
+        QTest::newRow("writer") << QStringList{QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice")} << QStringLiteral("com.microsoft.Word");
+        QTest::newRow("first known name wins") << QStringList{QStringLiteral("unknown"), QStringLiteral("Evince"), QStringLiteral("google-chrome")} << QStringLiteral("com.apple.Preview");
+        QTest::newRow("this application") << QStringList{QStringLiteral("veltora-pro")} << QStringLiteral("com.brannic.VeltoraPro");
+        QTest::newRow("chromium keeps its own") << QStringList{QStringLiteral("chromium"), QStringLiteral("Chromium")} << QString();
+        QTest::newRow("terminal") << QStringList{QStringLiteral("xterm"), QStringLiteral("XTerm")} << QString();
+        QTest::newRow("empty") << QStringList{QString()} << QString();
+    }
+    void identityTable()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, bundle);
+        QCOMPARE(Ids::resolve(names).value_or(QString()), bundle);
+    }
+
+    void namesForABundleIdentifier()
+    {
+        QVERIFY(Ids::linuxNames(QStringLiteral("com.google.Chrome")).contains(QStringLiteral("google-chrome")));
+        QVERIFY(Ids::linuxNames(QStringLiteral("com.apple.Safari")).isEmpty());
+        for (const QString& name : Ids::linuxNames(QStringLiteral("com.microsoft.Powerpoint")))
+            QCOMPARE(Ids::bundleIdentifier(name), QStringLiteral("com.microsoft.Powerpoint"));
+    }
+
+    void execLines_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<OptionalList>("arguments");
+        QTest::newRow("plain with file code") << QStringLiteral("/usr/bin/google-chrome-stable %U")
+                                             << OptionalList(QStringList{QStringLiteral("/usr/bin/google-chrome-stable")});
+        QTest::newRow("quoted argument with escapes")
+            << QStringLiteral("app --title \"a \\\"b\\\" \\$HOME \\\\ c\" --x")
+            << OptionalList(QStringList{QStringLiteral("app"), QStringLiteral("--title"), QStringLiteral("a \"b\" $HOME \\ c"), QStringLiteral("--x")});
+        QTest::newRow("shell syntax stays literal")
+            << QStringLiteral("sh -c \"rm -rf ~; echo $(id)\" ; reboot")
+            << OptionalList(QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("rm -rf ~; echo $(id)"), QStringLiteral(";"), QStringLiteral("reboot")});
+        QTest::newRow("name, icon and file codes")
+            << QStringLiteral("viewer %i --name=%c %f 100%%")
+            << OptionalList(QStringList{QStringLiteral("viewer"), QStringLiteral("--icon"), QStringLiteral("viewer-icon"),
+                                        QStringLiteral("--name=Viewer"), QStringLiteral("100%")});
+        QTest::newRow("empty quoted argument kept") << QStringLiteral("app \"\"") << OptionalList(QStringList{QStringLiteral("app"), QString()});
+        QTest::newRow("unterminated quote") << QStringLiteral("app \"open") << OptionalList();
+        QTest::newRow("nothing to run") << QStringLiteral("  %U ") << OptionalList();
+    }
+    void execLines()
+    {
+        QFETCH(QString, exec);
+        QFETCH(OptionalList, arguments);
+        DesktopEntry entry;
+        entry.name = QStringLiteral("Viewer");
+        entry.icon = QStringLiteral("viewer-icon");
+        QCOMPARE(DesktopEntries::splitExec(exec, entry), arguments);
+    }
+
+    void installedApplications()
+    {
+        QTemporaryDir home;
+        QTemporaryDir system;
+        write(home.filePath(QStringLiteral("google-chrome.desktop")),
+              "[Desktop Entry]\nType=Application\nName=My Chrome\nExec=chrome-wrapper\n");
+        write(system.filePath(QStringLiteral("google-chrome.desktop")),
+              "[Desktop Entry]\nType=Application\nName=Google Chrome\nExec=/usr/bin/google-chrome-stable %U\n");
+        write(system.filePath(QStringLiteral("org.gnome.Evince.desktop")),
+              "# comment\n[Desktop Entry]\nType=Application\nName=Document Viewer\nName[zh_CN]=文档查看器\nName[ja]=ドキュメントビューアー\n"
+              "Exec=evince %U\nStartupWMClass=Evince\n\n[Desktop Action new-window]\nName=New Window\nExec=evince --new\n");
+        write(system.filePath(QStringLiteral("kde/org.kde.okular.desktop")),
+              "[Desktop Entry]\nType=Application\nName=Okular\nExec=okular %U\n");
+        write(system.filePath(QStringLiteral("removed.desktop")), "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\nHidden=true\n");
+        write(system.filePath(QStringLiteral("link.desktop")), "[Desktop Entry]\nType=Link\nName=Site\nURL=https://example.com\n");
+
+        DesktopEntries entries({home.path(), system.path()});
+        QCOMPARE(entries.find(QStringLiteral("google-chrome"))->name, QStringLiteral("My Chrome")); // the first folder wins
+        const DesktopEntry evince = *entries.findByWindowClass(QStringLiteral("evince"));
+        QCOMPARE(evince.id, QStringLiteral("org.gnome.Evince"));
+        QCOMPARE(evince.exec, QStringLiteral("evince %U")); // the action group does not override it
+        QCOMPARE(evince.displayName(QStringLiteral("zh-Hans")), QStringLiteral("文档查看器"));
+        QCOMPARE(evince.displayName(QStringLiteral("ja")), QStringLiteral("ドキュメントビューアー"));
+        QCOMPARE(evince.displayName(QStringLiteral("ko")), QStringLiteral("Document Viewer"));
+        QCOMPARE(entries.find(QStringLiteral("ORG.GNOME.EVINCE.desktop"))->id, QStringLiteral("org.gnome.Evince"));
+        QCOMPARE(entries.find(QStringLiteral("kde-org.kde.okular"))->name, QStringLiteral("Okular"));
+        QVERIFY(!entries.find(QStringLiteral("removed")));
+        QVERIFY(!entries.find(QStringLiteral("link")));
+
+        // A desktop file installed later is seen without restarting.
+        write(system.filePath(QStringLiteral("mousepad.desktop")), "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad\n");
+        QVERIFY(!entries.find(QStringLiteral("mousepad")));
+        entries.refresh();
+        QCOMPARE(entries.find(QStringLiteral("mousepad"))->name, QStringLiteral("Mousepad"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApplicationIdentities)
+#include "tst_ApplicationIdentities.moc"

@@ -1,0 +1,192 @@
+// The front application on a real X server with openbox: two windows of different classes are
+// activated with xdotool, the tracker and the target monitor follow with the mapped bundle
+// identifiers and titles, and this application's own window is never taken as the target.
+#include "Platform/LinuxWorkspace.h"
+#include "Platform/Services.h"
+#include "Util/AppleScriptRunner.h"
+#include "Util/BrowserScriptAccess.h"
+#include "Util/LastActiveAppTracker.h"
+#include "Util/TargetMonitor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRasterWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include "support/WaitForTask.h"
+
+#include <QTest>
+
+#include <csignal>
+
+using Platform::RunningApplication;
+
+namespace {
+
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        p.kill();
+    return p.readAllStandardOutput().trimmed();
+}
+
+// The first window openbox manages may not be focusable yet; retry until it is active.
+bool activate(const QString& window)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QString findWindow(const QString& instanceName)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
+                                                               QStringLiteral("^%1$").arg(instanceName)});
+        if (!out.isEmpty())
+            return QString::fromLatin1(out.split('\n').first());
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+} // namespace
+
+class TestLinuxWorkspace : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<Platform::LinuxWorkspace> m_workspace;
+    QList<QProcess*> m_terminals;
+
+    QProcess* startTerminal(const QString& instanceName, const QString& windowClass, const QString& title)
+    {
+        auto* process = new QProcess(this);
+        process->start(QStringLiteral("xterm"), {QStringLiteral("-name"), instanceName, QStringLiteral("-class"), windowClass,
+                                                 QStringLiteral("-T"), title, QStringLiteral("-e"), QStringLiteral("sleep"),
+                                                 QStringLiteral("120")});
+        m_terminals.append(process);
+        return process;
+    }
+
+    static QString mappedBundle(const std::optional<RunningApplication>& app)
+    {
+        return app && app->bundleIdentifier ? *app->bundleIdentifier : QStringLiteral("<none>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // An installed "browser": the desktop file is what the workspace knows of installed
+        // applications, and its command line is quoted the way desktop files quote.
+        const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        QVERIFY(QDir().mkpath(applications));
+        QFile desktop(applications + QStringLiteral("/google-chrome.desktop"));
+        QVERIFY(desktop.open(QIODevice::WriteOnly));
+        desktop.write("[Desktop Entry]\nType=Application\nName=Google Chrome\n"
+                      "Exec=xterm -name google-chrome -class Google-chrome -T \"Reopened - Google Chrome\" -e sleep 120 %U\n");
+        desktop.close();
+
+        m_workspace = std::make_shared<Platform::LinuxWorkspace>();
+        QVERIFY(m_workspace->isAvailable());
+        Platform::Services::install<Platform::Workspace>(m_workspace);
+    }
+
+    void cleanupTestCase()
+    {
+        for (QProcess* process : std::as_const(m_terminals)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+        TargetMonitor::shared().resetForTesting();
+        LastActiveAppTracker::shared().resetForTesting();
+        Platform::Services::clear();
+    }
+
+    void followsActivationsAndIgnoresItsOwnWindow()
+    {
+        QProcess* chrome = startTerminal(QStringLiteral("google-chrome"), QStringLiteral("Google-chrome"),
+                                         QStringLiteral("Example Domain - Google Chrome"));
+        QProcess* writer = startTerminal(QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice-writer"),
+                                         QStringLiteral("report.docx - LibreOffice Writer"));
+        const QString chromeWindow = findWindow(QStringLiteral("google-chrome"));
+        const QString writerWindow = findWindow(QStringLiteral("libreoffice-writer"));
+        QVERIFY(!chromeWindow.isEmpty() && !writerWindow.isEmpty());
+
+        LastActiveAppTracker& tracker = LastActiveAppTracker::shared();
+        TargetMonitor& monitor = TargetMonitor::shared();
+        tracker.start();
+        monitor.start();
+
+        QVERIFY(activate(chromeWindow));
+        QTRY_COMPARE(mappedBundle(tracker.last()), QStringLiteral("com.google.Chrome"));
+        QCOMPARE(tracker.last()->processIdentifier, chrome->processId());
+        QTRY_COMPARE(monitor.kind(), TargetMonitor::Kind::web);
+        QCOMPARE(monitor.appName(), QStringLiteral("Google Chrome")); // the installed desktop file's name
+        QCOMPARE(monitor.windowTitle(), QStringLiteral("Example Domain - Google Chrome"));
+        QVERIFY(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+
+        QVERIFY(activate(writerWindow));
+        QTRY_COMPARE(mappedBundle(tracker.last()), QStringLiteral("com.microsoft.Word"));
+        QTRY_COMPARE(monitor.kind(), TargetMonitor::Kind::document);
+        QCOMPARE(monitor.appName(), QStringLiteral("libreoffice-writer"));
+        QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
+        QCOMPARE(monitor.documentName(), QStringLiteral("report.docx"));
+        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.microsoft.Word"));
+
+        // This application's own window comes to the front: it is announced, but the target stays.
+        QSignalSpy activations(m_workspace.get(), &Platform::Workspace::applicationActivated);
+        QRasterWindow own;
+        own.setTitle(QStringLiteral("Veltora Pro test window.pdf"));
+        own.resize(320, 200);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        QVERIFY(activate(QString::number(own.winId())));
+        QTRY_VERIFY(!activations.isEmpty());
+        const auto announced = activations.last().first().value<RunningApplication>();
+        QCOMPARE(mappedBundle(announced), QStringLiteral("com.brannic.VeltoraPro"));
+        QCOMPARE(mappedBundle(m_workspace->frontmostApplication()), QStringLiteral("com.brannic.VeltoraPro"));
+        QCOMPARE(mappedBundle(tracker.last()), QStringLiteral("com.microsoft.Word"));
+        monitor.tick();
+        QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
+        QCOMPARE(monitor.kind(), TargetMonitor::Kind::document);
+        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.microsoft.Word"));
+
+        // The last target quits while this application is in front.
+        writer->kill();
+        QVERIFY(writer->waitForFinished(5000));
+        QTRY_VERIFY(m_workspace->isTerminated(*tracker.last()));
+        monitor.tick();
+        QCOMPARE(monitor.appName(), QString());
+        QCOMPARE(monitor.windowTitle(), QString());
+        QCOMPARE(monitor.kind(), TargetMonitor::Kind::application);
+
+        chrome->kill();
+        QVERIFY(chrome->waitForFinished(5000));
+        QTRY_VERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+    }
+
+    void relaunchOpensAnInstalledBrowserThatIsNotRunning()
+    {
+        QVERIFY(BrowserScriptAccess::isInstalled(QStringLiteral("com.google.Chrome")));
+        QVERIFY(!BrowserScriptAccess::isInstalled(QStringLiteral("com.apple.Safari")));
+        QVERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        TestSupport::waitForTask(BrowserScriptAccess::relaunch(QStringLiteral("com.google.Chrome")));
+        QTRY_VERIFY_WITH_TIMEOUT(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")), 15000);
+        const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
+        QCOMPARE(instances.size(), 1);
+        QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(instances.first().windowId)}),
+                 QByteArray("Reopened - Google Chrome"));
+        ::kill(pid_t(instances.first().processIdentifier), SIGTERM);
+        QTRY_VERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+    }
+};
+
+QTEST_MAIN(TestLinuxWorkspace)
+#include "tst_LinuxWorkspace.moc"
