@@ -44,7 +44,6 @@ AppRelauncher::Environment defaults()
         QTimer::singleShot(delay, QCoreApplication::instance(), std::move(action));
     };
     env.terminate = [] { QCoreApplication::quit(); };
-    env.warn = [](const QString& message) { Log::warn(message); };
     return env;
 }
 
@@ -76,7 +75,7 @@ void AppRelauncher::relaunch()
     if (!env.start(program, {}, &error)) {
         if (lock().reacquire)
             lock().reacquire();
-        env.warn(QStringLiteral("relaunch failed: ") + error);
+        Log::warn(QStringLiteral("relaunch failed: ") + error);
         return;
     }
     env.schedule(terminationDelay, env.terminate);

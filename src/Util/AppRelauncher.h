@@ -34,7 +34,6 @@ public:
         std::function<void(std::chrono::milliseconds delay, std::function<void()> action)> schedule;
         // Ends the application as a Quit does.
         std::function<void()> terminate;
-        std::function<void(const QString& message)> warn;
     };
     static Environment& environment();
     static void resetEnvironment();

@@ -60,7 +60,6 @@ Permissions::Environment defaultEnvironment()
 {
     Permissions::Environment env;
     env.bundleIdentifier = AppIdentity::bundleIdentifier;
-    env.warn = [](const QString& message) { Log::warn(message); };
     return env;
 }
 
@@ -175,8 +174,7 @@ QString Permissions::resetStaleTCCPermissions()
         tool.setStandardOutputFile(QProcess::nullDevice());
         tool.start();
         if (!tool.waitForStarted()) {
-            if (env.warn)
-                env.warn(QStringLiteral("tccutil reset ") + service + QStringLiteral(" failed: ") + tool.errorString());
+            Log::warn(QStringLiteral("tccutil reset ") + service + QStringLiteral(" failed: ") + tool.errorString());
             continue;
         }
         QElapsedTimer clock;

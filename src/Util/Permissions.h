@@ -71,7 +71,6 @@ public:
         std::optional<QString> bundleIdentifier;  // the identifier the records are kept under
         QString resetTool = QStringLiteral("/usr/bin/tccutil");
         std::chrono::milliseconds resetTimeout{4000};
-        std::function<void(const QString& message)> warn;
     };
     static Environment& environment();
     static void resetForTesting();

@@ -5,7 +5,7 @@
 #include "Platform/Services.h"
 #include "Util/BrowserScriptAccess.h"
 
-#include "support/WaitForTask.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QString failure;
         try {
             const BrowserScriptCapture capture{row("com.google.Chrome"), QStringLiteral("id")};
-            got = TestSupport::waitForTask(capture.executeJavaScript(js, false));
+            got = TestSupport::awaitTask(capture.executeJavaScript(js, false));
         } catch (const CaptureError& e) {
             failure = e.description();
         } catch (const AppleScriptError& e) {

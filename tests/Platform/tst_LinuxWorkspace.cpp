@@ -14,7 +14,7 @@
 #include <QRasterWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include "support/WaitForTask.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(BrowserScriptAccess::isInstalled(QStringLiteral("com.google.Chrome")));
         QVERIFY(!BrowserScriptAccess::isInstalled(QStringLiteral("com.apple.Safari")));
         QVERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(QStringLiteral("com.google.Chrome")));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(QStringLiteral("com.google.Chrome")));
         QTRY_VERIFY_WITH_TIMEOUT(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")), 15000);
         const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
         QCOMPARE(instances.size(), 1);

@@ -2,6 +2,8 @@
 // single-instance lock, and a start that fails.
 #include "Util/AppRelauncher.h"
 
+#include "support/LogCapture.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,7 +15,6 @@ class TestAppRelauncher : public QObject {
     QStringList m_events;
     QList<std::chrono::milliseconds> m_delays;
     std::function<void()> m_pending;
-    QStringList m_warnings;
 
     void record()
     {
@@ -24,7 +25,6 @@ class TestAppRelauncher : public QObject {
             m_pending = std::move(action);
         };
         env.terminate = [this] { m_events << QStringLiteral("terminate"); };
-        env.warn = [this](const QString& message) { m_warnings << message; };
         AppRelauncher::setSingleInstanceLock({[this] { m_events << QStringLiteral("release lock"); },
                                               [this] { m_events << QStringLiteral("reacquire lock"); }});
     }
@@ -36,7 +36,7 @@ private Q_SLOTS:
         m_events.clear();
         m_delays.clear();
         m_pending = nullptr;
-        m_warnings.clear();
+        LogCapture::clear();
         record();
     }
     void cleanup()
@@ -63,16 +63,18 @@ private Q_SLOTS:
         QVERIFY(m_pending);
         m_pending();
         QCOMPARE(m_events.last(), QStringLiteral("terminate"));
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(LogCapture::take().isEmpty());
     }
 
     void failedStartLogsOnceAndKeepsRunning()
     {
         AppRelauncher::environment().executable = QStringLiteral("/nonexistent/veltora-pro");
         AppRelauncher::relaunch();
-        QCOMPARE(m_warnings.size(), 1);
-        QVERIFY2(m_warnings.first().startsWith(QLatin1String("relaunch failed: ")), qPrintable(m_warnings.first()));
-        QVERIFY(m_warnings.first().contains(QLatin1String("/nonexistent/veltora-pro")));
+        const QList<LogCapture::Record> records = LogCapture::take();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().priority, LOG_ERR);
+        QVERIFY2(records.first().text.startsWith(QLatin1String("[app] relaunch failed: ")), qPrintable(records.first().text));
+        QVERIFY(records.first().text.contains(QLatin1String("/nonexistent/veltora-pro")));
         QCOMPARE(m_events, (QStringList{QStringLiteral("release lock"), QStringLiteral("reacquire lock")}));
         QVERIFY(!m_pending);
     }
@@ -90,7 +92,7 @@ private Q_SLOTS:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         AppRelauncher::environment().executable = program;
         AppRelauncher::relaunch();
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(LogCapture::take().isEmpty());
         auto written = [&marker] {
             QFile result(marker);
             return result.open(QIODevice::ReadOnly) ? result.readAll() : QByteArray();

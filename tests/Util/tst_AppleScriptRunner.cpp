@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QThread>
-#include "support/WaitForTask.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 #include <QtConcurrent>
@@ -33,7 +33,7 @@ RunningApplication app(qint64 pid, std::optional<QString> bundle, std::optional<
 template <class T>
 T await(QCoro::Task<T> task)
 {
-    return TestSupport::waitForTask(std::move(task));
+    return TestSupport::awaitTask(std::move(task));
 }
 
 } // namespace
@@ -163,7 +163,7 @@ private Q_SLOTS:
             seen.append(QThread::currentThread());
             return FakeScriptHost::text(source);
         };
-        QFuture<QString> result = QtConcurrent::run([] { return TestSupport::waitForTask(AppleScriptRunner::run(QStringLiteral("from a worker"))); });
+        QFuture<QString> result = QtConcurrent::run([] { return TestSupport::awaitTask(AppleScriptRunner::run(QStringLiteral("from a worker"))); });
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.result(), QStringLiteral("from a worker"));
         QCOMPARE(seen, QList<QThread*>{mainThread});

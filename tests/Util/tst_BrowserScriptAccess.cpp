@@ -7,7 +7,7 @@
 #include "Util/AppleScriptError.h"
 #include "Util/BrowserScriptAccess.h"
 
-#include "support/WaitForTask.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
             m_workspace->setInstalled(bundleID, QStringLiteral("/apps/browser.desktop"));
         if (running)
             m_workspace->addRunning(instance(7, bundleID));
-        QCOMPARE(TestSupport::waitForTask(BrowserScriptAccess::probe(bundleID)), check);
+        QCOMPARE(TestSupport::awaitTask(BrowserScriptAccess::probe(bundleID)), check);
         QVERIFY2(m_host->sources.isEmpty(), "no script may be sent before the browser is known to run");
     }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         m_workspace->setInstalled(bundleID, QStringLiteral("/apps/browser.desktop"));
         m_workspace->addRunning(instance(7, bundleID));
         m_host->enqueue(outcome);
-        QCOMPARE(TestSupport::waitForTask(BrowserScriptAccess::probe(bundleID)), check);
+        QCOMPARE(TestSupport::awaitTask(BrowserScriptAccess::probe(bundleID)), check);
         QCOMPARE(m_host->sources.size(), 1);
         const QString& script = m_host->sources.first();
         QVERIFY(script.contains(QLatin1String("\"'veltora-browser-ready'\"")));
@@ -169,7 +169,7 @@ private Q_SLOTS:
     void relaunchOpensABrowserThatIsNotRunning()
     {
         m_workspace->setInstalled(chrome, QStringLiteral("/apps/google-chrome.desktop"));
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(chrome));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(chrome));
         QCOMPARE(m_workspace->openedLocations, QStringList{QStringLiteral("/apps/google-chrome.desktop")});
         QVERIFY(m_host->sources.isEmpty());
     }
@@ -177,9 +177,9 @@ private Q_SLOTS:
     void relaunchDoesNothingForUnscriptableOrMissingBrowsers()
     {
         m_workspace->setInstalled(QStringLiteral("org.mozilla.firefox"), QStringLiteral("/apps/firefox.desktop"));
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(QStringLiteral("org.mozilla.firefox")));
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(chrome)); // not installed
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(QStringLiteral("org.gnome.Epiphany")));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(QStringLiteral("org.mozilla.firefox")));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(chrome)); // not installed
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(QStringLiteral("org.gnome.Epiphany")));
         QVERIFY(m_workspace->openedLocations.isEmpty());
         QVERIFY(m_host->sources.isEmpty());
     }
@@ -189,7 +189,7 @@ private Q_SLOTS:
         m_workspace->setInstalled(chrome, QStringLiteral("/apps/google-chrome.desktop"));
         m_workspace->addRunning(instance(9, chrome));
         m_host->enqueue(FakeScriptHost::failure(-1743, QStringLiteral("Not authorized")));
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(chrome));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(chrome));
         QCOMPARE(m_host->sources, QStringList{QStringLiteral("tell application \"Google Chrome\" to quit")});
         QVERIFY(m_sleeps.isEmpty());
         QVERIFY(m_workspace->openedLocations.isEmpty());
@@ -207,7 +207,7 @@ private Q_SLOTS:
             if (m_workspace->runningQueries == 4)
                 m_workspace->terminate(running);
         };
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(chrome));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(chrome));
         QCOMPARE(m_sleeps, (QList<std::chrono::milliseconds>{std::chrono::milliseconds(400), std::chrono::milliseconds(400)}));
         QCOMPARE(m_workspace->openedLocations, QStringList{QStringLiteral("/apps/google-chrome.desktop")});
     }
@@ -217,7 +217,7 @@ private Q_SLOTS:
         m_workspace->setInstalled(chrome, QStringLiteral("/apps/google-chrome.desktop"));
         m_workspace->addRunning(instance(9, chrome));
         m_host->enqueue(FakeScriptHost::nothing());
-        TestSupport::waitForTask(BrowserScriptAccess::relaunch(chrome));
+        TestSupport::awaitTask(BrowserScriptAccess::relaunch(chrome));
         QCOMPARE(m_sleeps.size(), 20);
         std::chrono::milliseconds waited{0};
         for (const auto d : std::as_const(m_sleeps))

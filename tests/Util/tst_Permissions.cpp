@@ -5,10 +5,12 @@
 #include "Platform/Services.h"
 #include "Util/Permissions.h"
 
+#include "support/LogCapture.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include "support/WaitForTask.h"
+#include "support/AwaitTask.h"
 
 #include <QTest>
 
@@ -37,7 +39,6 @@ class TestPermissions : public QObject {
 
     std::shared_ptr<Platform::FakePrivacyAccess> m_privacy;
     QStringList m_calls;
-    QStringList m_warnings;
     QTemporaryDir m_dir;
     int m_tools = 0;
 
@@ -59,8 +60,7 @@ private Q_SLOTS:
         m_privacy = std::make_shared<Platform::FakePrivacyAccess>();
         Platform::Services::install<Platform::PrivacyAccess>(m_privacy);
         m_calls.clear();
-        m_warnings.clear();
-        Permissions::environment().warn = [this](const QString& message) { m_warnings << message; };
+        LogCapture::clear();
         Permissions::Hooks hooks;
         hooks.beginStatus = [this](const QString& title, const QString& detail) {
             m_calls << QStringLiteral("begin %1 | %2").arg(title, detail);
@@ -231,13 +231,14 @@ private Q_SLOTS:
 
         Permissions::environment().resetTool = tool("[ \"$2\" = ScreenCapture ] && exit 1; exit 0");
         QCOMPARE(Permissions::resetStaleTCCPermissions(), partialResetMessage(2));
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(LogCapture::take().isEmpty());
 
         // A tool that cannot be started: each service is warned about by name.
         Permissions::environment().resetTool = m_dir.filePath(QStringLiteral("missing-tool"));
         QCOMPARE(Permissions::resetStaleTCCPermissions(), partialResetMessage(0));
-        QCOMPARE(m_warnings.size(), 3);
-        QVERIFY2(m_warnings.at(1).startsWith(QLatin1String("tccutil reset ScreenCapture failed: ")), qPrintable(m_warnings.at(1)));
+        const QStringList warnings = LogCapture::takeMessages();
+        QCOMPARE(warnings.size(), 3);
+        QVERIFY2(warnings.at(1).startsWith(QLatin1String("tccutil reset ScreenCapture failed: ")), qPrintable(warnings.at(1)));
 
         // One that runs past the time limit is stopped and counts as failed.
         Permissions::environment().resetTool = tool("[ \"$2\" = AppleEvents ] && exec sleep 30; exit 0");
@@ -254,7 +255,7 @@ private Q_SLOTS:
         Permissions::environment().resetTool = m_dir.filePath(QStringLiteral("missing-tool"));
         QCOMPARE(Permissions::resetStaleTCCPermissions(),
                  QStringLiteral("Cannot reset permissions because the running app has no Bundle ID."));
-        QVERIFY(m_warnings.isEmpty());
+        QVERIFY(LogCapture::take().isEmpty());
         QTest::qWait(0);
         QVERIFY(m_privacy->openedAddresses.isEmpty());
     }
@@ -274,14 +275,14 @@ private Q_SLOTS:
         auto host = std::make_shared<Platform::FakeScriptHost>();
         Platform::Services::install<Platform::ScriptHost>(host);
         host->enqueue(Platform::FakeScriptHost::text(QStringLiteral("xterm")));
-        QCOMPARE(TestSupport::waitForTask(Permissions::requestAutomation()), std::nullopt);
+        QCOMPARE(TestSupport::awaitTask(Permissions::requestAutomation()), std::nullopt);
         QCOMPARE(host->sources,
                  QStringList{QStringLiteral("tell application \"System Events\" to get name of first process whose frontmost is true")});
         host->enqueue(Platform::FakeScriptHost::failure(-1743, QStringLiteral("Not authorized to send Apple events to System Events.")));
-        QCOMPARE(TestSupport::waitForTask(Permissions::requestAutomation()),
+        QCOMPARE(TestSupport::awaitTask(Permissions::requestAutomation()),
                  QStringLiteral("AppleScript execution failed (-1743): Not authorized to send Apple events to System Events."));
         Platform::Services::install<Platform::ScriptHost>(std::make_shared<Platform::LinuxScriptHost>());
-        QCOMPARE(TestSupport::waitForTask(Permissions::requestAutomation()),
+        QCOMPARE(TestSupport::awaitTask(Permissions::requestAutomation()),
                  QStringLiteral("AppleScript execution failed (-1): Unable to compile script"));
     }
 };
