@@ -79,7 +79,6 @@ struct LinuxWorkspace::Private {
     QSocketNotifier* notifier = nullptr;
     bool drainQueued = false;
     bool lossReported = false;
-    std::optional<RunningApplication> lastActivated;
     DesktopEntries entries;
 
     bool connected() const { return conn && ewmhReady && !xcb_connection_has_error(conn); }
@@ -244,6 +243,10 @@ struct LinuxWorkspace::Private {
         return 0;
     }
 
+    // Every change of the active window to a real window is announced, even when it is the same
+    // application as the last one announced: several changes can arrive in one batch and only the
+    // value at the end can be read, so skipping "repeats" would lose a switch away and back again
+    // that an observer had already seen half of. Observers treat a repeat as a refresh.
     void announceActivation()
     {
         entries.refresh();
@@ -253,11 +256,7 @@ struct LinuxWorkspace::Private {
         const WindowFacts f = facts(*window);
         if (!f.exists)
             return;
-        const RunningApplication app = describe(*window, f);
-        const bool sameApplication = lastActivated && lastActivated->isSameInstance(app);
-        lastActivated = app;
-        if (!sameApplication)
-            Q_EMIT q->applicationActivated(app);
+        Q_EMIT q->applicationActivated(describe(*window, f));
     }
 
     void processEvents()
@@ -339,11 +338,6 @@ LinuxWorkspace::LinuxWorkspace(QObject* parent)
     xcb_change_window_attributes(d->conn, d->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(d->conn);
 
-    if (auto window = d->activeWindow()) {
-        const WindowFacts f = d->facts(*window);
-        if (f.exists)
-            d->lastActivated = d->describe(*window, f);
-    }
     d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->conn), QSocketNotifier::Read, this);
     connect(d->notifier, &QSocketNotifier::activated, this, [this] { d->processEvents(); });
     d->queueDrain();

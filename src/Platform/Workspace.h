@@ -37,7 +37,8 @@ public:
     virtual bool openApplication(const QString& location) = 0;
 
 Q_SIGNALS:
-    // Another application came to the front.
+    // An application came to the front. May repeat for the application already in front (another
+    // of its windows, or a switch away and back that was seen only at its end).
     void applicationActivated(const Platform::RunningApplication& application);
 };
 

@@ -33,13 +33,17 @@ QByteArray run(const QString& program, const QStringList& args)
     return p.readAllStandardOutput().trimmed();
 }
 
-// The first window openbox manages may not be focusable yet; retry until it is active.
+// The first window openbox manages may not be focusable yet, and a window mapped a moment ago
+// can still take the focus for itself: retry until the window is active and stays active.
 bool activate(const QString& window)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
-            return true;
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1()) {
+            QTest::qWait(300);
+            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
+                return true;
+        }
         QTest::qWait(100);
     }
     return false;
@@ -48,8 +52,9 @@ bool activate(const QString& window)
 QString findWindow(const QString& instanceName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--classname"),
-                                                               QStringLiteral("^%1$").arg(instanceName)});
+        // Visible means openbox has managed and mapped it, and given it the focus it gives new windows.
+        const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                               QStringLiteral("--classname"), QStringLiteral("^%1$").arg(instanceName)});
         if (!out.isEmpty())
             return QString::fromLatin1(out.split('\n').first());
         QTest::qWait(100);
@@ -139,6 +144,13 @@ private Q_SLOTS:
         QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
         QCOMPARE(monitor.documentName(), QStringLiteral("report.docx"));
         QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.microsoft.Word"));
+
+        // A switch away and back that is read only once it is over is still announced.
+        QSignalSpy backAgain(m_workspace.get(), &Platform::Workspace::applicationActivated);
+        for (const QString& window : {chromeWindow, writerWindow})
+            run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        QTRY_VERIFY(!backAgain.isEmpty());
+        QCOMPARE(mappedBundle(backAgain.last().first().value<RunningApplication>()), QStringLiteral("com.microsoft.Word"));
 
         // This application's own window comes to the front: it is announced, but the target stays.
         QSignalSpy activations(m_workspace.get(), &Platform::Workspace::applicationActivated);

@@ -2,4 +2,3 @@ veltora_add_test(tst_AppleScriptRunner LABEL unit SOURCES ${CMAKE_CURRENT_LIST_D
 veltora_add_test(tst_BrowserScriptAccess LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_BrowserScriptAccess.cpp)
 veltora_add_test(tst_TargetTracking LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_TargetTracking.cpp)
 veltora_add_test(tst_AppRelauncher LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_AppRelauncher.cpp)
-veltora_add_test(tst_Permissions LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Permissions.cpp)

@@ -53,17 +53,13 @@ public:
     // None when automation of System Events works, else the error's description.
     static QCoro::Task<std::optional<QString>> requestAutomation();
 
-    // Where the permission features reach subsystems that own their own state: the quick-action
-    // status, the run state's capsule flag, the capsule and the permission guide.
-    struct Hooks {
-        std::function<QUuid(const QString& title, const QString& detail)> beginStatus;
-        std::function<void(const QUuid& token, const QString& message, const QString& result)> failStatus;
-        std::function<void(bool expanded)> setCapsuleExpanded;
-        std::function<void()> syncCapsule;
-        std::function<void(SettingsPane pane, const QUrl& appURL)> showPermissionGuide;
-        std::function<void()> hidePermissionGuide;
+    // The floating guide that walks the user through granting a permission; installed by the
+    // settings feature that owns it.
+    struct PermissionGuide {
+        std::function<void(SettingsPane pane, const QUrl& appURL)> show;
+        std::function<void()> hide;
     };
-    static void setHooks(Hooks hooks);
+    static void setPermissionGuide(PermissionGuide guide);
 
     // What the repair and the diagnostics read of this process; tests replace parts of it.
     struct Environment {

@@ -1,9 +1,12 @@
-// The permission panes, the Accessibility diagnostics, reporting missing Accessibility through the
-// status and capsule seams, the record repair with real child processes, and automation.
+// The permission panes, the Accessibility diagnostics, reporting missing Accessibility in the
+// quick-action status and the capsule, the record repair with real child processes, and automation.
 #include "Platform/FakeScriptHost.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "Util/Permissions.h"
+#include "App/AppState.h"
+#include "App/Permissions.h"
+#include "App/QuickActionStatus.h"
+#include "App/RunSeams.h"
 
 #include "support/LogCapture.h"
 
@@ -31,6 +34,13 @@ QString partialResetMessage(int succeeded)
                           "corner to delete the old entry, click \"+\" to re-add, and then restart the app.")
         .arg(succeeded);
 }
+
+class RecordingCapsule : public CapsulePresenter {
+public:
+    void sync() override { ++syncs; }
+    void syncSize() override {}
+    int syncs = 0;
+};
 
 } // namespace
 
@@ -61,21 +71,12 @@ private Q_SLOTS:
         Platform::Services::install<Platform::PrivacyAccess>(m_privacy);
         m_calls.clear();
         LogCapture::clear();
-        Permissions::Hooks hooks;
-        hooks.beginStatus = [this](const QString& title, const QString& detail) {
-            m_calls << QStringLiteral("begin %1 | %2").arg(title, detail);
-            return QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000aa}"));
-        };
-        hooks.failStatus = [this](const QUuid& token, const QString& message, const QString& result) {
-            m_calls << QStringLiteral("fail %1 | %2 | %3").arg(token.toString(QUuid::WithoutBraces).right(2), message, result);
-        };
-        hooks.setCapsuleExpanded = [this](bool expanded) { m_calls << QStringLiteral("expanded %1").arg(expanded); };
-        hooks.syncCapsule = [this] { m_calls << QStringLiteral("sync"); };
-        hooks.showPermissionGuide = [this](Pane pane, const QUrl& app) {
+        Permissions::PermissionGuide guide;
+        guide.show = [this](Pane pane, const QUrl& app) {
             m_calls << QStringLiteral("guide %1 %2").arg(Permissions::rawValue(pane), app.toLocalFile());
         };
-        hooks.hidePermissionGuide = [this] { m_calls << QStringLiteral("hide guide"); };
-        Permissions::setHooks(hooks);
+        guide.hide = [this] { m_calls << QStringLiteral("hide guide"); };
+        Permissions::setPermissionGuide(guide);
     }
     void cleanup()
     {
@@ -143,21 +144,35 @@ private Q_SLOTS:
 
     void reportMissingAccessibilityFailsAStatusEntry()
     {
+        QuickActionStatus& status = QuickActionStatus::shared();
+        AppState& state = AppState::shared();
+        auto capsule = std::make_shared<RecordingCapsule>();
+        state.seams().capsule = capsule;
+        state.setCapsuleExpanded(false);
         Permissions::environment().bundlePath = QStringLiteral("/opt/veltora/veltora-pro");
         const QString diagnostic = Permissions::accessibilityDiagnosticMessage(QStringLiteral("/opt/veltora/veltora-pro"));
+
         Permissions::reportMissingAccessibility(QStringLiteral("Selection toolbar"));
-        QCOMPARE(m_calls, (QStringList{QStringLiteral("begin Selection toolbar | Translating…"),
-                                       QStringLiteral("fail aa | ") + diagnostic + QStringLiteral(" | "),
-                                       QStringLiteral("expanded 1"), QStringLiteral("sync")}));
+        QCOMPARE(status.phase(), QuickActionStatus::Phase::failed);
+        QCOMPARE(status.title(), QStringLiteral("Selection toolbar"));
+        QCOMPARE(status.detail(), diagnostic);
+        QCOMPARE(status.result(), QString());
+        QVERIFY(state.capsuleExpanded());
+        QCOMPARE(capsule->syncs, 1);
         QCOMPARE(m_privacy->accessibilityPrompts, 1);
 
-        // A second report in the same process fails the given entry and does not prompt again.
-        m_calls.clear();
-        Permissions::reportMissingAccessibility(QStringLiteral("Composer"),
-                                                QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-0000000000bb}")));
-        QCOMPARE(m_calls, (QStringList{QStringLiteral("fail bb | ") + diagnostic + QStringLiteral(" | "),
-                                       QStringLiteral("expanded 1"), QStringLiteral("sync")}));
+        // A second report in the same process fails the entry it is given, without a new one and
+        // without asking the system again.
+        const QUuid token = status.begin(QStringLiteral("Composer"), QStringLiteral("Reading…"));
+        state.setCapsuleExpanded(false);
+        Permissions::reportMissingAccessibility(QStringLiteral("ignored title"), token);
+        QCOMPARE(status.phase(), QuickActionStatus::Phase::failed);
+        QCOMPARE(status.title(), QStringLiteral("Composer"));
+        QCOMPARE(status.detail(), diagnostic);
+        QVERIFY(state.capsuleExpanded());
+        QCOMPARE(capsule->syncs, 2);
         QCOMPARE(m_privacy->accessibilityPrompts, 1);
+        state.seams().capsule.reset();
     }
 
     void authorizationSettings_data()

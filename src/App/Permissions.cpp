@@ -1,4 +1,8 @@
-#include "Util/Permissions.h"
+#include "App/Permissions.h"
+
+#include "App/AppState.h"
+#include "App/QuickActionStatus.h"
+#include "App/RunSeams.h"
 
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
@@ -50,9 +54,9 @@ const PaneRow& rowOf(Permissions::SettingsPane pane)
     return paneRows[0];
 }
 
-Permissions::Hooks& hooks()
+Permissions::PermissionGuide& guide()
 {
-    static Permissions::Hooks instance;
+    static Permissions::PermissionGuide instance;
     return instance;
 }
 
@@ -150,12 +154,12 @@ void Permissions::openAuthorizationSettings(SettingsPane pane)
     const QString path = bundlePath();
     const bool guideCanHelp = QFileInfo(path).suffix() == QLatin1String("app")
                               && !path.contains(QLatin1String("/AppTranslocation/"));
-    if (missing && guideCanHelp && hooks().showPermissionGuide) {
-        hooks().showPermissionGuide(pane, QUrl::fromLocalFile(path));
+    if (missing && guideCanHelp && guide().show) {
+        guide().show(pane, QUrl::fromLocalFile(path));
         return;
     }
-    if (hooks().hidePermissionGuide)
-        hooks().hidePermissionGuide();
+    if (guide().hide)
+        guide().hide();
     openSettings(pane);
 }
 
@@ -238,16 +242,14 @@ void Permissions::reportMissingAccessibility(const QString& feature, std::option
         if (Platform::PrivacyAccess* access = privacy())
             access->isAccessibilityTrusted(true);
     }
-    const Hooks& h = hooks();
-    std::optional<QUuid> token = existingToken;
-    if (!token && h.beginStatus)
-        token = h.beginStatus(feature, L("Translating…"));
-    if (token && h.failStatus)
-        h.failStatus(*token, accessibilityDiagnosticMessage(bundlePath()), QString());
-    if (h.setCapsuleExpanded)
-        h.setCapsuleExpanded(true);
-    if (h.syncCapsule)
-        h.syncCapsule();
+    QuickActionStatus& status = QuickActionStatus::shared();
+    const QUuid token = existingToken ? *existingToken : status.begin(feature, L("Translating…"));
+    status.fail(token, accessibilityDiagnosticMessage(bundlePath()), QString());
+    // The failure shows in the expanded capsule.
+    AppState& state = AppState::shared();
+    state.setCapsuleExpanded(true);
+    if (const std::shared_ptr<CapsulePresenter> capsule = state.seams().capsule)
+        capsule->sync();
 }
 
 QCoro::Task<std::optional<QString>> Permissions::requestAutomation()
@@ -265,9 +267,9 @@ QCoro::Task<std::optional<QString>> Permissions::requestAutomation()
     co_return failure;
 }
 
-void Permissions::setHooks(Hooks value)
+void Permissions::setPermissionGuide(PermissionGuide value)
 {
-    hooks() = std::move(value);
+    guide() = std::move(value);
 }
 
 Permissions::Environment& Permissions::environment()
@@ -279,6 +281,6 @@ Permissions::Environment& Permissions::environment()
 void Permissions::resetForTesting()
 {
     environment() = defaultEnvironment();
-    hooks() = Hooks{};
+    guide() = PermissionGuide{};
     promptedAccessibilityThisSession = false;
 }
