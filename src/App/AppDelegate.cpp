@@ -10,7 +10,9 @@
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
 #include "Util/AppIdentity.h"
+#include "Util/LastActiveAppTracker.h"
 #include "Util/Log.h"
+#include "Util/TargetMonitor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -48,8 +50,8 @@ QString paneName(const std::optional<AppState::MainPane>& pane)
 AppDelegateServices AppDelegateServices::defaults()
 {
     AppDelegateServices s;
-    s.startLastActiveAppTracker = notYet("last-active application tracker");
-    s.startTargetMonitor = notYet("target monitor");
+    s.startLastActiveAppTracker = [] { LastActiveAppTracker::shared().start(); };
+    s.startTargetMonitor = [] { TargetMonitor::shared().start(); };
     s.makeTranslationBridgeView = [] {
         return static_cast<QWidget*>(new TranslationBridgeView(&AppleTranslationBridge::shared()));
     };
