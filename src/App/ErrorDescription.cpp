@@ -1,6 +1,7 @@
 #include "App/ErrorDescription.h"
 
 #include "App/RunSeams.h"
+#include "Capture/CaptureError.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslationCache.h"
 #include "Util/Localization.h"
@@ -14,6 +15,8 @@ QString localizedDescription(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const TranslateError& e) {
+        return e.description();
+    } catch (const CaptureError& e) {
         return e.description();
     } catch (const TranslationCacheError& e) {
         return e.description();

@@ -1,6 +1,7 @@
 #include "App/AppState.h"
 #include "App/RunHandle.h"
 #include "App/RunSeams.h"
+#include "Capture/CaptureError.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
 #include "Util/TranslateProgress.h"
@@ -234,6 +235,7 @@ Q_DECLARE_METATYPE(PublishCase)
 Q_DECLARE_METATYPE(RunMode)
 Q_DECLARE_METATYPE(CaptureKind)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 class TestRunState : public QObject {
     Q_OBJECT
@@ -409,17 +411,35 @@ private Q_SLOTS:
         QCOMPARE(LogCapture::takeMessages(), QStringList{failureText});
     }
 
+    // The message shown is the error's own description in the interface language, unchanged.
+    void failureOutsideTheCapsuleOpensTheWorkbench_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("translation error, Simplified Chinese")
+            << "zh-Hans" << translateFailure() << QStringLiteral("请求失败（HTTP 502）：Bad gateway");
+        QTest::newRow("capture error, Japanese")
+            << "ja" << std::make_exception_ptr(CaptureError::emptyContent(QStringLiteral("Safari")))
+            << QStringLiteral("Safari からテキストを取得できませんでした。ページが空であるか、canvas で描画されているか、"
+                              "スクロールしないと読み込まれない可能性があります。「OCR 取得」をお試しください。");
+        QTest::newRow("any other error: its text")
+            << "en" << std::make_exception_ptr(std::runtime_error("disk full")) << QStringLiteral("disk full");
+    }
     void failureOutsideTheCapsuleOpensTheWorkbench()
     {
+        QFETCH(QString, language);
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, message);
+        Localization::setCurrentLanguage(language);
         Fixture f;
-        Localization::setCurrentLanguage(QStringLiteral("zh-Hans"));
-        f.workflows->scripts.append(Script{nullptr, nullptr, false, translateFailure(), nullptr});
+        f.workflows->scripts.append(Script{nullptr, nullptr, false, error, nullptr});
         f.state.run(RunMode::panel, false);
         QVERIFY(f.waitForEnded(1));
 
         QCOMPARE(f.state.phase(), Phase::failed);
-        QCOMPARE(f.state.errorMessage(), std::optional(TranslateError::http(502, QStringLiteral("Bad gateway")).description()));
-        QVERIFY(f.state.errorMessage()->startsWith(QStringLiteral("请求失败")));
+        QVERIFY(!f.state.busy());
+        QCOMPARE(f.state.errorMessage(), std::optional(message));
         QCOMPARE(f.workbench->shown, QStringList{"translate"});
         QCOMPARE(f.status.phase(), StatusPhase::idle);
         QVERIFY(f.capsule->syncs.isEmpty());
@@ -431,7 +451,7 @@ private Q_SLOTS:
         Fixture f;
         f.workflows->scripts.append(Script{[](const RunHandle& run) {
                                                if (!run.lastInPlace())
-                                                   throw TranslateError::unsupportedPair(
+                                                   throw CaptureError::providerUnavailable(
                                                        QStringLiteral("There is no record that can be rolled back"));
                                            },
                                            nullptr, false, nullptr, nullptr});
