@@ -6,6 +6,7 @@
 #include "Platform/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScriptHost.h"
+#include "Platform/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
@@ -23,6 +24,7 @@ void installLinuxBackends()
     Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
+    Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
 }
 
 } // namespace Platform
