@@ -1,5 +1,7 @@
 #include "App/AccountSessionStore.h"
 
+#include "Util/UrlText.h"
+
 #include "App/CloudGatewayConfig.h"
 #include "App/InterfaceLanguage.h"
 #include "Util/UserDefaults.h"
@@ -14,17 +16,6 @@ std::unique_ptr<AccountSessionStore>& sharedInstance()
 {
     static std::unique_ptr<AccountSessionStore> instance;
     return instance;
-}
-
-QString trimmedOfSlashes(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char('/'))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char('/'))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 std::optional<QUrl> portalPage(const QString& portal, const QString& path, const QList<QPair<QString, QString>>& items)
@@ -81,7 +72,7 @@ void AccountSessionStore::setCustomGatewayOverrideURL(const QString& url)
 
 QString AccountSessionStore::effectiveGatewayBaseURL() const
 {
-    const QString overridden = trimmedOfSlashes(m_customGatewayOverrideURL.trimmed());
+    const QString overridden = UrlText::trimmedOfSlashes(m_customGatewayOverrideURL.trimmed());
     if (!overridden.isEmpty())
         return overridden;
     return CloudGatewayConfig::configuredBaseURL();
@@ -89,7 +80,7 @@ QString AccountSessionStore::effectiveGatewayBaseURL() const
 
 QString AccountSessionStore::effectivePortalBaseURL() const
 {
-    QString candidate = trimmedOfSlashes(m_customGatewayOverrideURL.trimmed());
+    QString candidate = UrlText::trimmedOfSlashes(m_customGatewayOverrideURL.trimmed());
     if (candidate.isEmpty()) {
         const QString configured = CloudGatewayConfig::configuredAccountPortalURL();
         if (!configured.isEmpty())

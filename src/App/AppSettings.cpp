@@ -1,5 +1,7 @@
 #include "App/AppSettings.h"
 
+#include "Util/UrlText.h"
+
 #include "App/AccountSessionStore.h"
 #include "App/InterfaceLanguage.h"
 #include "Util/AppIdentity.h"
@@ -84,17 +86,6 @@ const PromptMigration promptMigrations[] = {
     {"提炼要点", "请用简体中文提炼这段内容的核心要点，控制在 3-5 条简洁列表，不要多余开场白。", 0},
     {"解释代码", "请用简体中文清晰解释这段代码或技术术语的作用、关键逻辑与潜在注意点。", 1},
 };
-
-QString trimmedOfSlashes(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char('/'))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char('/'))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // How each type is kept in the user defaults.
 void store(UserDefaults& d, const QString& key, bool value)
@@ -480,7 +471,7 @@ void AppSettings::loadCredentialsAndEngineMode()
     // No choice recorded yet: a key of the user's own, or an endpoint other than the public
     // default, means the user set up a custom model before engine modes existed.
     const QString key = m_openAIKey.trimmed();
-    const QString baseURL = trimmedOfSlashes(m_openAIBaseURL.trimmed());
+    const QString baseURL = UrlText::trimmedOfSlashes(m_openAIBaseURL.trimmed());
     const bool custom = !key.isEmpty() || (!baseURL.isEmpty() && baseURL != defaultOpenAIBaseURL);
     if (custom || openAIKeyRead) {
         setEngineMode(custom ? EngineMode::customBYOK : EngineMode::managedCloud);

@@ -1,22 +1,13 @@
 #include "App/CloudGatewayConfig.h"
 
+#include "Util/UrlText.h"
+
 #include "Util/CommandLine.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
-
-QString trimmedOfSlashes(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char('/'))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char('/'))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 std::optional<QString> environmentValue(const char* name)
 {
@@ -49,7 +40,7 @@ QString configuredAddress(const Sources& sources)
     if (sources.environment) {
         const QString trimmed = sources.environment->trimmed();
         if (!trimmed.isEmpty())
-            return trimmedOfSlashes(trimmed);
+            return UrlText::trimmedOfSlashes(trimmed);
     }
     // Regression runs talk to the fixture servers the environment names, or to nothing.
     if (sources.regression)
@@ -57,7 +48,7 @@ QString configuredAddress(const Sources& sources)
     const QString setting = sources.buildSetting.trimmed();
     if (setting.isEmpty())
         return QString();
-    return trimmedOfSlashes(setting);
+    return UrlText::trimmedOfSlashes(setting);
 }
 
 QString configuredAccountPortalURL()
@@ -91,7 +82,7 @@ std::optional<QString> trustedPortal(const QString& buildSetting)
     if (url.host().isEmpty() || !url.userName().isEmpty() || !url.password().isEmpty() || url.hasQuery()
         || url.hasFragment())
         return std::nullopt;
-    return trimmedOfSlashes(buildSetting);
+    return UrlText::trimmedOfSlashes(buildSetting);
 }
 
 const NoPortalRedirects& NoPortalRedirects::shared()

@@ -1,19 +1,14 @@
 #include "App/LLMCapabilityReport.h"
 
+#include "Util/UrlText.h"
+
 #include <QJsonDocument>
 
 namespace {
 
 QString normalizedAddress(const QString& address)
 {
-    const QString trimmed = address.trimmed();
-    qsizetype begin = 0;
-    qsizetype end = trimmed.size();
-    while (begin < end && trimmed.at(begin) == QLatin1Char('/'))
-        ++begin;
-    while (end > begin && trimmed.at(end - 1) == QLatin1Char('/'))
-        --end;
-    return trimmed.mid(begin, end - begin);
+    return UrlText::trimmedOfSlashes(address.trimmed());
 }
 
 } // namespace

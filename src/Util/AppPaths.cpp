@@ -9,7 +9,7 @@
 QString AppPaths::xdgBase(const char* variable, const char* fallbackUnderHome)
 {
     const QString value = qEnvironmentVariable(variable);
-    // The XDG specification says relative values are invalid and must be ignored.
+    // A relative base directory is meaningless to other programs too, so it is ignored.
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);
     return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome));
