@@ -39,7 +39,7 @@ public:
     void setAccepts(Accepts accepts);
 
     bool isRecording() const { return m_tracking; }
-    // What the field shows: the prompt while recording, otherwise the spec's display string.
+    // What the field shows: the prompt while recording, otherwise the shortcut's display string.
     QString labelText() const;
 
     QSize sizeHint() const override;
