@@ -2,6 +2,7 @@
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
 #include "App/LaunchMode.h"
+#include "App/Regression/RuntimeRegression.h"
 #include "App/SingleInstance.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
@@ -57,6 +58,11 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     CommandLine::setArguments(arguments);
     const LaunchPlan plan = LaunchPlan::choose(arguments);
+    // A regression run never reaches the user's files, preferences or keyring: its locations and
+    // stores are set up before anything can read or write them.
+    const bool regression = plan.mode == LaunchMode::Regression;
+    if (regression)
+        RuntimeRegression::prepareIsolatedRun();
 
     AppPaths::applyApplicationNames();
     std::unique_ptr<QCoreApplication> app;
@@ -65,6 +71,8 @@ int main(int argc, char* argv[]) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     Platform::installLinuxBackends();
+    if (regression)
+        RuntimeRegression::installIsolatedServices();
 
     // The interface language is fixed before any mode shows or prints text; the browser host
     // leaves preferences and language alone.
@@ -73,8 +81,10 @@ int main(int argc, char* argv[]) {
     if (plan.language != LaunchLanguage::Untouched)
         InterfaceLanguage::applyAtLaunch();
 
-    if (plan.mode != LaunchMode::Normal)
+    if (plan.mode != LaunchMode::Normal) {
+        LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         return LaunchHooks::shared().run(plan);
+    }
 
     // One running instance per user and session: a second launch (the desktop opening one of
     // our URLs, or the user starting the program again) hands its URLs over and ends.

@@ -6,8 +6,30 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+QString& privateRootValue()
+{
+    static QString root;
+    return root;
+}
+
+} // namespace
+
+void AppPaths::setPrivateRoot(const QString& root)
+{
+    privateRootValue() = root.isEmpty() ? QString() : QDir::cleanPath(root);
+}
+
+QString AppPaths::privateRoot()
+{
+    return privateRootValue();
+}
+
 QString AppPaths::xdgBase(const char* variable, const char* fallbackUnderHome)
 {
+    if (const QString& root = privateRootValue(); !root.isEmpty())
+        return root + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
     const QString value = qEnvironmentVariable(variable);
     // A relative base directory is meaningless to other programs too, so it is ignored.
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
@@ -42,6 +64,12 @@ QString AppPaths::cacheDir()
 
 QString AppPaths::runtimeDir()
 {
+    // The private root is the owner's alone (0700), so everything inside it is private too.
+    if (const QString& root = privateRootValue(); !root.isEmpty()) {
+        const QString folder = root + QStringLiteral("/runtime");
+        ensureDir(folder);
+        return folder;
+    }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
         return QDir::cleanPath(runtime);

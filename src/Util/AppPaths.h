@@ -23,6 +23,12 @@ public:
     // Sets the application's organisation and application names once, before anything reads them.
     static void applyApplicationNames();
 
+    // With a private root (the regression run) every location above lies inside it and no XDG
+    // variable is read, so the user's own files are never seen. Set before anything asks for a
+    // location; an empty root returns to the XDG locations.
+    static void setPrivateRoot(const QString& root);
+    static QString privateRoot();
+
 private:
     static QString xdgBase(const char* variable, const char* fallbackUnderHome);
 };

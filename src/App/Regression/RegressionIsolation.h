@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Keeps a regression run away from the user's data. The suite assigns preferences, writes
+// caches and histories and stores Keychain items; a run that times out never reaches the
+// tests' own restores, so nothing of the user's may be reachable in the first place.
+namespace RegressionIsolation {
+
+// Creates "veltora-regression-<UUID>" (mode 0700) in the temporary folder and moves every
+// location into it: AppPaths, and the temporary folder itself (TMPDIR), so the work folders of
+// the tests and of the processes they start end up inside it too. Call before anything asks for
+// a location. Returns false, with the reason in `error`, when the folder cannot be made; the
+// locations then stay as they were.
+bool enterPrivateRoot(QString* error);
+
+// Removes the private root with its contents; failures are ignored.
+void removePrivateRoot();
+
+// Installs the in-memory secret store in place of the desktop's keyring.
+void installSecretStore();
+
+} // namespace RegressionIsolation

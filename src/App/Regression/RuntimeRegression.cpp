@@ -1,0 +1,112 @@
+#include "App/Regression/RuntimeRegression.h"
+
+#include "App/Regression/RegressionCleanup.h"
+#include "App/Regression/RegressionIsolation.h"
+#include "App/Regression/RegressionLog.h"
+#include "Util/Log.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace RuntimeRegression {
+
+namespace {
+
+QString& rootError() {
+    static QString error;
+    return error;
+}
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &byte, 1);
+}
+
+// The first SIGINT or SIGTERM ends the run as interrupted through the event loop; the handler
+// resets itself, so a second one ends a run that no longer reaches its loop.
+void interruptOnTerminationSignals(RegressionRunner& runner) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [&runner] {
+        char byte;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &byte, 1);
+        runner.interrupt();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool openStandardStream(QFile& file, FILE* stream) {
+    return file.open(stream, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+}
+
+} // namespace
+
+void prepareIsolatedRun() {
+    QString error;
+    if (!RegressionIsolation::enterPrivateRoot(&error))
+        rootError() = error.isEmpty() ? QStringLiteral("unknown error") : error;
+}
+
+void installIsolatedServices() {
+    RegressionIsolation::installSecretStore();
+}
+
+void regressionPhase(const QString& phase) {
+    QFile err;
+    if (openStandardStream(err, stderr))
+        RegressionRunner::announcePhase(err, RegressionRunner::Options::fromEnvironment().announcePhases, phase);
+}
+
+void runAndExit(RegressionRunner& runner, QIODevice& out, QIODevice& err) {
+    interruptOnTerminationSignals(runner);
+    const int status = runner.run();
+    // The body may still be suspended: after the report only the clean-up runs, and _exit keeps
+    // every destructor (of the task's frame, of the shared stores) from running.
+    if (auto* file = qobject_cast<QFileDevice*>(&out))
+        file->flush();
+    if (auto* file = qobject_cast<QFileDevice*>(&err))
+        file->flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    RegressionCleanup::shared().drain();
+    RegressionIsolation::removePrivateRoot();
+    ::_exit(status);
+}
+
+int runCLI() {
+    // main() has made the widget application object for this mode; it is never run as such.
+    Q_ASSERT(QCoreApplication::instance());
+    QFile out;
+    QFile err;
+    openStandardStream(out, stdout);
+    openStandardStream(err, stderr);
+
+    RegressionOrder phases = order();
+    if (!rootError().isEmpty()) {
+        // Without the private root the tests would reach the user's files: none runs.
+        RegressionLog::shared().record(QStringLiteral("Regression suite could not create its private folder: ") +
+                                       rootError());
+        for (RegressionPhase& phase : phases)
+            phase.items.clear();
+    }
+    RegressionRunner runner(std::move(phases), RegressionRunner::Options::fromEnvironment(),
+                                   RegressionLog::shared(), out, err);
+    Log::debug(QStringLiteral("Regression suite: %1 items").arg(runner.itemCount()));
+    runAndExit(runner, out, err);
+}
+
+} // namespace RuntimeRegression
