@@ -61,6 +61,8 @@ QCoro::Task<OnDeviceTranslation::PairStatus> FakeOnDeviceTranslation::status(QSt
 {
     token.throwIfCancelled();
     ++m_statusQueries;
+    if (m_statusDelay.count() > 0)
+        co_await sleepFor(m_statusDelay, token);
     co_return m_statuses.value(qMakePair(sourceCode, targetCode), PairStatus::unsupported);
 }
 

@@ -30,6 +30,8 @@ public:
     void setStatus(const QString& sourceCode, const QString& targetCode, PairStatus status);
     void setTranslator(Translator translator) { m_translator = std::move(translator); }
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    // Status queries answer after this long (at once by default), as a real translator's do.
+    void setStatusDelay(std::chrono::milliseconds delay) { m_statusDelay = delay; }
     // Translations never finish on their own; only cancelling ends them.
     void setHang(bool hang) { m_hang = hang; }
     void setPrepareError(std::exception_ptr error) { m_prepareError = std::move(error); }
@@ -51,6 +53,7 @@ private:
     QHash<QPair<QString, QString>, PairStatus> m_statuses;
     Translator m_translator;
     std::chrono::milliseconds m_delay{0};
+    std::chrono::milliseconds m_statusDelay{0};
     bool m_hang = false;
     std::exception_ptr m_prepareError;
     std::exception_ptr m_translationError;

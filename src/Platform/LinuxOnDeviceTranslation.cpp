@@ -235,7 +235,12 @@ public:
                 m_program, arguments, LinuxOnDeviceTranslation::encodeStream(sent), token);
             if (!result.succeeded())
                 throw OnDeviceTranslationError(failureDetail(result));
-            translated = LinuxOnDeviceTranslation::decodeStream(result.standardOutput, int(sent.size()));
+            translated = LinuxOnDeviceTranslation::decodeStream(result.standardOutput);
+            // Blocks are matched to texts by their order alone: one block more or less would put
+            // every later translation beside the wrong text.
+            if (translated.size() != sent.size())
+                throw OnDeviceTranslationError(Lf("Apertium returned a different number of texts than it was given (%1$@ for %2$@)",
+                                                  QString::number(translated.size()), QString::number(sent.size())));
         }
         qsizetype next = 0;
         for (qsizetype i = 0; i < requests.size(); ++i) {
@@ -244,10 +249,8 @@ public:
                 responses.append({requests.at(i).sourceText, requests.at(i).clientIdentifier});
                 continue;
             }
-            // A block the translator did not return gets no response, so the caller can tell.
-            if (next < translated.size())
-                responses.append(
-                    {edges.leading + translated.at(next).trimmed() + edges.trailing, requests.at(i).clientIdentifier});
+            responses.append(
+                {edges.leading + translated.at(next).trimmed() + edges.trailing, requests.at(i).clientIdentifier});
             ++next;
         }
         co_return responses;
@@ -387,13 +390,19 @@ QByteArray LinuxOnDeviceTranslation::encodeStream(const QStringList& texts)
     return stream.toUtf8();
 }
 
-QStringList LinuxOnDeviceTranslation::decodeStream(const QByteArray& output, int count)
+QStringList LinuxOnDeviceTranslation::decodeStream(const QByteArray& output)
 {
+    QList<QByteArray> blocks = output.split('\0');
+    // Each stage of the pipeline flushes once more at the end, so empty blocks follow the last
+    // translation (and the text after the last null is no block). A block of ours is never empty:
+    // it carries at least the sentence end we appended.
+    blocks.removeLast();
+    while (!blocks.isEmpty() && blocks.last().trimmed().isEmpty())
+        blocks.removeLast();
     QStringList texts;
-    // Each stage of the pipeline flushes once more at the end, so trailing empty blocks follow.
-    const QList<QByteArray> blocks = output.split('\0');
-    for (qsizetype i = 0; i + 1 < blocks.size() && texts.size() < count; ++i)
-        texts.append(decodeBlock(QString::fromUtf8(blocks.at(i))));
+    texts.reserve(blocks.size());
+    for (const QByteArray& block : std::as_const(blocks))
+        texts.append(decodeBlock(QString::fromUtf8(block)));
     return texts;
 }
 

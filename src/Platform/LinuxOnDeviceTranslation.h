@@ -50,9 +50,10 @@ public:
     // blanks kept as format blocks, an artificial sentence end after each text and at paragraph
     // breaks, and a null character after each text. Leading and trailing blanks are not sent.
     static QByteArray encodeStream(const QStringList& texts);
-    // The translated texts, one per null-terminated block, with the format blocks turned back
-    // into text and the artificial sentence ends removed; at most `count`.
-    static QStringList decodeStream(const QByteArray& output, int count);
+    // The translated texts, one per null-terminated block (the empty blocks of the final flushes
+    // left out), with the format blocks turned back into text and the artificial sentence ends
+    // removed. A session fails when their number is not the number of texts it sent.
+    static QStringList decodeStream(const QByteArray& output);
 
 private:
     QString m_program;

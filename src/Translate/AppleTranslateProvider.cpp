@@ -94,6 +94,9 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList text
                                                                 std::optional<TargetLanguage> source,
                                                                 TargetLanguage target, RequestContext context) const
 {
+    // The status queries below suspend; the engine may be gone when they return, so the task
+    // keeps its own copy of what it needs.
+    const Sleeper sleeper = m_deadlineSleeper;
     if (texts.isEmpty())
         co_return QStringList();
     if (!source)
@@ -122,18 +125,12 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList text
     };
     const QString from = source->code;
     const QString to = target.code;
-    const Sleeper sleeper = m_deadlineSleeper;
     auto transform = [from, to, sleeper](Chunker::Chunk chunk, RequestContext inner) {
         return timedChunk(std::move(chunk), from, to, sleeper, std::move(inner));
     };
     const QList<QStringList> translatedChunks =
         co_await mapWithConcurrency(chunks, maxConcurrentChunks, onChunkDone, transform, context);
-
-    QStringList pieces;
-    pieces.reserve(split.texts.size());
-    for (const QStringList& chunk : translatedChunks)
-        pieces.append(chunk);
-    co_return Chunker::rejoin(pieces, split.mapping, QString());
+    co_return Chunker::rejoinChunks(translatedChunks, split.mapping, QString());
 }
 
 QCoro::Task<AppleTranslateProvider::AvailabilityState> AppleTranslateProvider::availabilityState(

@@ -196,3 +196,11 @@ QStringList Chunker::rejoin(const QStringList& translated, const Mapping& mappin
     }
     return results;
 }
+
+QStringList Chunker::rejoinChunks(const QList<QStringList>& perChunk, const Mapping& mapping, const QString& separator)
+{
+    QStringList pieces;
+    for (const QStringList& chunk : perChunk)
+        pieces += chunk;
+    return rejoin(pieces, mapping, separator);
+}

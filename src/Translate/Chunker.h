@@ -62,4 +62,9 @@ public:
     // are skipped), with the whitespace kept for each piece between them and after the last one.
     // `separator` goes between two pieces only where no whitespace was kept.
     static QStringList rejoin(const QStringList& translated, const Mapping& mapping, const QString& separator);
+
+    // The per-chunk translations of an engine, chunk after chunk, as one list of pieces and then
+    // rejoined like rejoin(). Every chunk's list holds one translation per text of the chunk.
+    static QStringList rejoinChunks(const QList<QStringList>& perChunk, const Mapping& mapping,
+                                    const QString& separator);
 };

@@ -110,12 +110,7 @@ QCoro::Task<QStringList> DeepLProvider::translate(QStringList texts, std::option
     };
     const QList<QStringList> translated =
         co_await mapWithConcurrency(chunks, maxConcurrentRequests, onChunkDone, transform, context);
-
-    QStringList pieces;
-    pieces.reserve(split.texts.size());
-    for (const QStringList& list : translated)
-        pieces.append(list);
-    co_return Chunker::rejoin(pieces, split.mapping, QString());
+    co_return Chunker::rejoinChunks(translated, split.mapping, QString());
 }
 
 QCoro::Task<QStringList> DeepLProvider::requestChunk(QPointer<QNetworkAccessManager> session, QUrl url, QString key,

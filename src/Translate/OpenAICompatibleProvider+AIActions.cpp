@@ -332,6 +332,9 @@ QCoro::Task<QString> OpenAICompatibleProvider::meetingMinutes(QString text, Targ
 {
     refuseLocalOnly(config, L("Meeting minutes require a configured AI model."));
     const QUrl url = chatURL(config);
+    // Several requests, one after the other: the client lives in this frame, not in the engine,
+    // which may be gone before the last one.
+    const ChatEndpointClient client = m_client;
     const QString head = minutesPromptHead(into);
     const QString errorLabel = L("Summary return cannot be parsed");
 
@@ -346,7 +349,7 @@ QCoro::Task<QString> OpenAICompatibleProvider::meetingMinutes(QString text, Targ
                 config, head + QStringLiteral("Extract brief factual bullets, at most 200 words."), block,
                 minutesBlockTokens);
             const QString reply =
-                co_await performChat(url, body, config, minutesTimeout, false, errorLabel, {}, context);
+                co_await client.performChat(url, body, config, minutesTimeout, false, errorLabel, {}, context);
             bullets.append(utf16Prefix(reply, minutesBulletLimit));
         }
         working = bullets.join(QStringLiteral("\n\n"));
@@ -360,8 +363,8 @@ QCoro::Task<QString> OpenAICompatibleProvider::meetingMinutes(QString text, Targ
                          "say none recorded. Omit code fences and introductory text.");
     const QJsonObject body =
         minutesBody(config, system, working, onDelta ? minutesStreamedTokens : minutesBlockTokens);
-    co_return co_await performChat(url, body, config, minutesTimeout, false, errorLabel, std::move(onDelta),
-                                   std::move(context));
+    co_return co_await client.performChat(url, body, config, minutesTimeout, false, errorLabel, std::move(onDelta),
+                                          std::move(context));
 }
 
 QCoro::Task<QString> OpenAICompatibleProvider::compose(QString draft, Tone tone, TargetLanguage target,
@@ -381,12 +384,14 @@ QCoro::Task<QString> OpenAICompatibleProvider::compose(QString draft, Tone tone,
                          "signature.\nOutput ONLY the rewritten message, no preamble, no quotes, no fences.");
     const QJsonObject body = systemAndUser(config, 0.4, system, draft);
 
-    // One whole reply, read here: the composer shows the result at once and needs no stream.
-    const ChatEndpointClient::WholeReply reply = co_await client().post(
+    // One whole reply, read here: the composer shows the result at once and needs no stream. The
+    // client is kept in this frame for the refusal that is read after the wait.
+    const ChatEndpointClient client = m_client;
+    const ChatEndpointClient::WholeReply reply = co_await client.post(
         url, QJsonDocument(body).toJson(QJsonDocument::Compact), config, composeTimeout, std::move(context));
     if (!reply.isHTTP || reply.status < 200 || reply.status > 299) {
         const QString errorText = ChatEndpointClient::strictUtf8(reply.body);
-        if (std::optional<TranslateError> gateway = gatewayErrorIfNeeded(reply.status, errorText, config))
+        if (std::optional<TranslateError> gateway = client.gatewayErrorIfNeeded(reply.status, errorText, config))
             throw *gateway;
         throw TranslateError::http(reply.status, errorText);
     }

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 
 // The gateway refused the account (session expired, no quota, suspended). Asking again in
@@ -27,6 +29,11 @@ OpenAICompatibleProvider::OpenAICompatibleProvider(QNetworkAccessManager* sessio
 {
 }
 
+bool OpenAICompatibleProvider::isBlank(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 QString OpenAICompatibleProvider::displayName() const
 {
     return L("LLM (OpenAI compatible)");
@@ -37,9 +44,12 @@ QCoro::Task<QString> OpenAICompatibleProvider::performChat(QUrl url, QJsonObject
                                                            ChatEndpointClient::DeltaHandler onDelta,
                                                            RequestContext context) const
 {
-    co_return co_await m_client.performChat(std::move(url), std::move(body), std::move(config), timeout,
-                                            hasAttachments, std::move(errorLabel), std::move(onDelta),
-                                            std::move(context));
+    // The client's own task reads the client after every wait; this frame keeps it alive for as
+    // long as that task runs, whether or not the engine is still there.
+    const ChatEndpointClient client = m_client;
+    co_return co_await client.performChat(std::move(url), std::move(body), std::move(config), timeout,
+                                          hasAttachments, std::move(errorLabel), std::move(onDelta),
+                                          std::move(context));
 }
 
 QString OpenAICompatibleProvider::systemPrompt(const std::optional<TargetLanguage>& source,
@@ -82,34 +92,49 @@ QCoro::Task<QStringList> OpenAICompatibleProvider::translate(QStringList texts, 
     if (texts.isEmpty())
         co_return QStringList();
 
+    // A blank text has nothing to translate, and the model answers it with an empty line that no
+    // reply can be lined up with: it would fail its chunk after every retry and take the other
+    // texts' translations with it. Blank texts keep their place and come back as they were.
+    QList<qsizetype> asked;
+    QStringList toTranslate;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!isBlank(texts.at(i))) {
+            asked.append(i);
+            toTranslate.append(texts.at(i));
+        }
+    }
+    if (toTranslate.isEmpty())
+        co_return texts;
+
     const Chunker::Limits limits{chunkItemLimit, chunkCharacterLimit, pieceCharacterLimit};
-    const Chunker::Split split = Chunker::splitOversized(texts, limits);
+    const Chunker::Split split = Chunker::splitOversized(toTranslate, limits);
     const QList<Chunker::Chunk> chunks = Chunker::chunks(split.texts, limits);
 
     const int concurrency = config.isManagedCloud ? managedCloudConcurrency : customEndpointConcurrency;
     const ChunkDone onChunkDone = [context](int done, int total) {
         TranslateProgress::shared().report(done, total, Lf("Block %1$@/%2$@", done, total), context);
     };
-    const auto transform = [this, source, target, config, url](Chunker::Chunk chunk, RequestContext chunkContext) {
-        return translateChunkRecovering(chunk.texts, source, target, config, url, std::move(chunkContext));
+    const auto transform = [client = m_client, source, target, config, url](Chunker::Chunk chunk,
+                                                                            RequestContext chunkContext) {
+        return translateChunkRecovering(client, chunk.texts, source, target, config, url, std::move(chunkContext));
     };
     const QList<QStringList> perChunk = co_await mapWithConcurrency(chunks, concurrency, onChunkDone, transform, context);
 
-    QStringList translatedPieces;
-    translatedPieces.reserve(split.texts.size());
-    for (const QStringList& chunkResult : perChunk)
-        translatedPieces += chunkResult;
-    co_return Chunker::rejoin(translatedPieces, split.mapping, QString());
+    const QStringList translated = Chunker::rejoinChunks(perChunk, split.mapping, QString());
+    QStringList results = texts;
+    for (qsizetype k = 0; k < asked.size(); ++k)
+        results[asked.at(k)] = translated.at(k);
+    co_return results;
 }
 
-QCoro::Task<QStringList> OpenAICompatibleProvider::translateChunkRecovering(QStringList texts,
+QCoro::Task<QStringList> OpenAICompatibleProvider::translateChunkRecovering(ChatEndpointClient client, QStringList texts,
                                                                             std::optional<TargetLanguage> source,
                                                                             TargetLanguage target, ProviderConfig config,
-                                                                            QUrl url, RequestContext context) const
+                                                                            QUrl url, RequestContext context)
 {
     bool misaligned = false;
     try {
-        co_return co_await requestChunk(texts, source, target, config, url, context);
+        co_return co_await requestChunk(client, texts, source, target, config, url, context);
     } catch (const GatewayRefusal& refusal) {
         throw refusal.error;
     } catch (const TranslateError& error) {
@@ -128,23 +153,25 @@ QCoro::Task<QStringList> OpenAICompatibleProvider::translateChunkRecovering(QStr
                   .arg(firstCount)
                   .arg(secondCount));
     // One half after the other: a misbehaving model should not see twice the load at once.
-    QStringList first = co_await translateChunkRecovering(texts.first(firstCount), source, target, config, url, context);
+    QStringList first =
+        co_await translateChunkRecovering(client, texts.first(firstCount), source, target, config, url, context);
     const QStringList second =
-        co_await translateChunkRecovering(texts.last(secondCount), source, target, config, url, context);
+        co_await translateChunkRecovering(client, texts.last(secondCount), source, target, config, url, context);
     first += second;
     co_return first;
 }
 
-QCoro::Task<QStringList> OpenAICompatibleProvider::requestChunk(QStringList texts, std::optional<TargetLanguage> source,
+QCoro::Task<QStringList> OpenAICompatibleProvider::requestChunk(ChatEndpointClient client, QStringList texts,
+                                                                std::optional<TargetLanguage> source,
                                                                 TargetLanguage target, ProviderConfig config, QUrl url,
-                                                                RequestContext context) const
+                                                                RequestContext context)
 {
     QJsonObject body = chunkRequestBody(texts, source, target, config);
     bool resendAllowed = true;
     for (;;) {
         context.throwIfCancelled();
         const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
-        const ChatEndpointClient::WholeReply reply = co_await m_client.post(url, bytes, config, chunkTimeout, context);
+        const ChatEndpointClient::WholeReply reply = co_await client.post(url, bytes, config, chunkTimeout, context);
         if (!reply.isHTTP)
             throw TranslateError::badResponse(L("Non-HTTP response"));
         const QString errorText = ChatEndpointClient::strictUtf8(reply.body);
@@ -158,7 +185,7 @@ QCoro::Task<QStringList> OpenAICompatibleProvider::requestChunk(QStringList text
             continue;
         }
         if (reply.status < 200 || reply.status > 299) {
-            if (std::optional<TranslateError> gateway = m_client.gatewayErrorIfNeeded(reply.status, errorText, config))
+            if (std::optional<TranslateError> gateway = client.gatewayErrorIfNeeded(reply.status, errorText, config))
                 throw GatewayRefusal{*gateway};
             throw TranslateError::http(reply.status, errorText);
         }

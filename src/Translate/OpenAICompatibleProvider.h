@@ -44,10 +44,14 @@ public:
     bool requiresCredential() const override { return true; }
     bool isConfigured(const ProviderConfig& config) const override { return ChatEndpointClient::isConfigured(config); }
 
-    // One translation per text, in order. Throws TranslateError (not configured, refused,
-    // unaligned after every retry), NetworkError, JSONReadError or CancellationError.
+    // One translation per text, in order; a blank text (empty or white space only) comes back as
+    // it was, without a request. Throws TranslateError (not configured, refused, unaligned after
+    // every retry), NetworkError, JSONReadError or CancellationError.
     QCoro::Task<QStringList> translate(QStringList texts, std::optional<TargetLanguage> source, TargetLanguage target,
                                        ProviderConfig config, RequestContext context) const override;
+
+    // Empty or white space only: nothing a model could translate.
+    static bool isBlank(const QString& text);
 
     const ChatEndpointClient& client() const { return m_client; }
     QNetworkAccessManager* session() const { return m_client.session(); }
@@ -107,12 +111,15 @@ public:
                                                               QNetworkAccessManager* session, RequestContext context);
 
 private:
-    QCoro::Task<QStringList> translateChunkRecovering(QStringList texts, std::optional<TargetLanguage> source,
-                                                      TargetLanguage target, ProviderConfig config, QUrl url,
-                                                      RequestContext context) const;
-    QCoro::Task<QStringList> requestChunk(QStringList texts, std::optional<TargetLanguage> source,
-                                          TargetLanguage target, ProviderConfig config, QUrl url,
-                                          RequestContext context) const;
+    // A task of the engine may outlive it (a result card drops its engine when it closes): these
+    // take the endpoint client by value, so nothing reaches back into the engine after a wait.
+    static QCoro::Task<QStringList> translateChunkRecovering(ChatEndpointClient client, QStringList texts,
+                                                             std::optional<TargetLanguage> source,
+                                                             TargetLanguage target, ProviderConfig config, QUrl url,
+                                                             RequestContext context);
+    static QCoro::Task<QStringList> requestChunk(ChatEndpointClient client, QStringList texts,
+                                                 std::optional<TargetLanguage> source, TargetLanguage target,
+                                                 ProviderConfig config, QUrl url, RequestContext context);
 
     ChatEndpointClient m_client;
 };

@@ -179,6 +179,9 @@ QCoro::Task<QString> TranslateRouter::translateSingle(ProviderID providerID, QSt
     const std::optional<TargetLanguage> resolvedSource = source ? source : LanguageDetector::detect(texts);
     if (resolvedSource && resolvedSource->code == target.code)
         co_return text;
+    // Nothing to translate: a blank text comes back as it was, without asking the model.
+    if (OpenAICompatibleProvider::isBlank(text))
+        co_return text;
 
     const std::shared_ptr<const TranslateProvider> engine = configuredChatEngine(config);
     const QStringList translated =

@@ -57,8 +57,8 @@ public:
                                          ProviderConfig config, RequestContext request);
 
     // One text, through the same engine and cache entries as translate(); `providerID` changes
-    // nothing. The same language gives the text back without a note; errors reach the caller
-    // unchanged and are not logged.
+    // nothing. The same language, or a blank text, gives the text back without a note and without
+    // asking the engine; errors reach the caller unchanged and are not logged.
     static QCoro::Task<QString> translateSingle(ProviderID providerID, QString text,
                                                 std::optional<TargetLanguage> source, TargetLanguage target,
                                                 ProviderConfig config, RequestContext request);

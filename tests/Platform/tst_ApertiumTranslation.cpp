@@ -6,6 +6,8 @@
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Platform::LinuxOnDeviceTranslation;
@@ -182,6 +184,58 @@ private Q_SLOTS:
         const auto session = absent.makeSession(QStringLiteral("en"), QStringLiteral("es"));
         QVERIFY_THROWS_EXCEPTION(Platform::OnDeviceTranslationError,
                                  TestSupport::awaitTask(session->prepareTranslation(CancelToken())));
+    }
+
+    // Translations are matched to texts by the order of the blocks alone, so a reply with one
+    // block more or less than was sent fails the chunk rather than moving translations onto other
+    // texts. A script stands in for apertium to give such replies.
+    void blockCountMustMatch_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("outcome");
+
+        QTest::newRow("one block per text, then the flushes")
+            << QByteArrayLiteral("uno.[]\0 dos.[]\0\0\0\0") << QStringLiteral("uno||dos");
+        QTest::newRow("a block short")
+            << QByteArrayLiteral("uno.[]\0\0\0")
+            << QStringLiteral("The offline translator failed: Apertium returned a different number of texts than it "
+                              "was given (1 for 2)");
+        QTest::newRow("a block over")
+            << QByteArrayLiteral("uno.[]\0dos.[]\0tres.[]\0\0")
+            << QStringLiteral("The offline translator failed: Apertium returned a different number of texts than it "
+                              "was given (3 for 2)");
+    }
+    void blockCountMustMatch()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, outcome);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QFile script(folder.filePath(QStringLiteral("apertium")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "if [ \"$1\" = -l ]; then echo '  eng-spa'; exit 0; fi\n"
+                     "cat >/dev/null\n"
+                     "cat \"$(dirname \"$0\")/reply\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile replyFile(folder.filePath(QStringLiteral("reply")));
+        QVERIFY(replyFile.open(QIODevice::WriteOnly));
+        replyFile.write(reply);
+        replyFile.close();
+
+        Platform::Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>(script.fileName()));
+        const QStringList texts{QStringLiteral("one"), QString(), QStringLiteral("two")};
+        QString result;
+        try {
+            result = TestSupport::awaitTask(AppleTranslateProvider().translateBatch(texts, language("en"),
+                                                                                   language("es"), {}))
+                         .join(QLatin1Char('|'));
+        } catch (const Platform::OnDeviceTranslationError& error) {
+            result = error.description();
+        }
+        Platform::Services::install<OnDeviceTranslation>(m_apertium);
+        QCOMPARE(result, outcome);
     }
 
     void cancellingStopsTheTranslator()

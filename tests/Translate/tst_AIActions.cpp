@@ -8,6 +8,7 @@
 
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
+#include "support/DroppedObject.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -720,6 +721,65 @@ private Q_SLOTS:
         if (managedCloud) {
             QTRY_COMPARE(gatewayReports, QList<int>{402});
         }
+    }
+
+    // An action outlives the engine it was started on: the requests after the first wait go out,
+    // and a refusal read after the wait still reaches the account store.
+    void actionsOutliveTheirEngine_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("outcome");
+
+        const QString quota = QStringLiteral("Veltora Cloud quota exhausted or current plan has no cloud quota. "
+                                             "Upgrade, redeem a code in Account, or switch to Custom Model (BYOK).");
+        QTest::newRow("minutes in two blocks")
+            << Operation([](const OpenAICompatibleProvider& e, ProviderConfig c) {
+                   return e.meetingMinutes(QString(6801, QLatin1Char('a')), language("en"), c, {}, {});
+               })
+            << 200 << 3 << QStringLiteral("- bullet");
+        QTest::newRow("summary refused by the gateway")
+            << Operation([](const OpenAICompatibleProvider& e, ProviderConfig c) {
+                   return e.summarize(QStringLiteral("page"), language("en"), c, {}, {});
+               })
+            << 402 << 1 << quota;
+        QTest::newRow("draft refused by the gateway")
+            << Operation([](const OpenAICompatibleProvider& e, ProviderConfig c) {
+                   return e.compose(QStringLiteral("d"), Tone::natural, language("en"), c, {});
+               })
+            << 402 << 1 << quota;
+    }
+    void actionsOutliveTheirEngine()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, status);
+        QFETCH(int, requests);
+        QFETCH(QString, outcome);
+
+        fake->setHandler([status](const Fake::Request&) -> std::optional<Fake::Response> {
+            if (status != 200)
+                return Fake::Response::text(status, "refused");
+            return Fake::Response::json(Chat::reply(QStringLiteral("- bullet")));
+        });
+        ProviderConfig config = localConfig();
+        config.isManagedCloud = status != 200;
+        config.openAIKey = QStringLiteral("token");
+        DroppedObject<OpenAICompatibleProvider> dropped(fake, [this](int reported, const QString&) {
+            gatewayReports << reported;
+        });
+        QCoro::Task<QString> task = operation(*dropped, config);
+        dropped.drop();
+        QString result;
+        try {
+            result = TestSupport::awaitTask(task);
+        } catch (const TranslateError& error) {
+            result = error.text();
+        }
+        QCOMPARE(result, outcome);
+        QCOMPARE(fake->requests().size(), requests);
+        if (status != 200)
+            QTRY_COMPARE(gatewayReports, QList<int>{status});
     }
 
     void composeNeedsAnEndpoint()

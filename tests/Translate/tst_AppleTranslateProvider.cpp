@@ -1,4 +1,5 @@
 #include "support/AwaitTask.h"
+#include "support/DroppedObject.h"
 
 #include "App/ProviderConfig.h"
 #include "Platform/FakeLanguageRecognizer.h"
@@ -274,6 +275,25 @@ private Q_SLOTS:
         QCOMPARE(m_fake->calls().size(), 2);
         QCOMPARE(m_fake->cancelledTranslations(), 2);
         QCOMPARE(m_fake->inFlight(), 0);
+    }
+
+    // A batch outlives the engine it was started on: the status queries wait, and the chunks
+    // (with the deadline the engine was built with) start after the engine is gone.
+    void batchOutlivesItsEngine()
+    {
+        m_fake->setStatus(QStringLiteral("en"), QStringLiteral("es"), PairStatus::installed);
+        m_fake->setStatusDelay(std::chrono::milliseconds(20));
+        int deadlines = 0;
+        const Sleeper deadline = [&deadlines](std::chrono::nanoseconds duration, CancelToken token) {
+            ++deadlines;
+            return sleepFor(duration, token);
+        };
+        DroppedObject<AppleTranslateProvider> engine(deadline);
+        const QStringList texts{QStringLiteral("Hello."), QStringLiteral("Bye.")};
+        QCoro::Task<QStringList> task = engine->translateBatch(texts, language("en"), language("es"), {});
+        engine.drop();
+        QCOMPARE(TestSupport::awaitTask(task), (QStringList{QStringLiteral("es: Hello."), QStringLiteral("es: Bye.")}));
+        QCOMPARE(deadlines, 1);
     }
 
     void translatorErrorPassesThrough()

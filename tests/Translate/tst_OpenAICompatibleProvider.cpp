@@ -7,6 +7,7 @@
 
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
+#include "support/DroppedObject.h"
 #include "support/FakeNetworkAccessManager.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
@@ -191,6 +192,54 @@ private Q_SLOTS:
         QCOMPARE(server->peakInFlight(), 1);
         QCOMPARE(LogCapture::takeMessages(),
                  QStringList{QStringLiteral("LLM translation batch alignment failed (2 lines); retrying as 1+1")});
+    }
+
+    // Blank texts keep their place and come back as they were; only the others are asked for.
+    void blankTextsAreNotSent_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<QStringList>>("sent");
+
+        QTest::newRow("among others")
+            << QStringList{QString(), QStringLiteral("Hello"), QStringLiteral("  \n\t"), QStringLiteral("World"),
+                           QStringLiteral("\u3000\u00a0")}
+            << QStringList{QString(), QStringLiteral("HELLO"), QStringLiteral("  \n\t"), QStringLiteral("WORLD"),
+                           QStringLiteral("\u3000\u00a0")}
+            << QList<QStringList>{{QStringLiteral("Hello"), QStringLiteral("World")}};
+        QTest::newRow("only blanks") << QStringList{QString(), QStringLiteral(" "), QStringLiteral("\n\n")}
+                                     << QStringList{QString(), QStringLiteral(" "), QStringLiteral("\n\n")}
+                                     << QList<QStringList>();
+    }
+    void blankTextsAreNotSent()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, expected);
+        QFETCH(QList<QStringList>, sent);
+        server->setHandler([](const LoopbackHttpServer::Request& request) { return Chat::numberedEcho(request, upper); });
+        const Outcome outcome = outcomeOf(translate(texts, config()));
+        QCOMPARE(outcome.kind, Outcome::ok);
+        QCOMPARE(outcome.value, expected);
+        QCOMPARE(sentTexts(), sent);
+    }
+
+    // A batch outlives the engine it was started on: the retry in halves, which starts after the
+    // first reply, still reaches the server.
+    void batchOutlivesItsEngine()
+    {
+        server->setHandler([](const LoopbackHttpServer::Request& request) {
+            if (Chat::numberedTexts(request.json()).size() == 2)
+                return Response::json(Chat::reply(QStringLiteral("1. HELLO")));
+            return Chat::numberedEcho(request, upper, 20);
+        });
+        DroppedObject<OpenAICompatibleProvider> engine(manager);
+        const QStringList texts{QStringLiteral("hello"), QStringLiteral("world")};
+        QCoro::Task<QStringList> task = engine->translate(texts, language("en"), language("ja"), config(), {});
+        engine.drop();
+        const Outcome outcome = outcomeOf(std::move(task));
+        QCOMPARE(outcome.kind, Outcome::ok);
+        QCOMPARE(outcome.value, (QStringList{QStringLiteral("HELLO"), QStringLiteral("WORLD")}));
+        QCOMPARE(server->requests().size(), 3);
     }
 
     // Only a reply that cannot be lined up is worth asking again.

@@ -155,6 +155,20 @@ private Q_SLOTS:
         QVERIFY(m_events.isEmpty());
     }
 
+    // A blank text has nothing to translate: it comes back as it was, without the engine, the
+    // cache or a configuration, and counts as no translation.
+    void blankSingleTextIsNotAsked()
+    {
+        for (const QString& blank : {QString(), QStringLiteral(" \n\t\u3000")}) {
+            QCOMPARE(routeOne(ProviderID::openAI, blank, std::nullopt, language("ja"), ProviderConfig()), blank);
+            QCOMPARE(routeOne(ProviderID::deepL, blank, language("en"), language("ja"), ownEndpoint()), blank);
+        }
+        QVERIFY(m_engine->calls.isEmpty());
+        QCOMPARE(TranslationCache::shared().count(), 0);
+        settle();
+        QVERIFY(m_events.isEmpty());
+    }
+
     void emptyBatchNeedsNoConfiguration()
     {
         const TranslateRouter::Result result = route({}, std::nullopt, language("ja"), ProviderConfig());
@@ -322,11 +336,6 @@ private Q_SLOTS:
         const QStringList again{greeting};
         QCOMPARE(route(again, language("en"), language("fr"), ownEndpoint()).texts, QStringList{"fr:" + greeting});
         QCOMPARE(m_engine->calls.size(), 2);
-
-        // An empty text is no shortcut: it is translated like any other.
-        QCOMPARE(routeOne(ProviderID::openAI, QString(), std::nullopt, language("fr"), ownEndpoint()),
-                 QStringLiteral("fr:"));
-        QCOMPARE(m_engine->calls.size(), 3);
     }
 
     // Failures of the batch path are logged once and reach the caller as they were thrown.
