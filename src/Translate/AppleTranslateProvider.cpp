@@ -2,10 +2,10 @@
 
 #include "App/ProviderConfig.h"
 #include "Platform/Services.h"
+#include "Translate/BlockProgress.h"
 #include "Translate/LanguageDetector.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
-#include "Util/TranslateProgress.h"
 
 #include <QHash>
 
@@ -117,12 +117,7 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList text
 
     const Chunker::Split split = Chunker::splitOversized(texts, limits());
     const QList<Chunker::Chunk> chunks = Chunker::chunks(split.texts, limits());
-    const ProgressSink requestSink = context.progress;
-    const ChunkDone onChunkDone = [requestSink](int done, int total) {
-        TranslateProgress::shared().report(done, total,
-                                           Lf("Block %1$@/%2$@", QString::number(done), QString::number(total)),
-                                           requestSink);
-    };
+    const ChunkDone onChunkDone = blockProgress(context.progress);
     const QString from = source->code;
     const QString to = target.code;
     auto transform = [from, to, sleeper](Chunker::Chunk chunk, RequestContext inner) {

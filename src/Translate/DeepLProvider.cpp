@@ -1,13 +1,13 @@
 #include "Translate/DeepLProvider.h"
 
 #include "App/ProviderConfig.h"
+#include "Translate/BlockProgress.h"
 #include "Translate/ChatEndpointClient.h"
 #include "Translate/JSONPost.h"
 #include "Translate/TranslateError.h"
 #include "Util/Async.h"
 #include "Util/JSONReadError.h"
 #include "Util/Localization.h"
-#include "Util/TranslateProgress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,12 +97,7 @@ QCoro::Task<QStringList> DeepLProvider::translate(QStringList texts, std::option
     const Chunker::Split split = Chunker::splitOversized(texts, limits());
     const QList<Chunker::Chunk> chunks = Chunker::chunks(split.texts, limits());
 
-    const ProgressSink requestSink = context.progress;
-    const ChunkDone onChunkDone = [requestSink](int done, int total) {
-        TranslateProgress::shared().report(done, total,
-                                           Lf("Block %1$@/%2$@", QString::number(done), QString::number(total)),
-                                           requestSink);
-    };
+    const ChunkDone onChunkDone = blockProgress(context.progress);
     const QPointer<QNetworkAccessManager> session = m_session;
     const QString key = config.deepLKey;
     auto transform = [session, url, key, targetCode, sourceCode](Chunker::Chunk chunk, RequestContext inner) {

@@ -1,12 +1,12 @@
 #include "Translate/OpenAICompatibleProvider.h"
 
+#include "Translate/BlockProgress.h"
 #include "Translate/Chunker.h"
 #include "Translate/NumberedLinePrompt.h"
 #include "Util/Async.h"
 #include "Util/JSONReadError.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/TranslateProgress.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -111,9 +111,7 @@ QCoro::Task<QStringList> OpenAICompatibleProvider::translate(QStringList texts, 
     const QList<Chunker::Chunk> chunks = Chunker::chunks(split.texts, limits);
 
     const int concurrency = config.isManagedCloud ? managedCloudConcurrency : customEndpointConcurrency;
-    const ChunkDone onChunkDone = [context](int done, int total) {
-        TranslateProgress::shared().report(done, total, Lf("Block %1$@/%2$@", done, total), context);
-    };
+    const ChunkDone onChunkDone = blockProgress(context.progress);
     const auto transform = [client = m_client, source, target, config, url](Chunker::Chunk chunk,
                                                                             RequestContext chunkContext) {
         return translateChunkRecovering(client, chunk.texts, source, target, config, url, std::move(chunkContext));
