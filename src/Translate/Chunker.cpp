@@ -2,8 +2,6 @@
 
 #include "Util/Graphemes.h"
 
-#include <QTextBoundaryFinder>
-
 #include <algorithm>
 
 namespace {
@@ -41,44 +39,17 @@ bool isSpace(QStringView cluster)
     return std::all_of(cluster.begin(), cluster.end(), [](QChar c) { return c.isSpace(); });
 }
 
-// UTF-16 offsets of the character boundaries: offsets[k] is where character k begins, and the last
-// entry is the text's end.
-QList<qsizetype> characterOffsets(const QString& text)
+using Range = std::pair<int, int>; // characters [first, second)
+
+// The pieces of a text as ranges of characters, `offsets` being its character boundaries.
+QList<Range> pieceRanges(QStringView text, const QList<qsizetype>& offsets, int maxChars)
 {
-    QList<qsizetype> offsets{0};
-    if (text.isEmpty())
-        return offsets;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype position;
-    while ((position = finder.toNextBoundary()) != -1)
-        offsets.append(position);
-    return offsets;
-}
-
-// Splits off the whitespace and line breaks at the end of a piece.
-std::pair<QString, QString> splitTrailingSpace(const QString& piece)
-{
-    qsizetype end = piece.size();
-    while (end > 0 && piece.at(end - 1).isSpace())
-        --end;
-    return {piece.left(end), piece.mid(end)};
-}
-
-} // namespace
-
-QStringList Chunker::splitLong(const QString& text, int maxChars)
-{
-    maxChars = std::max(1, maxChars);
-    if (!Graphemes::exceeds(text, maxChars))
-        return {text};
-
-    const QList<qsizetype> offsets = characterOffsets(text);
     const int total = int(offsets.size()) - 1;
-    auto cluster = [&](int k) { return QStringView(text).mid(offsets[k], offsets[k + 1] - offsets[k]); };
+    auto cluster = [&](int k) { return text.mid(offsets[k], offsets[k + 1] - offsets[k]); };
 
-    // Sentences as ranges of characters: everything up to a run of delimiters, the closing quotes
-    // or brackets after it, and the whitespace after those.
-    QList<std::pair<int, int>> sentences;
+    // Sentences: everything up to a run of delimiters, the closing quotes or brackets after it,
+    // and the whitespace after those.
+    QList<Range> sentences;
     int i = 0;
     while (i < total) {
         const int start = i;
@@ -91,10 +62,8 @@ QStringList Chunker::splitLong(const QString& text, int maxChars)
         sentences.append({start, i});
     }
 
-    QStringList pieces;
-    auto addPiece = [&](int from, int to) { pieces.append(text.mid(offsets[from], offsets[to] - offsets[from])); };
-
     // Greedy packing of whole sentences; only a sentence longer than the limit is cut hard.
+    QList<Range> pieces;
     int pieceStart = 0;
     int pieceEnd = 0;
     for (const auto& [start, end] : sentences) {
@@ -102,47 +71,68 @@ QStringList Chunker::splitLong(const QString& text, int maxChars)
             pieceEnd = end;
         } else {
             if (pieceEnd > pieceStart)
-                addPiece(pieceStart, pieceEnd);
+                pieces.append({pieceStart, pieceEnd});
             pieceStart = start;
             pieceEnd = end;
         }
         while (pieceEnd - pieceStart > maxChars) {
-            addPiece(pieceStart, pieceStart + maxChars);
+            pieces.append({pieceStart, pieceStart + maxChars});
             pieceStart += maxChars;
         }
     }
     if (pieceEnd > pieceStart)
-        addPiece(pieceStart, pieceEnd);
+        pieces.append({pieceStart, pieceEnd});
+    return pieces;
+}
+
+} // namespace
+
+QStringList Chunker::splitLong(const QString& text, int maxChars)
+{
+    maxChars = std::max(1, maxChars);
+    if (!Graphemes::exceeds(text, maxChars))
+        return {text};
+    const QList<qsizetype> offsets = Graphemes::boundaries(text);
+    QStringList pieces;
+    for (const auto& [from, to] : pieceRanges(text, offsets, maxChars))
+        pieces.append(text.mid(offsets[from], offsets[to] - offsets[from]));
     return pieces;
 }
 
 Chunker::Split Chunker::splitOversized(const QStringList& texts, const Limits& limits)
 {
+    const int maxChars = std::max(1, limits.maxItemChars);
     Split split;
     split.mapping.reserve(texts.size());
     for (const QString& text : texts) {
         Entry entry;
-        if (!Graphemes::exceeds(text, limits.maxItemChars)) {
+        if (!Graphemes::exceeds(text, maxChars)) {
             entry.positions.append(int(split.texts.size()));
             entry.following.append(QString());
             split.texts.append(text);
-        } else {
-            for (QString piece : splitLong(text, limits.maxItemChars)) {
-                // A hard cut can fall just before a space; that space belongs to the gap too.
-                if (!entry.positions.isEmpty()) {
-                    qsizetype start = 0;
-                    while (start < piece.size() && piece.at(start).isSpace())
-                        ++start;
-                    entry.following.last() += piece.left(start);
-                    piece.remove(0, start);
-                    if (piece.isEmpty())
-                        continue;
-                }
-                auto [body, space] = splitTrailingSpace(piece);
-                entry.positions.append(int(split.texts.size()));
-                entry.following.append(space);
-                split.texts.append(body);
-            }
+            split.mapping.append(entry);
+            continue;
+        }
+        const QList<qsizetype> offsets = Graphemes::boundaries(text);
+        auto span = [&](int from, int to) { return text.mid(offsets[from], offsets[to] - offsets[from]); };
+        auto blank = [&](int k) { return isSpace(QStringView(text).mid(offsets[k], offsets[k + 1] - offsets[k])); };
+        // The whitespace around each piece moves whole characters into the mapping, so a piece
+        // never starts with a mark that belonged to a space, and a piece of blanks only (a hard
+        // cut inside a long run of them) is never sent.
+        for (const auto& [from, to] : pieceRanges(text, offsets, maxChars)) {
+            int bodyStart = from;
+            while (bodyStart < to && blank(bodyStart))
+                ++bodyStart;
+            int bodyEnd = to;
+            while (bodyEnd > bodyStart && blank(bodyEnd - 1))
+                --bodyEnd;
+            QString& before = entry.positions.isEmpty() ? entry.leading : entry.following.last();
+            before += span(from, bodyStart);
+            if (bodyStart == bodyEnd)
+                continue;
+            entry.positions.append(int(split.texts.size()));
+            entry.following.append(span(bodyEnd, to));
+            split.texts.append(span(bodyStart, bodyEnd));
         }
         split.mapping.append(entry);
     }
@@ -182,7 +172,9 @@ QStringList Chunker::rejoin(const QStringList& translated, const Mapping& mappin
             if (position >= 0 && position < translated.size())
                 present.append(k);
         }
-        QString joined;
+        // A text with no pieces was blank; its whitespace is all there is to give back.
+        QString joined = entry.positions.isEmpty() || (!present.isEmpty() && present.first() == 0) ? entry.leading
+                                                                                                  : QString();
         for (int j = 0; j < present.size(); ++j) {
             const int k = present.at(j);
             joined += translated.at(entry.positions.at(k));

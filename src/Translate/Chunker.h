@@ -28,12 +28,14 @@ public:
         bool operator==(const Chunk&) const = default;
     };
 
-    // How one input text maps onto the piece list: the positions of its pieces, in order, and for
-    // each piece the whitespace and line breaks that followed it in the text. A missing or empty
-    // entry in `following` means nothing was kept there.
+    // How one input text maps onto the piece list: the positions of its pieces, in order, for
+    // each piece the whitespace and line breaks that followed it in the text, and the whitespace
+    // before the first piece. A missing or empty entry in `following` means nothing was kept there.
+    // A cut text made only of whitespace has no pieces: all of it is `leading`.
     struct Entry {
         QList<int> positions;
         QStringList following;
+        QString leading = {};
 
         bool operator==(const Entry&) const = default;
     };
@@ -50,8 +52,8 @@ public:
     static QStringList splitLong(const QString& text, int maxChars);
 
     // Cuts every text longer than limits.maxItemChars with splitLong; the whitespace at each cut of
-    // a text (and at its end) moves from the pieces into the mapping, so engines that trim their
-    // input cannot lose it.
+    // a text (and at its start and end) moves from the pieces into the mapping, so engines that
+    // trim their input cannot lose it and no piece of a cut text is blank.
     static Split splitOversized(const QStringList& texts, const Limits& limits);
 
     // Packs texts in order into requests of at most maxItems texts and maxChars characters; a text
@@ -59,7 +61,8 @@ public:
     static QList<Chunk> chunks(const QStringList& texts, const Limits& limits);
 
     // One result per mapping entry: its translated pieces in order (positions outside `translated`
-    // are skipped), with the whitespace kept for each piece between them and after the last one.
+    // are skipped), with the whitespace kept for each piece before the first one, between them and
+    // after the last one.
     // `separator` goes between two pieces only where no whitespace was kept.
     static QStringList rejoin(const QStringList& translated, const Mapping& mapping, const QString& separator);
 

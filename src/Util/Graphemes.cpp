@@ -1,31 +1,116 @@
 #include "Util/Graphemes.h"
 
-#include <QTextBoundaryFinder>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
+namespace {
+
+// Qt's own boundary finder tears Thai and Devanagari clusters and splits regional-indicator pairs,
+// so boundaries come from ICU's character break iterator. Creating one loads its rules, so each
+// thread keeps a spare and clones another only while that one is in use.
+class CharacterBreaks {
+public:
+    explicit CharacterBreaks(QStringView text)
+        : m_text(text)
+    {
+        if (text.isEmpty())
+            return;
+        m_breaks = takeIterator();
+        if (!m_breaks)
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        utext_openUChars(&m_utext, reinterpret_cast<const UChar*>(text.utf16()), int64_t(text.size()), &status);
+        if (U_SUCCESS(status))
+            m_breaks->setText(&m_utext, status);
+        if (U_FAILURE(status))
+            m_breaks.reset();
+    }
+
+    ~CharacterBreaks()
+    {
+        utext_close(&m_utext);
+        if (m_breaks)
+            spare() = std::move(m_breaks);
+    }
+
+    CharacterBreaks(const CharacterBreaks&) = delete;
+    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
+
+    // The end of the next character, or -1 past the end of the text.
+    qsizetype next()
+    {
+        if (m_position >= m_text.size())
+            return -1;
+        if (m_breaks) {
+            const int32_t end = m_breaks->next();
+            m_position = end == icu::BreakIterator::DONE ? m_text.size() : qsizetype(end);
+        } else {
+            // Without ICU's rules, code points at least never split a surrogate pair.
+            const bool pair = m_text.at(m_position).isHighSurrogate() && m_position + 1 < m_text.size()
+                              && m_text.at(m_position + 1).isLowSurrogate();
+            m_position += pair ? 2 : 1;
+        }
+        return m_position;
+    }
+
+private:
+    static std::unique_ptr<icu::BreakIterator>& spare()
+    {
+        thread_local std::unique_ptr<icu::BreakIterator> iterator;
+        return iterator;
+    }
+
+    static std::unique_ptr<icu::BreakIterator> takeIterator()
+    {
+        if (auto iterator = std::move(spare()))
+            return iterator;
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> iterator(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            return nullptr;
+        return iterator;
+    }
+
+    QStringView m_text;
+    std::unique_ptr<icu::BreakIterator> m_breaks;
+    UText m_utext = UTEXT_INITIALIZER;
+    qsizetype m_position = 0;
+};
+
+} // namespace
 
 namespace Graphemes {
+
+QList<qsizetype> boundaries(QStringView text)
+{
+    QList<qsizetype> offsets{0};
+    CharacterBreaks breaks(text);
+    for (qsizetype end = breaks.next(); end != -1; end = breaks.next())
+        offsets.append(end);
+    return offsets;
+}
 
 qsizetype utf16Offset(QStringView text, int index)
 {
     if (index <= 0)
         return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
+    CharacterBreaks breaks(text);
     int seen = 0;
-    qsizetype position = 0;
-    while ((position = finder.toNextBoundary()) != -1) {
-        ++seen;
-        if (seen == index)
-            return position;
+    for (qsizetype end = breaks.next(); end != -1; end = breaks.next()) {
+        if (++seen == index)
+            return end;
     }
     return text.size();
 }
 
 int count(QStringView text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), int(text.size()));
+    CharacterBreaks breaks(text);
     int n = 0;
-    while (finder.toNextBoundary() != -1)
+    while (breaks.next() != -1)
         ++n;
     return n;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 // Lengths, limits and cuts of user text count user-perceived characters (extended grapheme
 // clusters), so an emoji sequence or a letter with combining marks is never split or counted twice.
+// A cut falls only between two characters, never inside a surrogate pair or a cluster.
 namespace Graphemes {
+
+// The UTF-16 offsets at which the characters begin, followed by text.size(): {0} for an empty text.
+QList<qsizetype> boundaries(QStringView text);
 
 int count(QStringView text);
 // The first n characters (all of the text when it is shorter; empty for n <= 0).

@@ -1,7 +1,10 @@
 #include "Translate/Chunker.h"
 #include "Util/Graphemes.h"
+#include "support/ClusterTexts.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using Limits = Chunker::Limits;
 
@@ -106,6 +109,20 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("ab.") + QString(9, QLatin1Char(' ')) + QStringLiteral("cd")} << 4
             << QStringList{QStringLiteral("ab."), QStringLiteral("cd")}
             << Chunker::Mapping{{{0, 1}, {QString(9, QLatin1Char(' ')), QString()}}};
+        QTest::newRow("leading blanks longer than the limit stay out of the pieces")
+            << QStringList{QStringLiteral("      abc")} << 4 << QStringList{QStringLiteral("ab"), QStringLiteral("c")}
+            << Chunker::Mapping{{{0, 1}, {QString(), QString()}, QStringLiteral("      ")}};
+        QTest::newRow("a long blank text sends nothing")
+            << QStringList{QStringLiteral("\n \n   "), QStringLiteral("x")} << 2 << QStringList{QStringLiteral("x")}
+            << Chunker::Mapping{{{}, {}, QStringLiteral("\n \n   ")}, {{0}, {QString()}}};
+        QTest::newRow("a space carrying a mark is a character, not a gap")
+            << QStringList{QStringLiteral("abcd \u0301efg")} << 4
+            << QStringList{QStringLiteral("abcd"), QStringLiteral(" \u0301efg")}
+            << Chunker::Mapping{{{0, 1}, {QString(), QString()}}};
+        QTest::newRow("Thai before an emoji is never torn")
+            << QStringList{QStringLiteral("ก😀ก😀")} << 1
+            << QStringList{QStringLiteral("ก"), QStringLiteral("😀"), QStringLiteral("ก"), QStringLiteral("😀")}
+            << Chunker::Mapping{{{0, 1, 2, 3}, {QString(), QString(), QString(), QString()}}};
     }
     void splitOversized()
     {
@@ -201,7 +218,7 @@ private Q_SLOTS:
                 const QString piece = split.texts.at(position);
                 QVERIFY2(!Graphemes::exceeds(piece, limit), qPrintable(piece));
                 if (positions.size() > 1) // nothing at a cut is left for the engine to drop
-                    QVERIFY2(piece.isEmpty() || (!piece.back().isSpace() && (position == 0 || !piece.front().isSpace())),
+                    QVERIFY2(!piece.isEmpty() && !piece.back().isSpace() && !piece.front().isSpace(),
                              qPrintable(QStringLiteral("limit %1: '%2'").arg(limit).arg(piece)));
             }
             QCOMPARE(Chunker::rejoin(split.texts, split.mapping, QString()),
@@ -211,6 +228,53 @@ private Q_SLOTS:
             for (const QString& piece : split.texts)
                 upper.append(piece.toUpper());
             QCOMPARE(Chunker::rejoin(upper, split.mapping, QString()).first(), text.toUpper());
+        }
+    }
+
+    // Generated texts in many scripts, some opening with a run of blanks: every piece of a cut text
+    // is a non-blank run of whole characters within the limit, and the pieces with the kept
+    // whitespace give the text back.
+    void generatedTextsAreCutBetweenCharacters()
+    {
+        for (quint32 seed = 1; seed <= 60; ++seed) {
+            TestSupport::ClusterText generated = TestSupport::generatedClusterText(seed, 60);
+            if (seed % 3 == 0) {
+                const int blanks = int(seed % 11) + 1;
+                generated.text.prepend(QString(blanks, QLatin1Char(' ')));
+                for (qsizetype& end : generated.boundaries)
+                    end += blanks;
+                for (int k = blanks - 1; k >= 0; --k)
+                    generated.boundaries.prepend(k);
+            }
+            const QString& text = generated.text;
+            auto isBlank = [&](int k) {
+                const QString character = text.mid(generated.boundaries.at(k),
+                                                   generated.boundaries.at(k + 1) - generated.boundaries.at(k));
+                return std::all_of(character.begin(), character.end(), [](QChar c) { return c.isSpace(); });
+            };
+            for (const int limit : {1, 2, 3, 5, 8, 25}) {
+                const QString context = QStringLiteral("seed %1, limit %2").arg(seed).arg(limit);
+                const Chunker::Split split = Chunker::splitOversized({text}, Limits{30, 4000, limit});
+                QCOMPARE(split.mapping.size(), 1);
+                const Chunker::Entry& entry = split.mapping.first();
+                QVERIFY2(text.startsWith(entry.leading), qPrintable(context));
+                qsizetype position = entry.leading.size();
+                for (int k = 0; k < entry.positions.size(); ++k) {
+                    const QString& piece = split.texts.at(entry.positions.at(k));
+                    const int first = int(generated.boundaries.indexOf(position));
+                    const int end = int(generated.boundaries.indexOf(position + piece.size()));
+                    QVERIFY2(!piece.isEmpty() && first >= 0 && end >= 0 && text.mid(position, piece.size()) == piece,
+                             qPrintable(context + QStringLiteral(": '%1'").arg(piece)));
+                    QVERIFY2(end - first <= limit && !isBlank(first) && !isBlank(end - 1),
+                             qPrintable(context + QStringLiteral(": '%1'").arg(piece)));
+                    position += piece.size();
+                    const QString& kept = entry.following.at(k);
+                    QVERIFY2(text.mid(position, kept.size()) == kept, qPrintable(context));
+                    position += kept.size();
+                }
+                QCOMPARE(position, text.size());
+                QCOMPARE(Chunker::rejoin(split.texts, split.mapping, QString()), QStringList{text});
+            }
         }
     }
 

@@ -47,6 +47,17 @@ private Q_SLOTS:
                                             << QStringLiteral("zh-Hans");
         QTest::newRow("Traditional Chinese") << QStringList{QStringLiteral("我們明天一起去圖書館看書吧，那裡很安靜。")}
                                              << QStringLiteral("zh-Hant");
+        // The Han characters name the script, not the Latin words around them.
+        QTest::newRow("English with Simplified Chinese")
+            << QStringList{QStringLiteral("--private-key=文件 私钥文件。")} << QStringLiteral("zh-Hans");
+        QTest::newRow("option help in Simplified Chinese, one traditional character")
+            << QStringList{QStringLiteral("-S, --starting-file=文件        当比较目录時，由<文件>开始比较")}
+            << QStringLiteral("zh-Hans");
+        QTest::newRow("English with Traditional Chinese")
+            << QStringList{QStringLiteral("--private-key=檔案 私鑰檔案。")} << QStringLiteral("zh-Hant");
+        QTest::newRow("option help in Traditional Chinese")
+            << QStringList{QStringLiteral("-S, --starting-file=檔案        當比較目錄時，由<檔案>開始比較")}
+            << QStringLiteral("zh-Hant");
         QTest::newRow("Korean") << QStringList{QStringLiteral("안녕하세요, 만나서 반갑습니다. 오늘 날씨가 좋네요.")}
                                 << QStringLiteral("ko");
         QTest::newRow("Portuguese is the Brazilian entry")

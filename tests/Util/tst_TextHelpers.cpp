@@ -1,6 +1,7 @@
 #include "Util/Graphemes.h"
 #include "Util/ReferenceDate.h"
 #include "Util/Uuid.h"
+#include "support/ClusterTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,11 @@ private Q_SLOTS:
         QTest::newRow("cjk extension b") << QString::fromUcs4(U"\U00020000") << 1;
         QTest::newRow("crlf") << QStringLiteral("\r\n") << 1;
         QTest::newRow("mixed") << QStringLiteral("a👨‍👩‍👧‍👦e\u0301中") + QString::fromUcs4(U"\U00020000") << 5;
+        QTest::newRow("Thai with marks") << QStringLiteral("น้ำที่กำ") << 3;
+        QTest::newRow("Devanagari with marks") << QStringLiteral("हिंदी") << 2;
+        QTest::newRow("two flags") << QStringLiteral("🇯🇵🇹🇭") << 2;
+        QTest::newRow("Thai before an emoji") << QStringLiteral("ก😀") << 2;
+        QTest::newRow("space carrying a mark") << QStringLiteral("a \u0301b") << 3;
     }
     void count()
     {
@@ -43,6 +49,30 @@ private Q_SLOTS:
         QCOMPARE(Graphemes::mid(text, 1, 2), QStringLiteral("👨‍👩‍👧‍👦e\u0301"));
         QCOMPARE(Graphemes::mid(text, 3), QStringLiteral("中"));
         QCOMPARE(Graphemes::mid(text, 9), QString());
+    }
+
+    // Every cut falls between two characters, whatever the script: checked on generated texts
+    // against the boundaries they were built with.
+    void generatedTexts()
+    {
+        for (quint32 seed = 1; seed <= 200; ++seed) {
+            const TestSupport::ClusterText generated = TestSupport::generatedClusterText(seed, int(seed % 40) + 1);
+            const QString& text = generated.text;
+            const int total = generated.count();
+            QCOMPARE(Graphemes::boundaries(text), generated.boundaries);
+            QCOMPARE(Graphemes::count(text), total);
+            QVERIFY(!Graphemes::exceeds(text, total));
+            QVERIFY(Graphemes::exceeds(text, total - 1));
+            const QList<qsizetype>& ends = generated.boundaries;
+            const int n = int(seed % 7);
+            const int from = std::min(n, total);
+            const int to = std::min(n + 2, total);
+            QCOMPARE(Graphemes::prefix(text, n), generated.prefix(from));
+            QCOMPARE(Graphemes::suffix(text, n), text.mid(ends.at(std::max(0, total - n))));
+            QCOMPARE(Graphemes::mid(text, n, 2), text.mid(ends.at(from), ends.at(to) - ends.at(from)));
+            QCOMPARE(Graphemes::utf16Offset(text, n), ends.at(from));
+        }
+        QCOMPARE(Graphemes::boundaries(QString()), QList<qsizetype>{0});
     }
 
     void referenceDates_data()
