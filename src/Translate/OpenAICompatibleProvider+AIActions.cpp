@@ -12,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -135,8 +134,9 @@ QStringList minutesBlocks(const QString& text, qsizetype limit)
     QStringList blocks;
     qsizetype blockStart = 0;
     qsizetype characterStart = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
+    const QList<qsizetype> boundaries = Graphemes::boundaries(text);
+    for (qsizetype k = 1; k < boundaries.size(); ++k) {
+        const qsizetype end = boundaries.at(k);
         if (characterStart > blockStart && end - blockStart > limit) {
             blocks.append(text.mid(blockStart, characterStart - blockStart));
             blockStart = characterStart;

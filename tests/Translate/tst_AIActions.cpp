@@ -585,6 +585,24 @@ private Q_SLOTS:
         QCOMPARE(final.value(QLatin1String("stream")), QJsonValue(true));
     }
 
+    void minutesBlocksEndBetweenCharacters()
+    {
+        // A block boundary that counts units alone falls inside the emoji after the last Thai letter.
+        const QString pair = QStringLiteral("ก😀");
+        fake->setHandler([&](const Fake::Request& request) -> std::optional<Fake::Response> {
+            if (request.json().contains(QLatin1String("stream"))) {
+                return Fake::Response::text(200, Chat::deltaEvent(QStringLiteral("## Key decisions")) + Chat::doneEvent())
+                    .withHeader("Content-Type", "text/event-stream");
+            }
+            return Fake::Response::json(Chat::reply(QStringLiteral("- short")));
+        });
+        TestSupport::awaitTask(engine->meetingMinutes(repeated(pair, 2267), language("en"), localConfig(), {}, {}));
+        const auto& requests = fake->requests();
+        QVERIFY(requests.size() >= 2);
+        QCOMPARE(contentOf(requests.at(0).json(), 1), repeated(pair, 2266) + QStringLiteral("ก"));
+        QCOMPARE(contentOf(requests.at(1).json(), 1), QStringLiteral("😀"));
+    }
+
     void minutesReduceAgainWhileTheBulletsAreTooLong()
     {
         // Nine blocks of condensed bullets (9 x 900 units plus separators) are still too long for
