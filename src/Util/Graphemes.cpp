@@ -7,9 +7,10 @@
 
 namespace {
 
-// Qt's own boundary finder tears Thai and Devanagari clusters and splits regional-indicator pairs,
-// so boundaries come from ICU's character break iterator. Creating one loads its rules, so each
-// thread keeps a spare and clones another only while that one is in use.
+// Qt 6.4's boundary finder tears some characters (it cuts an emoji after a Thai letter between its
+// two surrogates, and a variation selector off its symbol), so boundaries come from ICU's
+// character break iterator. Creating one loads its rules, so each thread keeps one for reuse and
+// creates another only while that one is in use.
 class CharacterBreaks {
 public:
     explicit CharacterBreaks(QStringView text)
