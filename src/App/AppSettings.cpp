@@ -172,14 +172,16 @@ const QList<AppSettings::HotkeyEntry>& AppSettings::hotkeyTable()
          {31, option | shift | command}},
         {&AppSettings::m_hotkeySummarize, &AppSettings::setHotkeySummarize, QStringLiteral("qx.hotkeySummarize"),
          {1, option | command}},
+        // Ctrl+Shift+V is paste in every terminal and Ctrl+0 resets the zoom in browsers and
+        // editors: a global grab of either would take it from every application, so both add Alt.
         {&AppSettings::m_hotkeyClipboard, &AppSettings::setHotkeyClipboard, QStringLiteral("qx.hotkeyClipboard"),
-         {9, shift | command}},
+         {9, option | command}},
         {&AppSettings::m_hotkeyInputInPlace, &AppSettings::setHotkeyInputInPlace,
          QStringLiteral("qx.hotkeyInputInPlace"), {36, option | shift}},
         {&AppSettings::m_hotkeyClipboardTranslation, &AppSettings::setHotkeyClipboardTranslation,
          QStringLiteral("qx.hotkeyClipboardTranslation"), {8, option | shift}},
         {&AppSettings::m_hotkeyWorkbench, &AppSettings::setHotkeyWorkbench, QStringLiteral("qx.hotkeyWorkbench"),
-         {29, command}},
+         {29, option | command}},
     };
     return table;
 }

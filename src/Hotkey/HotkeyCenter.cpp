@@ -103,7 +103,7 @@ bool HotkeyCenter::registerHotkey(const HotkeySpec& spec, const QString& id, Act
     for (auto it = m_registeredSpecs.cbegin(); it != m_registeredSpecs.cend(); ++it) {
         if (it.key() != tok && it.value() == spec) {
             appendIssue(Lf("%1$@: %2$@ is duplicated by another item, please modify the shortcut key.", name,
-                           spec.displayString()));
+                           spec.nativeText()));
             return false;
         }
     }
@@ -117,7 +117,7 @@ bool HotkeyCenter::registerHotkey(const HotkeySpec& spec, const QString& id, Act
     }
 
     appendIssue(Lf("%1$@: Registration of %2$@ failed and may have been occupied by other applications.", name,
-                   spec.displayString()));
+                   spec.nativeText()));
     Log::warn(QStringLiteral("RegisterEventHotKey failed for ") + id + QStringLiteral(": ")
               + QString::number(registration.status));
     return false;

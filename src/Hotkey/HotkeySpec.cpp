@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonValue>
+#include <QKeySequence>
 
 #include <cmath>
 #include <limits>
@@ -130,6 +131,74 @@ QString HotkeySpec::keyName(quint32 keyCode)
     if (it != names.constEnd())
         return it.value();
     return QStringLiteral("key") + QString::number(keyCode);
+}
+
+Qt::KeyboardModifiers HotkeySpec::keyboardModifiers(quint32 carbonModifiers)
+{
+    Qt::KeyboardModifiers flags;
+    if (carbonModifiers & commandMask)
+        flags |= Qt::ControlModifier;
+    if (carbonModifiers & optionMask)
+        flags |= Qt::AltModifier;
+    if (carbonModifiers & shiftMask)
+        flags |= Qt::ShiftModifier;
+    if (carbonModifiers & controlMask)
+        flags |= Qt::MetaModifier;
+    return flags;
+}
+
+std::optional<QKeyCombination> HotkeySpec::qtKey(quint32 keyCode)
+{
+    static const QHash<quint32, QKeyCombination> keys = [] {
+        QHash<quint32, QKeyCombination> table;
+        // The character keys: Qt names a printable ASCII key by its (upper-case) character.
+        for (quint32 code = 0; code <= 50; ++code) {
+            const QString name = keyName(code);
+            if (name.size() == 1 && name.at(0).unicode() > 0x20 && name.at(0).unicode() < 0x7f)
+                table.insert(code, QKeyCombination(Qt::Key(name.at(0).unicode())));
+        }
+        const std::pair<quint32, Qt::Key> special[] = {
+            {36, Qt::Key_Return},   {48, Qt::Key_Tab},     {49, Qt::Key_Space},    {51, Qt::Key_Backspace},
+            {53, Qt::Key_Escape},   {117, Qt::Key_Delete}, {123, Qt::Key_Left},    {124, Qt::Key_Right},
+            {125, Qt::Key_Down},    {126, Qt::Key_Up},     {114, Qt::Key_Insert},  {115, Qt::Key_Home},
+            {116, Qt::Key_PageUp},  {119, Qt::Key_End},    {121, Qt::Key_PageDown},
+            {122, Qt::Key_F1},      {120, Qt::Key_F2},     {99, Qt::Key_F3},       {118, Qt::Key_F4},
+            {96, Qt::Key_F5},       {97, Qt::Key_F6},      {98, Qt::Key_F7},       {100, Qt::Key_F8},
+            {101, Qt::Key_F9},      {109, Qt::Key_F10},    {103, Qt::Key_F11},     {111, Qt::Key_F12},
+            {105, Qt::Key_F13},     {107, Qt::Key_F14},    {113, Qt::Key_F15},     {106, Qt::Key_F16},
+            {64, Qt::Key_F17},      {79, Qt::Key_F18},     {80, Qt::Key_F19},
+        };
+        for (const auto& [code, key] : special)
+            table.insert(code, QKeyCombination(key));
+        // The keypad: the key of its character, marked as a keypad key. Clear sits where PC
+        // keypads have Num Lock.
+        const std::pair<quint32, Qt::Key> keypad[] = {
+            {65, Qt::Key_Period}, {67, Qt::Key_Asterisk}, {69, Qt::Key_Plus},  {75, Qt::Key_Slash},
+            {76, Qt::Key_Enter},  {78, Qt::Key_Minus},    {81, Qt::Key_Equal}, {71, Qt::Key_NumLock},
+            {82, Qt::Key_0},      {83, Qt::Key_1},        {84, Qt::Key_2},     {85, Qt::Key_3},
+            {86, Qt::Key_4},      {87, Qt::Key_5},        {88, Qt::Key_6},     {89, Qt::Key_7},
+            {91, Qt::Key_8},      {92, Qt::Key_9},
+        };
+        for (const auto& [code, key] : keypad)
+            table.insert(code, QKeyCombination(Qt::KeypadModifier, key));
+        return table;
+    }();
+    const auto it = keys.constFind(keyCode);
+    if (it == keys.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString HotkeySpec::nativeText() const
+{
+    const Qt::KeyboardModifiers modifiers = keyboardModifiers(carbonModifiers);
+    if (const auto key = qtKey(keyCode)) {
+        const QKeyCombination combination(modifiers | key->keyboardModifiers(), key->key());
+        return QKeySequence(combination).toString(QKeySequence::NativeText);
+    }
+    // A key Qt has no name for: the desktop's modifier names, then the key's own name.
+    const QString withA = QKeySequence(QKeyCombination(modifiers, Qt::Key_A)).toString(QKeySequence::NativeText);
+    return withA.chopped(1) + keyName(keyCode);
 }
 
 bool HotkeySpec::isMailSendShortcut() const

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QJsonObject>
+#include <QKeyCombination>
 #include <QSet>
 #include <QString>
 #include <QStringView>
@@ -33,9 +34,20 @@ struct HotkeySpec {
     // are skipped); signs, blanks, letters and values past 4294967295 give none.
     static std::optional<HotkeySpec> decode(QStringView text);
 
-    // Modifier glyphs in the fixed order ⌃⌥⇧⌘, then the key's name.
+    // Modifier glyphs in the fixed order ⌃⌥⇧⌘, then the key's name. A compact, fixed form for
+    // what stores or compares shortcuts as text; people read nativeText().
     QString displayString() const;
     static QString keyName(quint32 keyCode);
+
+    // The shortcut as this desktop writes it and as the user presses it: the keys' own names
+    // joined by "+" ("Ctrl+Shift+V", "Alt+T", "Ctrl+Num+5"), in the form menus and the
+    // recorder show.
+    QString nativeText() const;
+    // The modifiers of the mask as key-event flags (Command is Ctrl, Option Alt, Control Meta).
+    static Qt::KeyboardModifiers keyboardModifiers(quint32 carbonModifiers);
+    // The key a virtual key code stands for as the US layout places it, with the keypad flag for
+    // keypad keys; none for codes without such a key.
+    static std::optional<QKeyCombination> qtKey(quint32 keyCode);
 
     // Return or keypad Enter with exactly command or exactly control: what mail services use to
     // send, so a global hotkey there would swallow the send.

@@ -15,12 +15,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <mutex>
 
 namespace {
 
 constexpr int fieldWidth = 110;
 constexpr int fieldHeight = 24;
+constexpr int textPadding = 8;
 constexpr qreal cornerRadius = 6;
 constexpr qreal borderWidth = 1;
 constexpr double fontPointSize = 12;
@@ -126,7 +129,8 @@ void HotkeyField::setSpec(const HotkeySpec& spec)
 {
     const bool changed = !(spec == m_spec);
     m_spec = spec;
-    m_displayString = spec.displayString();
+    m_displayString = spec.nativeText();
+    updateGeometry();
     refresh();
     if (changed)
         Q_EMIT specChanged(m_spec);
@@ -154,7 +158,9 @@ QString HotkeyField::labelText() const
 
 QSize HotkeyField::sizeHint() const
 {
-    return {fieldWidth, fieldHeight};
+    // The desktop's key names are longer than glyphs ("Ctrl+Alt+Shift+O"): the field grows to
+    // show the whole shortcut rather than cut it.
+    return {std::max(fieldWidth, fontMetrics().horizontalAdvance(m_displayString) + 2 * textPadding), fieldHeight};
 }
 
 QSize HotkeyField::minimumSizeHint() const
@@ -311,6 +317,6 @@ void HotkeyField::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(frame, cornerRadius, cornerRadius);
 
     painter.setPen(VeltoTheme::textPrimary().resolve(this));
-    const QString text = fontMetrics().elidedText(labelText(), Qt::ElideRight, width() - 8);
+    const QString text = fontMetrics().elidedText(labelText(), Qt::ElideRight, width() - textPadding);
     painter.drawText(rect(), Qt::AlignCenter, text);
 }

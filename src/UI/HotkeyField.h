@@ -39,7 +39,8 @@ public:
     void setAccepts(Accepts accepts);
 
     bool isRecording() const { return m_tracking; }
-    // What the field shows: the prompt while recording, otherwise the shortcut's display string.
+    // What the field shows: the prompt while recording, otherwise the shortcut in the desktop's
+    // own key names ("Ctrl+Alt+T").
     QString labelText() const;
 
     QSize sizeHint() const override;

@@ -59,6 +59,8 @@ QVariant inMemory(const AppSettings& s, const QString& name)
          }},
         {QStringLiteral("hotkeyPanel"), [](const AppSettings& s) { return QVariant(s.hotkeyPanel().encode()); }},
         {QStringLiteral("hotkeyOCR"), [](const AppSettings& s) { return QVariant(s.hotkeyOCR().encode()); }},
+        {QStringLiteral("hotkeyClipboard"), [](const AppSettings& s) { return QVariant(s.hotkeyClipboard().encode()); }},
+        {QStringLiteral("hotkeyWorkbench"), [](const AppSettings& s) { return QVariant(s.hotkeyWorkbench().encode()); }},
         {QStringLiteral("customPrompt"),
          [](const AppSettings& s) { return QVariant(s.customSelectionActions().value(0).prompt); }},
         {QStringLiteral("llmCapabilityReport"),
@@ -140,6 +142,10 @@ private Q_SLOTS:
         QTest::newRow("a decodable hotkey is kept") << QVariantMap{{"qx.hotkeyPanel", "17|768"}}
                                                     << QVariantMap{{"qx.hotkeyPanel", "17|768"}}
                                                     << QVariantMap{{"hotkeyPanel", "17|768"}};
+        QTest::newRow("a stored choice of the former clipboard and workbench keys is kept")
+            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}}
+            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}}
+            << QVariantMap{{"hotkeyClipboard", "9|768"}, {"hotkeyWorkbench", "29|256"}};
 
         QTest::newRow("display style stored before the reset flag is reset once")
             << QVariantMap{{"qx.injectStyle", "hover"}} << QVariantMap{{"qx.injectStyle", "replace"}, {flag, true}}
@@ -277,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standard().stringValue(QStringLiteral("qx.hotkeyInputInPlace")), QStringLiteral("36|2560"));
         const QList<HotkeySpec> expected = {
             {17, 2048}, {1, 2048}, {1, 2560}, {36, 2048}, {11, 2304}, {31, 2816},
-            {1, 2304},  {9, 768},  {36, 2560}, {8, 2560}, {29, 256},
+            {1, 2304},  {9, 2304}, {36, 2560}, {8, 2560}, {29, 2304},
         };
         QCOMPARE(settings.assignedHotkeys(), expected);
     }

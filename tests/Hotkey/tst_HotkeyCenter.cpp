@@ -182,9 +182,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("issue");
         QTest::newRow("en") << QStringLiteral("en")
-                            << QStringLiteral("screenshot translation: ⇧⌘T is duplicated by another item, please "
+                            << QStringLiteral("screenshot translation: Ctrl+Shift+T is duplicated by another item, please "
                                               "modify the shortcut key.");
-        QTest::newRow("zh-Hans") << QStringLiteral("zh-Hans") << QStringLiteral("截图翻译：⇧⌘T 与其他项目重复，请修改快捷键。");
+        QTest::newRow("zh-Hans") << QStringLiteral("zh-Hans") << QStringLiteral("截图翻译：Ctrl+Shift+T 与其他项目重复，请修改快捷键。");
     }
 
     void duplicateKeepsTheEarlierRow()
@@ -219,7 +219,7 @@ private Q_SLOTS:
         installHotkeys(*m_center, prefs, HotkeyActions());
 
         const QString issue = QStringLiteral(
-            "Whole window OCR: Registration of ⌥O failed and may have been occupied by other applications.");
+            "Whole window OCR: Registration of Alt+O failed and may have been occupied by other applications.");
         QCOMPARE(m_center->registrationIssues(), QStringList{issue});
         QCOMPARE(issuesChanged.size(), 1);
         QCOMPARE(m_fake->active().size(), 8);
@@ -288,7 +288,7 @@ private Q_SLOTS:
         // An identifier outside the table is named by itself.
         QVERIFY(!m_center->registerHotkey(spec, QStringLiteral("custom"), [] {}));
         QCOMPARE(m_center->registrationIssues(),
-                 QStringList{QStringLiteral("custom: ⌥T is duplicated by another item, please modify the shortcut key.")});
+                 QStringList{QStringLiteral("custom: Alt+T is duplicated by another item, please modify the shortcut key.")});
     }
 
     void pressRunsTheActionLaterOnTheMainThread()

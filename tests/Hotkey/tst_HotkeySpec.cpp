@@ -1,4 +1,5 @@
 #include "Hotkey/HotkeySpec.h"
+#include "Platform/KeyCodeTable.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -88,6 +89,46 @@ private Q_SLOTS:
         QFETCH(HotkeySpec, spec);
         QFETCH(QString, display);
         QCOMPARE(spec.displayString(), display);
+    }
+
+    // What people read: the desktop's own key names, as menus write shortcuts.
+    void nativeText_data()
+    {
+        QTest::addColumn<HotkeySpec>("spec");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ctrl shift V") << spec(9, 0x300) << QStringLiteral("Ctrl+Shift+V");
+        QTest::newRow("alt T") << spec(17, 0x800) << QStringLiteral("Alt+T");
+        QTest::newRow("alt shift return") << spec(36, 0xA00) << QStringLiteral("Alt+Shift+Return");
+        QTest::newRow("all four") << spec(49, 0x1B00) << QStringLiteral("Meta+Ctrl+Alt+Shift+Space");
+        QTest::newRow("ctrl alt 0") << spec(29, 0x900) << QStringLiteral("Ctrl+Alt+0");
+        QTest::newRow("swapped digits 5 and 6") << spec(22, 0x100) << QStringLiteral("Ctrl+6");
+        QTest::newRow("punctuation") << spec(43, 0x100) << QStringLiteral("Ctrl+,");
+        QTest::newRow("backtick") << spec(50, 0x800) << QStringLiteral("Alt+`");
+        QTest::newRow("F3") << spec(99, 0x200) << QStringLiteral("Shift+F3");
+        QTest::newRow("forward delete") << spec(117, 0x100) << QStringLiteral("Ctrl+Del");
+        QTest::newRow("backspace") << spec(51, 0x800) << QStringLiteral("Alt+Backspace");
+        QTest::newRow("arrow") << spec(126, 0x800) << QStringLiteral("Alt+Up");
+        QTest::newRow("keypad digit") << spec(87, 0x100) << QStringLiteral("Ctrl+Num+5");
+        QTest::newRow("keypad enter") << spec(76, 0x1000) << QStringLiteral("Meta+Num+Enter");
+        QTest::newRow("other mask bits add nothing") << spec(12, 0x400 | 0x100 | 0x1) << QStringLiteral("Ctrl+Q");
+        QTest::newRow("a key without a name") << spec(10, 0x900) << QStringLiteral("Ctrl+Alt+key10");
+    }
+    void nativeText()
+    {
+        QFETCH(HotkeySpec, spec);
+        QFETCH(QString, text);
+        QCOMPARE(spec.nativeText(), text);
+    }
+
+    // The key a code is shown as is the key that records as that code again.
+    void shownKeysRecordAsTheSameCode()
+    {
+        for (quint32 code = 0; code < 128; ++code) {
+            const auto key = HotkeySpec::qtKey(code);
+            if (!key || key->keyboardModifiers() == Qt::KeypadModifier)
+                continue;
+            QCOMPARE(Platform::KeyCodeTable::virtualKeyCodeFromQtKey(key->key()), std::optional<quint32>(code));
+        }
     }
 
     void mailSendShortcuts_data()

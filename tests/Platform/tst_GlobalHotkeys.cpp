@@ -188,7 +188,7 @@ private Q_SLOTS:
             installHotkeys(*m_center, prefs, HotkeyActions());
 
             QCOMPARE(m_center->registrationIssues(),
-                     QStringList{QStringLiteral("word translation: Registration of ⌥⌘T failed and may have been "
+                     QStringList{QStringLiteral("word translation: Registration of Ctrl+Alt+T failed and may have been "
                                                 "occupied by other applications.")});
             const auto records = LogCapture::take();
             QVERIFY(std::any_of(records.cbegin(), records.cend(), [](const LogCapture::Record& r) {

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_field->isRecording());
         QCOMPARE(m_field->spec(), (HotkeySpec{17, cmd | opt}));
         QCOMPARE(recorded.size(), 1);
-        QCOMPARE(m_field->labelText(), QStringLiteral("⌥⌘T"));
+        QCOMPARE(m_field->labelText(), QStringLiteral("Ctrl+Alt+T"));
         QCOMPARE(m_panelRuns, 0);
         QVERIFY(!m_field->hasFocus());
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_field->isRecording());
         QCOMPARE(m_field->spec(), (HotkeySpec{0, opt}));
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(m_field->labelText(), QStringLiteral("⌥A"));
+        QCOMPARE(m_field->labelText(), QStringLiteral("Alt+A"));
         QCOMPARE(m_passes, 1);
         QVERIFY(!center().registeredSpecs().isEmpty());
     }
@@ -262,13 +262,25 @@ private Q_SLOTS:
         QVERIFY(button);
         QCOMPARE(button->role(), QAccessible::Button);
         QCOMPARE(button->text(QAccessible::Name), QStringLiteral("word translation"));
-        QCOMPARE(button->text(QAccessible::Value), QStringLiteral("⌥A"));
+        QCOMPARE(button->text(QAccessible::Value), QStringLiteral("Alt+A"));
         QVERIFY(button->actionInterface());
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(m_field->isRecording());
         QCOMPARE(button->text(QAccessible::Value), QStringLiteral("Press the shortcut key…"));
         QCOMPARE(m_field->sizeHint(), QSize(110, 24));
         m_field->clearFocus();
+    }
+
+    // The desktop's key names are long; the field shows the whole shortcut, never a cut one.
+    void longShortcutsWidenTheField()
+    {
+        const HotkeySpec before = m_field->spec();
+        m_field->setSpec(HotkeySpec{31, cmd | opt | HotkeySpec::shiftMask});
+        QCOMPARE(m_field->labelText(), QStringLiteral("Ctrl+Alt+Shift+O"));
+        QVERIFY(m_field->sizeHint().width() > 110);
+        QVERIFY(m_field->fontMetrics().horizontalAdvance(m_field->labelText()) < m_field->sizeHint().width());
+        m_field->setSpec(before);
+        QCOMPARE(m_field->sizeHint(), QSize(110, 24));
     }
 };
 
