@@ -163,8 +163,32 @@ void Permissions::openAuthorizationSettings(SettingsPane pane)
     openSettings(pane);
 }
 
+namespace {
+
+bool grantedByDesktopSwitch(Platform::PrivacyAccess* access)
+{
+    return access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+}
+
+// Where Accessibility is a switch of the desktop there are no stale records: the repair turns
+// the switch on. Toolkits read it when an application starts, so what was open before stays
+// unreadable until it starts again.
+QString enableDesktopAccessibility(Platform::PrivacyAccess& access)
+{
+    if (access.enableAccessibility())
+        return L("The desktop's accessibility bus is on. Applications that were already open must be restarted before "
+                 "Veltora Pro can read their text.");
+    Log::warn(QStringLiteral("turning the accessibility bus on failed"));
+    return L("The desktop's accessibility bus could not be turned on. Make sure the at-spi2-core package is installed "
+             "and Veltora Pro runs inside your desktop session, then try again.");
+}
+
+} // namespace
+
 QString Permissions::resetStaleTCCPermissions()
 {
+    if (Platform::PrivacyAccess* access = privacy(); grantedByDesktopSwitch(access))
+        return enableDesktopAccessibility(*access);
     const Environment env = environment();
     if (!env.bundleIdentifier || env.bundleIdentifier->isEmpty())
         return L("Cannot reset permissions because the running app has no Bundle ID.");
@@ -219,6 +243,10 @@ QString Permissions::resetStaleTCCPermissions()
 
 QString Permissions::accessibilityDiagnosticMessage(const QString& path)
 {
+    if (grantedByDesktopSwitch(privacy()))
+        return L("Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "
+                 "\"One-click Repair Permissions\" below to turn it on, then restart the applications you want to "
+                 "read.");
     if (path.contains(QLatin1String("/AppTranslocation/")))
         return L("Currently run directly from the temporary tarball directory, macOS does not save accessibility "
                  "authorizations. Please exit Veltora Pro first, drag Veltora Pro.app to the \"Applications\" folder "

@@ -43,8 +43,10 @@ public:
     // opens the pane.
     static void openAuthorizationSettings(SettingsPane pane);
     // Resets the permission records of this application; blocks up to about 4 s per record, so
-    // call it off the main thread. Returns the message for the user.
+    // call it off the main thread. Returns the message for the user. Where Accessibility is a
+    // switch of the desktop (X11's accessibility bus), it turns that switch on instead.
     static QString resetStaleTCCPermissions();
+    // Why Accessibility is missing and what to do; on a desktop switch, the steps for it.
     static QString accessibilityDiagnosticMessage(const QString& bundlePath);
     // Main thread. Fails a quick-action status entry (the given one, or a new one titled
     // `feature`) with the diagnostic message and expands the capsule to show it; asks the system

@@ -11,6 +11,14 @@ bool FakePrivacyAccess::isAccessibilityTrusted(bool prompt)
     return accessibilityTrusted;
 }
 
+bool FakePrivacyAccess::enableAccessibility()
+{
+    ++enableRequests;
+    if (enableSucceeds)
+        accessibilityTrusted = true;
+    return accessibilityTrusted;
+}
+
 void FakePrivacyAccess::openSettingsAddress(const QUrl& address, std::function<void(bool)> completion)
 {
     openedAddresses.append(address);

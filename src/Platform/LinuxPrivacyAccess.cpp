@@ -13,23 +13,42 @@ namespace {
 // main thread, before features that need the answer.
 constexpr int busTimeoutMs = 2000;
 
+QDBusMessage statusCall(const QString& method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                       QStringLiteral("org.freedesktop.DBus.Properties"), method);
+    call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    return call;
+}
+
 } // namespace
 
 bool LinuxPrivacyAccess::isAccessibilityTrusted(bool)
 {
-    // Nothing here can ask the user: enabling the bus is the user's own setting.
+    // Asking never turns the switch on: only the repair, which the user starts, does.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                       QStringLiteral("Get"));
-    call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
+    const QDBusMessage reply = bus.call(statusCall(QStringLiteral("Get")), QDBus::Block, busTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const QVariant value = reply.arguments().constFirst().value<QDBusVariant>().variant();
     return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+bool LinuxPrivacyAccess::enableAccessibility()
+{
+    // The bus launcher (started by D-Bus activation on first use) holds the switch and announces
+    // its change; toolkits of running applications may or may not follow it.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = statusCall(QStringLiteral("Set"));
+    call << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, busTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    return isAccessibilityTrusted(false);
 }
 
 bool LinuxPrivacyAccess::screenCaptureGranted()

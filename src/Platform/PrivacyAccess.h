@@ -11,7 +11,16 @@ namespace Platform {
 // granted. Main thread only.
 class PrivacyAccess {
 public:
+    // How the user grants Accessibility on this desktop: a record the system keeps per
+    // application, granted in its settings (which only a reset tool can repair), or a switch of
+    // the desktop that the application may turn on itself.
+    enum class AccessibilityGrant { systemRecord, desktopSwitch };
+
     virtual ~PrivacyAccess() = default;
+    virtual AccessibilityGrant accessibilityGrant() const = 0;
+    // Turns the desktop's accessibility switch on (desktopSwitch only); whether it is on
+    // afterwards. Blocks briefly; safe off the main thread.
+    virtual bool enableAccessibility() = 0;
     // Whether this process may read and drive other applications through the accessibility
     // interface. With `prompt`, the system may also ask the user to allow it.
     virtual bool isAccessibilityTrusted(bool prompt) = 0;
@@ -25,10 +34,14 @@ public:
 };
 
 // On X11 the accessibility interface is the AT-SPI bus: other applications can be read while
-// the bus is enabled (org.a11y.Status.IsEnabled). Screen capture needs no permission on X11.
-// The system settings addresses have no counterpart here, so none of them opens.
+// the bus is enabled (org.a11y.Status.IsEnabled), a switch any program of the session may turn
+// on. Applications that were running before it was turned on may stay unreadable until they
+// start again. Screen capture needs no permission on X11. The system settings addresses have no
+// counterpart here, so none of them opens.
 class LinuxPrivacyAccess final : public PrivacyAccess {
 public:
+    AccessibilityGrant accessibilityGrant() const override { return AccessibilityGrant::desktopSwitch; }
+    bool enableAccessibility() override;
     bool isAccessibilityTrusted(bool prompt) override;
     bool screenCaptureGranted() override;
     bool requestScreenCapture() override;
@@ -38,6 +51,9 @@ public:
 // A stand-in whose answers the test sets and which records what was asked.
 class FakePrivacyAccess final : public PrivacyAccess {
 public:
+    AccessibilityGrant accessibilityGrant() const override { return grant; }
+    // Turns accessibilityTrusted on unless the test makes it fail.
+    bool enableAccessibility() override;
     bool isAccessibilityTrusted(bool prompt) override;
     bool screenCaptureGranted() override { return screenCapture; }
     bool requestScreenCapture() override
@@ -47,6 +63,9 @@ public:
     }
     void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) override;
 
+    AccessibilityGrant grant = AccessibilityGrant::systemRecord;
+    bool enableSucceeds = true;
+    int enableRequests = 0;
     bool accessibilityTrusted = false;
     bool screenCapture = true;
     bool opens = true;

@@ -285,6 +285,39 @@ private Q_SLOTS:
         QCOMPARE(m_privacy->screenCaptureRequests, 1);
     }
 
+    // Where Accessibility is a switch of the desktop, the repair turns it on and the texts say
+    // so; nothing speaks of records, bundles or a settings pane.
+    void desktopSwitchRepairAndDiagnostics()
+    {
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+        const QString log = m_dir.filePath(QStringLiteral("switch-calls"));
+        Permissions::environment().resetTool = tool(QByteArray("echo \"$@\" >> '" + log.toUtf8() + "'").constData());
+        const QString diagnostic = QStringLiteral(
+            "Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click \"One-click "
+            "Repair Permissions\" below to turn it on, then restart the applications you want to read.");
+        for (const char* path : {"/usr/bin/veltora-pro", "/Users/me/Downloads/Veltora Pro.app",
+                                 "/x/AppTranslocation/Veltora Pro.app"})
+            QCOMPARE(Permissions::accessibilityDiagnosticMessage(QString::fromUtf8(path)), diagnostic);
+
+        QCOMPARE(Permissions::resetStaleTCCPermissions(),
+                 QStringLiteral("The desktop's accessibility bus is on. Applications that were already open must be "
+                                "restarted before Veltora Pro can read their text."));
+        QCOMPARE(m_privacy->enableRequests, 1);
+        QVERIFY(m_privacy->accessibilityTrusted);
+        QVERIFY2(!QFile::exists(log), "no record tool runs");
+        QTest::qWait(0);
+        QVERIFY(m_privacy->openedAddresses.isEmpty());
+        QCOMPARE(m_privacy->accessibilityPrompts, 0);
+
+        m_privacy->accessibilityTrusted = false;
+        m_privacy->enableSucceeds = false;
+        LogCapture::clear();
+        QCOMPARE(Permissions::resetStaleTCCPermissions(),
+                 QStringLiteral("The desktop's accessibility bus could not be turned on. Make sure the at-spi2-core "
+                                "package is installed and Veltora Pro runs inside your desktop session, then try again."));
+        QCOMPARE(LogCapture::takeMessages(), QStringList{QStringLiteral("turning the accessibility bus on failed")});
+    }
+
     void requestAutomation()
     {
         auto host = std::make_shared<Platform::FakeScriptHost>();

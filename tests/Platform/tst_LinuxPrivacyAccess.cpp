@@ -1,5 +1,9 @@
-// Accessibility trust on this desktop follows the AT-SPI bus switch, read over the session bus.
+// Accessibility trust on this desktop follows the AT-SPI bus switch, read over the session bus;
+// the permission repair turns that switch on.
+#include "App/Permissions.h"
 #include "Platform/PrivacyAccess.h"
+#include "Platform/Services.h"
+#include "Util/Localization.h"
 
 #include <QProcess>
 #include <QTest>
@@ -51,6 +55,29 @@ private Q_SLOTS:
         setBusEnabled(true);
         QVERIFY(access.isAccessibilityTrusted(false));
         QVERIFY(access.screenCaptureGranted());
+    }
+
+    void repairTurnsTheBusOn()
+    {
+        const bool before = busEnabled();
+        auto restore = qScopeGuard([before] {
+            setBusEnabled(before);
+            Platform::Services::clear();
+        });
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        Platform::Services::install<Platform::PrivacyAccess>(std::make_shared<Platform::LinuxPrivacyAccess>());
+        auto& access = Platform::Services::require<Platform::PrivacyAccess>();
+
+        setBusEnabled(false);
+        QVERIFY(!access.isAccessibilityTrusted(false));
+        QVERIFY2(Permissions::accessibilityDiagnosticMessage(QString()).contains(QLatin1String("accessibility bus is off")),
+                 qPrintable(Permissions::accessibilityDiagnosticMessage(QString())));
+
+        QCOMPARE(Permissions::resetStaleTCCPermissions(),
+                 QStringLiteral("The desktop's accessibility bus is on. Applications that were already open must be "
+                                "restarted before Veltora Pro can read their text."));
+        QVERIFY(busEnabled());
+        QVERIFY(access.isAccessibilityTrusted(false));
     }
 };
 
