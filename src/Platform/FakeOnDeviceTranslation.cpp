@@ -78,4 +78,12 @@ void FakeOnDeviceTranslation::setStatus(const QString& sourceCode, const QString
     m_statuses.insert(qMakePair(sourceCode, targetCode), status);
 }
 
+QString FakeOnDeviceTranslation::pairInstallInstruction(const QString& sourceCode, const QString& targetCode) const
+{
+    const auto it = m_statuses.constFind(qMakePair(sourceCode, targetCode));
+    if (it == m_statuses.constEnd() || *it == PairStatus::unsupported)
+        return QString();
+    return QStringLiteral("Install fake-%1-%2").arg(sourceCode, targetCode);
+}
+
 } // namespace Platform

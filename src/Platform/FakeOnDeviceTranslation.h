@@ -24,6 +24,11 @@ public:
     bool isAvailable() const override { return m_available; }
     QCoro::Task<PairStatus> status(QString sourceCode, QString targetCode, CancelToken token) override;
     std::shared_ptr<OnDeviceTranslationSession> makeSession(QString sourceCode, QString targetCode) override;
+    QString translatorName() const override { return QStringLiteral("Fake Translator"); }
+    QString translatorInstallInstruction() const override { return QStringLiteral("Install the fake translator"); }
+    // "Install fake-<source>-<target>" for a pair the test marked installed or supported, else
+    // empty.
+    QString pairInstallInstruction(const QString& sourceCode, const QString& targetCode) const override;
 
     // Control
     void setAvailable(bool available) { m_available = available; }

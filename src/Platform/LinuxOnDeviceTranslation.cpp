@@ -336,11 +336,33 @@ const QList<LinuxOnDeviceTranslation::PackagedPair>& LinuxOnDeviceTranslation::p
 
 bool LinuxOnDeviceTranslation::isPackaged(const QString& sourceCode, const QString& targetCode)
 {
+    return packageOf(sourceCode, targetCode).has_value();
+}
+
+std::optional<QString> LinuxOnDeviceTranslation::packageOf(const QString& sourceCode, const QString& targetCode)
+{
     for (const PackagedPair& pair : packagedPairs()) {
         if (sourceCode == QLatin1String(pair.source) && targetCode == QLatin1String(pair.target))
-            return true;
+            return QString::fromLatin1(pair.package);
     }
-    return false;
+    return std::nullopt;
+}
+
+QString LinuxOnDeviceTranslation::translatorName() const
+{
+    return QStringLiteral("Apertium");
+}
+
+QString LinuxOnDeviceTranslation::translatorInstallInstruction() const
+{
+    return L("Install the apertium package");
+}
+
+QString LinuxOnDeviceTranslation::pairInstallInstruction(const QString& sourceCode, const QString& targetCode) const
+{
+    if (const auto package = packageOf(sourceCode, targetCode))
+        return Lf("Install %1$@", *package);
+    return QString();
 }
 
 QStringList LinuxOnDeviceTranslation::modeCandidates(const QString& sourceCode, const QString& targetCode)

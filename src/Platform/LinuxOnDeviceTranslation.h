@@ -24,6 +24,10 @@ public:
     bool isAvailable() const override;
     QCoro::Task<PairStatus> status(QString sourceCode, QString targetCode, CancelToken token) override;
     std::shared_ptr<OnDeviceTranslationSession> makeSession(QString sourceCode, QString targetCode) override;
+    QString translatorName() const override;
+    QString translatorInstallInstruction() const override;
+    // The Debian package of the pair's data, which also brings Apertium itself.
+    QString pairInstallInstruction(const QString& sourceCode, const QString& targetCode) const override;
 
     // The translation directions Apertium has installed, as `apertium -l` names them.
     QCoro::Task<QStringList> installedModes(CancelToken token) const;
@@ -36,6 +40,7 @@ public:
     };
     static const QList<PackagedPair>& packagedPairs();
     static bool isPackaged(const QString& sourceCode, const QString& targetCode);
+    static std::optional<QString> packageOf(const QString& sourceCode, const QString& targetCode);
 
     // The Apertium direction names that translate a catalogue pair, best first ("eng-spa",
     // "en-es", ... ; the Brazilian variant first for "pt-BR").

@@ -55,6 +55,14 @@ public:
     virtual QCoro::Task<PairStatus> status(QString sourceCode, QString targetCode, CancelToken token) = 0;
     // A new session for a pair; its translations fail when the pair is not installed.
     virtual std::shared_ptr<OnDeviceTranslationSession> makeSession(QString sourceCode, QString targetCode) = 0;
+
+    // What users read about this translator, in the interface language: its name ("Apertium"),
+    // what to install to have it ("Install the apertium package"), and what to install so that a
+    // pair it supports can be translated ("Install apertium-eng-spa"; empty when nothing known
+    // brings the pair). Instructions are short imperative phrases without a final stop.
+    virtual QString translatorName() const = 0;
+    virtual QString translatorInstallInstruction() const = 0;
+    virtual QString pairInstallInstruction(const QString& sourceCode, const QString& targetCode) const = 0;
 };
 
 // Fails a session's preparation or translations: the translator could not be run, or ended with

@@ -22,18 +22,51 @@ std::shared_ptr<OnDeviceTranslation> translator()
     return service;
 }
 
+// The texts come from the translator that is installed, which knows what to install for it.
+QString translatorName()
+{
+    const auto service = Platform::Services::shared<OnDeviceTranslation>();
+    return service ? service->translatorName() : L("Offline translator");
+}
+
+QString translatorInstallInstruction()
+{
+    const auto service = Platform::Services::shared<OnDeviceTranslation>();
+    return service ? service->translatorInstallInstruction() : L("Install an offline translator");
+}
+
+QString pairInstallInstruction(const QString& source, const QString& target)
+{
+    const auto service = Platform::Services::shared<OnDeviceTranslation>();
+    return service ? service->pairInstallInstruction(source, target) : QString();
+}
+
+// The pair's data is not installed; what to install names the data's package.
 TranslateError packMissing(const TargetLanguage& source, const TargetLanguage& target)
 {
+    QString instruction = pairInstallInstruction(source.code, target.code);
+    if (instruction.isEmpty())
+        instruction = L("Install its language data");
     return TranslateError::unsupportedPair(
-        Lf("The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions & "
-           "About, or choose a configured DeepL / LLM backend.",
-           source.displayName(), target.displayName()));
+        Lf("The offline language data for %1$@ → %2$@ is not installed. %3$@, or choose a configured DeepL / LLM "
+           "backend.",
+           source.displayName(), target.displayName(), instruction));
+}
+
+// The translator itself is missing: the pair's data package, where one exists, brings both.
+TranslateError translatorMissing(const TargetLanguage& source, const TargetLanguage& target)
+{
+    QString instruction = pairInstallInstruction(source.code, target.code);
+    if (instruction.isEmpty())
+        instruction = translatorInstallInstruction();
+    return TranslateError::unsupportedPair(Lf(
+        "The offline translator is not installed. %1$@, or choose a configured DeepL / LLM backend.", instruction));
 }
 
 TranslateError unsupported(const TargetLanguage& source, const TargetLanguage& target)
 {
     return TranslateError::unsupportedPair(
-        Lf("Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.",
+        Lf("%1$@ does not support %2$@ → %3$@. Please use the DeepL or LLM backend instead.", translatorName(),
            source.displayName(), target.displayName()));
 }
 
@@ -60,7 +93,7 @@ AppleTranslateProvider::AppleTranslateProvider(Sleeper deadlineSleeper)
 
 QString AppleTranslateProvider::displayName() const
 {
-    return L("Apple Translation (offline / free)");
+    return Lf("%1$@ (offline / free)", translatorName());
 }
 
 QString AppleTranslateProvider::displayName(AvailabilityState state)
@@ -73,9 +106,27 @@ QString AppleTranslateProvider::displayName(AvailabilityState state)
     case AvailabilityState::unsupported:
         return L("This language pair is not supported");
     case AvailabilityState::requiresMacOS26:
-        return L("Requires macOS 26+ to query");
+        // The translator is missing; installing it is what makes the state known.
+        return translatorInstallInstruction();
     }
     return QString();
+}
+
+QString AppleTranslateProvider::displayName(AvailabilityState state, const QString& source, const QString& target)
+{
+    const QString instruction = pairInstallInstruction(source, target);
+    if (instruction.isEmpty())
+        return displayName(state);
+    switch (state) {
+    case AvailabilityState::supported:
+        return Lf("Supported, but the offline language data is not installed yet. %1$@.", instruction);
+    case AvailabilityState::requiresMacOS26:
+        return instruction;
+    case AvailabilityState::installed:
+    case AvailabilityState::unsupported:
+        break;
+    }
+    return displayName(state);
 }
 
 bool AppleTranslateProvider::isConfigured(const ProviderConfig&) const
@@ -108,7 +159,7 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList text
     if (source->code == target.code)
         co_return texts;
     if (!translator())
-        throw packMissing(*source, target);
+        throw translatorMissing(*source, target);
     if (!co_await isInstalled(source->code, target.code, context)) {
         if (co_await isUnsupported(source->code, target.code, context))
             throw unsupported(*source, target);
@@ -168,7 +219,7 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateChunk(Chunker::Chunk c
     if (!service) {
         const TargetLanguage from = TargetLanguage::find(source).value_or(TargetLanguage{source, source, source});
         const TargetLanguage to = TargetLanguage::find(target).value_or(TargetLanguage{target, target, target});
-        throw packMissing(from, to);
+        throw translatorMissing(from, to);
     }
     const std::shared_ptr<OnDeviceTranslationSession> session = service->makeSession(source, target);
     QList<OnDeviceTranslationSession::Request> requests;

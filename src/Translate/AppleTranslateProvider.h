@@ -17,8 +17,12 @@
 class AppleTranslateProvider final : public TranslateProvider {
 public:
     // The state of a language pair's data, in the order the settings list them.
+    // requiresMacOS26 is the state of a machine without the translator itself.
     enum class AvailabilityState { installed, supported, unsupported, requiresMacOS26 };
     static QString displayName(AvailabilityState state);
+    // The same for one pair, saying what to install where something must be (a supported pair's
+    // data, or the translator).
+    static QString displayName(AvailabilityState state, const QString& source, const QString& target);
 
     static constexpr int maxItemChars = 4000;
     static constexpr int maxItems = 200;

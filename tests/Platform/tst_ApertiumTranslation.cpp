@@ -104,11 +104,11 @@ private Q_SLOTS:
                                    << QString();
         QTest::newRow("packaged, not installed")
             << QStringLiteral("fr") << QStringLiteral("es") << Availability::supported
-            << QStringLiteral("The offline Apple language pack for French → Spanish is not downloaded. Download it in "
-                              "Settings → Permissions & About, or choose a configured DeepL / LLM backend.");
+            << QStringLiteral("The offline language data for French → Spanish is not installed. Install "
+                              "apertium-fr-es, or choose a configured DeepL / LLM backend.");
         QTest::newRow("not packaged")
             << QStringLiteral("en") << QStringLiteral("ja") << Availability::unsupported
-            << QStringLiteral("Apple Translate does not support English → Japanese. Please use the DeepL or LLM "
+            << QStringLiteral("Apertium does not support English → Japanese. Please use the DeepL or LLM "
                               "backend instead.");
     }
 
@@ -123,6 +123,10 @@ private Q_SLOTS:
             QSKIP("this machine has the pair installed");
 
         QCOMPARE(TestSupport::awaitTask(AppleTranslateProvider::availabilityState(source, target, {})), availability);
+        if (availability == Availability::supported)
+            QCOMPARE(AppleTranslateProvider::displayName(availability, source, target),
+                     QStringLiteral("Supported, but the offline language data is not installed yet. Install "
+                                    "apertium-fr-es."));
         const QStringList texts{QStringLiteral("Bonjour tout le monde.")};
         QString outcome;
         try {
@@ -236,6 +240,47 @@ private Q_SLOTS:
         }
         Platform::Services::install<OnDeviceTranslation>(m_apertium);
         QCOMPARE(result, outcome);
+    }
+
+    // Without Apertium the engine says what to install: the pair's data package, which brings
+    // Apertium with it, or Apertium itself for a pair Debian has no data for.
+    void missingTranslatorSaysWhatToInstall_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("pairText");
+        QTest::newRow("packaged pair") << QStringLiteral("es")
+                                       << QStringLiteral("The offline translator is not installed. Install "
+                                                         "apertium-eng-spa, or choose a configured DeepL / LLM backend.")
+                                       << QStringLiteral("Install apertium-eng-spa");
+        QTest::newRow("pair without data") << QStringLiteral("ja")
+                                           << QStringLiteral("The offline translator is not installed. Install the "
+                                                             "apertium package, or choose a configured DeepL / LLM "
+                                                             "backend.")
+                                           << QStringLiteral("Install the apertium package");
+    }
+    void missingTranslatorSaysWhatToInstall()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QFETCH(QString, pairText);
+        Platform::Services::install<OnDeviceTranslation>(
+            std::make_shared<LinuxOnDeviceTranslation>(QStringLiteral("/nonexistent/apertium")));
+        auto restore = qScopeGuard([this] { Platform::Services::install<OnDeviceTranslation>(m_apertium); });
+
+        const Availability state = TestSupport::awaitTask(AppleTranslateProvider::availabilityState(QStringLiteral("en"), target, {}));
+        QCOMPARE(state, Availability::requiresMacOS26);
+        QCOMPARE(AppleTranslateProvider::displayName(state), QStringLiteral("Install the apertium package"));
+        QCOMPARE(AppleTranslateProvider::displayName(state, QStringLiteral("en"), target), pairText);
+        QString outcome;
+        try {
+            TestSupport::awaitTask(AppleTranslateProvider().translateBatch({QStringLiteral("Hello.")}, language("en"),
+                                                                           *TargetLanguage::find(target), {}));
+        } catch (const TranslateError& error) {
+            outcome = error.description();
+        }
+        QCOMPARE(outcome, message);
+        QCOMPARE(AppleTranslateProvider().displayName(), QStringLiteral("Apertium (offline / free)"));
     }
 
     void cancellingStopsTheTranslator()

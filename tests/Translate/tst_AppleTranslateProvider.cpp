@@ -41,8 +41,8 @@ QString outcomeOf(QCoro::Task<QStringList> task)
 }
 
 const QString packMissingEnEs = QStringLiteral(
-    "The offline Apple language pack for English → Spanish is not downloaded. Download it in Settings → "
-    "Permissions & About, or choose a configured DeepL / LLM backend.");
+    "The offline language data for English → Spanish is not installed. Install fake-en-es, or choose a configured "
+    "DeepL / LLM backend.");
 
 } // namespace
 
@@ -87,21 +87,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("translateOutcome");
         QTest::addColumn<Availability>("availability");
         QTest::addColumn<QString>("availabilityText");
+        QTest::addColumn<QString>("pairText"); // the state's text for this pair
 
+        const QString installedText = QStringLiteral("Already downloaded and can be used directly offline");
         QTest::newRow("installed") << true << PairStatus::installed << QStringLiteral("es: Hello.")
-                                   << Availability::installed
-                                   << QStringLiteral("Already downloaded and can be used directly offline");
+                                   << Availability::installed << installedText << installedText;
         QTest::newRow("supported, not installed")
             << true << PairStatus::supported << packMissingEnEs << Availability::supported
-            << QStringLiteral("Supported, but the offline language pack has not been downloaded yet");
+            << QStringLiteral("Supported, but the offline language pack has not been downloaded yet")
+            << QStringLiteral("Supported, but the offline language data is not installed yet. Install fake-en-es.");
         QTest::newRow("unsupported")
             << true << PairStatus::unsupported
-            << QStringLiteral("Apple Translate does not support English → Spanish. Please use the DeepL or LLM backend "
+            << QStringLiteral("Fake Translator does not support English → Spanish. Please use the DeepL or LLM backend "
                               "instead.")
-            << Availability::unsupported << QStringLiteral("This language pair is not supported");
+            << Availability::unsupported << QStringLiteral("This language pair is not supported")
+            << QStringLiteral("This language pair is not supported");
+        // What to install comes from the translator; the data's package brings the translator too.
         QTest::newRow("no translator on the machine")
-            << false << PairStatus::installed << packMissingEnEs << Availability::requiresMacOS26
-            << QStringLiteral("Requires macOS 26+ to query");
+            << false << PairStatus::installed
+            << QStringLiteral("The offline translator is not installed. Install fake-en-es, or choose a configured "
+                              "DeepL / LLM backend.")
+            << Availability::requiresMacOS26 << QStringLiteral("Install the fake translator")
+            << QStringLiteral("Install fake-en-es");
+        QTest::newRow("no translator, a pair it lacks")
+            << false << PairStatus::unsupported
+            << QStringLiteral("The offline translator is not installed. Install the fake translator, or choose a "
+                              "configured DeepL / LLM backend.")
+            << Availability::requiresMacOS26 << QStringLiteral("Install the fake translator")
+            << QStringLiteral("Install the fake translator");
     }
 
     void pairStates()
@@ -111,6 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, translateOutcome);
         QFETCH(Availability, availability);
         QFETCH(QString, availabilityText);
+        QFETCH(QString, pairText);
 
         m_fake->setAvailable(translatorPresent);
         m_fake->setStatus(QStringLiteral("en"), QStringLiteral("es"), status);
@@ -122,6 +136,7 @@ private Q_SLOTS:
             AppleTranslateProvider::availabilityState(QStringLiteral("en"), QStringLiteral("es"), {}));
         QCOMPARE(state, availability);
         QCOMPARE(AppleTranslateProvider::displayName(state), availabilityText);
+        QCOMPARE(AppleTranslateProvider::displayName(state, QStringLiteral("en"), QStringLiteral("es")), pairText);
         // A failed check never opened a session.
         QCOMPARE(m_fake->sessionsOpened(), status == PairStatus::installed && translatorPresent ? 1 : 0);
     }
@@ -130,14 +145,17 @@ private Q_SLOTS:
     {
         const AppleTranslateProvider engine;
         QCOMPARE(engine.id(), ProviderID::apple);
-        QCOMPARE(engine.displayName(), QStringLiteral("Apple Translation (offline / free)"));
+        QCOMPARE(engine.displayName(), QStringLiteral("Fake Translator (offline / free)"));
         QVERIFY(!engine.requiresCredential());
         QVERIFY(engine.isConfigured(ProviderConfig{}));
 
-        // Without a translator service at all the engine still answers, as for a missing pack.
+        // Without a translator service at all the engine still answers, as for a missing translator.
         Platform::Services::uninstall<OnDeviceTranslation>();
         const QStringList texts{QStringLiteral("Hello.")};
-        QCOMPARE(outcomeOf(engine.translateBatch(texts, language("en"), language("es"), {})), packMissingEnEs);
+        QCOMPARE(outcomeOf(engine.translateBatch(texts, language("en"), language("es"), {})),
+                 QStringLiteral("The offline translator is not installed. Install an offline translator, or choose a "
+                                "configured DeepL / LLM backend."));
+        QCOMPARE(engine.displayName(), QStringLiteral("Offline translator (offline / free)"));
     }
 
     void undetectedSource()
