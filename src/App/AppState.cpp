@@ -311,7 +311,9 @@ QCoro::Task<> AppState::runTask(QPointer<AppState> self, RunMode mode, QUuid run
         // A run replaced before it started never begins capturing.
         token.throwIfCancelled();
         const RunHandle handle(self, runID, inCapsule);
-        const RequestContext context{token, ProgressSink()};
+        // The run's own receiver travels with its requests, so what this run reports reaches
+        // this run only, even when a newer run has installed its sink meanwhile.
+        const RequestContext context{token, self->progressReceiver(runID)};
         co_await runWorkflow(self->m_seams, mode, handle, context);
     } catch (const CancellationError&) {
         cancelled = true;
@@ -424,15 +426,20 @@ void AppState::begin(const QUuid& runID)
     setProgressFraction(0);
     setProgressLabel(QString());
 
+    TranslateProgress::shared().setSink(progressReceiver(runID));
+}
+
+ProgressSink AppState::progressReceiver(const QUuid& runID)
+{
     // Progress reaches the state only while this run is current: a report delivered after a
-    // cancellation moves no progress bar.
+    // cancellation or a replacement moves no progress bar.
     const QPointer<AppState> self(this);
-    TranslateProgress::shared().setSink([self, runID](double fraction, const QString& label) {
+    return [self, runID](double fraction, const QString& label) {
         if (!self || self->m_runID != runID)
             return;
         self->setProgressFraction(fraction);
         self->setProgressLabel(label);
-    });
+    };
 }
 
 void AppState::finish()

@@ -279,6 +279,8 @@ private:
 
     // Run bookkeeping, reached by workflows through RunHandle.
     void begin(const QUuid& runID);
+    // Moves the progress bar for reports of the run `runID`, and only while it is current.
+    ProgressSink progressReceiver(const QUuid& runID);
     void finish();
     void fail(const std::exception_ptr& error);
     void publishCapsuleResult(RunMode mode);

@@ -122,7 +122,10 @@ void RunHandle::setWindowOpenedByCurrentRun(bool opened) const
 
 void RunHandle::setLastInPlace(const std::optional<AppState::InPlaceRecord>& record) const
 {
-    if (isCurrent())
+    // The replacement (or the rollback) is already on disk when this is written, whether or not
+    // a newer run has taken over since: dropping the record would leave a changed document that
+    // can no longer be rolled back, or offer a rollback that was already done.
+    if (m_state)
         m_state->m_lastInPlace = record;
 }
 

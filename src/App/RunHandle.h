@@ -6,10 +6,10 @@
 #include <QUuid>
 
 // One run as its workflow sees it: read access to the run state, and the only way to write the
-// run's results. Every write is dropped once the run is no longer the current one (a newer run
-// or a cancellation replaced it), so a workflow that has not yet noticed its cancellation cannot
-// overwrite the phase, page, translations or notes of the run that replaced it. A small value,
-// passed by copy.
+// run's results. Every write but the rollback record is dropped once the run is no longer the
+// current one (a newer run or a cancellation replaced it), so a workflow that has not yet noticed
+// its cancellation cannot overwrite the phase, page, translations or notes of the run that
+// replaced it. A small value, passed by copy.
 class RunHandle {
 public:
     RunHandle(QPointer<AppState> state, QUuid runID, bool presentsInCapsule);
@@ -45,6 +45,8 @@ public:
     // The in-page run has shown the page's own translation toolbar.
     void setWebToolbarPresented(bool presented) const;
     void setWindowOpenedByCurrentRun(bool opened) const;
+    // Recorded even once the run is no longer current: it describes a change already made to the
+    // document on disk.
     void setLastInPlace(const std::optional<AppState::InPlaceRecord>& record) const;
 
     // The last in-place replacement, which the rollback reads.

@@ -47,6 +47,7 @@ public:
     QStringList calls;        // "translatePage(ocr)", "officeCopyFlow(inPlace)", ...
     QList<Script> scripts;    // taken one per call; an empty list finishes at once
     std::optional<RunHandle> lastRun;
+    std::optional<RequestContext> lastContext;
     int ended = 0;            // workflow calls that have returned or thrown
 
     QCoro::Task<> translatePage(RunHandle run, std::optional<CaptureKind> kind, RequestContext context) override
@@ -89,6 +90,7 @@ private:
     {
         calls.append(name);
         lastRun = run;
+        lastContext = context;
         const Script script = scripts.isEmpty() ? Script() : scripts.takeFirst();
         struct Ended {
             int& count;
@@ -901,6 +903,75 @@ private Q_SLOTS:
         TranslateProgress::shared().report(4, 4, QStringLiteral("4/4"), RequestContext());
         QTest::qWait(20);
         QCOMPARE(f.state.progressLabel(), QStringLiteral("3/4"));
+    }
+
+    // Each run reports through its own receiver: a replaced run's late progress stays with it.
+    void replacedRunProgressNeverMovesTheNewerRun()
+    {
+        Fixture f;
+        auto first = std::make_shared<Gate>();
+        f.workflows->scripts.append(Script{nullptr, first, true, nullptr, nullptr});
+        f.state.run(RunMode::panel, false);
+        QVERIFY(f.waitForCalls(1));
+        const RequestContext firstContext = *f.workflows->lastContext;
+        // Queued before the replacement, delivered after it.
+        TranslateProgress::shared().report(1, 4, QStringLiteral("1/4"), firstContext);
+
+        auto second = std::make_shared<Gate>();
+        f.workflows->scripts.append(Script{nullptr, second, false, nullptr, nullptr});
+        f.state.run(RunMode::retranslate, false);
+        QVERIFY(f.waitForCalls(2));
+        TranslateProgress::shared().report(2, 4, QStringLiteral("2/4"), firstContext);
+        QTest::qWait(20);
+        QCOMPARE(f.state.progressLabel(), QString());
+        QCOMPARE(f.state.progressFraction(), 0.0);
+
+        TranslateProgress::shared().report(3, 4, QStringLiteral("3/4"), *f.workflows->lastContext);
+        QVERIFY(QTest::qWaitFor([&] { return f.state.progressLabel() == QStringLiteral("3/4"); }, 5000));
+        TranslateProgress::shared().report(4, 4, QStringLiteral("4/4"), firstContext);
+        QTest::qWait(20);
+        QCOMPARE(f.state.progressLabel(), QStringLiteral("3/4"));
+        QCOMPARE(f.state.progressFraction(), 0.75);
+
+        first->open();
+        second->open();
+        QVERIFY(f.waitForEnded(2));
+    }
+
+    // An in-place replacement is on disk once its workflow records it: a newer run taking over
+    // must not lose the record, or the document could never be rolled back.
+    void replacedInPlaceRunKeepsItsRollbackRecord()
+    {
+        Fixture f;
+        const AppState::InPlaceRecord record{QStringLiteral("/tmp/report.docx"), QStringLiteral("docx"),
+                                             {QStringLiteral("Hello"), QStringLiteral("World")}};
+        auto gate = std::make_shared<Gate>();
+        f.workflows->scripts.append(
+            Script{nullptr, gate, true, nullptr, [record](const RunHandle& run) { run.setLastInPlace(record); }});
+        f.state.run(RunMode::officeInPlace, true);
+        QVERIFY(f.waitForCalls(1));
+        f.workflows->scripts.append(Script{nullptr, std::make_shared<Gate>(), false, nullptr, nullptr});
+        f.state.run(RunMode::panel, false);
+        QVERIFY(f.waitForCalls(2));
+        gate->open();
+        QVERIFY(f.waitForEnded(1));
+        f.state.cancel();
+        QVERIFY(f.waitForEnded(2));
+
+        // The rollback finds the record, puts the texts back and consumes it, even when it is
+        // itself replaced after the document was restored.
+        std::optional<AppState::InPlaceRecord> seen;
+        auto rollbackGate = std::make_shared<Gate>();
+        f.workflows->scripts.append(Script{[&seen](const RunHandle& run) { seen = run.lastInPlace(); }, rollbackGate,
+                                           true, nullptr,
+                                           [](const RunHandle& run) { run.setLastInPlace(std::nullopt); }});
+        f.state.run(RunMode::officeRollback, true);
+        QVERIFY(f.waitForCalls(3));
+        QCOMPARE(seen, std::optional(record));
+        f.state.cancel();
+        rollbackGate->open();
+        QVERIFY(f.waitForEnded(3));
+        QVERIFY(!f.workflows->lastRun->lastInPlace());
     }
 
     void capsuleStatusText_data()
