@@ -24,6 +24,13 @@ std::function<void()>& applicationPass()
     return pass;
 }
 
+// Runs a copy of the hook, which may replace itself while it runs.
+void callHook(const std::function<void()>& hook)
+{
+    if (const std::function<void()> copy = hook)
+        copy();
+}
+
 QString resultText(bool ok)
 {
     return ok ? QStringLiteral("true") : QStringLiteral("false");
@@ -74,37 +81,41 @@ void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, 
 {
     center.unregisterAll();
 
-    // Each action calls the hook it was registered with; a later pass registers fresh copies.
-    const bool panel = center.registerHotkey(preferences.panel, QStringLiteral("panel"), actions.showSelectionToolbar);
-    const bool region = center.registerHotkey(preferences.region, QStringLiteral("region"), actions.startRegionTranslation);
+    // Each press looks its hook up in `actions` then: the features fill their hooks at start-up,
+    // some after the first pass has run.
+    const HotkeyActions* hooks = &actions;
+    const bool panel = center.registerHotkey(preferences.panel, QStringLiteral("panel"),
+                                             [hooks] { callHook(hooks->showSelectionToolbar); });
+    const bool region = center.registerHotkey(preferences.region, QStringLiteral("region"),
+                                              [hooks] { callHook(hooks->startRegionTranslation); });
     const bool regionExtract = center.registerHotkey(preferences.regionExtract, QStringLiteral("regionOCRCopy"),
-                                                     actions.startRegionTextExtraction);
-    const bool input = center.registerHotkey(preferences.input, QStringLiteral("input"), actions.startInputComposer);
-    const bool inject = center.registerHotkey(preferences.inject, QStringLiteral("inject"), actions.runInject);
-    const bool ocr = center.registerHotkey(preferences.ocr, QStringLiteral("ocr"), actions.runPanelOCR);
-    const bool summarize = center.registerHotkey(preferences.summarize, QStringLiteral("summarize"), actions.runSummarize);
-    const bool clipboard = center.registerHotkey(
-        preferences.clipboard, QStringLiteral("clipboard"),
-        [isVisible = actions.isClipboardPanelVisible, show = actions.showClipboardPanel,
-         hide = actions.hideClipboardPanel] {
-            if (isVisible && isVisible()) {
-                if (hide)
-                    hide();
-            } else if (show) {
-                show();
-            }
-        });
+                                                     [hooks] { callHook(hooks->startRegionTextExtraction); });
+    const bool input = center.registerHotkey(preferences.input, QStringLiteral("input"),
+                                             [hooks] { callHook(hooks->startInputComposer); });
+    const bool inject =
+        center.registerHotkey(preferences.inject, QStringLiteral("inject"), [hooks] { callHook(hooks->runInject); });
+    const bool ocr =
+        center.registerHotkey(preferences.ocr, QStringLiteral("ocr"), [hooks] { callHook(hooks->runPanelOCR); });
+    const bool summarize = center.registerHotkey(preferences.summarize, QStringLiteral("summarize"),
+                                                 [hooks] { callHook(hooks->runSummarize); });
+    const bool clipboard = center.registerHotkey(preferences.clipboard, QStringLiteral("clipboard"), [hooks] {
+        if (hooks->isClipboardPanelVisible && hooks->isClipboardPanelVisible())
+            callHook(hooks->hideClipboardPanel);
+        else
+            callHook(hooks->showClipboardPanel);
+    });
     if (preferences.inputInPlaceEnabled)
         center.registerHotkey(preferences.inputInPlace, QStringLiteral("inputInPlace"),
-                              actions.translateFocusedInputInPlace);
-    center.registerHotkey(preferences.clipboardTranslation, QStringLiteral("clipboardTranslation"),
-                          [translate = actions.translateText] {
-                              // Plain text only, and an empty string counts as text.
-                              const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-                              if (!translate || !data || !data->hasText())
-                                  return;
-                              translate(data->text(), L("clipboard"));
-                          });
+                              [hooks] { callHook(hooks->translateFocusedInputInPlace); });
+    center.registerHotkey(preferences.clipboardTranslation, QStringLiteral("clipboardTranslation"), [hooks] {
+        // Plain text only, and an empty string counts as text.
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+        if (!hooks->translateText || !data || !data->hasText())
+            return;
+        // A copy: the hook may be replaced while it runs.
+        const auto translate = hooks->translateText;
+        translate(data->text(), L("clipboard"));
+    });
 
     Log::info(QStringLiteral("hotkeys installed: panel=") + resultText(panel) + QStringLiteral(" inject=")
               + resultText(inject) + QStringLiteral(" ocr=") + resultText(ocr) + QStringLiteral(" summarize=")

@@ -56,8 +56,10 @@ struct HotkeyActions {
 // fixed order ("panel", "region", "regionOCRCopy", "input", "inject", "ocr", "summarize",
 // "clipboard", "inputInPlace" when enabled, "clipboardTranslation") and logs which succeeded.
 // When two preferences hold the same shortcut, the earlier row keeps it. Never fails: refusals
-// end up in the center's registration issues.
+// end up in the center's registration issues. A press runs the hook `actions` holds at the time
+// of the press, so `actions` must outlive the registrations.
 void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, const HotkeyActions& actions);
+void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, HotkeyActions&& actions) = delete;
 // The pass over the application's center, preferences store and actions: what the application
 // delegate runs at start-up and whenever a hotkey preference changes.
 void installHotkeys();

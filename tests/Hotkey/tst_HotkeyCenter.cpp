@@ -120,10 +120,12 @@ class TestHotkeyCenter : public QObject {
 
     std::shared_ptr<FakeGlobalHotkeys> m_fake;
     std::unique_ptr<HotkeyCenter> m_center;
+    HotkeyActions m_actions;
 
 private Q_SLOTS:
     void init()
     {
+        m_actions = HotkeyActions();
         m_fake = std::make_shared<FakeGlobalHotkeys>();
         m_center = std::make_unique<HotkeyCenter>(m_fake);
         LogCapture::clear();
@@ -137,7 +139,7 @@ private Q_SLOTS:
 
     void passRegistersEveryRowAndLogsTheResults()
     {
-        installHotkeys(*m_center, distinctPreferences(), HotkeyActions());
+        installHotkeys(*m_center, distinctPreferences(), m_actions);
 
         const quint32 signature = 0x5158484B; // "QXHK"
         for (const auto& a : m_fake->active())
@@ -151,7 +153,7 @@ private Q_SLOTS:
     void tokensAreStableAndInPlaceFollowsItsSwitch()
     {
         HotkeyPreferences prefs = distinctPreferences();
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
         const QMap<QString, quint32> first{
             {QStringLiteral("panel"), 1},  {QStringLiteral("region"), 2},    {QStringLiteral("regionOCRCopy"), 3},
             {QStringLiteral("input"), 4},  {QStringLiteral("inject"), 5},    {QStringLiteral("ocr"), 6},
@@ -162,7 +164,7 @@ private Q_SLOTS:
 
         // Switching in-place on: the new row gets the next token, the others keep theirs.
         prefs.inputInPlaceEnabled = true;
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
         QMap<QString, quint32> second = first;
         second.insert(QStringLiteral("inputInPlace"), 10);
         QCOMPARE(tokensByRow(*m_fake), second);
@@ -173,7 +175,7 @@ private Q_SLOTS:
 
         // Off again: the in-place shortcut is gone, the rest come back under the same tokens.
         prefs.inputInPlaceEnabled = false;
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
         QCOMPARE(tokensByRow(*m_fake), first);
     }
 
@@ -195,7 +197,7 @@ private Q_SLOTS:
         HotkeyPreferences prefs = distinctPreferences();
         prefs.panel = prefs.region = {17, cmd | shift};
 
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
 
         QCOMPARE(m_center->registrationIssues(), QStringList{issue});
         QCOMPARE(tokensByRow(*m_fake).value(QStringLiteral("panel")), 1u);
@@ -206,7 +208,7 @@ private Q_SLOTS:
 
         // Every pass starts from nothing: with the clash resolved the issue is gone.
         prefs.region = {15, cmd | shift};
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
         QCOMPARE(m_center->registrationIssues(), QStringList());
     }
 
@@ -216,7 +218,7 @@ private Q_SLOTS:
         m_fake->setRefused(prefs.ocr.keyCode, prefs.ocr.carbonModifiers, 10);
         QSignalSpy issuesChanged(m_center.get(), &HotkeyCenter::registrationIssuesChanged);
 
-        installHotkeys(*m_center, prefs, HotkeyActions());
+        installHotkeys(*m_center, prefs, m_actions);
 
         const QString issue = QStringLiteral(
             "Whole window OCR: Registration of Alt+O failed and may have been occupied by other applications.");
@@ -359,11 +361,28 @@ private Q_SLOTS:
         QFETCH(QString, run);
         auto pages = std::make_shared<RecordingPages>();
         AppState::shared().seams().pages = pages;
-        installHotkeys(*m_center, distinctPreferences(), HotkeyActions());
+        installHotkeys(*m_center, distinctPreferences(), m_actions);
 
         QVERIFY(m_fake->press(shortcut.keyCode, shortcut.carbonModifiers));
         QTRY_COMPARE(pages->calls, QStringList{run});
         AppState::shared().seams().pages.reset();
+    }
+
+    // The features fill their hooks after the first pass: a press runs the hook in place at the
+    // time of the press.
+    void pressRunsTheHookInstalledAfterThePass()
+    {
+        const HotkeyPreferences prefs = distinctPreferences();
+        installHotkeys(*m_center, prefs, m_actions);
+        QStringList calls;
+        m_actions.showSelectionToolbar = [&] { calls.append(QStringLiteral("toolbar")); };
+        m_actions.startRegionTextExtraction = [&] { calls.append(QStringLiteral("extract")); };
+        m_actions.isClipboardPanelVisible = [] { return false; };
+        m_actions.showClipboardPanel = [&] { calls.append(QStringLiteral("clipboard")); };
+
+        for (const HotkeySpec& shortcut : {prefs.panel, prefs.regionExtract, prefs.clipboard})
+            QVERIFY(m_fake->press(shortcut.keyCode, shortcut.carbonModifiers));
+        QTRY_COMPARE(calls, (QStringList{"toolbar", "extract", "clipboard"}));
     }
 
     void clipboardShortcutTogglesThePanel_data()

@@ -185,7 +185,8 @@ private Q_SLOTS:
             for (int lock : heldLockStates)
                 QCOMPARE(other.grab(t, quint16(ctrlAlt | lock)), 0);
 
-            installHotkeys(*m_center, prefs, HotkeyActions());
+            const HotkeyActions unwired;
+            installHotkeys(*m_center, prefs, unwired);
 
             QCOMPARE(m_center->registrationIssues(),
                      QStringList{QStringLiteral("word translation: Registration of Ctrl+Alt+T failed and may have been "
