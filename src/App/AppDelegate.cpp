@@ -6,6 +6,7 @@
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Translate/AppleTranslationBridge.h"
+#include "Translate/TranslationCache.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -52,6 +53,7 @@ AppDelegateServices AppDelegateServices::defaults()
     AppDelegateServices s;
     s.startLastActiveAppTracker = [] { LastActiveAppTracker::shared().start(); };
     s.startTargetMonitor = [] { TargetMonitor::shared().start(); };
+    s.loadTranslationCache = [] { TranslationCache::shared(); };
     s.makeTranslationBridgeView = [] {
         return static_cast<QWidget*>(new TranslationBridgeView(&AppleTranslationBridge::shared()));
     };
@@ -149,6 +151,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_services.startLastActiveAppTracker();
     m_services.startTargetMonitor();
+    if (m_services.loadTranslationCache)
+        m_services.loadTranslationCache();
     installTranslationBridgeWindow();
     installStatusBarItem();
     installMainMenu();

@@ -23,6 +23,8 @@ class QWidget;
 struct AppDelegateServices {
     std::function<void()> startLastActiveAppTracker;
     std::function<void()> startTargetMonitor;
+    // Starts reading the translation cache file, so the first translation finds it loaded.
+    std::function<void()> loadTranslationCache;
     // The view the on-device engine binds its session to, hosted by the hidden bridge window.
     std::function<QWidget*()> makeTranslationBridgeView;
     std::function<void()> installCapsule;

@@ -19,17 +19,28 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-// Shared between a cache and the writes it has queued, which may outlive it.
+// Shared between a cache and the file work it has queued, which may outlive it.
 struct TranslationCache::FileState {
     QMutex mutex;
     // The newest write or clear; a queued write whose ticket is older is dropped.
     quint64 latest = 0;
     QString path;
+    // The newest entries waiting for the writer, and whether a write is queued to take them:
+    // stores made while a write is out are written together by the next one.
+    std::optional<QHash<QString, QString>> pending;
+    bool writeQueued = false;
+};
+
+// What the start-up read found, handed from the file thread to the first caller that waits.
+struct TranslationCache::LoadState {
+    QHash<QString, QString> entries;
+    bool usable = false;
 };
 
 namespace {
 
-// One thread, so queued rewrites reach the disk in the order they were asked for.
+// One thread for the cache file, so the start-up read and the rewrites reach the disk in the
+// order they were asked for.
 QThreadPool& writerPool()
 {
     static QThreadPool pool;
@@ -100,6 +111,25 @@ TranslationCache::WriteOutcome writeSnapshot(std::shared_ptr<TranslationCache::F
     return {};
 }
 
+// Writes the newest pending entries, if a clear or a direct write has not taken them meanwhile.
+void writePending(const std::shared_ptr<TranslationCache::FileState>& state)
+{
+    QHash<QString, QString> entries;
+    quint64 ticket = 0;
+    {
+        QMutexLocker lock(&state->mutex);
+        state->writeQueued = false;
+        if (!state->pending)
+            return;
+        entries = std::move(*state->pending);
+        state->pending.reset();
+        ticket = state->latest;
+    }
+    const TranslationCache::WriteOutcome outcome = writeSnapshot(state, ticket, std::move(entries));
+    if (outcome.error)
+        Log::warn(QStringLiteral("translation cache not saved, kept in memory: ") + *outcome.error);
+}
+
 } // namespace
 
 TranslationCacheError::TranslationCacheError(Kind kind, QString detail)
@@ -137,13 +167,42 @@ TranslationCache::TranslationCache(const std::optional<QString>& directory)
     m_fileURL = QDir(folder).filePath(fileName);
     m_file->path = m_fileURL;
 
-    ReadOutcome loaded = readCacheFile(m_fileURL);
-    // A missing or damaged file starts an empty cache; the first store replaces it.
-    if (!loaded.error)
-        m_memory = std::move(loaded.entries);
+    // A full cache takes a tenth of a second and more to read and decode: that happens on the
+    // file thread, and the first caller that needs the entries waits for it.
+    auto load = std::make_shared<LoadState>();
+    m_load = load;
+    m_loading = QtConcurrent::run(&writerPool(), [load, path = m_fileURL] {
+        ReadOutcome read = readCacheFile(path);
+        // A missing or damaged file starts an empty cache; the first store replaces it.
+        if (!read.error) {
+            load->entries = std::move(read.entries);
+            load->usable = true;
+        }
+    });
 }
 
 TranslationCache::~TranslationCache() = default;
+
+QCoro::Task<> TranslationCache::whenLoaded()
+{
+    if (m_loaded)
+        co_return;
+    const QFuture<void> loading = m_loading;
+    co_await loading;
+    // The first caller to resume adopts the entries; a clear in the meantime has made them moot.
+    if (m_loaded)
+        co_return;
+    m_loaded = true;
+    if (m_load && m_load->usable)
+        m_memory = std::move(m_load->entries);
+    m_load.reset();
+}
+
+QCoro::Task<> TranslationCache::waitForWrites()
+{
+    // The file thread takes its work in order: once this runs, everything queued before it is done.
+    co_await QtConcurrent::run(&writerPool(), [] {});
+}
 
 QByteArray TranslationCache::keyMaterial(const std::optional<QString>& source, const QString& target,
                                          const QString& context, const QString& text)
@@ -189,6 +248,9 @@ QHash<QString, QString> TranslationCache::decode(const QByteArray& data)
 QCoro::Task<QStringList> TranslationCache::translate(QStringList texts, std::optional<QString> source, QString target,
                                                      QString context, Fetch fetch, RequestContext request)
 {
+    if (!m_loaded)
+        co_await whenLoaded();
+
     QStringList keys;
     keys.reserve(texts.size());
     for (const QString& text : std::as_const(texts))
@@ -228,9 +290,8 @@ QCoro::Task<QStringList> TranslationCache::translate(QStringList texts, std::opt
                 m_memory.insert(missingKeys.at(i), fetched.at(i));
             if (m_memory.size() > storeLimit)
                 cutTo(storeCutSize);
-            const WriteOutcome outcome = co_await writeFile();
-            if (outcome.error)
-                Log::warn(QStringLiteral("translation cache not saved, kept in memory: ") + *outcome.error);
+            // The caller has its translations now; the file follows on the file thread.
+            scheduleWrite();
         }
     }
 
@@ -245,14 +306,20 @@ void TranslationCache::clear()
 {
     ++m_epoch;
     m_memory.clear();
+    // What the start-up read brings back belongs to the file being deleted.
+    m_loaded = true;
+    m_load.reset();
     QMutexLocker lock(&m_file->mutex);
     // Any write still queued is older than this clear and must not bring the file back.
     ++m_file->latest;
+    m_file->pending.reset();
     QFile::remove(m_fileURL);
 }
 
 QCoro::Task<> TranslationCache::importCommunityCache(QString fileURL)
 {
+    if (!m_loaded)
+        co_await whenLoaded();
     const ReadOutcome read = co_await QtConcurrent::run(&readCacheFile, fileURL);
     if (read.error)
         throw *read.error;
@@ -275,12 +342,29 @@ QCoro::Task<> TranslationCache::importCommunityCache(QString fileURL)
         throw TranslationCacheError(TranslationCacheError::Kind::saveFailed, *outcome.error);
 }
 
+void TranslationCache::scheduleWrite()
+{
+    std::shared_ptr<FileState> state = m_file;
+    QMutexLocker lock(&state->mutex);
+    ++state->latest;
+    // Shares the entries' storage; the next change in memory copies it only if the writer still
+    // holds it then.
+    state->pending = m_memory;
+    if (state->writeQueued)
+        return;
+    state->writeQueued = true;
+    lock.unlock();
+    writerPool().start([state] { writePending(state); });
+}
+
 QCoro::Task<TranslationCache::WriteOutcome> TranslationCache::writeFile()
 {
     quint64 ticket = 0;
     {
         QMutexLocker lock(&m_file->mutex);
         ticket = ++m_file->latest;
+        // This write holds everything in memory: a store still waiting has nothing more to add.
+        m_file->pending.reset();
     }
     std::shared_ptr<FileState> state = m_file;
     QHash<QString, QString> snapshot = m_memory;

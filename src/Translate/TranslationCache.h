@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QException>
+#include <QFuture>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -40,8 +41,11 @@ private:
 // The state lives on the main thread and is only touched between awaits, so each operation's
 // synchronous part runs alone; while a fetch is out, other calls, clear() and imports may run.
 // The epoch keeps a fetch that started before a clear or an import from storing afterwards.
-// Rewriting the file is done on a writer thread, one write at a time; a write that a newer write
-// or a clear has overtaken is dropped, so the file never goes back to an older state.
+// The file is read and written on one file thread, in order: the start-up read begins when the
+// cache is created and callers wait for it without blocking the event loop; a store returns once
+// the translations are in memory and the rewrite follows, stores made while a rewrite is out
+// being written together by the next one. A write that a newer write or a clear has overtaken is
+// dropped, so the file never goes back to an older state.
 class TranslationCache {
 public:
     // Asks the engine for the texts the cache is missing: one translation per text, in order.
@@ -58,7 +62,8 @@ public:
     static TranslationCache& shared();
 
     // Uses `directory` (the application data folder when absent), creating it when missing, and
-    // loads the cache file when it holds a JSON object of strings; otherwise starts empty.
+    // starts loading the cache file, which is used when it holds a JSON object of strings;
+    // otherwise the cache starts empty.
     explicit TranslationCache(const std::optional<QString>& directory = std::nullopt);
     ~TranslationCache();
     TranslationCache(const TranslationCache&) = delete;
@@ -66,7 +71,13 @@ public:
 
     QString fileURL() const { return m_fileURL; }
     int epoch() const { return m_epoch; }
+    // The entries in memory (none until the file is loaded).
     int count() const { return int(m_memory.size()); }
+
+    // Finishes when the file read at creation has been taken in.
+    QCoro::Task<> whenLoaded();
+    // Finishes when every store and clear made so far has reached the file.
+    QCoro::Task<> waitForWrites();
 
     // One translation per text, in input order: cached ones from memory, the others from one call
     // of `fetch` with each missing text once. Throws what `fetch` throws, CancellationError when
@@ -103,8 +114,12 @@ public:
         std::optional<QString> error;
     };
     struct FileState;
+    struct LoadState;
 
 private:
+    // Queues a rewrite of the file with the current entries, coalesced with a rewrite that has
+    // not started yet.
+    void scheduleWrite();
     // Queues a rewrite of the file with the current entries and waits for it.
     QCoro::Task<WriteOutcome> writeFile();
     // Keeps the first `limit` entries in the hash's own order.
@@ -114,4 +129,7 @@ private:
     QHash<QString, QString> m_memory;
     int m_epoch = 0;
     std::shared_ptr<FileState> m_file;
+    QFuture<void> m_loading;
+    std::shared_ptr<LoadState> m_load;
+    bool m_loaded = false;
 };

@@ -9,6 +9,12 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
 
 using TestSupport::awaitTask;
 
@@ -49,6 +55,18 @@ QStringList translate(TranslationCache& cache, const QStringList& texts, std::sh
                                      request));
 }
 
+// The cache once its file has been taken in.
+void load(TranslationCache& cache)
+{
+    awaitTask(cache.whenLoaded());
+}
+
+// The file once every store made so far has been written.
+void settle(TranslationCache& cache)
+{
+    awaitTask(cache.waitForWrites());
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -70,6 +88,36 @@ QByteArray cacheFileOf(int count, const QString& prefix)
         entries.insert(prefix + QString::number(i), QStringLiteral("t") + QString::number(i));
     return TranslationCache::encode(entries);
 }
+
+// A named pipe in place of a cache file: whoever opens it to read waits until the test delivers
+// `data`, or five seconds have passed (so a reader on the test's own thread cannot hang it).
+class PipeDelivery {
+public:
+    PipeDelivery(const QString& path, QByteArray data)
+    {
+        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+        m_thread = std::thread([this, path, data] {
+            for (int i = 0; i < 5000 && !m_release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QFile pipe(path);
+            if (pipe.open(QIODevice::WriteOnly))
+                pipe.write(data);
+        });
+    }
+    ~PipeDelivery() { deliver(); }
+    bool made() const { return m_made; }
+    void deliver()
+    {
+        m_release = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    bool m_made = false;
+    std::atomic<bool> m_release = false;
+    std::thread m_thread;
+};
 
 int entriesInFile(const QString& path)
 {
@@ -133,9 +181,11 @@ private Q_SLOTS:
             const QStringList more{QStringLiteral("two"), QStringLiteral("three")};
             QCOMPARE(translate(cache, more, spy), (QStringList{"TWO", "THREE"}));
             QCOMPARE(spy->requests.last(), QStringList{"three"});
+            settle(cache);
         }
         // The file holds the entries for the next start.
         TranslationCache reopened(folder());
+        load(reopened);
         QCOMPARE(reopened.count(), 3);
         const QStringList again{QStringLiteral("three"), QStringLiteral("one")};
         QCOMPARE(translate(reopened, again, spy), (QStringList{"THREE", "ONE"}));
@@ -148,11 +198,13 @@ private Q_SLOTS:
         auto spy = std::make_shared<FetchSpy>();
         const QStringList texts{QStringLiteral("one"), QStringLiteral("two")};
         translate(cache, texts, spy);
+        settle(cache);
         QVERIFY(QFile::exists(cacheFile()));
 
         writeAll(cacheFile(), "{}");
         QCOMPARE(translate(cache, texts, spy), (QStringList{"ONE", "TWO"}));
         QCOMPARE(spy->requests.size(), 1);
+        settle(cache);
         QCOMPARE(readAll(cacheFile()), QByteArray("{}"));
     }
 
@@ -192,6 +244,7 @@ private Q_SLOTS:
         };
         QVERIFY_THROWS_EXCEPTION(CancellationError, translate(cache, texts, cancelled, request));
 
+        settle(cache);
         QCOMPARE(cache.count(), 0);
         QVERIFY(!QFile::exists(cacheFile()));
         auto spy = std::make_shared<FetchSpy>();
@@ -205,6 +258,7 @@ private Q_SLOTS:
         auto spy = std::make_shared<FetchSpy>();
         const QStringList first{QStringLiteral("one")};
         translate(cache, first, spy);
+        settle(cache);
         QVERIFY(QFile::exists(cacheFile()));
 
         spy->delay = std::chrono::milliseconds(50);
@@ -214,21 +268,75 @@ private Q_SLOTS:
         cache.clear();
         QVERIFY(!QFile::exists(cacheFile()));
         QCOMPARE(awaitTask(pending), QStringList{"TWO"});
+        settle(cache);
         QCOMPARE(cache.count(), 0);
         QVERIFY(!QFile::exists(cacheFile()));
 
         // A clear that comes while a store's write is still queued wins over that write.
         spy->delay = std::chrono::milliseconds(0);
-        QCoro::Task<QStringList> writing =
-            cache.translate(first, QStringLiteral("en"), QStringLiteral("ja"), context, fetchFrom(spy), {});
+        translate(cache, first, spy);
         cache.clear();
-        awaitTask(writing);
+        settle(cache);
         QVERIFY(!QFile::exists(cacheFile()));
 
         const QStringList both{QStringLiteral("one"), QStringLiteral("two")};
         translate(cache, both, spy);
+        settle(cache);
         QCOMPARE(spy->requests.last(), both);
         QCOMPARE(entriesInFile(cacheFile()), 2);
+    }
+
+    // The file is read off the event loop: a translation asked before it has arrived waits for it,
+    // and meanwhile the event loop keeps running. A named pipe delivers the file when the test
+    // says so (or after a second, so a reader on the event loop's thread cannot hang the test).
+    void translationsWaitForTheLoadWithoutBlocking()
+    {
+        const QString key = TranslationCache::key(QStringLiteral("en"), QStringLiteral("ja"), context, "one");
+        PipeDelivery file(cacheFile(), jsonObject({{key, "cached one"}}));
+        QVERIFY(file.made());
+
+        TranslationCache cache(folder());
+        auto spy = std::make_shared<FetchSpy>();
+        const QStringList texts{QStringLiteral("one")};
+        QCoro::Task<QStringList> waiting =
+            cache.translate(texts, QStringLiteral("en"), QStringLiteral("ja"), context, fetchFrom(spy), {});
+        int turns = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&turns] { ++turns; });
+        ticker.start(5);
+        QTest::qWait(100);
+        QVERIFY(turns > 0);
+        QVERIFY(!waiting.isReady());
+
+        file.deliver();
+        QCOMPARE(awaitTask(waiting), QStringList{"cached one"});
+        QVERIFY(spy->requests.isEmpty());
+    }
+
+    // A store hands the translations back at once; the rewrite follows on the file thread, which
+    // here is still busy with another cache's start-up read, and brings every store since.
+    void storesReturnBeforeTheFileIsWritten()
+    {
+        TranslationCache cache(folder());
+        load(cache);
+
+        QTemporaryDir otherFolder;
+        PipeDelivery otherFile(QDir(otherFolder.path()).filePath(QStringLiteral("velto-cache-v2.json")), "{}");
+        QVERIFY(otherFile.made());
+        TranslationCache other(otherFolder.path());
+
+        auto spy = std::make_shared<FetchSpy>();
+        for (const QString& text : {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}) {
+            const QStringList texts{text};
+            QCOMPARE(translate(cache, texts, spy), QStringList{text.toUpper()});
+        }
+        QCOMPARE(cache.count(), 3);
+        QVERIFY(!QFile::exists(cacheFile()));
+
+        otherFile.deliver();
+        settle(cache);
+        QCOMPARE(entriesInFile(cacheFile()), 3);
+        load(other);
     }
 
     // Loading applies no limit; a store that passes the limit cuts to the smaller size.
@@ -246,12 +354,14 @@ private Q_SLOTS:
         QFETCH(int, remaining);
         writeAll(cacheFile(), cacheFileOf(stored, QStringLiteral("k")));
         TranslationCache cache(folder());
+        load(cache);
         QCOMPARE(cache.count(), stored);
 
         auto spy = std::make_shared<FetchSpy>();
         const QStringList texts{QStringLiteral("new")};
         QCOMPARE(translate(cache, texts, spy), QStringList{"NEW"});
         QCOMPARE(cache.count(), remaining);
+        settle(cache);
         QCOMPARE(entriesInFile(cacheFile()), remaining);
     }
 
@@ -269,12 +379,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         writeAll(cacheFile(), content);
         TranslationCache cache(folder());
+        load(cache);
         QCOMPARE(cache.count(), 0);
         QCOMPARE(readAll(cacheFile()), content);
 
         auto spy = std::make_shared<FetchSpy>();
         const QStringList texts{QStringLiteral("one")};
         translate(cache, texts, spy);
+        settle(cache);
         const QHash<QString, QString> stored = TranslationCache::decode(readAll(cacheFile()));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.value(TranslationCache::key(QStringLiteral("en"), QStringLiteral("ja"), context, texts.first())),
@@ -298,6 +410,7 @@ private Q_SLOTS:
         const QStringList both{QStringLiteral("one"), QStringLiteral("two")};
         QCOMPARE(translate(cache, both, spy), (QStringList{"ONE", "imported two"}));
         QCOMPARE(spy->requests.size(), 1);
+        settle(cache);
         QCOMPARE(entriesInFile(cacheFile()), 2);
     }
 
@@ -338,6 +451,7 @@ private Q_SLOTS:
             QCOMPARE(int(error.kind()), kind);
         }
         QCOMPARE(cache.epoch(), 0);
+        settle(cache);
         QVERIFY(!QFile::exists(cacheFile()));
     }
 
