@@ -80,10 +80,15 @@ std::optional<QStringList> DesktopEntry::commandLine() const
 
 DesktopEntries::DesktopEntries(QStringList folders)
     : m_folders(std::move(folders))
+    , m_watcher(std::make_unique<QFileSystemWatcher>())
 {
     if (m_folders.isEmpty())
         m_folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    QObject::connect(m_watcher.get(), &QFileSystemWatcher::directoryChanged, m_watcher.get(),
+                     [this] { m_changed = true; });
 }
+
+DesktopEntries::~DesktopEntries() = default;
 
 std::optional<QStringList> DesktopEntries::splitExec(const QString& exec, const DesktopEntry& entry)
 {
@@ -228,22 +233,22 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& path, const QStr
 
 void DesktopEntries::refresh()
 {
-    // A folder's time and its number of entries change with every file added, removed or
-    // renamed in it, whatever the resolution of the file system's clock.
-    QList<QPair<QDateTime, qsizetype>> stamps;
-    for (const QString& folder : std::as_const(m_folders)) {
-        QList<QString> dirs{folder};
-        QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            dirs.append(it.next());
-        for (const QString& dir : dirs)
-            stamps.append({QFileInfo(dir).lastModified(), QDir(dir).count()});
-        stamps.append({QDateTime(), -1}); // separates the folders
-    }
-    if (m_loaded && stamps == m_stamps)
+    if (m_loaded && !m_changed)
         return;
-    m_stamps = stamps;
     m_loaded = true;
+    m_changed = false;
+
+    // Watched before they are listed, so a file added while the list is being read is not missed.
+    QStringList folders;
+    for (const QString& folder : std::as_const(m_folders)) {
+        if (QFileInfo(folder).isDir())
+            folders.append(QDir(folder).absolutePath());
+        QDirIterator dirs(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (dirs.hasNext())
+            folders.append(dirs.next());
+    }
+    watch(folders);
+
     m_entries.clear();
     QSet<QString> seen;
     for (const QString& folder : std::as_const(m_folders)) {
@@ -266,10 +271,41 @@ void DesktopEntries::refresh()
     }
 }
 
+void DesktopEntries::watch(const QStringList& folders)
+{
+    QStringList wanted = folders;
+    for (const QString& folder : std::as_const(m_folders)) {
+        QFileInfo info(folder);
+        while (!info.exists() && !info.isRoot() && !info.absolutePath().isEmpty()) {
+            const QString parent = info.absolutePath();
+            if (parent == info.absoluteFilePath())
+                break;
+            info = QFileInfo(parent);
+        }
+        if (info.exists() && info.isDir())
+            wanted.append(info.absoluteFilePath());
+    }
+    wanted.removeDuplicates();
+    const QStringList watched = m_watcher->directories();
+    QStringList gone;
+    for (const QString& dir : watched) {
+        if (!wanted.contains(dir))
+            gone.append(dir);
+    }
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    QStringList added;
+    for (const QString& dir : std::as_const(wanted)) {
+        if (!watched.contains(dir))
+            added.append(dir);
+    }
+    if (!added.isEmpty())
+        m_watcher->addPaths(added);
+}
+
 const QList<DesktopEntry>& DesktopEntries::all()
 {
-    if (!m_loaded)
-        refresh();
+    refresh();
     return m_entries;
 }
 

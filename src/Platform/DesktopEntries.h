@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -29,14 +30,18 @@ struct DesktopEntry {
 };
 
 // The installed applications: the desktop files under the XDG applications folders, read on
-// first use and again by refresh() when a folder has changed. An id found in several folders
-// takes the first.
+// first use and again after a change in a folder: the folders are watched, so a lookup costs no
+// file-system access while nothing changes. Changes are noticed by the event loop of the thread
+// that created the list. An id found in several folders takes the first.
 class DesktopEntries {
 public:
     // `folders` in precedence order; empty means the XDG applications folders.
     explicit DesktopEntries(QStringList folders = {});
+    ~DesktopEntries();
+    DesktopEntries(const DesktopEntries&) = delete;
+    DesktopEntries& operator=(const DesktopEntries&) = delete;
 
-    // Reads the folders again if files were added, removed or renamed since the last read.
+    // Reads the folders again if a change has been seen in them since the last read.
     void refresh();
     const QList<DesktopEntry>& all();
     // The entry with this desktop id ("org.gnome.Evince" or "org.gnome.Evince.desktop"); an
@@ -52,10 +57,15 @@ public:
     static std::optional<QStringList> splitExec(const QString& exec, const DesktopEntry& entry);
 
 private:
+    // Watches every folder read, and for a folder that does not exist yet the nearest one above
+    // it that does, so its creation counts as a change.
+    void watch(const QStringList& folders);
+
     QStringList m_folders;
-    QList<QPair<QDateTime, qsizetype>> m_stamps;
     QList<DesktopEntry> m_entries;
+    std::unique_ptr<QFileSystemWatcher> m_watcher;
     bool m_loaded = false;
+    bool m_changed = false;
 };
 
 } // namespace Platform

@@ -118,11 +118,32 @@ private Q_SLOTS:
         QVERIFY(!entries.find(QStringLiteral("removed")));
         QVERIFY(!entries.find(QStringLiteral("link")));
 
-        // A desktop file installed later is seen without restarting.
-        write(system.filePath(QStringLiteral("mousepad.desktop")), "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad\n");
-        QVERIFY(!entries.find(QStringLiteral("mousepad")));
-        entries.refresh();
-        QCOMPARE(entries.find(QStringLiteral("mousepad"))->name, QStringLiteral("Mousepad"));
+    }
+
+    // The folders are read once and followed: applications installed or removed later, in a
+    // new subfolder or in a folder that did not exist at the first read, are seen without a
+    // restart and without anyone asking for a new read.
+    void entriesFollowTheFolders()
+    {
+        QTemporaryDir base;
+        const QString home = QDir(base.path()).filePath(QStringLiteral("home/applications"));
+        const QString system = QDir(base.path()).filePath(QStringLiteral("system"));
+        QVERIFY(QDir().mkpath(system));
+        write(QDir(system).filePath(QStringLiteral("gone.desktop")), "[Desktop Entry]\nType=Application\nName=Gone\nExec=gone\n");
+        DesktopEntries entries({home, system});
+        QCOMPARE(entries.all().size(), 1);
+
+        write(QDir(system).filePath(QStringLiteral("mousepad.desktop")), "[Desktop Entry]\nType=Application\nName=Mousepad\nExec=mousepad\n");
+        QTRY_VERIFY(entries.find(QStringLiteral("mousepad")));
+
+        write(QDir(system).filePath(QStringLiteral("kde/okular.desktop")), "[Desktop Entry]\nType=Application\nName=Okular\nExec=okular\n");
+        QTRY_VERIFY(entries.find(QStringLiteral("kde-okular")));
+
+        QVERIFY(QFile::remove(QDir(system).filePath(QStringLiteral("gone.desktop"))));
+        QTRY_VERIFY(!entries.find(QStringLiteral("gone")));
+
+        write(QDir(home).filePath(QStringLiteral("mousepad.desktop")), "[Desktop Entry]\nType=Application\nName=My Mousepad\nExec=mousepad\n");
+        QTRY_COMPARE(entries.find(QStringLiteral("mousepad"))->name, QStringLiteral("My Mousepad"));
     }
 };
 
