@@ -373,13 +373,16 @@ QCoro::Task<TranslationCache::WriteOutcome> TranslationCache::writeFile()
 
 void TranslationCache::cutTo(int limit)
 {
-    // Keys first, removals after: erasing while iterating may move entries the walk has passed.
-    QStringList dropped;
-    int seen = 0;
-    for (auto it = m_memory.cbegin(); it != m_memory.cend(); ++it) {
-        if (++seen > limit)
-            dropped.append(it.key());
+    // One walk that keeps the first `limit` entries and erases what follows until no more than
+    // `limit` are left: erase() hands back the entry after the erased one and never rehashes, so
+    // the thousands dropped are neither copied nor looked up again on the event loop.
+    int kept = 0;
+    for (auto it = m_memory.begin(); it != m_memory.end() && m_memory.size() > limit;) {
+        if (kept < limit) {
+            ++kept;
+            ++it;
+        } else {
+            it = m_memory.erase(it);
+        }
     }
-    for (const QString& entryKey : std::as_const(dropped))
-        m_memory.remove(entryKey);
 }
