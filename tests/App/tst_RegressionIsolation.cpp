@@ -39,14 +39,22 @@ Snapshot snapshotOfUserFolders() {
     return files;
 }
 
-// Every item of the application's kind in the session's keyring.
-QByteArray keyringItems() {
-    QProcess search;
-    search.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                                 QStringLiteral("xdg:schema"),
-                                                 QStringLiteral("com.brannic.VeltoraPro.GenericPassword")});
-    search.waitForFinished(10000);
-    return search.readAllStandardOutput() + search.readAllStandardError();
+// Every item of the session's keyring, by its object path.
+QStringList keyringItems() {
+    QProcess list;
+    list.start(QStringLiteral("dbus-send"),
+               {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                QStringLiteral("--dest=org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+                QStringLiteral("org.freedesktop.DBus.Properties.Get"), QStringLiteral("string:org.freedesktop.Secret.Collection"),
+                QStringLiteral("string:Items")});
+    list.waitForFinished(10000);
+    QStringList items;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("object path")))
+            items.append(line.trimmed());
+    }
+    items.append(QStringLiteral("exit %1").arg(list.exitCode()));
+    return items;
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -77,7 +85,7 @@ private Q_SLOTS:
         write(AppPaths::applicationSupportFile(QStringLiteral("velto-cache-v2.json")), R"({"key":"译文"})");
         write(AppPaths::cacheDir() + QStringLiteral("/kept.bin"), "cache");
         const Snapshot before = snapshotOfUserFolders();
-        const QByteArray itemsBefore = keyringItems();
+        const QStringList itemsBefore = keyringItems();
         QTemporaryDir temporary;
         QVERIFY(temporary.isValid());
 
@@ -106,7 +114,7 @@ private Q_SLOTS:
         Platform::Services::install<Platform::SecretStore>(std::make_shared<Platform::LinuxSecretStore>());
         const QString systemTemporary = QDir::tempPath();
         const Snapshot before = snapshotOfUserFolders();
-        const QByteArray itemsBefore = keyringItems();
+        const QStringList itemsBefore = keyringItems();
 
         RuntimeRegression::prepareIsolatedRun();
         RuntimeRegression::installIsolatedServices();
