@@ -90,8 +90,14 @@ int main(int argc, char* argv[]) {
     // our URLs, or the user starting the program again) hands its URLs over and ends.
     const QList<QUrl> urls = launchURLsFromArguments(arguments);
     SingleInstance instance;
-    if (instance.handOffOrListen(urls) == SingleInstance::Outcome::HandedOff)
+    switch (instance.handOffOrListen(urls)) {
+    case SingleInstance::Outcome::HandedOff:
         return 0;
+    case SingleInstance::Outcome::Failed:
+        return instance.reportFailure();
+    case SingleInstance::Outcome::Primary:
+        break;
+    }
 #ifdef VELTORA_HAS_RELAUNCHER
     // The relaunched instance must become the running one, not hand off to this one.
     AppRelauncher::setSingleInstanceLock({[&instance] { instance.release(); }, [&instance] { instance.listen(); }});

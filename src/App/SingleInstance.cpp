@@ -4,13 +4,21 @@
 #include "Util/AppPaths.h"
 #include "Util/Log.h"
 
+#include "Util/Localization.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +44,7 @@ bool peerIsThisUser(qintptr descriptor)
 }
 
 // The folder the socket lives in must belong to this user and be closed to everyone else, or
-// another account could put its own socket where ours is expected.
+// another account could put its own socket or lock where ours is expected.
 bool folderIsPrivate(const QString& folder, QString* reason)
 {
     struct stat info {};
@@ -51,11 +59,24 @@ bool folderIsPrivate(const QString& folder, QString* reason)
     return true;
 }
 
+QString notRunningOnce()
+{
+    return L("Veltora Pro cannot make sure that it runs only once, so it does not start.");
+}
+
 } // namespace
 
 QString SingleInstance::defaultSocketPath()
 {
     return AppPaths::runtimeDir() + QLatin1Char('/') + AppIdentity::executableName + QStringLiteral(".sock");
+}
+
+QString SingleInstance::lockPathFor(const QString& socketPath)
+{
+    QString path = socketPath;
+    if (path.endsWith(QLatin1String(".sock")))
+        path.chop(5);
+    return path + QStringLiteral(".lock");
 }
 
 SingleInstance::SingleInstance(QString socketPath, QObject* parent)
@@ -66,50 +87,132 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
-    // Closing removes the socket file; only close one this instance still owns, so a relaunched
-    // instance's socket survives the old one's exit.
-    if (m_server && m_server->isListening())
-        m_server->close();
+    release();
 }
 
-bool SingleInstance::handOff(const QString& socketPath, const QList<QUrl>& urls, int timeoutMs)
+QByteArray SingleInstance::message(const QList<QUrl>& urls)
 {
+    QByteArray bytes;
+    for (const QUrl& url : urls) {
+        bytes += url.toEncoded();
+        bytes += '\n';
+    }
+    bytes += '\n';
+    return bytes;
+}
+
+SingleInstance::Delivery SingleInstance::deliver(const QString& socketPath, const QList<QUrl>& urls, int timeoutMs)
+{
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(int(deadline.remainingTime())))
+        return Delivery::NotReached;
     if (!peerIsThisUser(socket.socketDescriptor())) {
         Log::warn(QStringLiteral("single instance: the socket at %1 belongs to another user").arg(socketPath));
-        return false;
+        return Delivery::Refused;
     }
-    QByteArray message;
-    for (const QUrl& url : urls) {
-        message += url.toEncoded();
-        message += '\n';
+    // A peer that hangs up without an answer dropped the message; one that stays silent is busy
+    // or stopped.
+    auto silent = [&socket] {
+        return socket.state() == QLocalSocket::UnconnectedState ? Delivery::Refused : Delivery::NoAnswer;
+    };
+    socket.write(message(urls));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return silent();
     }
-    message += '\n';
-    socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
     QByteArray reply;
     while (!reply.contains('\n')) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+        const bool more = socket.waitForReadyRead(int(deadline.remainingTime()));
         reply += socket.readAll();
+        if (!more && !reply.contains('\n'))
+            return silent();
+        if (reply.size() > 64)
+            return Delivery::Refused;
     }
-    return reply.startsWith("ok\n");
+    return reply.startsWith("ok\n") ? Delivery::Delivered : Delivery::Refused;
 }
 
 SingleInstance::Outcome SingleInstance::handOffOrListen(const QList<QUrl>& urls, int timeoutMs)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (QFileInfo::exists(m_socketPath) && handOff(m_socketPath, urls, timeoutMs))
-            return Outcome::HandedOff;
-        if (listen())
-            return Outcome::Primary;
-        // Another launch may have taken the socket between the two steps: offer it the URLs once.
+    m_failure.clear();
+    if (isPrimary()) {
+        startServer();
+        return Outcome::Primary;
     }
-    return Outcome::Failed;
+    const QString folder = QFileInfo(m_socketPath).absolutePath();
+    QString reason;
+    if (!AppPaths::ensureDir(folder) || !folderIsPrivate(folder, &reason)) {
+        Log::warn(QStringLiteral("single instance: ") + (reason.isEmpty() ? QStringLiteral("cannot create ") + folder : reason));
+        m_failure = notRunningOnce() + QLatin1Char(' ') + Lf("The folder %1$@ is not private to this user.", folder);
+        return Outcome::Failed;
+    }
+    const QByteArray bytes = message(urls);
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    int pause = 25;
+    for (;;) {
+        switch (takeLock()) {
+        case LockResult::Taken:
+            startServer();
+            return Outcome::Primary;
+        case LockResult::Failed:
+            m_failure = notRunningOnce();
+            return Outcome::Failed;
+        case LockResult::Held:
+            break;
+        }
+        // Another instance runs: only it may own the socket, so this start delivers or gives up.
+        if (bytes.size() > maxMessageBytes) {
+            Log::warn(QStringLiteral("single instance: %1 bytes of URLs exceed the hand-off limit").arg(bytes.size()));
+            m_failure = L("Veltora Pro is already running, and the addresses given are too long to hand over to it.");
+            return Outcome::Failed;
+        }
+        const Delivery delivery = deliver(m_socketPath, urls, int(deadline.remainingTime()));
+        if (delivery == Delivery::Delivered)
+            return Outcome::HandedOff;
+        // Not reached: the running instance may still be starting, or the socket may be gone.
+        // Anything else means it got the message and did not take it; sending it twice could
+        // open it twice.
+        if (delivery != Delivery::NotReached || deadline.hasExpired()) {
+            Log::warn(QStringLiteral("single instance: the running instance did not take the hand-off at %1").arg(m_socketPath));
+            m_failure = L("Veltora Pro is already running but does not answer. Try again, or quit the running Veltora Pro first.");
+            return Outcome::Failed;
+        }
+        QThread::msleep(qMin<qint64>(pause, deadline.remainingTime()));
+        pause = std::min(pause * 2, 400);
+    }
+}
+
+int SingleInstance::reportFailure() const
+{
+    const QString line = AppIdentity::executableName + QStringLiteral(": ") + m_failure + QLatin1Char('\n');
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    return 1;
+}
+
+SingleInstance::LockResult SingleInstance::takeLock()
+{
+    if (m_lockFd >= 0)
+        return LockResult::Taken;
+    const QString path = lockPathFor(m_socketPath);
+    // Close-on-exec: a child this instance starts (a relaunch among them) must not keep the lock.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        Log::warn(QStringLiteral("single instance: cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return LockResult::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return LockResult::Held;
+        Log::warn(QStringLiteral("single instance: cannot lock %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        return LockResult::Failed;
+    }
+    m_lockFd = fd;
+    return LockResult::Taken;
 }
 
 bool SingleInstance::isListening() const
@@ -119,40 +222,53 @@ bool SingleInstance::isListening() const
 
 void SingleInstance::release()
 {
-    if (isListening()) {
+    // The socket goes first: once the lock is free, the path belongs to whoever takes it next.
+    if (m_server) {
         m_server->close();
+        m_server.reset();
         Log::debug(QStringLiteral("single instance: socket released"));
+    }
+    if (m_lockFd >= 0) {
+        ::flock(m_lockFd, LOCK_UN);
+        ::close(m_lockFd);
+        m_lockFd = -1;
     }
 }
 
 bool SingleInstance::listen()
 {
-    if (isListening())
-        return true;
-    const QString folder = QFileInfo(m_socketPath).absolutePath();
-    QString reason;
-    if (!AppPaths::ensureDir(folder) || !folderIsPrivate(folder, &reason)) {
-        Log::warn(QStringLiteral("single instance: not listening: ") + (reason.isEmpty() ? folder : reason));
-        return false;
-    }
-    // A socket file nobody answers on is left over from a process that died; a live one answered
-    // the hand-off before we got here.
-    if (QFileInfo::exists(m_socketPath)) {
-        QLocalSocket probe;
-        probe.connectToServer(m_socketPath);
-        if (probe.waitForConnected(500))
+    if (!isPrimary()) {
+        const QString folder = QFileInfo(m_socketPath).absolutePath();
+        QString reason;
+        if (!AppPaths::ensureDir(folder) || !folderIsPrivate(folder, &reason)) {
+            Log::warn(QStringLiteral("single instance: not listening: ") + (reason.isEmpty() ? folder : reason));
             return false;
-        QLocalServer::removeServer(m_socketPath);
+        }
+        if (takeLock() != LockResult::Taken)
+            return false;
     }
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        Log::warn(QStringLiteral("single instance: cannot listen on %1: %2").arg(m_socketPath, m_server->errorString()));
-        m_server.reset();
-        return false;
-    }
-    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    startServer();
     return true;
+}
+
+void SingleInstance::startServer()
+{
+    if (isListening())
+        return;
+    // Only the lock holder gets here, so whatever is at the path was left by an instance that has
+    // ended: a dead one's socket is removed at once.
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+        Log::warn(QStringLiteral("single instance: cannot remove %1: %2").arg(m_socketPath, QString::fromLocal8Bit(std::strerror(errno))));
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(m_socketPath)) {
+        // This stays the one running instance; later starts say that they cannot reach it.
+        Log::warn(QStringLiteral("single instance: cannot listen on %1: %2").arg(m_socketPath, server->errorString()));
+        return;
+    }
+    m_server = std::move(server);
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
 
 void SingleInstance::onNewConnection()
