@@ -287,8 +287,10 @@ private Q_SLOTS:
     void realRegistrationPassRunsThroughTheDelegate()
     {
         // The default pass registers the preferences' hotkeys with the center, and the recorder
-        // field's pass reaches the running delegate.
-        AppDelegateServices services = Recorder().services();
+        // field's pass reaches the running delegate. The other services record into `recorder`,
+        // which must outlive the delegate.
+        Recorder recorder;
+        AppDelegateServices services = recorder.services();
         services.registerHotkeys = AppDelegateServices::defaults().registerHotkeys;
         AppDelegate delegate(services);
         delegate.applicationDidFinishLaunching();
