@@ -14,6 +14,7 @@
 #include <QRasterWindow>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include "support/AwaitTask.h"
 
 #include <QTest>
@@ -67,6 +68,7 @@ QString findWindow(const QString& instanceName)
 class TestLinuxWorkspace : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_xdg;
     std::shared_ptr<Platform::LinuxWorkspace> m_workspace;
     QList<QProcess*> m_terminals;
 
@@ -88,9 +90,20 @@ class TestLinuxWorkspace : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Installed applications are whatever desktop files the XDG data folders hold: private
+        // ones, so a LibreOffice or a Chromium installed on this machine cannot change the names
+        // and launchers the test expects.
+        QVERIFY(m_xdg.isValid());
+        const QString dataHome = m_xdg.filePath(QStringLiteral("data"));
+        const QString dataDirs = m_xdg.filePath(QStringLiteral("system"));
+        QVERIFY(QDir().mkpath(dataHome) && QDir().mkpath(dataDirs));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs));
+
         // An installed "browser": the desktop file is what the workspace knows of installed
         // applications, and its command line is quoted the way desktop files quote.
         const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        QCOMPARE(applications, dataHome + QStringLiteral("/applications"));
         QVERIFY(QDir().mkpath(applications));
         QFile desktop(applications + QStringLiteral("/google-chrome.desktop"));
         QVERIFY(desktop.open(QIODevice::WriteOnly));
