@@ -84,6 +84,7 @@ private Q_SLOTS:
     void firstStartStoresEveryReadAndFixedSetting()
     {
         AppSettings::shared();
+        QVERIFY(UserDefaults::standard().flush());
 
         const QJsonObject expected = readJsonObject(QStringLiteral(VELTORA_FIXTURES_DIR "/first-start-preferences.json"));
         QVERIFY(!expected.isEmpty());
