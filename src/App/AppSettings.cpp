@@ -5,10 +5,15 @@
 #include "App/AccountSessionStore.h"
 #include "App/InterfaceLanguage.h"
 #include "Util/AppIdentity.h"
+#include "Util/AppPaths.h"
 #include "Util/KeychainStore.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -485,30 +490,108 @@ void AppSettings::loadCredentialsAndEngineMode()
     }
 }
 
+namespace {
+
+// Puts a plain-text key found `where` into the keychain unless the keychain holds one already.
+// True when the plain text may go: the keychain now holds a key.
+bool moveIntoKeychain(const QString& key, const QString& text, const KeychainStore& keychain, const QString& where)
+{
+    const KeychainStore::Read existing = keychain.string(key);
+    if (existing.isFailed()) {
+        // Whether the keychain already holds a key is unknown: overwriting could replace a
+        // newer key, and removing the plain text could lose the only copy.
+        Log::warn(QStringLiteral("plain-text %1 left in %2: the keychain could not be read").arg(key, where));
+        return false;
+    }
+    if (existing.value().value_or(QString()).isEmpty() && !keychain.set(text, key)) {
+        Log::warn(QStringLiteral("plain-text %1 left in %2: the keychain refused it").arg(key, where));
+        return false;
+    }
+    return true;
+}
+
+// Where a preferences file holds `key` as text: the range of the string's contents, found by
+// pattern rather than by parsing, since the file is damaged. A string cut off by the end of the
+// file runs to the end.
+struct StoredText {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool complete = false;
+};
+
+QList<StoredText> storedTexts(const QByteArray& data, const QString& key)
+{
+    if (!data.contains(key.toUtf8()))
+        return {};
+    // Latin-1 maps each byte to one character, so offsets in the text are offsets in the file.
+    const QString text = QString::fromLatin1(data);
+    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*\\{\\s*\"string\"\\s*:\\s*\"((?:[^\"\\\\]|\\\\.)*)(\"?)")
+                                         .arg(QRegularExpression::escape(key)));
+    QList<StoredText> found;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const bool complete = !match.captured(2).isEmpty();
+        found.append({match.capturedStart(1), complete ? match.capturedEnd(1) : data.size(), complete});
+    }
+    return found;
+}
+
+// The JSON string contents as text, or an empty string when they do not decode.
+QString decodeStoredText(const QByteArray& contents)
+{
+    const QJsonDocument document = QJsonDocument::fromJson("[\"" + contents + "\"]");
+    return document.isArray() ? document.array().at(0).toString() : QString();
+}
+
+// A damaged preferences file kept aside still holds what the user typed, API keys included:
+// each key moves to the keychain as from the preferences, and the copy keeps everything else.
+void moveKeysOutOfDamagedCopies(const QString& preferencesFile, const QStringList& keys,
+                                const KeychainStore& keychain)
+{
+    for (const QString& path : AppPaths::damagedCopies(preferencesFile)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray data = file.readAll();
+        file.close();
+        bool scrubbed = false;
+        for (const QString& key : keys) {
+            const QList<StoredText> texts = storedTexts(data, key);
+            if (texts.isEmpty())
+                continue;
+            // The last complete value is the one the file meant; a cut-off one is no key.
+            QString value;
+            for (const StoredText& text : texts) {
+                if (text.complete)
+                    value = decodeStoredText(data.mid(text.begin, text.end - text.begin)).trimmed();
+            }
+            if (!value.isEmpty() && !moveIntoKeychain(key, value, keychain, path))
+                continue;
+            for (auto it = texts.crbegin(); it != texts.crend(); ++it)
+                data.remove(it->begin, it->end - it->begin);
+            scrubbed = true;
+        }
+        if (!scrubbed)
+            continue;
+        if (const auto error = AppPaths::writePrivateFile(path, data))
+            Log::warn(QStringLiteral("API keys could not be removed from %1: %2").arg(path, *error));
+    }
+}
+
+} // namespace
+
 void AppSettings::migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeychainStore& keychain)
 {
-    for (const QString& key : {Keys::openAIKey, Keys::deepLKey}) {
+    const QStringList keys{Keys::openAIKey, Keys::deepLKey};
+    for (const QString& key : keys) {
         const auto text = defaults.stringValue(key);
         if (!text)
             continue;
         const QString trimmed = text->trimmed();
-        if (trimmed.isEmpty()) {
+        if (trimmed.isEmpty() || moveIntoKeychain(key, trimmed, keychain, QStringLiteral("the preferences")))
             defaults.remove(key);
-            continue;
-        }
-        const KeychainStore::Read existing = keychain.string(key);
-        if (existing.isFailed()) {
-            // Whether the keychain already holds a key is unknown: overwriting could replace a
-            // newer key, and removing the preference could lose the only copy.
-            Log::warn(QStringLiteral("plain-text %1 left in place: the keychain could not be read").arg(key));
-            continue;
-        }
-        if (existing.value().value_or(QString()).isEmpty() && !keychain.set(trimmed, key)) {
-            Log::warn(QStringLiteral("plain-text %1 left in place: the keychain refused it").arg(key));
-            continue;
-        }
-        defaults.remove(key);
     }
+    moveKeysOutOfDamagedCopies(defaults.filePath(), keys, keychain);
 }
 
 void AppSettings::migrateLegacyDefaultsIfNeeded(UserDefaults& defaults, const QString& bundleIdentifier)

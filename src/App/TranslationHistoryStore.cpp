@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -56,8 +55,11 @@ TranslationHistoryStore::TranslationHistoryStore(const std::optional<QString>& f
 {
     try {
         m_entries = readFile(m_fileURL).mid(0, m_limit);
-    } catch (const TranslationHistoryError&) {
-        // A missing or damaged history starts empty; the next recording replaces the file.
+    } catch (const TranslationHistoryError& error) {
+        // A missing or damaged history starts empty. A damaged one is what the user had: the
+        // next save keeps it aside before it writes.
+        if (QFileInfo::exists(m_fileURL))
+            m_damagedFile = error.detail();
     }
 }
 
@@ -167,19 +169,15 @@ QList<TranslationHistoryEntry> TranslationHistoryStore::readFile(const QString& 
     return decode(data);
 }
 
-std::optional<QString> TranslationHistoryStore::save() const
+std::optional<QString> TranslationHistoryStore::save()
 {
-    AppPaths::ensureDir(QFileInfo(m_fileURL).absolutePath());
-    QSaveFile file(m_fileURL);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray data = encode(m_entries);
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    if (m_damagedFile) {
+        const auto kept = AppPaths::keepDamagedCopy(m_fileURL);
+        if (!kept)
+            return QStringLiteral("the unreadable history file %1 cannot be moved aside, so it is not replaced")
+                .arg(m_fileURL);
+        Log::warn(QStringLiteral("history file %1 unreadable (%2); moved to %3").arg(m_fileURL, *m_damagedFile, *kept));
+        m_damagedFile.reset();
     }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return AppPaths::writePrivateFile(m_fileURL, encode(m_entries));
 }

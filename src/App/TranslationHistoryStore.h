@@ -79,10 +79,13 @@ Q_SIGNALS:
 private:
     // Reads and decodes a history file; throws TranslationHistoryError.
     static QList<TranslationHistoryEntry> readFile(const QString& fileURL);
-    // Writes the whole list atomically; the reason on failure.
-    std::optional<QString> save() const;
+    // Writes the whole list atomically and privately, after keeping a damaged file aside; the
+    // reason on failure.
+    std::optional<QString> save();
 
     QString m_fileURL;
+    // Why the file found at load could not be read, while it is still in place.
+    std::optional<QString> m_damagedFile;
     int m_limit;
     Clock m_clock;
     QList<TranslationHistoryEntry> m_entries;

@@ -46,7 +46,10 @@ public:
 };
 
 // The desktop's Secret Service (gnome-keyring, KWallet) through libsecret, in the default
-// collection. Each call connects on demand, so installing it costs nothing.
+// collection. Items are found by service and account alone, whichever client stored them
+// (secret-tool, say); items this store adds carry its own schema name. A locked item is a
+// failure for every operation, never "not found". Each call connects on demand, so installing
+// it costs nothing.
 class LinuxSecretStore final : public SecretStore {
 public:
     Result add(const QString& service, const QString& account, const QByteArray& secret) override;

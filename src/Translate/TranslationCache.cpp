@@ -90,9 +90,9 @@ TranslationCache::WriteOutcome writeSnapshot(std::shared_ptr<TranslationCache::F
     const QByteArray data = TranslationCache::encode(entries);
     entries = {};
 
-    AppPaths::ensureDir(QFileInfo(state->path).absolutePath());
+    AppPaths::ensurePrivateDir(QFileInfo(state->path).absolutePath());
     QSaveFile file(state->path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !AppPaths::restrictToOwner(file))
         return {file.errorString()};
     if (file.write(data) != data.size()) {
         const QString reason = file.errorString();
@@ -163,7 +163,7 @@ TranslationCache::TranslationCache(const std::optional<QString>& directory)
     : m_file(std::make_shared<FileState>())
 {
     const QString folder = directory.value_or(AppPaths::applicationSupportDir());
-    AppPaths::ensureDir(folder);
+    AppPaths::ensurePrivateDir(folder);
     m_fileURL = QDir(folder).filePath(fileName);
     m_file->path = m_fileURL;
 

@@ -3,8 +3,14 @@
 #include "Util/AppIdentity.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,8 +80,7 @@ QString AppPaths::runtimeDir()
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
         return QDir::cleanPath(runtime);
     const QString fallback = cacheDir() + QStringLiteral("/runtime");
-    if (ensureDir(fallback))
-        QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ensurePrivateDir(fallback);
     return fallback;
 }
 
@@ -83,6 +88,86 @@ bool AppPaths::ensureDir(const QString& path)
 {
     QDir dir;
     return dir.mkpath(path);
+}
+
+bool AppPaths::ensurePrivateDir(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList missing;
+    for (QString current = folder; !QFileInfo::exists(current);) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current)
+            break;
+        current = parent;
+    }
+    for (const QString& dir : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(dir).constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+    }
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    // Only a folder of the user's own is narrowed: a shared one (sticky, like /tmp) or another
+    // user's stays as it is, and the files inside are private anyway.
+    const bool own = info.st_uid == ::geteuid() && (info.st_mode & S_ISVTX) == 0;
+    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0)
+        return false;
+    return true;
+}
+
+bool AppPaths::restrictToOwner(QFileDevice& file)
+{
+    const int handle = file.handle();
+    return handle >= 0 && ::fchmod(handle, S_IRUSR | S_IWUSR) == 0;
+}
+
+std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QByteArray& data)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!ensurePrivateDir(folder))
+        return QStringLiteral("cannot create the private folder %1").arg(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (!restrictToOwner(file)) {
+        file.cancelWriting();
+        return QStringLiteral("cannot make %1 private").arg(path);
+    }
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> AppPaths::keepDamagedCopy(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".damaged-") + stamp;
+    for (int i = 1; QFileInfo::exists(target); ++i)
+        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(i);
+    if (!QFile::rename(path, target))
+        return std::nullopt;
+    ::chmod(QFile::encodeName(target).constData(), S_IRUSR | S_IWUSR);
+    return target;
+}
+
+QStringList AppPaths::damagedCopies(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    // The stamps sort by time, and a numbered copy of the same second after the plain one.
+    const QStringList names = folder.entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files,
+                                               QDir::Name | QDir::Reversed);
+    QStringList paths;
+    for (const QString& name : names)
+        paths.append(folder.filePath(name));
+    return paths;
 }
 
 void AppPaths::applyApplicationNames()

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QFileDevice;
 
 // The one owner of every location the application reads or writes. Everything follows the XDG
 // base directories so tests can point the whole application at temporary folders.
@@ -19,6 +25,24 @@ public:
 
     // Creates the folder (and its parents) when missing; returns false when it cannot.
     static bool ensureDir(const QString& path);
+
+    // Files that hold the user's texts and settings are for the user alone: folders 0700,
+    // files 0600.
+    //
+    // Creates the folder and any missing parents with mode 0700, and narrows the folder itself
+    // to 0700 when it exists with a wider mode. False when it cannot be created or narrowed.
+    static bool ensurePrivateDir(const QString& path);
+    // Narrows an open file (a QSaveFile's temporary file included) to 0600 before anything is
+    // written into it; QSaveFile would otherwise keep the old file's mode or the umask's.
+    static bool restrictToOwner(QFileDevice& file);
+    // Writes `data` to `path` atomically as a private file in a private folder; the reason on
+    // failure, with the old file untouched.
+    static std::optional<QString> writePrivateFile(const QString& path, const QByteArray& data);
+    // Keeps a damaged file for the user under "<path>.damaged-<UTC time>" (made private), so the
+    // next write cannot overwrite it. The new path, or none when the file could not be moved.
+    static std::optional<QString> keepDamagedCopy(const QString& path);
+    // The copies keepDamagedCopy made of `path`, newest first.
+    static QStringList damagedCopies(const QString& path);
 
     // Sets the application's organisation and application names once, before anything reads them.
     static void applyApplicationNames();

@@ -1,6 +1,7 @@
 #include "Util/AppRelauncher.h"
 
 #include "Util/Log.h"
+#include "Util/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -71,6 +72,8 @@ void AppRelauncher::relaunch()
     const QString program = env.executable.isEmpty() ? QCoreApplication::applicationFilePath() : env.executable;
     if (lock().release)
         lock().release();
+    // The new instance reads the preferences as soon as it starts.
+    UserDefaults::flushAll();
     QString error;
     if (!env.start(program, {}, &error)) {
         if (lock().reacquire)

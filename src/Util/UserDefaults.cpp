@@ -5,14 +5,17 @@
 #include "Util/Log.h"
 #include "Util/ReferenceDate.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStringList>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -21,6 +24,10 @@ namespace {
 // File layout: {"format": 1, "values": {key: typed value}}, where a typed value is a one-key
 // object naming its type, so a reload gives back exactly what was stored.
 constexpr int fileFormat = 1;
+
+// From this size on the file is encoded and written on a worker thread: writing a large file
+// takes long enough to stall the interface.
+constexpr qint64 backgroundWriteSize = 256 * 1024;
 
 std::map<QString, std::unique_ptr<UserDefaults>>& instances()
 {
@@ -122,6 +129,7 @@ struct ReadResult {
     bool ok = false;
     QVariantMap values;
     QString error;
+    qint64 size = 0;
 };
 
 ReadResult readDomainFile(const QString& path)
@@ -135,8 +143,10 @@ ReadResult readDomainFile(const QString& path)
         result.error = file.errorString();
         return result;
     }
+    const QByteArray data = file.readAll();
+    result.size = data.size();
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         result.error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                                     : QStringLiteral("not a JSON object");
@@ -160,40 +170,21 @@ ReadResult readDomainFile(const QString& path)
     return result;
 }
 
-bool writeDomainFile(const QString& path, const QVariantMap& values, QString* error)
+QByteArray encodeDomain(const QVariantMap& values)
 {
-    if (!AppPaths::ensureDir(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("cannot create %1").arg(QFileInfo(path).absolutePath());
-        return false;
-    }
     QJsonObject encoded;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         encoded.insert(it.key(), encode(it.value()));
     const QJsonObject root{{QStringLiteral("format"), fileFormat}, {QStringLiteral("values"), encoded}};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// Keeps a damaged file for the user instead of overwriting it with the next write.
-void moveAside(const QString& path, const QString& reason)
+std::optional<QString> writeDomainFile(const QString& path, const QVariantMap& values, qint64* size = nullptr)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int i = 1; QFile::exists(target); ++i)
-        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(i);
-    if (QFile::rename(path, target))
-        Log::warn(QStringLiteral("user defaults file %1 unreadable (%2); moved to %3").arg(path, reason, target));
-    else
-        Log::warn(QStringLiteral("user defaults file %1 unreadable (%2) and could not be moved aside").arg(path, reason));
+    const QByteArray data = encodeDomain(values);
+    if (size)
+        *size = data.size();
+    return AppPaths::writePrivateFile(path, data);
 }
 
 } // namespace
@@ -243,15 +234,16 @@ bool UserDefaults::setPersistentDomain(const QVariantMap& values, const QString&
         UserDefaults& store = *it->second;
         const QVariantMap before = store.m_values;
         store.m_values = normalized;
-        const bool saved = store.save();
+        store.m_dirty = true;
+        // A whole domain is replaced rarely and its caller wants to know it is on disk.
+        const bool saved = store.flush();
         QStringList keys = before.keys() + normalized.keys();
         keys.removeDuplicates();
         for (const QString& key : keys)
             Q_EMIT store.changed(key);
         return saved;
     }
-    QString error;
-    return writeDomainFile(AppPaths::userDefaultsFile(domain), normalized, &error);
+    return !writeDomainFile(AppPaths::userDefaultsFile(domain), normalized);
 }
 
 bool UserDefaults::removePersistentDomain(const QString& domain)
@@ -259,8 +251,17 @@ bool UserDefaults::removePersistentDomain(const QString& domain)
     auto& map = instances();
     QStringList keys;
     if (auto it = map.find(domain); it != map.end()) {
-        keys = it->second->m_values.keys();
-        it->second->m_values.clear();
+        UserDefaults& store = *it->second;
+        keys = store.m_values.keys();
+        store.m_values.clear();
+        // A write still under way would bring the file back after the removal.
+        store.m_writeTimer.stop();
+        if (store.m_writing) {
+            store.m_backgroundWrite.waitForFinished();
+            store.m_writing = false;
+        }
+        store.m_dirty = false;
+        store.m_damagedFileInPlace = false;
     }
     const QString path = AppPaths::userDefaultsFile(domain);
     const bool removed = !QFile::exists(path) || QFile::remove(path);
@@ -276,10 +277,31 @@ void UserDefaults::resetForTesting()
     instances().clear();
 }
 
+void UserDefaults::flushAll()
+{
+    for (auto& [domain, store] : instances())
+        store->flush();
+}
+
 UserDefaults::UserDefaults(const QString& domain)
     : m_domain(domain)
 {
+    m_writeTimer.setSingleShot(true);
+    m_writeTimer.setInterval(0);
+    connect(&m_writeTimer, &QTimer::timeout, this, &UserDefaults::writePending);
+    connect(&m_backgroundWrite, &QFutureWatcherBase::finished, this, [this] {
+        // flush() may have taken this write's outcome already.
+        if (m_writing)
+            finishWrite(m_backgroundWrite.result());
+    });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &UserDefaults::flush);
     load();
+}
+
+UserDefaults::~UserDefaults()
+{
+    flush();
 }
 
 QString UserDefaults::filePath() const
@@ -291,25 +313,104 @@ void UserDefaults::load()
 {
     const QString path = filePath();
     ReadResult read = readDomainFile(path);
+    m_fileSize = read.size;
     if (read.ok) {
         m_values = read.values;
         return;
     }
     m_values.clear();
-    if (read.exists)
-        moveAside(path, read.error);
+    if (!read.exists)
+        return;
+    if (const auto kept = AppPaths::keepDamagedCopy(path)) {
+        Log::warn(QStringLiteral("user defaults file %1 unreadable (%2); moved to %3").arg(path, read.error, *kept));
+        return;
+    }
+    m_damagedFileInPlace = true;
+    Log::warn(QStringLiteral("user defaults file %1 unreadable (%2) and could not be moved aside; "
+                             "changes stay in memory until it can be")
+                  .arg(path, read.error));
 }
 
-bool UserDefaults::save()
+bool UserDefaults::keepDamagedFileAside()
 {
-    QString error;
-    if (writeDomainFile(filePath(), m_values, &error)) {
-        m_lastError.clear();
+    if (!m_damagedFileInPlace)
         return true;
+    const auto kept = AppPaths::keepDamagedCopy(filePath());
+    if (!kept) {
+        m_lastError = QStringLiteral("the unreadable file %1 cannot be moved aside, so it is not replaced")
+                          .arg(filePath());
+        return false;
     }
-    m_lastError = error;
-    Log::warn(QStringLiteral("user defaults write failed (%1): %2").arg(m_domain, error));
-    return false;
+    Log::warn(QStringLiteral("user defaults file %1 moved to %2").arg(filePath(), *kept));
+    m_damagedFileInPlace = false;
+    return true;
+}
+
+void UserDefaults::scheduleWrite()
+{
+    m_dirty = true;
+    // Without an event loop to wait for, the assignment is written at once.
+    if (!QCoreApplication::instance() || QThread::currentThread() != thread()) {
+        flush();
+        return;
+    }
+    if (!m_writing && !m_writeTimer.isActive())
+        m_writeTimer.start();
+}
+
+void UserDefaults::writePending()
+{
+    if (!m_dirty || m_writing || !keepDamagedFileAside())
+        return;
+    if (m_fileSize < backgroundWriteSize) {
+        writeNow();
+        return;
+    }
+    m_writing = true;
+    m_dirty = false;
+    // The snapshot shares its data with the store; the store's next change detaches it.
+    m_backgroundWrite.setFuture(QtConcurrent::run([path = filePath(), snapshot = m_values] {
+        WriteOutcome outcome;
+        outcome.error = writeDomainFile(path, snapshot, &outcome.size);
+        return outcome;
+    }));
+}
+
+void UserDefaults::writeNow()
+{
+    WriteOutcome outcome;
+    m_dirty = false;
+    outcome.error = writeDomainFile(filePath(), m_values, &outcome.size);
+    finishWrite(outcome);
+}
+
+void UserDefaults::finishWrite(const WriteOutcome& outcome)
+{
+    m_writing = false;
+    if (outcome.error) {
+        // Written again with the next change or flush, not in a loop.
+        m_dirty = true;
+        m_lastError = *outcome.error;
+        Log::warn(QStringLiteral("user defaults write failed (%1): %2").arg(m_domain, *outcome.error));
+        return;
+    }
+    m_lastError.clear();
+    m_fileSize = outcome.size;
+    // Changes made while the file was being written.
+    if (m_dirty)
+        scheduleWrite();
+}
+
+bool UserDefaults::flush()
+{
+    m_writeTimer.stop();
+    if (m_writing) {
+        m_backgroundWrite.waitForFinished();
+        finishWrite(m_backgroundWrite.result());
+    }
+    if (m_dirty && keepDamagedFileAside())
+        writeNow();
+    return !m_dirty;
 }
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
@@ -369,14 +470,22 @@ UserDefaults::Type UserDefaults::type(const QString& key) const
     return typeOf(object(key));
 }
 
-std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
+std::optional<QVariant> UserDefaults::normalize(const QVariant& value, QString* refusal)
 {
     if (!value.isValid())
         return std::nullopt;
     switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // JSON has no form for NaN or infinity: stored, it would make the whole file unreadable.
+        if (!std::isfinite(value.toDouble())) {
+            if (refusal)
+                *refusal = QStringLiteral("a number that is not finite");
+            return std::nullopt;
+        }
+        return QVariant(value.toDouble());
     case QMetaType::Bool:
     case QMetaType::LongLong:
-    case QMetaType::Double:
     case QMetaType::QString:
     case QMetaType::QByteArray:
         return value;
@@ -396,8 +505,6 @@ std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
             return std::nullopt;
         return QVariant(qlonglong(n));
     }
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
     case QMetaType::QDateTime:
         return value.toDateTime().isValid() ? std::optional<QVariant>(value) : std::nullopt;
     case QMetaType::QStringList: {
@@ -409,7 +516,7 @@ std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
     case QMetaType::QVariantList: {
         QVariantList list;
         for (const QVariant& item : value.toList()) {
-            auto n = normalize(item);
+            auto n = normalize(item, refusal);
             if (!n)
                 return std::nullopt;
             list.append(*n);
@@ -420,7 +527,7 @@ std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
         QVariantMap map;
         const QVariantMap source = value.toMap();
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            auto n = normalize(it.value());
+            auto n = normalize(it.value(), refusal);
             if (!n)
                 return std::nullopt;
             map.insert(it.key(), *n);
@@ -431,7 +538,7 @@ std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
         QVariantMap map;
         const QVariantHash source = value.toHash();
         for (auto it = source.cbegin(); it != source.cend(); ++it) {
-            auto n = normalize(it.value());
+            auto n = normalize(it.value(), refusal);
             if (!n)
                 return std::nullopt;
             map.insert(it.key(), *n);
@@ -439,6 +546,8 @@ std::optional<QVariant> UserDefaults::normalize(const QVariant& value)
         return QVariant(map);
     }
     default:
+        if (refusal)
+            *refusal = QStringLiteral("a value of type %1").arg(QString::fromLatin1(value.typeName()));
         return std::nullopt;
     }
 }
@@ -449,16 +558,19 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
         remove(key);
         return true;
     }
-    auto normalized = normalize(value);
+    QString refusal;
+    auto normalized = normalize(value, &refusal);
     if (!normalized) {
-        Log::warn(QStringLiteral("user defaults: value of type %1 for key %2 cannot be stored")
-                      .arg(QString::fromLatin1(value.typeName()), key));
+        if (refusal.isEmpty())
+            refusal = QStringLiteral("a value of type %1").arg(QString::fromLatin1(value.typeName()));
+        m_lastError = QStringLiteral("%1 cannot be stored under %2").arg(refusal, key);
+        Log::warn(QStringLiteral("user defaults: ") + m_lastError);
         return false;
     }
     m_values.insert(key, *normalized);
-    const bool saved = save();
+    scheduleWrite();
     Q_EMIT changed(key);
-    return saved;
+    return true;
 }
 
 void UserDefaults::remove(const QString& key)
@@ -466,7 +578,7 @@ void UserDefaults::remove(const QString& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
-    save();
+    scheduleWrite();
     Q_EMIT changed(key);
 }
 

@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
 #include <optional>
@@ -13,8 +15,13 @@
 //
 // Values keep their type across a reload (Boolean, integer, floating point, string, data, date,
 // array, dictionary), which the load rules need: a stored value of the wrong type counts as
-// missing. Lookups see the stored value first, then the registered default. Every write is
-// atomic; a file that cannot be read is moved aside, never overwritten, and the store starts empty.
+// missing. Lookups see the stored value first, then the registered default.
+//
+// An assignment changes the value and notifies at once; the file is written once per turn of the
+// event loop however many assignments the turn made (a start assigns every preference), on a
+// worker thread when the file is large, and at quit and destruction. Every write is atomic and
+// private (0600). A file that cannot be read is moved aside, never overwritten, and the store
+// starts empty; while it cannot be moved aside the store stays in memory only.
 //
 // Instances are shared per domain and live on the main thread.
 class UserDefaults : public QObject {
@@ -35,8 +42,13 @@ public:
     static bool setPersistentDomain(const QVariantMap& values, const QString& domain);
     // Removes a whole domain: its file and, when loaded, its stored values.
     static bool removePersistentDomain(const QString& domain);
-    // Forgets every loaded instance so the next access reads the files again (tests only).
+    // Forgets every loaded instance, after writing what is pending, so the next access reads the
+    // files again (tests only).
     static void resetForTesting();
+    // flush() for every loaded domain (at quit and before another process reads the files).
+    static void flushAll();
+
+    ~UserDefaults() override;
 
     QString domain() const { return m_domain; }
     QString filePath() const;
@@ -62,25 +74,55 @@ public:
     std::optional<QVariantMap> dictionaryValue(const QString& key) const;
 
     // Stores a value (an invalid QVariant removes the key). Integral types become integers,
-    // QStringList an array of strings. Returns false for a type the store cannot keep, or when
-    // the file could not be written (the value is kept in memory either way but for bad types).
+    // QStringList an array of strings. A value the store cannot keep (a type it has no form for,
+    // a number that is not finite, also inside an array or dictionary) is refused: false, with
+    // lastError() saying why, and the stored value stays as it was.
     bool setValue(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
+    // Writes what is pending now, waiting for a write already under way. True when the file
+    // holds the current values; otherwise lastError() says why and the values stay in memory
+    // for the next write.
+    bool flush();
+
     QVariantMap storedValues() const { return m_values; }
+    // Why the last refused assignment or failed write failed; empty after a good write.
     QString lastError() const { return m_lastError; }
 
 Q_SIGNALS:
     void changed(const QString& key);
 
 private:
+    struct WriteOutcome {
+        std::optional<QString> error;
+        qint64 size = 0;
+    };
+
     explicit UserDefaults(const QString& domain);
+    static std::optional<QVariant> normalize(const QVariant& value, QString* refusal = nullptr);
+
+    // The disk side of the store: load() reads the file once, scheduleWrite() asks for a write in
+    // this turn of the event loop, and writePending() (a worker thread for a large file) and
+    // writeNow() are the only writers.
     void load();
-    bool save();
-    static std::optional<QVariant> normalize(const QVariant& value);
+    void scheduleWrite();
+    void writePending();
+    void writeNow();
+    void finishWrite(const WriteOutcome& outcome);
+    bool keepDamagedFileAside();
 
     QString m_domain;
     QVariantMap m_values;
     QVariantMap m_registered;
     QString m_lastError;
+
+    // Values changed since the file was last written.
+    bool m_dirty = false;
+    // The file at filePath() could not be read nor moved aside; nothing may replace it.
+    bool m_damagedFileInPlace = false;
+    // Size of the file as last read or written, which decides where the next write runs.
+    qint64 m_fileSize = 0;
+    QTimer m_writeTimer;
+    bool m_writing = false;
+    QFutureWatcher<WriteOutcome> m_backgroundWrite;
 };

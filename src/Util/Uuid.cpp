@@ -11,7 +11,9 @@ QString create()
 
 bool isValid(const QString& text)
 {
-    return text.size() == 36 && !QUuid::fromString(text).isNull();
+    // QUuid parses the nil identifier to its "invalid" value, yet it is valid identifier text.
+    static const QString nil = QStringLiteral("00000000-0000-0000-0000-000000000000");
+    return text.size() == 36 && (!QUuid::fromString(text).isNull() || text == nil);
 }
 
 QString normalized(const QString& text)

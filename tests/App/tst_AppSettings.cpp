@@ -2,6 +2,7 @@
 #include "Util/AppPaths.h"
 #include "Util/UserDefaults.h"
 
+#include "support/TestFiles.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QFile>
@@ -81,9 +82,63 @@ class TestAppSettings : public QObject {
 private Q_SLOTS:
     void init() { m_keychain = PreferencesSandbox::reset({QStringLiteral("ja-JP")}); }
 
+    // A damaged preferences file is kept aside; the API keys in it are the user's, so they move to
+    // the keychain like plain-text keys in the preferences do, and the copy keeps everything else.
+    void damagedPreferencesGiveTheirKeysToTheKeychain_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("keyText"); // the key's bytes in the file: gone from the copy
+        QTest::addColumn<QString>("keychainBefore");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("keychainAfter");
+
+        const QByteArray badNumber = "{\n    \"format\": 1,\n    \"values\": {\n"
+                                     "        \"qx.openAIKey\": {\n            \"string\": \" sk-d\\u00e9mo\\\"1 \"\n        },\n"
+                                     "        \"qx.panelOpacity\": {\n            \"real\": null\n        }\n    }\n}\n";
+        QTest::newRow("a value that does not decode")
+            << badNumber << QByteArray(" sk-d\\u00e9mo\\\"1 ") << QString() << false << QStringLiteral("sk-démo\"1");
+        QTest::newRow("cut off after the key")
+            << QByteArray("{\"format\": 1, \"values\": {\"qx.openAIKey\": {\"string\": \"sk-cut\"}, \"qx.targetLang")
+            << QByteArray("sk-cut") << QString() << false << QStringLiteral("sk-cut");
+        QTest::newRow("cut off inside the key: no key to move, none left")
+            << QByteArray("{\"format\": 1, \"values\": {\"qx.openAIKey\": {\"string\": \"sk-part")
+            << QByteArray("sk-part") << QString() << false << QString();
+        QTest::newRow("the keychain holds a key already")
+            << badNumber << QByteArray(" sk-d\\u00e9mo\\\"1 ") << QStringLiteral("sk-newer") << false
+            << QStringLiteral("sk-newer");
+        QTest::newRow("the keychain cannot be read: the copy keeps the only key")
+            << badNumber << QByteArray() << QString() << true << QString();
+    }
+    void damagedPreferencesGiveTheirKeysToTheKeychain()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, keyText);
+        QFETCH(QString, keychainBefore);
+        QFETCH(bool, locked);
+        QFETCH(QString, keychainAfter);
+        if (!keychainBefore.isEmpty())
+            PreferencesSandbox::setKeychainItem(*m_keychain, QStringLiteral("qx.openAIKey"), keychainBefore);
+        m_keychain->setLocked(locked);
+        const QString path = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
+        QVERIFY(TestFiles::write(path, content));
+
+        AppSettings& settings = AppSettings::shared();
+        m_keychain->setLocked(false);
+        QCOMPARE(PreferencesSandbox::keychainItem(*m_keychain, QStringLiteral("qx.openAIKey")).value_or(QString()),
+                 keychainAfter);
+        if (!locked)
+            QCOMPARE(settings.openAIKey(), keychainAfter);
+
+        const QStringList copies = AppPaths::damagedCopies(path);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(TestFiles::read(copies.first()), keyText.isEmpty() ? content : QByteArray(content).replace(keyText, QByteArray()));
+        QCOMPARE(TestFiles::mode(copies.first()), mode_t(0600));
+    }
+
     void firstStartStoresEveryReadAndFixedSetting()
     {
         AppSettings::shared();
+        QVERIFY(UserDefaults::standard().flush());
 
         const QJsonObject expected = readJsonObject(QStringLiteral(VELTORA_FIXTURES_DIR "/first-start-preferences.json"));
         QVERIFY(!expected.isEmpty());

@@ -1,8 +1,13 @@
 #include "App/TranslationHistoryStore.h"
 #include "Translate/TargetLanguage.h"
+#include "Util/AppPaths.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Uuid.h"
+
+#include "support/FrozenFolder.h"
+#include "support/LogCapture.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,7 +66,10 @@ private Q_SLOTS:
     void init()
     {
         QFile::remove(historyFile());
+        for (const QString& copy : AppPaths::damagedCopies(historyFile()))
+            QFile::remove(copy);
         Localization::setCurrentLanguage(QStringLiteral("en"));
+        LogCapture::clear();
     }
 
     void defaultFileIsInTheApplicationDataFolder()
@@ -94,14 +102,18 @@ private Q_SLOTS:
 
     void readsOtherVersions()
     {
-        // A lower-case id and a key this version does not know.
+        // A lower-case id and a key this version does not know; the nil identifier is an identifier.
         QVERIFY(writeAll(historyFile(), "[{\"id\":\"6f1c2a9e-3b4d-4e5f-8a7b-9c0d1e2f3a4b\",\"source\":\"a\","
                                         "\"translation\":\"b\",\"targetLanguageName\":\"fr\",\"origin\":\"Input\","
-                                        "\"createdAt\":12,\"pinned\":true}]"));
+                                        "\"createdAt\":12,\"pinned\":true},"
+                                        "{\"id\":\"00000000-0000-0000-0000-000000000000\",\"source\":\"c\","
+                                        "\"translation\":\"d\",\"targetLanguageName\":\"fr\",\"origin\":\"Input\","
+                                        "\"createdAt\":11}]"));
         TranslationHistoryStore store(historyFile(), 50);
-        QCOMPARE(store.entries().size(), 1);
+        QCOMPARE(store.entries().size(), 2);
         QCOMPARE(store.entries().first().id, QStringLiteral("6F1C2A9E-3B4D-4E5F-8A7B-9C0D1E2F3A4B"));
         QCOMPARE(store.entries().first().createdAt.seconds(), 12.0);
+        QCOMPARE(store.entries().at(1).id, QStringLiteral("00000000-0000-0000-0000-000000000000"));
     }
 
     void unreadableFileStartsEmpty_data()
@@ -124,9 +136,44 @@ private Q_SLOTS:
         QVERIFY(store.entries().isEmpty());
         QVERIFY_THROWS_EXCEPTION(TranslationHistoryError, TranslationHistoryStore::decode(content));
 
-        // The next recording replaces the damaged file.
+        // The next recording replaces the damaged file, after keeping it aside for the user.
+        QCOMPARE(LogCapture::takeMessages(), QStringList());
         store.record(QStringLiteral("hello"), QStringLiteral("bonjour"), QStringLiteral("fr"), QStringLiteral("Input"));
         QCOMPARE(TranslationHistoryStore(historyFile(), 50).entries(), store.entries());
+        const QStringList kept = AppPaths::damagedCopies(historyFile());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readAll(kept.first()), content);
+        QCOMPARE(TestFiles::mode(kept.first()), mode_t(0600));
+        QCOMPARE(TestFiles::mode(historyFile()), mode_t(0600));
+        const QStringList messages = LogCapture::takeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("history file ") + historyFile() + QStringLiteral(" unreadable (")),
+                 qPrintable(messages.first()));
+        QVERIFY(messages.first().endsWith(QStringLiteral("moved to ") + kept.first()));
+    }
+
+    void aDamagedFileThatCannotBeKeptIsNeverOverwritten()
+    {
+        const QString folder = path(QStringLiteral("frozen"));
+        const QString file = folder + QStringLiteral("/history-v1.json");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeAll(file, "[{\"id\":"));
+        FrozenFolder frozen(folder);
+        if (!frozen.isFrozen())
+            QSKIP("this file system cannot make a folder read-only for this user");
+
+        TranslationHistoryStore store(file, 50);
+        store.record(QStringLiteral("hello"), QStringLiteral("bonjour"), QStringLiteral("fr"), QStringLiteral("Input"));
+        QCOMPARE(sources(store.entries()), QStringList{QStringLiteral("hello")});
+        QCOMPARE(readAll(file), QByteArray("[{\"id\":"));
+        QVERIFY(LogCapture::takeMessages().join(QLatin1Char('\n')).contains(QLatin1String("cannot be moved aside")));
+
+        frozen.thaw();
+        store.record(QStringLiteral("again"), QStringLiteral("encore"), QStringLiteral("fr"), QStringLiteral("Input"));
+        QCOMPARE(sources(TranslationHistoryStore(file, 50).entries()),
+                 (QStringList{QStringLiteral("again"), QStringLiteral("hello")}));
+        QCOMPARE(AppPaths::damagedCopies(file).size(), 1);
+        QCOMPARE(readAll(AppPaths::damagedCopies(file).first()), QByteArray("[{\"id\":"));
     }
 
     void recordsWhatWasShown()
@@ -293,6 +340,7 @@ private Q_SLOTS:
         // Once the folder can be made, the next save writes everything kept in memory.
         QVERIFY(QFile::remove(blocker));
         store.record(QStringLiteral("second"), QStringLiteral("deuxième"), QStringLiteral("fr"), QStringLiteral("Input"));
+        QCOMPARE(TestFiles::mode(blocker), mode_t(0700));
         QCOMPARE(sources(TranslationHistoryStore(file, 50).entries()),
                  (QStringList{QStringLiteral("second"), QStringLiteral("first"), QStringLiteral("old")}));
         QCOMPARE(QDir(blocker).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("history-v1.json")});

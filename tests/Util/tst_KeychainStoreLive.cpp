@@ -67,11 +67,26 @@ int probeLockedKeyring() {
     CommandLine::setArguments({QStringLiteral("veltora-pro")});
     const KeychainStore::Read normalRead = store.string(key);
     const bool set = store.set(QStringLiteral("sk-after"), key);
-    std::printf("test-read=%s normal-read=%s set=%d\n", readStatus(testRead), readStatus(normalRead),
-                int(set));
+    const bool removed = store.remove(key);
+    // Still there: a read fails on the lock instead of finding nothing.
+    CommandLine::setArguments({QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
+    const KeychainStore::Read afterRemove = store.string(key);
+    std::printf("test-read=%s normal-read=%s set=%d remove=%d after-remove=%s\n", readStatus(testRead),
+                readStatus(normalRead), int(set), int(removed), readStatus(afterRemove));
     for (const QString& message : LogCapture::takeMessages())
         std::printf("%s\n", message.toUtf8().constData());
     return 0;
+}
+
+// Runs secret-tool with `input` on its standard input; what it printed.
+QString secretTool(const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(10000))
+        return QStringLiteral("secret-tool did not finish");
+    return QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
 }
 
 QStringList probeOutput(QProcess& child) {
@@ -111,12 +126,40 @@ private Q_SLOTS:
         const QString listing = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
         QCOMPARE(listing.count(QStringLiteral("secret = ")), 1);
         QVERIFY2(listing.contains(QStringLiteral("secret = ") + secret), qPrintable(listing));
+        QVERIFY2(listing.contains(QStringLiteral("schema = com.brannic.VeltoraPro.GenericPassword")),
+                 qPrintable(listing));
 
         QVERIFY(store.remove(key));
         QVERIFY(store.string(key).isMissing());
         QVERIFY(store.remove(key));
         QVERIFY(store.set(QString(), key));
         // Reads of missing items are the ordinary case and log nothing.
+        QCOMPARE(LogCapture::takeMessages(), QStringList());
+    }
+
+    // A key the user stored with secret-tool, as the README says, is the application's key: read,
+    // updated in place and removed, never shadowed by a second item.
+    void itemStoredBySecretToolIsTheSameItem() {
+        const QString service = QStringLiteral("com.brannic.VeltoraPro.test.") + Uuid::create();
+        QCOMPARE(secretTool({QStringLiteral("store"), QStringLiteral("--label=x"), QStringLiteral("service"), service,
+                             QStringLiteral("account"), key},
+                            "sk-from-tool"),
+                 QString());
+        const KeychainStore store(service);
+        QCOMPARE(store.string(key).value(), QStringLiteral("sk-from-tool"));
+
+        QVERIFY(store.set(QStringLiteral("sk-changed"), key));
+        const QString listing = secretTool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("service"),
+                                            service, QStringLiteral("account"), key});
+        QCOMPARE(listing.count(QStringLiteral("secret = ")), 1);
+        QVERIFY2(listing.contains(QStringLiteral("secret = sk-changed")), qPrintable(listing));
+
+        QVERIFY(store.remove(key));
+        QVERIFY(store.string(key).isMissing());
+        QCOMPARE(secretTool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("service"), service,
+                             QStringLiteral("account"), key})
+                     .count(QStringLiteral("secret = ")),
+                 0);
         QCOMPARE(LogCapture::takeMessages(), QStringList());
     }
 
@@ -167,9 +210,11 @@ private Q_SLOTS:
         QVERIFY(child.waitForFinished(60000));
         const QStringList lines = probeOutput(child);
         QVERIFY2(child.exitCode() == 0 && !lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
-        QCOMPARE(lines.at(0), QStringLiteral("test-read=failed normal-read=failed set=0"));
-        QCOMPARE(lines.mid(1).filter(QStringLiteral("Keychain read failed (qx.openAIKey): ")).size(), 2);
+        QCOMPARE(lines.at(0),
+                 QStringLiteral("test-read=failed normal-read=failed set=0 remove=0 after-remove=failed"));
+        QCOMPARE(lines.mid(1).filter(QStringLiteral("Keychain read failed (qx.openAIKey): ")).size(), 3);
         QCOMPARE(lines.mid(1).filter(QStringLiteral("Keychain update failed (qx.openAIKey): ")).size(), 1);
+        QCOMPARE(lines.mid(1).filter(QStringLiteral("Keychain delete failed (qx.openAIKey): ")).size(), 1);
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("sk-")));
     }
 };

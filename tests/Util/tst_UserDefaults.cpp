@@ -1,10 +1,38 @@
 #include "Util/AppPaths.h"
 #include "Util/UserDefaults.h"
 
+#include "support/FrozenFolder.h"
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
+
+namespace {
+
+// The values the file on disk holds, as the next start reads them.
+QJsonObject valuesOnDisk(const QString& path)
+{
+    return QJsonDocument::fromJson(TestFiles::read(path)).object().value(QStringLiteral("values")).toObject();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QStringList damagedCopies()
+{
+    return QDir(AppPaths::configDir()).entryList({UserDefaults::standardDomain() + QStringLiteral(".json.damaged-*")});
+}
+
+} // namespace
 
 class TestUserDefaults : public QObject {
     Q_OBJECT
@@ -111,12 +139,7 @@ private Q_SLOTS:
     void aDamagedFileIsKeptAsideAndTheStoreStartsEmpty()
     {
         QFETCH(QByteArray, content);
-        const QString path = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
-        QVERIFY(AppPaths::ensureDir(AppPaths::configDir()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        QVERIFY(TestFiles::write(AppPaths::userDefaultsFile(UserDefaults::standardDomain()), content));
 
         UserDefaults& d = UserDefaults::standard();
         QVERIFY(d.storedValues().isEmpty());
@@ -125,9 +148,7 @@ private Q_SLOTS:
         const QStringList aside = QDir(AppPaths::configDir())
                                       .entryList({UserDefaults::standardDomain() + QStringLiteral(".json.damaged-*")});
         QCOMPARE(aside.size(), 1);
-        QFile kept(AppPaths::configDir() + QLatin1Char('/') + aside.first());
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(TestFiles::read(AppPaths::configDir() + QLatin1Char('/') + aside.first()), content);
         reload();
         QCOMPARE(UserDefaults::standard().boolValue(QStringLiteral("after")), std::optional<bool>(true));
     }
@@ -174,10 +195,160 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         UserDefaults& d = UserDefaults::standard();
-        QVERIFY(!d.setValue(QStringLiteral("k"), true));
+        QVERIFY(d.setValue(QStringLiteral("k"), true));
+        QVERIFY(!d.flush());
         QVERIFY(!d.lastError().isEmpty());
         QCOMPARE(d.boolValue(QStringLiteral("k")), std::optional<bool>(true));
+
+        // Once the folder can be made, the value kept in memory reaches the file.
         QFile::remove(AppPaths::configDir());
+        QVERIFY(d.flush());
+        QVERIFY(d.lastError().isEmpty());
+        QCOMPARE(valuesOnDisk(d.filePath()).value(QStringLiteral("k")).toObject().value(QStringLiteral("bool")),
+                 QJsonValue(true));
+    }
+
+    void numbersThatAreNotFiniteAreRefused_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("+infinity") << QVariant(inf);
+        QTest::newRow("-infinity") << QVariant(-inf);
+        QTest::newRow("float infinity") << QVariant(std::numeric_limits<float>::infinity());
+        QTest::newRow("inside an array") << QVariant(QVariantList{1.0, inf});
+        QTest::newRow("inside a dictionary") << QVariant(QVariantMap{{QStringLiteral("x"), -inf}});
+    }
+    void numbersThatAreNotFiniteAreRefused()
+    {
+        QFETCH(QVariant, value);
+        UserDefaults& d = UserDefaults::standard();
+        QVERIFY(d.setValue(QStringLiteral("qx.panelOpacity"), 0.8));
+        QVERIFY(d.setValue(QStringLiteral("qx.targetLanguage"), QStringLiteral("ja")));
+        QSignalSpy spy(&d, &UserDefaults::changed);
+
+        QVERIFY(!d.setValue(QStringLiteral("qx.panelOpacity"), value));
+        QVERIFY2(d.lastError().contains(QLatin1String("not finite")), qPrintable(d.lastError()));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(d.doubleValue(QStringLiteral("qx.panelOpacity")), std::optional<double>(0.8));
+        QVERIFY(!UserDefaults::setPersistentDomain({{QStringLiteral("k"), value}}, QStringLiteral("com.brannic.Other")));
+
+        // The next start reads every preference back; nothing was moved aside.
+        reload();
+        QCOMPARE(UserDefaults::standard().doubleValue(QStringLiteral("qx.panelOpacity")), std::optional<double>(0.8));
+        QCOMPARE(UserDefaults::standard().stringValue(QStringLiteral("qx.targetLanguage")),
+                 std::optional<QString>(QStringLiteral("ja")));
+        QVERIFY(damagedCopies().isEmpty());
+    }
+
+    void assignmentsOfOneTurnAreWrittenOnceAfterIt()
+    {
+        UserDefaults& d = UserDefaults::standard();
+        d.setValue(QStringLiteral("first"), 1);
+        QVERIFY(d.flush());
+        const QString path = d.filePath();
+        const ino_t before = inodeOf(path);
+        QVERIFY(before != 0);
+
+        QSignalSpy spy(&d, &UserDefaults::changed);
+        for (int i = 0; i < 40; ++i)
+            d.setValue(QStringLiteral("key%1").arg(i), i);
+        d.remove(QStringLiteral("first"));
+        // Every assignment is visible and announced at once; the file is not touched yet.
+        QCOMPARE(spy.count(), 41);
+        QCOMPARE(d.integerValue(QStringLiteral("key39")), std::optional<qint64>(39));
+        QCOMPARE(inodeOf(path), before);
+        QVERIFY(valuesOnDisk(path).contains(QStringLiteral("first")));
+
+        // One turn of the event loop writes them all in one replacement of the file.
+        QCoreApplication::processEvents();
+        const QJsonObject written = valuesOnDisk(path);
+        QCOMPARE(written.size(), 40);
+        QCOMPARE(written.value(QStringLiteral("key39")).toObject().value(QStringLiteral("int")), QJsonValue("39"));
+        QVERIFY(inodeOf(path) != before);
+    }
+
+    void aLargeFileIsWrittenInTheBackgroundAndInOrder()
+    {
+        const QString large(400 * 1024, QLatin1Char('x'));
+        UserDefaults::standard().setValue(QStringLiteral("large"), large);
+        reload();
+        UserDefaults& d = UserDefaults::standard();
+        const QString path = d.filePath();
+
+        // A second change while the first write is under way is written after it, never lost
+        // under an older snapshot.
+        d.setValue(QStringLiteral("n"), 1);
+        QCoreApplication::processEvents();
+        d.setValue(QStringLiteral("n"), 2);
+        QTRY_COMPARE(valuesOnDisk(path).value(QStringLiteral("n")).toObject().value(QStringLiteral("int")),
+                     QJsonValue("2"));
+
+        // Pending changes reach the file when the store goes away without a turn of the loop.
+        d.setValue(QStringLiteral("n"), 3);
+        QCoreApplication::processEvents();
+        d.setValue(QStringLiteral("n"), 4);
+        reload();
+        QCOMPARE(UserDefaults::standard().integerValue(QStringLiteral("n")), std::optional<qint64>(4));
+        QCOMPARE(UserDefaults::standard().stringValue(QStringLiteral("large"))->size(), large.size());
+    }
+
+    void aDamagedFileThatCannotBeMovedAsideIsNeverOverwritten()
+    {
+        const QByteArray damaged("{\"format\": 1, \"values\": {\"qx.targetLanguage\": {\"string\": \"ja");
+        QVERIFY(TestFiles::write(AppPaths::userDefaultsFile(UserDefaults::standardDomain()), damaged));
+        FrozenFolder frozen(AppPaths::configDir());
+        if (!frozen.isFrozen())
+            QSKIP("this file system cannot make a folder read-only for this user");
+
+        UserDefaults& d = UserDefaults::standard();
+        QVERIFY(d.storedValues().isEmpty());
+        QVERIFY(d.setValue(QStringLiteral("after"), true));
+        QCoreApplication::processEvents();
+        QVERIFY(!d.flush());
+        QVERIFY2(d.lastError().contains(QLatin1String("moved aside")), qPrintable(d.lastError()));
+        QCOMPARE(d.boolValue(QStringLiteral("after")), std::optional<bool>(true));
+        QCOMPARE(TestFiles::read(d.filePath()), damaged);
+
+        // As soon as the folder takes changes again, the damaged file is kept and the values written.
+        frozen.thaw();
+        QVERIFY(d.flush());
+        const QStringList aside = damagedCopies();
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(TestFiles::read(AppPaths::configDir() + QLatin1Char('/') + aside.first()), damaged);
+        reload();
+        QCOMPARE(UserDefaults::standard().boolValue(QStringLiteral("after")), std::optional<bool>(true));
+    }
+
+    void filesAndFoldersArePrivate()
+    {
+        // Left wide open by another program or an earlier version.
+        const QString path = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
+        QVERIFY(TestFiles::write(path, "{\"format\": 1, \"values\": {}}"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        ::chmod(QFile::encodeName(AppPaths::configDir()).constData(), 0755);
+
+        UserDefaults::standard().setValue(QStringLiteral("k"), true);
+        QVERIFY(UserDefaults::standard().flush());
+        QCOMPARE(TestFiles::mode(AppPaths::configDir()), mode_t(0700));
+        QCOMPARE(TestFiles::mode(path), mode_t(0600));
+
+        // A damaged copy kept aside is as private as the file it was.
+        reload();
+        QVERIFY(TestFiles::write(path, "damaged"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        UserDefaults::suite(UserDefaults::standardDomain());
+        QCOMPARE(damagedCopies().size(), 1);
+        QCOMPARE(TestFiles::mode(AppPaths::configDir() + QLatin1Char('/') + damagedCopies().first()), mode_t(0600));
+
+        // A new folder is created private, parents included.
+        reload();
+        QDir(QFileInfo(AppPaths::configDir()).absolutePath()).removeRecursively();
+        UserDefaults::standard().setValue(QStringLiteral("k"), true);
+        QVERIFY(UserDefaults::standard().flush());
+        QCOMPARE(TestFiles::mode(QFileInfo(AppPaths::configDir()).absolutePath()), mode_t(0700));
+        QCOMPARE(TestFiles::mode(AppPaths::configDir()), mode_t(0700));
+        QCOMPARE(TestFiles::mode(path), mode_t(0600));
     }
 };
 

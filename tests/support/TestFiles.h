@@ -1,0 +1,37 @@
+#pragma once
+
+// Small file helpers for tests that look at what the application left on disk.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace TestFiles {
+
+// The permission bits of a file or folder (0600, 0700, ...), 0 when it does not exist.
+inline mode_t mode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaces the file with `data`, creating its folder; false when it cannot.
+inline bool write(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(data) == data.size();
+}
+
+} // namespace TestFiles
