@@ -15,6 +15,7 @@
 #include "Util/NetworkError.h"
 
 #include "support/AwaitTask.h"
+#include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QJsonArray>
@@ -24,9 +25,15 @@
 #include <QTimer>
 
 using Response = LoopbackHttpServer::Response;
+using ChatCompletionFixtures::deltaEvent;
 Q_DECLARE_METATYPE(LoopbackHttpServer::Response)
 
 namespace {
+
+QByteArray wholeChatReply(const QString& content)
+{
+    return QJsonDocument(ChatCompletionFixtures::reply(content)).toJson(QJsonDocument::Compact);
+}
 
 // How a request ended, in one comparable line: "ok: <answer>", "timeout", "too large",
 // "network <code>", "http <status>: <first bytes>", "not configured: <what>", "bad response",
@@ -60,23 +67,6 @@ QString outcomeOf(QCoro::Task<T> task)
     } catch (const CancellationError&) {
         return QStringLiteral("cancelled");
     }
-}
-
-QByteArray deltaEvent(const QString& text)
-{
-    const QJsonObject delta{{QStringLiteral("content"), text}};
-    const QJsonObject event{
-        {QStringLiteral("choices"), QJsonArray{QJsonObject{{QStringLiteral("delta"), delta}}}}};
-    return "data: " + QJsonDocument(event).toJson(QJsonDocument::Compact) + "\n\n";
-}
-
-QByteArray wholeChatReply(const QString& content)
-{
-    const QJsonObject message{{QStringLiteral("role"), QStringLiteral("assistant")},
-                              {QStringLiteral("content"), content}};
-    return QJsonDocument(QJsonObject{{QStringLiteral("choices"),
-                                      QJsonArray{QJsonObject{{QStringLiteral("message"), message}}}}})
-        .toJson(QJsonDocument::Compact);
 }
 
 QJsonObject chatBody()
@@ -204,7 +194,7 @@ private Q_SLOTS:
         QTest::newRow("an error body trickling in")
             << Response(429, Response::Framing::closeDelimited).writeForever("x", 100) << 1.0 << "timeout";
         QTest::newRow("a long line that fits")
-            << Response::eventStream().write(deltaEvent(QString(512 * 1024, QLatin1Char('c')))).write("data: [DONE]\n\n")
+            << Response::eventStream().write(deltaEvent(QString(512 * 1024, QLatin1Char('c')))).write(ChatCompletionFixtures::doneEvent())
             << 30.0 << "ok: " + QString(512 * 1024, QLatin1Char('c'));
     }
 
@@ -225,16 +215,16 @@ private Q_SLOTS:
         QTest::addColumn<Response>("response");
         QTest::addColumn<QString>("expected");
 
-        QByteArray events;
+        Response steady = Response::eventStream();
         for (const QString& piece : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                                      QStringLiteral("e"), QStringLiteral("f")})
-            events += deltaEvent(piece);
+            steady.write(deltaEvent(piece)).wait(200);
+        steady.write(ChatCompletionFixtures::doneEvent());
         QTest::newRow("bytes but no line since the last event")
             << Response::eventStream().write(deltaEvent(QStringLiteral("Hel"))).writeForever("x", 100) << "timeout";
-        QTest::newRow("quiet after the head") << Response::eventStream().wait(20000).write("data: [DONE]\n\n") << "timeout";
+        QTest::newRow("quiet after the head") << Response::eventStream().wait(20000).write(ChatCompletionFixtures::doneEvent()) << "timeout";
         // Each event comes well within the limit, though all of them take longer than it.
-        QTest::newRow("steady events") << Response::eventStream().writeInPieces(events + "data: [DONE]\n\n", 28, 200)
-                                       << "ok: abcdef";
+        QTest::newRow("steady events") << steady << "ok: abcdef";
     }
 
     // Silence between lines ends a stream long before its time-out; the caller's own cancel (after
