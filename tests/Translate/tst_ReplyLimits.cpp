@@ -237,7 +237,7 @@ private Q_SLOTS:
         server->enqueue(response);
         CancelToken token;
         QTimer::singleShot(10000, [token]() mutable { token.cancel(); });
-        QCOMPARE(outcomeOf(chat(true, 60, RequestContext{token})), expected);
+        QCOMPARE(outcomeOf(chat(true, 60, RequestContext().withToken(token))), expected);
     }
 
     void capabilityProbeIsBounded()
