@@ -1,6 +1,8 @@
 #include "Translate/ChatEndpointClient.h"
 
 #include "App/AccountSessionStore.h"
+#include "Translate/CredentialHeader.h"
+#include "Translate/JSONPost.h"
 #include "Util/Async.h"
 #include "Util/Graphemes.h"
 #include "Util/JSONReadError.h"
@@ -14,39 +16,7 @@
 #include <QNetworkReply>
 #include <QStringDecoder>
 
-#include <coroutine>
-
 namespace {
-
-// Resumes the awaiting coroutine when the reply has data to read or has finished (an abort
-// finishes it too).
-class ReplyActivity {
-public:
-    explicit ReplyActivity(QNetworkReply* reply)
-        : m_reply(reply)
-    {
-    }
-
-    bool await_ready() const { return m_reply->isFinished() || m_reply->bytesAvailable() > 0; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        m_handle = handle;
-        const auto wake = [this] {
-            QObject::disconnect(m_readyRead);
-            QObject::disconnect(m_finished);
-            m_handle.resume();
-        };
-        m_readyRead = QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, wake);
-        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, wake);
-    }
-    void await_resume() const {}
-
-private:
-    QNetworkReply* m_reply;
-    std::coroutine_handle<> m_handle;
-    QMetaObject::Connection m_readyRead;
-    QMetaObject::Connection m_finished;
-};
 
 bool isSuccess(int status)
 {
@@ -108,6 +78,7 @@ bool carriesImage(const QJsonObject& body)
 struct StreamState {
     QString answer;
     QStringList rawLines;
+    qsizetype rawSize = 0; // UTF-16 units held in rawLines
     bool sawEvent = false;
 };
 
@@ -120,8 +91,10 @@ bool readStreamLine(const QString& line, StreamState& state, const QString& erro
         return false;
     if (!trimmed.startsWith(QLatin1String("data:"))) {
         // Before any event, such lines may be a whole reply from a server that ignored "stream".
-        if (!state.sawEvent)
+        if (!state.sawEvent) {
             state.rawLines.append(line);
+            state.rawSize += line.size();
+        }
         return false;
     }
     qsizetype start = 5;
@@ -259,7 +232,7 @@ QNetworkAccessManager* ChatEndpointClient::requireSession() const
 QNetworkRequest ChatEndpointClient::makeRequest(const QUrl& url, const ProviderConfig& config, double timeout)
 {
     QNetworkRequest request(url);
-    request.setRawHeader("Authorization", "Bearer " + config.openAIKey.toUtf8());
+    CredentialHeader::authorize(request, "Bearer ", config.openAIKey, QStringLiteral("LLM API Key"));
     request.setRawHeader("Content-Type", "application/json");
     const double milliseconds = timeout * 1000.0;
     request.setTransferTimeout(milliseconds >= 1 && milliseconds < double(std::numeric_limits<int>::max())
@@ -299,16 +272,9 @@ QCoro::Task<ChatEndpointClient::WholeReply> ChatEndpointClient::post(QUrl url, Q
                                                                      double timeout, RequestContext context) const
 {
     context.throwIfCancelled();
-    ReplyPtr reply(requireSession()->post(makeRequest(url, config, timeout), body));
-    co_await awaitReply(reply.get(), context.token);
-    if (NetworkError::isTransportFailure(*reply))
-        throw NetworkError::fromReply(*reply);
-    WholeReply result;
-    const std::optional<int> status = httpStatus(*reply);
-    result.isHTTP = status.has_value();
-    result.status = status.value_or(-1);
-    result.body = reply->readAll();
-    co_return result;
+    QNetworkAccessManager* const session = requireSession();
+    const JSONPost::Reply reply = co_await JSONPost::send(session, makeRequest(url, config, timeout), body, context);
+    co_return WholeReply{reply.isHTTP, reply.status, reply.body};
 }
 
 QCoro::Task<QString> ChatEndpointClient::performChat(QUrl url, QJsonObject body, ProviderConfig config, double timeout,
@@ -347,30 +313,48 @@ QCoro::Task<QString> ChatEndpointClient::readStream(QUrl url, QByteArray body, P
     context.throwIfCancelled();
     ReplyPtr reply(requireSession()->post(makeRequest(url, config, timeout), body));
     QNetworkReply* const stream = reply.get();
+    // The time-out bounds the whole stream; once the head is in, a server must also keep sending
+    // lines (events or keep-alive comments): a byte now and then is no sign of an answer coming.
+    const ReplyTimer deadline(stream, timeout);
+    std::optional<ReplyTimer> silence;
     CancelRegistration abortOnCancel = context.token.onCancel(stream, [stream] {
         if (!stream->isFinished())
             stream->abort();
     });
+    const auto throwIfStopped = [&] {
+        context.throwIfCancelled();
+        if (deadline.expired() || (silence && silence->expired()))
+            throw NetworkError::timedOut();
+    };
 
-    // The head comes with the first bytes of the body, or with the end of a reply without one.
-    while (!stream->isFinished() && stream->bytesAvailable() == 0)
+    // Until the head of the final answer is in: a redirect that is followed shows its own head
+    // first.
+    const auto headIsIn = [stream] {
+        const std::optional<int> status = httpStatus(*stream);
+        return status && (*status < 300 || *status > 399);
+    };
+    while (!stream->isFinished() && stream->bytesAvailable() == 0 && !headIsIn()) {
         co_await ReplyActivity(stream);
+        throwIfStopped();
+    }
     context.throwIfCancelled();
     if (stream->isFinished() && NetworkError::isTransportFailure(*stream))
         throw NetworkError::fromReply(*stream);
     const std::optional<int> status = httpStatus(*stream);
     if (!status)
         throw TranslateError::badResponse(errorLabel);
+    silence.emplace(stream, std::min(timeout, m_streamSilenceLimit));
 
     if (!isSuccess(*status)) {
         constexpr qsizetype errorBodyLimit = 4096;
         QByteArray errorBody;
         for (;;) {
-            errorBody += stream->read(errorBodyLimit - errorBody.size());
+            if (stream->bytesAvailable() > 0)
+                errorBody += stream->read(errorBodyLimit - errorBody.size());
             if (errorBody.size() >= errorBodyLimit || (stream->isFinished() && stream->bytesAvailable() == 0))
                 break;
             co_await ReplyActivity(stream);
-            context.throwIfCancelled();
+            throwIfStopped();
         }
         if (!stream->isFinished())
             stream->abort();
@@ -381,19 +365,32 @@ QCoro::Task<QString> ChatEndpointClient::readStream(QUrl url, QByteArray body, P
     QByteArray pending;
     bool sawEnd = false;
     while (!sawEnd) {
-        pending += stream->readAll();
+        // Read in bounded pieces, so a flood is looked at before the next piece is taken.
+        if (stream->bytesAvailable() > 0)
+            pending += stream->read(maxEventLineBytes + 1);
+        qsizetype lineStart = 0;
         qsizetype lineEnd;
-        while (!sawEnd && (lineEnd = pending.indexOf('\n')) >= 0) {
-            QByteArray line = pending.left(lineEnd);
-            pending.remove(0, lineEnd + 1);
+        while (!sawEnd && (lineEnd = pending.indexOf('\n', lineStart)) >= 0) {
+            QByteArray line = pending.mid(lineStart, lineEnd - lineStart);
+            lineStart = lineEnd + 1;
             if (line.endsWith('\r'))
                 line.chop(1);
+            if (line.size() > maxEventLineBytes)
+                throw NetworkError::replyTooLarge();
             context.throwIfCancelled();
+            silence->restart();
             sawEnd = readStreamLine(QString::fromUtf8(line), state, errorLabel, onDelta);
+            // An answer or a whole reply longer than any real one is a server gone wrong.
+            if (state.answer.size() + state.rawSize > JSONPost::maxReplyBytes)
+                throw NetworkError::replyTooLarge();
         }
+        pending.remove(0, lineStart);
+        if (pending.size() > maxEventLineBytes)
+            throw NetworkError::replyTooLarge();
         if (sawEnd || (stream->isFinished() && stream->bytesAvailable() == 0))
             break;
         co_await ReplyActivity(stream);
+        throwIfStopped();
     }
     context.throwIfCancelled();
     if (!sawEnd) {

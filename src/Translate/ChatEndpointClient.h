@@ -25,7 +25,9 @@ class QNetworkAccessManager;
 // given and are awaited on that manager's thread (the main thread).
 //
 // A request that carries a key or token never follows a redirect to another origin: the
-// credential would go along with it.
+// credential would go along with it. A request ends within its time-out however slowly the
+// server answers, and a reply may not grow without bound (see JSONPost::maxReplyBytes and
+// maxEventLineBytes); both end with NetworkError.
 class ChatEndpointClient {
 public:
     // Receives each text delta of a streamed reply, in order, on the awaiting (main) thread; the
@@ -39,6 +41,14 @@ public:
     explicit ChatEndpointClient(QNetworkAccessManager* session, GatewayStatusSink gatewayStatusSink = {});
 
     QNetworkAccessManager* session() const { return m_session; }
+
+    // The longest line of a server-sent-event stream, in bytes; a longer one fails the request.
+    static constexpr qsizetype maxEventLineBytes = 1024 * 1024;
+    // How long a stream may go without a line once its head has come, in seconds (never longer
+    // than the request's own time-out).
+    static constexpr double defaultStreamSilenceLimit = 60;
+    double streamSilenceLimit() const { return m_streamSilenceLimit; }
+    void setStreamSilenceLimit(double seconds) { m_streamSilenceLimit = seconds; }
 
     // The base address is set and either a key is set or the address names this machine
     // ("localhost", "127.0.0.1", "::1" or "[::1]", exactly as typed).
@@ -72,7 +82,8 @@ public:
     QCoro::Task<WholeReply> post(QUrl url, QByteArray body, ProviderConfig config, double timeout,
                                  RequestContext context) const;
 
-    // The request every call sends: POST headers, credential, timeout and redirect policy.
+    // The request every call sends: POST headers, credential, timeout and redirect policy. Throws
+    // TranslateError::notConfigured("LLM API Key") for a key that cannot be sent as header text.
     static QNetworkRequest makeRequest(const QUrl& url, const ProviderConfig& config, double timeout);
 
     // The string at choices[0].message.content, when the reply has one.
@@ -92,4 +103,5 @@ private:
 
     QPointer<QNetworkAccessManager> m_session;
     GatewayStatusSink m_gatewayStatusSink;
+    double m_streamSilenceLimit = defaultStreamSilenceLimit;
 };

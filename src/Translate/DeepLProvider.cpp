@@ -3,6 +3,7 @@
 #include "App/ProviderConfig.h"
 #include "Translate/BlockProgress.h"
 #include "Translate/ChatEndpointClient.h"
+#include "Translate/CredentialHeader.h"
 #include "Translate/JSONPost.h"
 #include "Translate/TranslateError.h"
 #include "Util/Async.h"
@@ -120,7 +121,7 @@ QCoro::Task<QStringList> DeepLProvider::requestChunk(QPointer<QNetworkAccessMana
         body.insert(QStringLiteral("source_lang"), *sourceCode);
 
     QNetworkRequest request = JSONPost::makeRequest(url, requestTimeoutSeconds);
-    request.setRawHeader("Authorization", "DeepL-Auth-Key " + key.toUtf8());
+    CredentialHeader::authorize(request, "DeepL-Auth-Key ", key, QStringLiteral("DeepL API Key"));
     if (!session)
         throw CancellationError();
     const JSONPost::Reply reply =

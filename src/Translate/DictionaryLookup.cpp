@@ -5,6 +5,7 @@
 #include "Platform/Services.h"
 #include "Platform/SystemDictionary.h"
 #include "Translate/ChatEndpointClient.h"
+#include "Translate/CredentialHeader.h"
 #include "Translate/JSONPost.h"
 #include "Translate/TranslateError.h"
 #include "Util/CancelToken.h"
@@ -278,7 +279,7 @@ QCoro::Task<DictionaryEntry> DictionaryLookup::lookupWithLLM(QString word, Targe
 
     QNetworkRequest request = JSONPost::makeRequest(url, requestTimeoutSeconds);
     if (!config.openAIKey.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + config.openAIKey.toUtf8());
+        CredentialHeader::authorize(request, "Bearer ", config.openAIKey, QStringLiteral("LLM API Key"));
 
     context.throwIfCancelled();
     if (!session)

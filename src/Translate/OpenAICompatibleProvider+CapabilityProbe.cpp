@@ -5,6 +5,8 @@
 
 #include "Translate/OpenAICompatibleProvider.h"
 
+#include "Translate/CredentialHeader.h"
+#include "Translate/JSONPost.h"
 #include "Util/Async.h"
 #include "Util/Graphemes.h"
 #include "Util/JSONReadError.h"
@@ -77,7 +79,7 @@ QCoro::Task<QString> capabilityRequest(QUrl url, QString key, QString model, QPo
     request.setRawHeader("Content-Type", "application/json");
     // A local server needs no key, and an empty credential header is not sent.
     if (!key.isEmpty()) {
-        request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+        CredentialHeader::authorize(request, "Bearer ", key, QStringLiteral("LLM API Key"));
         // The key must not travel on to another origin through a redirect.
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     }
@@ -85,14 +87,10 @@ QCoro::Task<QString> capabilityRequest(QUrl url, QString key, QString model, QPo
     context.throwIfCancelled();
     if (!session)
         throw NetworkError(QNetworkReply::UnknownNetworkError, QStringLiteral("The network session is gone."));
-    ReplyPtr reply(session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    co_await awaitReply(reply.get(), context.token);
-    if (NetworkError::isTransportFailure(*reply))
-        throw NetworkError::fromReply(*reply);
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : -1;
-    const QByteArray bytes = reply->readAll();
+    const JSONPost::Reply reply =
+        co_await JSONPost::send(session, request, QJsonDocument(body).toJson(QJsonDocument::Compact), context);
+    const int status = reply.isHTTP ? reply.status : -1;
+    const QByteArray& bytes = reply.body;
     if (status < 200 || status > 299)
         throw TranslateError::http(status, ChatEndpointClient::strictUtf8(bytes));
 

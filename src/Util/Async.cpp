@@ -55,6 +55,59 @@ QCoro::Task<> awaitReply(QNetworkReply* reply, CancelToken token)
     token.throwIfCancelled();
 }
 
+ReplyActivity::ReplyActivity(QNetworkReply* reply)
+    : m_reply(reply)
+{
+}
+
+bool ReplyActivity::await_ready() const
+{
+    return m_reply->isFinished() || m_reply->bytesAvailable() > 0;
+}
+
+void ReplyActivity::await_suspend(std::coroutine_handle<> handle)
+{
+    m_handle = handle;
+    const auto wake = [this] {
+        QObject::disconnect(m_head);
+        QObject::disconnect(m_readyRead);
+        QObject::disconnect(m_finished);
+        m_handle.resume();
+    };
+    m_head = QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, wake);
+    m_readyRead = QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, wake);
+    m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_reply, wake);
+}
+
+ReplyTimer::ReplyTimer(QNetworkReply* reply, double seconds)
+{
+    const nanoseconds duration = durationFromSeconds(seconds);
+    if (duration <= nanoseconds(0))
+        return;
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    // A QTimer holds at most about 24 days; a longer limit is as good as none.
+    constexpr milliseconds longest(std::numeric_limits<int>::max());
+    m_timer.setInterval(std::min(ceil<milliseconds>(duration), longest));
+    QObject::connect(&m_timer, &QTimer::timeout, reply, [this, reply] {
+        m_expired = true;
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
+    });
+    m_timer.start();
+}
+
+void ReplyTimer::restart()
+{
+    if (m_timer.interval() > 0 && !m_expired)
+        m_timer.start();
+}
+
 namespace AsyncDetail {
 
 bool RaceState::settle(std::exception_ptr failure)

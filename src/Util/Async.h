@@ -35,9 +35,11 @@
 #include <QCoroTask>
 #include <QList>
 #include <QNetworkReply>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -64,6 +66,42 @@ QCoro::Task<> sleepFor(std::chrono::nanoseconds duration, CancelToken token);
 // outcome, errors included (a network "operation cancelled" that our token did not cause is one
 // of those). The reply must stay alive until the wait ends.
 QCoro::Task<> awaitReply(QNetworkReply* reply, CancelToken token);
+
+// Awaitable: resumes the awaiting coroutine when `reply` has its head, has bytes to read or has
+// finished (an abort finishes it too). For reading a body piece by piece; the reply must outlive the wait.
+class ReplyActivity {
+public:
+    explicit ReplyActivity(QNetworkReply* reply);
+
+    bool await_ready() const;
+    void await_suspend(std::coroutine_handle<> handle);
+    void await_resume() const {}
+
+private:
+    QNetworkReply* m_reply;
+    std::coroutine_handle<> m_handle;
+    QMetaObject::Connection m_head;
+    QMetaObject::Connection m_readyRead;
+    QMetaObject::Connection m_finished;
+};
+
+// Aborts `reply` once `seconds` have passed since it was made or last restarted; expired() then
+// tells the reader why the reply ended. The abort is posted to the reply, never run inside the
+// timer's own signal, so the reader may end (and destroy this) as soon as it wakes. Zero or
+// negative seconds: never fires. Keep it beside the reply it guards, for exactly as long.
+class ReplyTimer {
+public:
+    ReplyTimer(QNetworkReply* reply, double seconds);
+    ReplyTimer(const ReplyTimer&) = delete;
+    ReplyTimer& operator=(const ReplyTimer&) = delete;
+
+    void restart();
+    bool expired() const { return m_expired; }
+
+private:
+    QTimer m_timer;
+    bool m_expired = false;
+};
 
 // How withTimeout waits for its deadline: sleepFor, or a stand-in that a test drives. It must end
 // with CancellationError when its token is cancelled.

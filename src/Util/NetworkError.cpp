@@ -32,6 +32,16 @@ NetworkError NetworkError::fromReply(const QNetworkReply& reply)
     // Nothing else aborts a request than its own caller, who has seen its cancel token by then:
     // an abort we get to read here is the transfer timeout.
     if (reply.error() == QNetworkReply::OperationCanceledError || reply.error() == QNetworkReply::TimeoutError)
-        return NetworkError(QNetworkReply::TimeoutError, L("The request timed out."));
+        return timedOut();
     return NetworkError(reply.error(), reply.errorString());
+}
+
+NetworkError NetworkError::timedOut()
+{
+    return NetworkError(QNetworkReply::TimeoutError, L("The request timed out."));
+}
+
+NetworkError NetworkError::replyTooLarge()
+{
+    return NetworkError(QNetworkReply::UnknownContentError, L("The server's reply is too large."));
 }

@@ -8,7 +8,8 @@
 
 // A request that got no usable HTTP reply: refused or dropped connection, unknown host, TLS
 // failure, or a server that went silent for longer than the request's timeout. Engines pass it
-// on unchanged; it is not a cancellation (that is CancellationError).
+// on unchanged; it is not a cancellation (that is CancellationError). A reply that outgrows its
+// limit is one too: the transfer is abandoned before an answer could be read.
 class NetworkError : public std::exception {
 public:
     NetworkError(QNetworkReply::NetworkError code, const QString& message);
@@ -19,6 +20,10 @@ public:
     // Whether the finished reply failed below HTTP (fromReply applies), rather than with an
     // HTTP status that the caller reads itself.
     static bool isTransportFailure(const QNetworkReply& reply);
+    // The request ran past its deadline (or went silent for too long while streaming).
+    static NetworkError timedOut();
+    // The reply grew past what the request may hold; the transfer was abandoned.
+    static NetworkError replyTooLarge();
 
     QNetworkReply::NetworkError code() const { return m_code; }
     bool isTimeout() const { return m_code == QNetworkReply::TimeoutError; }

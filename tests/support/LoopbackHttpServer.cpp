@@ -34,6 +34,10 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// An endless body is written until this much waits in the socket, and resumed below half of it.
+constexpr qint64 endlessHighWater = 1024 * 1024;
+constexpr qint64 endlessLowWater = endlessHighWater / 2;
+
 bool sameName(const QByteArray& a, const QByteArray& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -154,6 +158,12 @@ LoopbackHttpServer::Response& LoopbackHttpServer::Response::wait(int ms)
     return *this;
 }
 
+LoopbackHttpServer::Response& LoopbackHttpServer::Response::writeForever(const QByteArray& bytes, int waitMs)
+{
+    m_steps.append({Step::Kind::endless, bytes, waitMs});
+    return *this;
+}
+
 LoopbackHttpServer::Response& LoopbackHttpServer::Response::hold()
 {
     m_steps.append({Step::Kind::hold, {}, 0});
@@ -183,6 +193,7 @@ struct LoopbackHttpServer::Connection : QObject {
     bool holding = false;
     bool headSent = false;
     bool closed = false;
+    bool pumping = false; // an endless step waits for the send buffer to drain
     Response response;
     int step = 0;
 };
@@ -265,6 +276,13 @@ void LoopbackHttpServer::onNewConnection()
         m_connections.append(connection);
         connect(connection, &QObject::destroyed, this, [this, connection] { m_connections.removeOne(connection); });
         connect(socket, &QTcpSocket::readyRead, connection, [this, connection] { readFrom(connection); });
+        connect(socket, &QTcpSocket::bytesWritten, connection, [this, connection] {
+            // Posted, not called: a write from inside this signal would not signal again.
+            if (connection->pumping && connection->socket->bytesToWrite() < endlessLowWater) {
+                connection->pumping = false;
+                QTimer::singleShot(0, connection, [this, connection] { playNext(connection); });
+            }
+        });
         connect(socket, &QTcpSocket::disconnected, connection, [this, connection] {
             if (!connection->closed && connection->responding) {
                 ++m_clientHangups;
@@ -376,10 +394,12 @@ void LoopbackHttpServer::playNext(Connection* connection)
         QByteArray framing;
         switch (response.m_framing) {
         case Response::Framing::contentLength: {
-            qsizetype total = 0;
+            qint64 total = 0;
             for (const auto& step : std::as_const(response.m_steps)) {
                 if (step.kind == Response::Step::Kind::write)
                     total += step.bytes.size();
+                if (step.kind == Response::Step::Kind::endless)
+                    total += qint64(1) << 40;
             }
             framing = "Content-Length: " + QByteArray::number(total) + "\r\n";
             break;
@@ -402,14 +422,25 @@ void LoopbackHttpServer::playNext(Connection* connection)
         switch (step.kind) {
         case Response::Step::Kind::write:
             sendHead();
-            if (response.m_framing == Response::Framing::chunked) {
-                if (!step.bytes.isEmpty())
-                    socket->write(QByteArray::number(step.bytes.size(), 16) + "\r\n" + step.bytes + "\r\n");
-            } else {
-                socket->write(step.bytes);
-            }
+            writeBody(connection, step.bytes);
             socket->flush();
             break;
+        case Response::Step::Kind::endless:
+            sendHead();
+            // The step repeats: it is never left behind.
+            --connection->step;
+            if (step.bytes.isEmpty())
+                return;
+            if (step.ms > 0) {
+                writeBody(connection, step.bytes);
+                socket->flush();
+                QTimer::singleShot(step.ms, connection, [this, connection] { playNext(connection); });
+                return;
+            }
+            while (socket->bytesToWrite() < endlessHighWater)
+                writeBody(connection, step.bytes);
+            connection->pumping = true;
+            return;
         case Response::Step::Kind::wait:
             socket->flush();
             QTimer::singleShot(step.ms, connection, [this, connection] { playNext(connection); });
@@ -428,6 +459,17 @@ void LoopbackHttpServer::playNext(Connection* connection)
     if (response.m_framing == Response::Framing::chunked)
         socket->write("0\r\n\r\n");
     finishResponse(connection, response.m_framing == Response::Framing::closeDelimited);
+}
+
+void LoopbackHttpServer::writeBody(Connection* connection, const QByteArray& bytes)
+{
+    m_bodyBytesSent += bytes.size();
+    if (connection->response.m_framing == Response::Framing::chunked) {
+        if (!bytes.isEmpty())
+            connection->socket->write(QByteArray::number(bytes.size(), 16) + "\r\n" + bytes + "\r\n");
+    } else {
+        connection->socket->write(bytes);
+    }
 }
 
 void LoopbackHttpServer::finishResponse(Connection* connection, bool closeAfter)

@@ -60,6 +60,11 @@ public:
         // The bytes cut at the given offsets, with `waitMs` between two pieces.
         Response& writeSplitAt(const QByteArray& bytes, const QList<int>& offsets, int waitMs = 0);
         Response& wait(int ms);
+        // Sends `bytes` again and again, with `waitMs` between two sends, until the client hangs
+        // up: an endless body, an endless line, or a trickle of a byte every `waitMs`. Without a
+        // wait it keeps the socket's send buffer topped up. Steps after it never run; with
+        // contentLength framing the head announces a length that is never reached.
+        Response& writeForever(const QByteArray& bytes, int waitMs = 0);
         // Pauses until LoopbackHttpServer::release() (or the test ends).
         Response& hold();
         // Closes the connection at this point, finished or not. Writes after it are never sent but
@@ -74,7 +79,7 @@ public:
     private:
         friend class LoopbackHttpServer;
         struct Step {
-            enum class Kind { write, wait, hold, drop };
+            enum class Kind { write, wait, hold, drop, endless };
             Kind kind;
             QByteArray bytes;
             int ms = 0;
@@ -108,6 +113,8 @@ public:
     // Requests received whose response has not finished yet, and the most there ever were.
     int inFlight() const { return m_inFlight; }
     int peakInFlight() const { return m_peakInFlight; }
+    // Body bytes sent so far, over all connections.
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
     // Connections the client closed while their response was still being sent or held.
     int clientHangups() const { return m_clientHangups; }
     bool waitForHangups(int count, int timeoutMs = 5000);
@@ -129,6 +136,7 @@ private:
     void readFrom(Connection* connection);
     void startResponse(Connection* connection, Response response);
     void playNext(Connection* connection);
+    void writeBody(Connection* connection, const QByteArray& bytes);
     void finishResponse(Connection* connection, bool closeAfter);
     void endInFlight(Connection* connection);
 
@@ -140,6 +148,7 @@ private:
     int m_inFlight = 0;
     int m_peakInFlight = 0;
     int m_clientHangups = 0;
+    qint64 m_bodyBytesSent = 0;
     int m_unclaimed = 0;
     bool m_failOnUnclaimed = true;
 };
