@@ -29,6 +29,8 @@ constexpr int fileFormat = 1;
 // takes long enough to stall the interface.
 constexpr qint64 backgroundWriteSize = 256 * 1024;
 
+bool volatileDomains = false;
+
 std::map<QString, std::unique_ptr<UserDefaults>>& instances()
 {
     static std::map<QString, std::unique_ptr<UserDefaults>> map;
@@ -98,8 +100,12 @@ std::optional<QVariant> decode(const QJsonValue& json)
             return std::nullopt;
         return QVariant(*result);
     }
-    if (tag == QLatin1String("date") && v.isDouble())
-        return QVariant(ReferenceDate(v.toDouble()).toDateTime());
+    if (tag == QLatin1String("date") && v.isDouble()) {
+        const auto date = ReferenceDate::fromStoredSeconds(v.toDouble());
+        if (!date)
+            return std::nullopt;
+        return QVariant(date->toDateTime());
+    }
     if (tag == QLatin1String("array") && v.isArray()) {
         QVariantList list;
         for (const QJsonValue& item : v.toArray()) {
@@ -211,11 +217,32 @@ UserDefaults& UserDefaults::suite(const QString& name)
     return *it->second;
 }
 
+void UserDefaults::makeEveryDomainVolatile()
+{
+    volatileDomains = true;
+    // Stores loaded before the switch drop what they still meant to write.
+    for (auto& [domain, store] : instances()) {
+        store->m_writeTimer.stop();
+        if (store->m_writing) {
+            store->m_backgroundWrite.waitForFinished();
+            store->m_writing = false;
+        }
+        store->m_dirty = false;
+    }
+}
+
+bool UserDefaults::everyDomainIsVolatile()
+{
+    return volatileDomains;
+}
+
 QVariantMap UserDefaults::persistentDomain(const QString& domain)
 {
     auto& map = instances();
     if (auto it = map.find(domain); it != map.end())
         return it->second->m_values;
+    if (volatileDomains)
+        return {};
     const ReadResult read = readDomainFile(AppPaths::userDefaultsFile(domain));
     return read.ok ? read.values : QVariantMap();
 }
@@ -230,6 +257,8 @@ bool UserDefaults::setPersistentDomain(const QVariantMap& values, const QString&
         normalized.insert(it.key(), *value);
     }
     auto& map = instances();
+    if (volatileDomains)
+        suite(domain);
     if (auto it = map.find(domain); it != map.end()) {
         UserDefaults& store = *it->second;
         const QVariantMap before = store.m_values;
@@ -264,7 +293,7 @@ bool UserDefaults::removePersistentDomain(const QString& domain)
         store.m_damagedFileInPlace = false;
     }
     const QString path = AppPaths::userDefaultsFile(domain);
-    const bool removed = !QFile::exists(path) || QFile::remove(path);
+    const bool removed = volatileDomains || !QFile::exists(path) || QFile::remove(path);
     if (auto it = map.find(domain); it != map.end()) {
         for (const QString& key : keys)
             Q_EMIT it->second->changed(key);
@@ -311,6 +340,8 @@ QString UserDefaults::filePath() const
 
 void UserDefaults::load()
 {
+    if (volatileDomains)
+        return;
     const QString path = filePath();
     ReadResult read = readDomainFile(path);
     m_fileSize = read.size;
@@ -348,6 +379,8 @@ bool UserDefaults::keepDamagedFileAside()
 
 void UserDefaults::scheduleWrite()
 {
+    if (volatileDomains)
+        return;
     m_dirty = true;
     // Without an event loop to wait for, the assignment is written at once.
     if (!QCoreApplication::instance() || QThread::currentThread() != thread()) {
@@ -378,6 +411,10 @@ void UserDefaults::writePending()
 
 void UserDefaults::writeNow()
 {
+    if (volatileDomains) {
+        m_dirty = false;
+        return;
+    }
     WriteOutcome outcome;
     m_dirty = false;
     outcome.error = writeDomainFile(filePath(), m_values, &outcome.size);

@@ -47,6 +47,12 @@ public:
     static void resetForTesting();
     // flush() for every loaded domain (at quit and before another process reads the files).
     static void flushAll();
+    // From now on every domain, standard and suites, lives in memory only: no file is read,
+    // written or removed, and the domain functions above act on the loaded stores. A regression
+    // run assigns preferences freely and may end at a time-out before any restore, so it must
+    // never reach the user's files. There is no way back within the process.
+    static void makeEveryDomainVolatile();
+    static bool everyDomainIsVolatile();
 
     ~UserDefaults() override;
 

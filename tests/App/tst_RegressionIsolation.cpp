@@ -138,6 +138,28 @@ private Q_SLOTS:
         QCOMPARE(snapshotOfUserFolders(), before);
         QCOMPARE(keyringItems(), itemsBefore);
 
+        // Preferences live in memory only: a file in the root is not read, and none is written,
+        // replaced or removed, whatever the store is asked.
+        const QString standardFile = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
+        const QString suiteFile = AppPaths::userDefaultsFile(QStringLiteral("velto.fixture-suite"));
+        const QByteArray planted = R"({"format": 1, "values": {"velto.interfaceLanguage": {"string": "ja"}}})";
+        write(standardFile, planted);
+        UserDefaults::resetForTesting();
+        UserDefaults& standard = UserDefaults::standard();
+        QVERIFY(!standard.object(QStringLiteral("velto.interfaceLanguage")).isValid());
+        QVERIFY(standard.setValue(QStringLiteral("velto.interfaceLanguage"), QStringLiteral("ko")));
+        QVERIFY(standard.flush());
+        QVERIFY(UserDefaults::setPersistentDomain({{QStringLiteral("k"), 1}}, QStringLiteral("velto.fixture-suite")));
+        QCOMPARE(UserDefaults::persistentDomain(QStringLiteral("velto.fixture-suite")).value(QStringLiteral("k")),
+                 QVariant(qlonglong(1)));
+        UserDefaults::flushAll();
+        QVERIFY(UserDefaults::removePersistentDomain(UserDefaults::standardDomain()));
+        QVERIFY(!UserDefaults::standard().object(QStringLiteral("velto.interfaceLanguage")).isValid());
+        QFile standardOnDisk(standardFile);
+        QVERIFY(standardOnDisk.open(QIODevice::ReadOnly));
+        QCOMPARE(standardOnDisk.readAll(), planted);
+        QVERIFY(!QFileInfo::exists(suiteFile));
+
         RegressionIsolation::removePrivateRoot();
         QVERIFY(!QFileInfo::exists(root));
     }

@@ -1,4 +1,5 @@
 #include "App/Regression/RuntimeRegression.h"
+#include "Util/UserDefaults.h"
 
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
@@ -56,6 +57,7 @@ bool openStandardStream(QFile& file, FILE* stream) {
 } // namespace
 
 void prepareIsolatedRun() {
+    UserDefaults::makeEveryDomainVolatile();
     QString error;
     if (!RegressionIsolation::enterPrivateRoot(&error))
         rootError() = error.isEmpty() ? QStringLiteral("unknown error") : error;
