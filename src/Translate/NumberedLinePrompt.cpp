@@ -51,6 +51,14 @@ bool isUnicodeLineBreak(QChar c)
     }
 }
 
+// Every kind of line break inside one text, CR LF counted once: the model would repeat any of
+// them and so split the text's numbered line.
+const QRegularExpression& lineBreakPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\\r\\n|[\\n\\x{0B}\\x{0C}\\r\\x{85}\\x{2028}\\x{2029}]"));
+    return pattern;
+}
+
 // The reply's lines, with a carriage return before a line feed taken as part of the line end.
 QStringList replyLines(const QString& text)
 {
@@ -64,11 +72,12 @@ QStringList replyLines(const QString& text)
 
 const QRegularExpression& numberedLinePattern()
 {
-    // (*ANY): "." stops at, and "$" may precede, any Unicode line end, as in the usual
-    // Unicode regular-expression engines; \s and \d are Unicode classes.
+    // The reply is already split at line feeds, so the rest of the line is the translation
+    // whatever it holds: a vertical tab, a lone carriage return or U+2028 the model repeated from
+    // the source must neither hide the number nor end the text. \s and \d are Unicode classes.
     static const QRegularExpression pattern(
-        QStringLiteral("(*ANY)^\\s*(\\d{1,4})\\s*[\\.\u3001\\):\uFF1A\\-]\\s*(.*)$"),
-        QRegularExpression::UseUnicodePropertiesOption);
+        QStringLiteral("^\\s*(\\d{1,4})\\s*[\\.\u3001\\):\uFF1A\\-]\\s*(.*)\\z"),
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::DotMatchesEverythingOption);
     return pattern;
 }
 
@@ -150,7 +159,7 @@ QString NumberedLinePrompt::userMessage(const QStringList& texts)
     lines.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         QString text = texts.at(i);
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(lineBreakPattern(), QStringLiteral(" "));
         lines.append(QString::number(i + 1) + QStringLiteral(". ") + text);
     }
     return lines.join(QLatin1Char('\n'));

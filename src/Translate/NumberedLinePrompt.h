@@ -18,8 +18,8 @@ public:
     static QString systemPrompt(const std::optional<TargetLanguage>& source, const TargetLanguage& target,
                                 LLMStyle style, const QString& glossary);
 
-    // "1. first\n2. second": each text on one numbered line, its line feeds turned into spaces so
-    // that one text never spans two numbers.
+    // "1. first\n2. second": each text on one numbered line, each of its line breaks (of every
+    // kind, CR LF as one) turned into a space so that one text never spans two numbers.
     static QString userMessage(const QStringList& texts);
 
     // Exactly `expected` translations in order, or TranslateError::badResponse when a line is

@@ -91,6 +91,10 @@ private Q_SLOTS:
         QCOMPARE(NumberedLinePrompt::userMessage(texts),
                  QStringLiteral("1. Hello\n2. two lines \n3. \n4.   spaced  "));
         QCOMPARE(NumberedLinePrompt::userMessage({}), QString());
+        // Every kind of line break is one space, so each text keeps one numbered line.
+        QCOMPARE(NumberedLinePrompt::userMessage({QStringLiteral("a\vb\fc\rd\r\ne"),
+                                                  QStringLiteral("f\u0085g\u2028h\u2029i")}),
+                 QStringLiteral("1. a b c d e\n2. f g h i"));
     }
 
     void parseNumbered_data()
@@ -139,6 +143,19 @@ private Q_SLOTS:
                                               << QStringList{QStringLiteral("Bonjour tout le monde")};
         QTest::newRow("too many unnumbered lines") << QStringLiteral("a\nb\nc") << 2 << QStringList();
         QTest::newRow("empty reply") << QStringLiteral("  \n ") << 1 << QStringList();
+        // A line break other than a line feed inside a numbered line belongs to its translation.
+        const std::pair<const char*, QString> breaks[] = {
+            {"VT", QStringLiteral("\v")},          {"FF", QStringLiteral("\f")},
+            {"lone CR", QStringLiteral("\r")},     {"NEL", QStringLiteral("\u0085")},
+            {"LS", QStringLiteral("\u2028")},      {"PS", QStringLiteral("\u2029")}};
+        for (const auto& [name, lineBreak] : breaks) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 inside the last line").arg(QLatin1String(name))))
+                << QStringLiteral("1. Hello\n2. Wor") + lineBreak + QStringLiteral("ld") << 2
+                << QStringList{QStringLiteral("Hello"), QStringLiteral("Wor") + lineBreak + QStringLiteral("ld")};
+            QTest::newRow(qPrintable(QStringLiteral("%1 inside a lone line").arg(QLatin1String(name))))
+                << QStringLiteral("1. a") + lineBreak + QStringLiteral("b") << 1
+                << QStringList{QStringLiteral("a") + lineBreak + QStringLiteral("b")};
+        }
     }
     void parseNumbered()
     {

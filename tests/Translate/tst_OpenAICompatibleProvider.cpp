@@ -174,6 +174,20 @@ private Q_SLOTS:
         QVERIFY(sent.body.contains("\"temperature\":0.2"));
     }
 
+    // Texts holding line breaks other than a line feed (a word processor's \v, a lone \r, U+2028)
+    // still go out one numbered line each, so a model that repeats its input answers every line.
+    void textsWithOtherLineBreaks()
+    {
+        server->setHandler([](const LoopbackHttpServer::Request& request) { return Chat::numberedEcho(request, upper); });
+        const QStringList texts{QStringLiteral("one\vtwo"), QStringLiteral("three\rfour"), QStringLiteral("five\u2028six"),
+                                QStringLiteral("seven\u0085eight\fnine\u2029ten")};
+        const Outcome outcome = outcomeOf(translate(texts, config()));
+        QCOMPARE(outcome.kind, Outcome::ok);
+        QCOMPARE(outcome.value, (QStringList{QStringLiteral("ONE TWO"), QStringLiteral("THREE FOUR"),
+                                             QStringLiteral("FIVE SIX"), QStringLiteral("SEVEN EIGHT NINE TEN")}));
+        QCOMPARE(server->requests().size(), 1);
+    }
+
     // A reply that drops a line is asked again in halves, one after the other; nothing is filled
     // in from the source.
     void droppedLineIsAskedAgainInHalves()
