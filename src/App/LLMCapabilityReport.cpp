@@ -57,7 +57,8 @@ std::optional<LLMCapabilityReport> LLMCapabilityReport::fromJson(const QJsonValu
         = LLMCapabilityState::fromJson(object.value(QLatin1String("structuredOutput")));
     const auto thinkingDisabled
         = LLMCapabilityState::fromJson(object.value(QLatin1String("thinkingDisabled")));
-    if (!baseURL.isString() || !model.isString() || !testedAt.isDouble() || !details.isObject() || !text
+    if (!baseURL.isString() || !model.isString() || !testedAt.isDouble()
+        || !ReferenceDate::fromStoredSeconds(testedAt.toDouble()) || !details.isObject() || !text
         || !vision || !structuredOutput || !thinkingDisabled)
         return std::nullopt;
 

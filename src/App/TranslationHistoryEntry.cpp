@@ -174,6 +174,9 @@ std::optional<TranslationHistoryEntry> TranslationHistoryEntry::fromJson(const Q
     const QJsonValue createdAt = object.value(QLatin1String("createdAt"));
     if (!createdAt.isDouble())
         return fail(QStringLiteral("an entry lacks the number \"createdAt\""));
-    entry.createdAt = ReferenceDate(createdAt.toDouble());
+    const auto created = ReferenceDate::fromStoredSeconds(createdAt.toDouble());
+    if (!created)
+        return fail(QStringLiteral("an entry's \"createdAt\" is not a date"));
+    entry.createdAt = *created;
     return entry;
 }

@@ -69,6 +69,8 @@ private Q_SLOTS:
         QTest::newRow("vision not a state") << "vision" << QJsonValue(QStringLiteral("partial"));
         QTest::newRow("state in capitals") << "text" << QJsonValue(QStringLiteral("Supported"));
         QTest::newRow("date as text") << "testedAt" << QJsonValue(QStringLiteral("2025-12-01T00:00:00Z"));
+        QTest::newRow("date out of range") << "testedAt" << QJsonValue(1e300);
+        QTest::newRow("date beyond 64-bit milliseconds") << "testedAt" << QJsonValue(9223372036000000.0);
         QTest::newRow("model null") << "model" << QJsonValue(QJsonValue::Null);
         QTest::newRow("details not an object") << "details" << QJsonValue(QJsonArray());
         QTest::newRow("details with a number")

@@ -126,6 +126,10 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
         QTest::newRow("not a list") << "{\"entries\":[" + good + "]}";
         QTest::newRow("date as text") << QByteArray(good).replace("\"createdAt\":1", "\"createdAt\":\"1\"").prepend('[').append(']');
+        QTest::newRow("date out of range")
+            << QByteArray(good).replace("\"createdAt\":1", "\"createdAt\":1e300").prepend('[').append(']');
+        QTest::newRow("date beyond 64-bit milliseconds")
+            << QByteArray(good).replace("\"createdAt\":1", "\"createdAt\":9223372036000000").prepend('[').append(']');
         QTest::newRow("id not a UUID") << "[{\"id\":\"42\"" + good.mid(good.indexOf(",\"source\"")) + "]";
     }
     void unreadableFileStartsEmpty()

@@ -135,6 +135,13 @@ private Q_SLOTS:
         QTest::newRow("array") << QByteArray("[1,2]");
         QTest::newRow("unknown layout") << QByteArray("{\"k\": true}");
         QTest::newRow("bad value") << QByteArray("{\"format\": 1, \"values\": {\"k\": {\"int\": \"x\"}}}");
+        // Dates a date cannot hold: read as valid once, they came back rewritten by the next save.
+        QTest::newRow("date beyond 64-bit milliseconds")
+            << QByteArray("{\"format\": 1, \"values\": {\"k\": {\"date\": 9223372036000000}}}");
+        QTest::newRow("date far out of range") << QByteArray("{\"format\": 1, \"values\": {\"k\": {\"date\": 1e300}}}");
+        QTest::newRow("date far before") << QByteArray("{\"format\": 1, \"values\": {\"k\": {\"date\": -1e300}}}");
+        QTest::newRow("date inside an array")
+            << QByteArray("{\"format\": 1, \"values\": {\"k\": {\"array\": [{\"date\": 1e20}]}}}");
     }
     void aDamagedFileIsKeptAsideAndTheStoreStartsEmpty()
     {
