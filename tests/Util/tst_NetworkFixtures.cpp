@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -153,6 +154,23 @@ private Q_SLOTS:
         QVERIFY(held->isFinished());
         QCOMPARE(held->readAll(), QByteArray("kept"));
         QCOMPARE(fake.inFlight(), 0);
+    }
+
+    // A test may drop the fake while a reply still runs and another waits for its deferred
+    // deletion: both go with the fake, and nothing touches the fake once it is gone.
+    void droppingTheFakeTakesItsReplies()
+    {
+        auto fake = std::make_unique<FakeNetworkAccessManager>();
+        fake->enqueue(FakeNetworkAccessManager::Response::text(200, "slow").held());
+        fake->enqueue(FakeNetworkAccessManager::Response::text(200, "done"));
+        QPointer<QNetworkReply> running = fake->get(QNetworkRequest(QUrl(QStringLiteral("http://a.invalid/1"))));
+        QPointer<QNetworkReply> finished = fake->get(QNetworkRequest(QUrl(QStringLiteral("http://a.invalid/2"))));
+        QVERIFY(QTest::qWaitFor([&] { return finished->isFinished(); }));
+        finished->deleteLater();
+        fake.reset();
+        QVERIFY(!running);
+        QVERIFY(!finished);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Bodies split at arbitrary points, CRLF included, reach the client byte for byte, in pieces.

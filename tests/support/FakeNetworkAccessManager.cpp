@@ -53,6 +53,9 @@ public:
     qint64 bytesAvailable() const override { return m_body.size() - m_readPosition + QIODevice::bytesAvailable(); }
     bool isSequential() const override { return true; }
 
+    // The manager is going away: this reply no longer reports to it.
+    void detach() { m_manager = nullptr; }
+
     void release()
     {
         m_held = false;
@@ -242,7 +245,18 @@ FakeNetworkAccessManager::FakeNetworkAccessManager(QObject* parent)
 {
 }
 
-FakeNetworkAccessManager::~FakeNetworkAccessManager() = default;
+FakeNetworkAccessManager::~FakeNetworkAccessManager()
+{
+    // The replies are children, which ~QObject would delete after this class is gone, while
+    // they (running, or queued for deletion by their callers) still point at it. They go first.
+    const auto replies = m_replies;
+    for (const QPointer<FakeNetworkReply>& reply : replies) {
+        if (reply) {
+            reply->detach();
+            delete reply.data();
+        }
+    }
+}
 
 void FakeNetworkAccessManager::enqueue(Response response)
 {
