@@ -1,9 +1,23 @@
 // The desktop session the integration tests rely on, checked from inside a test, and the
 // application started in it.
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include <csignal>
+
+// Whether the process has a handler for SIGTERM, from the caught-signal mask the kernel shows.
+static bool catchesTermination(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
 
 class TestDesktopSession : public QObject {
     Q_OBJECT
@@ -61,6 +75,11 @@ private Q_SLOTS:
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), {});
         QVERIFY(app.waitForStarted(10000));
+        // The signal is only a clean quit once the application handles it; before that (a slow
+        // start under a sanitizer) it would simply end the process.
+        QVERIFY2(QTest::qWaitFor([&] { return catchesTermination(app.processId()) || app.state() != QProcess::Running; },
+                                 60000),
+                 "the application never started handling SIGTERM");
         QVERIFY2(!app.waitForFinished(2000), "the application exited on its own");
         QCOMPARE(app.state(), QProcess::Running);
         ::kill(pid_t(app.processId()), SIGTERM);
