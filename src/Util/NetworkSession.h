@@ -9,4 +9,9 @@ namespace NetworkSession {
 
 QNetworkAccessManager* shared();
 
+// Makes `session` the shared session, for a launch mode that must answer every request itself.
+// Only before anything has taken the shared session: false, and `session` unused, afterwards.
+// The session is kept until the process ends.
+bool install(QNetworkAccessManager* session);
+
 } // namespace NetworkSession

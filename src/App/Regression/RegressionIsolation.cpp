@@ -1,8 +1,11 @@
 #include "App/Regression/RegressionIsolation.h"
 
+#include "App/Regression/FixtureSession.h"
+
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
+#include "Util/NetworkSession.h"
 #include "Util/Uuid.h"
 
 #include <QDir>
@@ -49,6 +52,14 @@ void removePrivateRoot() {
 
 void installSecretStore() {
     Platform::Services::install<Platform::SecretStore>(std::make_shared<Platform::MemorySecretStore>());
+}
+
+bool installRefusingNetworkSession() {
+    auto* session = new FixtureSession();
+    if (NetworkSession::install(session))
+        return true;
+    delete session;
+    return false;
 }
 
 } // namespace RegressionIsolation

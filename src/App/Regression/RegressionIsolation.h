@@ -20,4 +20,10 @@ void removePrivateRoot();
 // Installs the in-memory secret store in place of the desktop's keyring.
 void installSecretStore();
 
+// Makes the process-wide network session a FixtureSession without a fake, so every request that
+// does not go through a test's own session fails locally and is recorded. Call after the
+// application object exists and before anything takes the shared session; false when something
+// already has.
+bool installRefusingNetworkSession();
+
 } // namespace RegressionIsolation

@@ -65,6 +65,9 @@ void prepareIsolatedRun() {
 
 void installIsolatedServices() {
     RegressionIsolation::installSecretStore();
+    // Taken already, the shared session could reach the network: the run must not pass.
+    if (!RegressionIsolation::installRefusingNetworkSession())
+        RegressionLog::shared().record(QStringLiteral("Regression suite could not install its refusing network session"));
 }
 
 void regressionPhase(const QString& phase) {

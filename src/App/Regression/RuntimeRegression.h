@@ -18,7 +18,8 @@ RegressionOrder order();
 // Before the application object, the interface language or any store exists: the private root
 // and the in-memory preferences. A root that cannot be made is reported by runCLI.
 void prepareIsolatedRun();
-// After the platform backends: the in-memory secret store in place of the keyring.
+// After the application object and the platform backends: the in-memory secret store in place of
+// the keyring, and the refusing process-wide network session.
 void installIsolatedServices();
 
 // Runs the suite and ends the process; never returns.

@@ -1,0 +1,5 @@
+add_executable(fixture_probe ${CMAKE_CURRENT_LIST_DIR}/fixture_probe.cpp)
+target_link_libraries(fixture_probe PRIVATE veltora)
+veltora_add_test(tst_FixtureEndpoints LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_FixtureEndpoints.cpp)
+target_compile_definitions(tst_FixtureEndpoints PRIVATE VELTORA_FIXTURE_PROBE="$<TARGET_FILE:fixture_probe>")
+add_dependencies(tst_FixtureEndpoints fixture_probe)
