@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>Browser automation is not yet allowed for %1$@. Open System Settings → Privacy &amp; Security → Automation, enable %2$@ under Veltora Pro, then try web translation again.</source>
-            <translation>%1$@ のブラウザ自動操作はまだ許可されていません。「システム設定」→「プライバシーとセキュリティ」→「オートメーション」を開き、Veltora Pro の下で %2$@ を有効にしてから、もう一度ウェブ翻訳をお試しください。</translation>
-        </message>
-        <message>
             <source>%1$@ is not running.</source>
             <translation>%1$@ は起動していません。</translation>
         </message>
@@ -24,10 +20,6 @@
             <translation>前面のアプリのウインドウが見つかりません。</translation>
         </message>
         <message>
-            <source>AppleScript execution failed (%1$@): %2$@</source>
-            <translation>AppleScript の実行に失敗しました（%1$@）：%2$@</translation>
-        </message>
-        <message>
             <source>%1$@ There are currently no open windows.</source>
             <translation>%1$@ には現在開いているウインドウがありません。</translation>
         </message>
@@ -42,22 +34,6 @@
         <message>
             <source>The browser returned an unexpected result. Open a regular webpage and check again.</source>
             <translation>ブラウザから予期しない結果が返されました。通常のウェブページを開いてから、もう一度確認してください。</translation>
-        </message>
-        <message>
-            <source>In Safari Settings → Advanced, turn on Show features for web developers. Then under Developer → Automation, enable Allow JavaScript from Apple Events.</source>
-            <translation>Safari の設定 →「詳細」で「Web 開発者向け機能を表示」をオンにします。続いて「開発者」→「自動化」で「Apple Events からの JavaScript を許可」を有効にしてください。</translation>
-        </message>
-        <message>
-            <source>In Microsoft Edge, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>Microsoft Edge で「表示」→「開発 / 管理」を選び、「Apple Events からの JavaScript を許可」を有効にしてください。</translation>
-        </message>
-        <message>
-            <source>In Arc, look for Allow JavaScript from Apple Events under Settings → Advanced or View → Developer.</source>
-            <translation>Arc では、「設定」→「詳細」または「表示」→「開発者」にある「Apple Events からの JavaScript を許可」を探してください。</translation>
-        </message>
-        <message>
-            <source>In the browser’s menu bar, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>ブラウザのメニューバーで「表示」→「開発者」を選び、「Apple Events からの JavaScript を許可」を有効にしてください。</translation>
         </message>
         <message>
             <source>Accessibility</source>

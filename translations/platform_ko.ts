@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>Browser automation is not yet allowed for %1$@. Open System Settings → Privacy &amp; Security → Automation, enable %2$@ under Veltora Pro, then try web translation again.</source>
-            <translation>%1$@에 대한 브라우저 자동화가 아직 허용되지 않았습니다. 시스템 설정 → 개인정보 보호 및 보안 → 자동화를 열고 Veltora Pro 아래에서 %2$@을(를) 켠 다음 웹 번역을 다시 시도하세요.</translation>
-        </message>
-        <message>
             <source>%1$@ is not running.</source>
             <translation>%1$@이(가) 실행 중이 아닙니다.</translation>
         </message>
@@ -24,10 +20,6 @@
             <translation>앞에 있는 앱의 창을 찾을 수 없습니다.</translation>
         </message>
         <message>
-            <source>AppleScript execution failed (%1$@): %2$@</source>
-            <translation>AppleScript 실행 실패(%1$@): %2$@</translation>
-        </message>
-        <message>
             <source>%1$@ There are currently no open windows.</source>
             <translation>%1$@ 현재 열려 있는 창이 없습니다.</translation>
         </message>
@@ -42,22 +34,6 @@
         <message>
             <source>The browser returned an unexpected result. Open a regular webpage and check again.</source>
             <translation>브라우저가 예상하지 못한 결과를 반환했습니다. 일반 웹페이지를 연 다음 다시 확인하세요.</translation>
-        </message>
-        <message>
-            <source>In Safari Settings → Advanced, turn on Show features for web developers. Then under Developer → Automation, enable Allow JavaScript from Apple Events.</source>
-            <translation>Safari 설정 → 고급에서 '웹 개발자용 기능 보기'를 켭니다. 그런 다음 개발자 → 자동화에서 'Apple 이벤트의 JavaScript 허용'을 켜세요.</translation>
-        </message>
-        <message>
-            <source>In Microsoft Edge, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>Microsoft Edge에서 보기 → 개발자를 선택하고 'Apple 이벤트의 JavaScript 허용'을 켜세요.</translation>
-        </message>
-        <message>
-            <source>In Arc, look for Allow JavaScript from Apple Events under Settings → Advanced or View → Developer.</source>
-            <translation>Arc에서는 설정 → 고급 또는 보기 → 개발자에서 'Apple 이벤트의 JavaScript 허용'을 찾으세요.</translation>
-        </message>
-        <message>
-            <source>In the browser’s menu bar, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>브라우저 메뉴 막대에서 보기 → 개발자를 선택하고 'Apple 이벤트의 JavaScript 허용'을 켜세요.</translation>
         </message>
         <message>
             <source>Accessibility</source>

@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>Browser automation is not yet allowed for %1$@. Open System Settings → Privacy &amp; Security → Automation, enable %2$@ under Veltora Pro, then try web translation again.</source>
-            <translation>尚未允许对 %1$@ 进行浏览器自动化。请打开“系统设置”→“隐私与安全性”→“自动化”，在 Veltora Pro 下启用 %2$@，然后再试一次网页翻译。</translation>
-        </message>
-        <message>
             <source>%1$@ is not running.</source>
             <translation>%1$@ 未在运行。</translation>
         </message>
@@ -24,10 +20,6 @@
             <translation>找不到前台应用的窗口。</translation>
         </message>
         <message>
-            <source>AppleScript execution failed (%1$@): %2$@</source>
-            <translation>AppleScript 执行失败（%1$@）：%2$@</translation>
-        </message>
-        <message>
             <source>%1$@ There are currently no open windows.</source>
             <translation>%1$@ 当前没有打开的窗口。</translation>
         </message>
@@ -42,22 +34,6 @@
         <message>
             <source>The browser returned an unexpected result. Open a regular webpage and check again.</source>
             <translation>浏览器返回了意外的结果。请打开一个普通网页后再检查一次。</translation>
-        </message>
-        <message>
-            <source>In Safari Settings → Advanced, turn on Show features for web developers. Then under Developer → Automation, enable Allow JavaScript from Apple Events.</source>
-            <translation>在 Safari 设置 → 高级中，打开“显示网页开发者功能”。然后在“开发者”→“自动化”下，启用“允许来自 Apple 事件的 JavaScript”。</translation>
-        </message>
-        <message>
-            <source>In Microsoft Edge, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>在 Microsoft Edge 中，选择“视图”→“开发者”，并启用“允许来自 Apple 事件的 JavaScript”。</translation>
-        </message>
-        <message>
-            <source>In Arc, look for Allow JavaScript from Apple Events under Settings → Advanced or View → Developer.</source>
-            <translation>在 Arc 中，请在“设置”→“高级”或“视图”→“开发者”下找到“允许来自 Apple 事件的 JavaScript”。</translation>
-        </message>
-        <message>
-            <source>In the browser’s menu bar, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>在浏览器的菜单栏中，选择“视图”→“开发者”，并启用“允许来自 Apple 事件的 JavaScript”。</translation>
         </message>
         <message>
             <source>Accessibility</source>

@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>Browser automation is not yet allowed for %1$@. Open System Settings → Privacy &amp; Security → Automation, enable %2$@ under Veltora Pro, then try web translation again.</source>
-            <translation>尚未允許對 %1$@ 進行瀏覽器自動化。請打開「系統設定」→「隱私權與安全性」→「自動化」，在 Veltora Pro 下啟用 %2$@，然後再試一次網頁翻譯。</translation>
-        </message>
-        <message>
             <source>%1$@ is not running.</source>
             <translation>%1$@ 未在執行。</translation>
         </message>
@@ -24,10 +20,6 @@
             <translation>找不到前景應用程式的視窗。</translation>
         </message>
         <message>
-            <source>AppleScript execution failed (%1$@): %2$@</source>
-            <translation>AppleScript 執行失敗（%1$@）：%2$@</translation>
-        </message>
-        <message>
             <source>%1$@ There are currently no open windows.</source>
             <translation>%1$@ 目前沒有開啟的視窗。</translation>
         </message>
@@ -42,22 +34,6 @@
         <message>
             <source>The browser returned an unexpected result. Open a regular webpage and check again.</source>
             <translation>瀏覽器傳回了非預期的結果。請開啟一般網頁後再檢查一次。</translation>
-        </message>
-        <message>
-            <source>In Safari Settings → Advanced, turn on Show features for web developers. Then under Developer → Automation, enable Allow JavaScript from Apple Events.</source>
-            <translation>在 Safari 設定 → 進階中，開啟「顯示網頁開發者功能」。然後在「開發者」→「自動化」下，啟用「允許來自 Apple 事件的 JavaScript」。</translation>
-        </message>
-        <message>
-            <source>In Microsoft Edge, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>在 Microsoft Edge 中，選擇「顯示方式」→「開發人員」，並啟用「允許來自 Apple 事件的 JavaScript」。</translation>
-        </message>
-        <message>
-            <source>In Arc, look for Allow JavaScript from Apple Events under Settings → Advanced or View → Developer.</source>
-            <translation>在 Arc 中，請在「設定」→「進階」或「顯示方式」→「開發者」下找到「允許來自 Apple 事件的 JavaScript」。</translation>
-        </message>
-        <message>
-            <source>In the browser’s menu bar, choose View → Developer and enable Allow JavaScript from Apple Events.</source>
-            <translation>在瀏覽器的選單列中，選擇「顯示方式」→「開發者」，並啟用「允許來自 Apple 事件的 JavaScript」。</translation>
         </message>
         <message>
             <source>Accessibility</source>

@@ -14,6 +14,8 @@ const QList<BrowserProfile>& BrowserProfile::all()
         {QStringLiteral("com.vivaldi.Vivaldi"), QStringLiteral("Vivaldi"), QStringLiteral("Vivaldi"), D::chromium},
         {QStringLiteral("com.operasoftware.Opera"), QStringLiteral("Opera"), QStringLiteral("Opera"), D::chromium},
         {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), QStringLiteral("Firefox"), D::chromium},
+        // The Chromium-family browser Linux distributions ship.
+        {QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium"), QStringLiteral("Chromium"), D::chromium},
     };
     return rows;
 }

@@ -2,31 +2,55 @@
 
 #include "Capture/BrowserProfile.h"
 #include "Capture/CaptureError.h"
+#include "Capture/CapturedPage.h"
 #include "Util/AppleScriptError.h"
 
 #include <QCoro/QCoroTask>
 
 #include <variant>
 
-// One conversation with the front tab of one browser: JavaScript wrapped in an automation
-// script, run through the script runner, its completion value returned as text.
+// One conversation with the chosen tab of one browser: JavaScript run through the browser bridge
+// in the driven instance of that browser, its completion value returned as text.
 struct BrowserScriptCapture {
     BrowserProfile profile;
     QString requestID; // chosen by the caller, a fresh UUID per capture
+
+    // A script's answer with the address of the tab it ran in, as the browser reports it.
+    struct TabAnswer {
+        QString value;
+        QString url;
+    };
 
     // The automation script that runs `javaScript` in the front tab of the profile's browser;
     // with `requireWebPage`, a tab that shows no http(s) page answers the page sentinel.
     QString scriptSource(const QString& javaScript, bool requireWebPage) const;
 
-    // Runs the JavaScript and returns its completion value. Throws AppleScriptError::notRunning
-    // for a browser without windows, AppleScriptError::webpageRequired for a tab without a web
-    // page, and what classify makes of a failed script.
+    // Runs the JavaScript in the browser's chosen tab, after every earlier call to that browser,
+    // and returns its completion value: strings unchanged, numbers in decimal, Booleans "true" or
+    // "false", the empty text for anything else. Throws
+    // - CaptureError::javascriptFromAppleEventsDisabled when no driven instance of the browser
+    //   runs, or when the user works in an instance of that browser that this application did
+    //   not start (nothing runs then);
+    // - AppleScriptError::notRunning when the driven instance has no tab;
+    // - AppleScriptError::webpageRequired when a web page is required and the tab shows none;
+    // - CaptureError::providerUnavailable ("%1$@ is not running.") when the browser quits;
+    // - AppleScriptError::executionFailed for an exception in the page (code 1), a refused call
+    //   (the protocol's code) or a call past its deadline (-1712).
+    // What the page says never decides which of these is thrown.
     QCoro::Task<QString> executeJavaScript(const QString& javaScript, bool requireWebPage) const;
+    // The same, with the address of the tab the script ran in.
+    QCoro::Task<TabAnswer> executeJavaScriptWithAddress(const QString& javaScript, bool requireWebPage) const;
 
     using Failure = std::variant<CaptureError, AppleScriptError>;
     // Turns one failed script (message, error number) into the error to throw; the first
     // matching rule wins, on the message in lower case.
     static Failure classify(const QString& message, qint32 code, const BrowserProfile& profile);
+
+    // Reads the text collection script's reply. Throws CaptureError::emptyContent (the browser's
+    // name) for an empty reply, TranslateError::badResponse for one that is not valid UTF-8 or not
+    // the expected JSON (null members count as absent; a member of another type spoils the whole
+    // reply), and CaptureError::providerUnavailable for a reply that carries a page script's error.
+    static CapturedPage parse(const QString& reply, const BrowserProfile& profile);
 
     static inline const QString noWindowSentinel = QStringLiteral("__QX_NO_WINDOW__");
     static inline const QString needsWebPageSentinel = QStringLiteral("__QX_NEEDS_WEB_PAGE__");

@@ -13,8 +13,7 @@ struct Row {
 
 // Desktop-file ids and WM_CLASS names (instance or class) of each application. Document
 // applications are matched by role: the Linux office suites, viewers and plain-text editors
-// stand where their counterparts stand in the document and Office features. Chromium has no row:
-// it is not one of the scriptable browsers and keeps its own identifier.
+// stand where their counterparts stand in the document and Office features.
 const Row rows[] = {
     {"com.brannic.VeltoraPro", {"com.brannic.VeltoraPro", "veltora-pro", "Veltora Pro"}},
     {"com.brannic.Veltora", {"com.brannic.Veltora", "veltora"}},
@@ -28,6 +27,7 @@ const Row rows[] = {
     {"com.vivaldi.Vivaldi", {"vivaldi", "vivaldi-stable", "vivaldi-snapshot", "com.vivaldi.Vivaldi"}},
     {"com.operasoftware.Opera", {"opera", "com.opera.Opera"}},
     {"org.mozilla.firefox", {"firefox", "firefox-esr", "org.mozilla.firefox", "org.mozilla.firefox_esr"}},
+    {"org.chromium.Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium"}},
 
     {"com.kingsoft.wpsoffice.mac",
      {"wps", "et", "wpp", "wpspdf", "wps-office-wps", "wps-office-et", "wps-office-wpp", "wps-office-pdf",

@@ -1,6 +1,8 @@
+#include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
+#include "Platform/LinuxBrowserBridge.h"
 #include "Platform/LinuxGlobalHotkeys.h"
 #include "Platform/LinuxOnDeviceTranslation.h"
 #include "Platform/LinuxWorkspace.h"
@@ -25,6 +27,7 @@ void installLinuxBackends()
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
+    Services::install<BrowserBridge>(std::make_shared<LinuxBrowserBridge>());
 }
 
 } // namespace Platform

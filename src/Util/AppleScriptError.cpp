@@ -28,7 +28,7 @@ QString AppleScriptError::description() const
 {
     switch (m_kind) {
     case Kind::executionFailed:
-        return Lf("AppleScript execution failed (%1$@): %2$@", QString::number(m_number), m_text);
+        return Lf("Browser script failed (%1$@): %2$@", QString::number(m_number), m_text);
     case Kind::notRunning:
         return Lf("%1$@ There are currently no open windows.", m_text);
     case Kind::webpageRequired:

@@ -1,48 +1,25 @@
 #include "Util/BrowserScriptAccess.h"
 
 #include "Capture/BrowserScriptCapture.h"
+#include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
 #include "Util/AppleScriptRunner.h"
 #include "Util/Localization.h"
-#include "Util/ScriptEscape.h"
+#include "Util/Log.h"
 #include "Util/Uuid.h"
 
-#include <QCoro/QCoroTimer>
-
 namespace {
-
-constexpr int quitChecks = 20;
-constexpr std::chrono::milliseconds quitCheckInterval{400};
-
-BrowserScriptAccess::Sleep& sleeper()
-{
-    static BrowserScriptAccess::Sleep sleep;
-    return sleep;
-}
-
-QCoro::Task<void> pause(std::chrono::milliseconds duration)
-{
-    if (const BrowserScriptAccess::Sleep& sleep = sleeper()) {
-        co_await sleep(duration);
-        co_return;
-    }
-    co_await QCoro::sleepFor(duration);
-}
 
 bool scriptable(const std::optional<BrowserProfile>& row)
 {
     return row && row->bundleID != BrowserProfile::firefoxBundleID;
 }
 
-bool anyAlive(const QString& bundleID)
+qint64 drivenInstance(const QString& bundleID)
 {
-    Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
-    if (!workspace)
-        return false;
-    const QList<Platform::RunningApplication> instances = workspace->runningApplications(bundleID);
-    return std::any_of(instances.cbegin(), instances.cend(),
-                       [workspace](const Platform::RunningApplication& app) { return !workspace->isTerminated(app); });
+    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
+    return bridge ? bridge->drivenProcessId(bundleID) : 0;
 }
 
 } // namespace
@@ -73,7 +50,9 @@ QCoro::Task<BrowserScriptAccess::Check> BrowserScriptAccess::probe(QString bundl
     const std::optional<BrowserProfile> row = BrowserProfile::profile(bundleID);
     if (!scriptable(row) || !isInstalled(bundleID))
         co_return Check::of(Check::Kind::notInstalled);
-    if (!AppleScriptRunner::isRunning(bundleID))
+    // The browser runs when the user's own instance or the driven one does; with only the user's
+    // own, the script below answers that scripting is off there.
+    if (!AppleScriptRunner::isRunning(bundleID) && drivenInstance(bundleID) == 0)
         co_return Check::of(Check::Kind::notRunning);
     const BrowserScriptCapture capture{*row, Uuid::create()};
     std::exception_ptr failure;
@@ -92,14 +71,9 @@ QCoro::Task<BrowserScriptAccess::Check> BrowserScriptAccess::probe(QString bundl
 
 QString BrowserScriptAccess::instructions(const BrowserProfile& profile)
 {
-    if (profile.dialect == BrowserProfile::Dialect::safari)
-        return L("In Safari Settings → Advanced, turn on Show features for web developers. Then under Developer → "
-                 "Automation, enable Allow JavaScript from Apple Events.");
-    if (profile.bundleID == QLatin1String("com.microsoft.edgemac"))
-        return L("In Microsoft Edge, choose View → Developer and enable Allow JavaScript from Apple Events.");
-    if (profile.bundleID == QLatin1String("company.thebrowser.Browser"))
-        return L("In Arc, look for Allow JavaScript from Apple Events under Settings → Advanced or View → Developer.");
-    return L("In the browser’s menu bar, choose View → Developer and enable Allow JavaScript from Apple Events.");
+    return Lf("Veltora Pro runs page scripts only in the %1$@ window that it opens with its own profile: open that "
+              "window with Relaunch in the browser settings.",
+              profile.displayName);
 }
 
 bool BrowserScriptAccess::isInstalled(const QString& bundleID)
@@ -122,29 +96,11 @@ QCoro::Task<void> BrowserScriptAccess::relaunch(QString bundleID)
     const std::optional<BrowserProfile> row = BrowserProfile::profile(bundleID);
     if (!scriptable(row) || !isInstalled(bundleID))
         co_return;
-    if (!AppleScriptRunner::isRunning(bundleID)) {
-        openBrowser(bundleID);
+    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
+    if (!bridge)
         co_return;
-    }
-    const QString quit =
-        QStringLiteral("tell application \"") + ScriptEscape::appleScript(row->appleScriptName) + QStringLiteral("\" to quit");
-    bool quitSent = true;
-    try {
-        co_await AppleScriptRunner::run(quit);
-    } catch (...) {
-        quitSent = false;
-    }
-    if (!quitSent)
-        co_return; // the browser is left running, and not reopened
-    for (int check = 0; check < quitChecks; ++check) {
-        if (anyAlive(bundleID))
-            co_await pause(quitCheckInterval);
-    }
-    if (!anyAlive(bundleID))
-        openBrowser(bundleID);
-}
-
-void BrowserScriptAccess::setSleepForTesting(Sleep sleep)
-{
-    sleeper() = std::move(sleep);
+    // Only the driven instance is ever started; the user's own instance is left as it is.
+    const Platform::BrowserBridge::LaunchResult result = co_await bridge->launch(bundleID, {});
+    if (result == Platform::BrowserBridge::LaunchResult::notStarted)
+        Log::warn(QStringLiteral("the browser for page scripts did not start: ") + bundleID);
 }

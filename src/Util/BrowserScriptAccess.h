@@ -4,9 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <chrono>
 #include <exception>
-#include <functional>
 
 // Whether a browser can be scripted now, the steps that allow it, and opening or restarting it.
 // Stateless; main thread.
@@ -28,16 +26,14 @@ public:
 
     // Tries the conditions in order and reports the first that fails. Never throws.
     static QCoro::Task<Check> probe(QString bundleID);
-    // The localised steps that turn on JavaScript from automation in the browser.
+    // Where the user can run page scripts in that browser: the window this application opens
+    // with its own profile, and the relaunch action that opens it.
     static QString instructions(const BrowserProfile& profile);
     static bool isInstalled(const QString& bundleID);
     static void openBrowser(const QString& bundleID);
-    // Quits the browser and opens it again; gives up silently when it does not quit.
+    // Starts the browser instance that page scripts run in (with its own profile) when it does not
+    // run yet. The user's own instance of the browser is never quit.
     static QCoro::Task<void> relaunch(QString bundleID);
 
     static inline const QString readyMarker = QStringLiteral("veltora-browser-ready");
-
-    // The pause between two checks of a quitting browser; tests replace it.
-    using Sleep = std::function<QCoro::Task<void>(std::chrono::milliseconds)>;
-    static void setSleepForTesting(Sleep sleep);
 };

@@ -328,10 +328,10 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("tell application \"System Events\" to get name of first process whose frontmost is true")});
         host->enqueue(Platform::FakeScriptHost::failure(-1743, QStringLiteral("Not authorized to send Apple events to System Events.")));
         QCOMPARE(TestSupport::awaitTask(Permissions::requestAutomation()),
-                 QStringLiteral("AppleScript execution failed (-1743): Not authorized to send Apple events to System Events."));
+                 QStringLiteral("Browser script failed (-1743): Not authorized to send Apple events to System Events."));
         Platform::Services::install<Platform::ScriptHost>(std::make_shared<Platform::LinuxScriptHost>());
         QCOMPARE(TestSupport::awaitTask(Permissions::requestAutomation()),
-                 QStringLiteral("AppleScript execution failed (-1): Unable to compile script"));
+                 QStringLiteral("Browser script failed (-1): Unable to compile script"));
     }
 };
 

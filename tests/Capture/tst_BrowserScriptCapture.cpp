@@ -1,17 +1,9 @@
-// The browser table, the automation script built around a page's JavaScript, how its replies and
-// failures become results and errors, and the capture errors' texts.
+// The browser table, the automation script built around a page's JavaScript, how failures of such
+// a script are classified, and the capture errors' texts.
 #include "Capture/BrowserScriptCapture.h"
-#include "Platform/FakeScriptHost.h"
-#include "Platform/Services.h"
 #include "Util/BrowserScriptAccess.h"
 
-#include "support/AwaitTask.h"
-
 #include <QTest>
-
-using Platform::FakeScriptHost;
-using Outcome = Platform::ScriptHost::Outcome;
-Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 
@@ -30,16 +22,7 @@ QString describe(const BrowserScriptCapture::Failure& failure)
 class TestBrowserScriptCapture : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<FakeScriptHost> m_host;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_host = std::make_shared<FakeScriptHost>();
-        Platform::Services::install<Platform::ScriptHost>(m_host);
-    }
-    void cleanup() { Platform::Services::clear(); }
-
     void browserTable()
     {
         QStringList order;
@@ -56,6 +39,7 @@ private Q_SLOTS:
                             QStringLiteral("com.vivaldi.Vivaldi|Vivaldi|Vivaldi|chromium"),
                             QStringLiteral("com.operasoftware.Opera|Opera|Opera|chromium"),
                             QStringLiteral("org.mozilla.firefox|Firefox|Firefox|chromium"),
+                            QStringLiteral("org.chromium.Chromium|Chromium|Chromium|chromium"),
                         }));
         QCOMPARE(BrowserProfile::profile(std::nullopt), std::nullopt);
         QCOMPARE(BrowserProfile::profile(QStringLiteral("com.google.chrome")), std::nullopt); // exact comparison
@@ -98,50 +82,6 @@ private Q_SLOTS:
         QVERIFY(renamedCapture.scriptSource(js, false).startsWith(QLatin1String("tell application \"Safari\"\n")));
     }
 
-    void replies_data()
-    {
-        QTest::addColumn<Outcome>("outcome");
-        QTest::addColumn<QString>("result");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("text returned untrimmed") << FakeScriptHost::text(QStringLiteral(" 42 \n")) << QStringLiteral(" 42 \n") << QString();
-        QTest::newRow("empty text") << FakeScriptHost::text(QString()) << QString() << QString();
-        QTest::newRow("no window") << FakeScriptHost::text(QStringLiteral("__QX_NO_WINDOW__")) << QString()
-                                   << QStringLiteral("Chrome There are currently no open windows.");
-        QTest::newRow("no web page") << FakeScriptHost::text(QStringLiteral("__QX_NEEDS_WEB_PAGE__")) << QString()
-                                     << QStringLiteral("Open a regular webpage in this browser, then check again.");
-        QTest::newRow("sentinel with a line feed is a result")
-            << FakeScriptHost::text(QStringLiteral("__QX_NO_WINDOW__\n")) << QStringLiteral("__QX_NO_WINDOW__\n") << QString();
-        QTest::newRow("refused permission classified")
-            << FakeScriptHost::failure(-1743, QStringLiteral("anything")) << QString()
-            << QStringLiteral("Browser automation is not yet allowed for Chrome. Open System Settings → Privacy & Security → "
-                              "Automation, enable Chrome under Veltora Pro, then try web translation again.");
-        QTest::newRow("unclassified failure keeps its text")
-            << FakeScriptHost::failure(-2741, QStringLiteral("Expected end of line")) << QString()
-            << QStringLiteral("AppleScript execution failed (-2741): Expected end of line");
-    }
-    void replies()
-    {
-        QFETCH(Outcome, outcome);
-        QFETCH(QString, result);
-        QFETCH(QString, error);
-        m_host->enqueue(outcome);
-        const QString js = QStringLiteral("return \"a\\\\b\";\n\tx\r");
-        QString got;
-        QString failure;
-        try {
-            const BrowserScriptCapture capture{row("com.google.Chrome"), QStringLiteral("id")};
-            got = TestSupport::awaitTask(capture.executeJavaScript(js, false));
-        } catch (const CaptureError& e) {
-            failure = e.description();
-        } catch (const AppleScriptError& e) {
-            failure = e.description();
-        }
-        QCOMPARE(failure, error);
-        QCOMPARE(got, result);
-        QCOMPARE(m_host->sources.size(), 1);
-        QVERIFY(m_host->sources.first().contains(QStringLiteral("javascript \"return \\\"a\\\\\\\\b\\\";\\n\\tx\\r\"\n")));
-    }
-
     void classify_data()
     {
         QTest::addColumn<QString>("bundleID");
@@ -154,9 +94,9 @@ private Q_SLOTS:
         auto denial = [](const char* name, const char* bundleID, const char* message, qint32 code, const QString& outcome) {
             QTest::newRow(name) << QString::fromUtf8(bundleID) << QString::fromUtf8(message) << code << outcome;
         };
-        const QString denied = QStringLiteral("permission:Browser automation is not yet allowed for %1. Open System Settings → "
-                                              "Privacy & Security → Automation, enable %1 under Veltora Pro, then try web "
-                                              "translation again.");
+        const QString denied = QStringLiteral("permission:Browser automation is not yet allowed for %1. Veltora Pro runs page "
+                                              "scripts only in the %1 window that it opens with its own profile: open it with "
+                                              "Relaunch in the browser settings, then try web translation again.");
         denial("-1743 with any message", "com.google.Chrome", "whatever", -1743, denied.arg(QLatin1String("Chrome")));
         denial("-1744", "com.apple.Safari", "", -1744, denied.arg(QLatin1String("Safari")));
         denial("not authorized message", "com.brave.Browser", "Not authorized to send Apple events to Brave Browser.", 1, denied.arg(QLatin1String("Brave")));

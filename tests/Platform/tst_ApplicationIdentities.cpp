@@ -40,7 +40,7 @@ private Q_SLOTS:
         QTest::newRow("writer") << QStringList{QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice")} << QStringLiteral("com.microsoft.Word");
         QTest::newRow("first known name wins") << QStringList{QStringLiteral("unknown"), QStringLiteral("Evince"), QStringLiteral("google-chrome")} << QStringLiteral("com.apple.Preview");
         QTest::newRow("this application") << QStringList{QStringLiteral("veltora-pro")} << QStringLiteral("com.brannic.VeltoraPro");
-        QTest::newRow("chromium keeps its own") << QStringList{QStringLiteral("chromium"), QStringLiteral("Chromium")} << QString();
+        QTest::newRow("chromium") << QStringList{QStringLiteral("chromium"), QStringLiteral("Chromium")} << QStringLiteral("org.chromium.Chromium");
         QTest::newRow("terminal") << QStringList{QStringLiteral("xterm"), QStringLiteral("XTerm")} << QString();
         QTest::newRow("empty") << QStringList{QString()} << QString();
     }

@@ -109,21 +109,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::newRow("no number")
             << FakeScriptHost::failure(QVariant(), QStringLiteral("boom")) << -1 << QStringLiteral("boom")
-            << QStringLiteral("AppleScript execution failed (-1): boom");
+            << QStringLiteral("Browser script failed (-1): boom");
         QTest::newRow("number and message")
             << FakeScriptHost::failure(-1743, QStringLiteral("Not authorized to send Apple events to Google Chrome."))
             << -1743 << QStringLiteral("Not authorized to send Apple events to Google Chrome.")
-            << QStringLiteral("AppleScript execution failed (-1743): Not authorized to send Apple events to Google Chrome.");
+            << QStringLiteral("Browser script failed (-1743): Not authorized to send Apple events to Google Chrome.");
         QTest::newRow("number given as text") << FakeScriptHost::failure(QStringLiteral("12"), QStringLiteral("x")) << -1
-                                              << QStringLiteral("x") << QStringLiteral("AppleScript execution failed (-1): x");
+                                              << QStringLiteral("x") << QStringLiteral("Browser script failed (-1): x");
         QTest::newRow("number beyond 32 bits") << FakeScriptHost::failure(qint64(1) << 40, QStringLiteral("x")) << -1
-                                               << QStringLiteral("x") << QStringLiteral("AppleScript execution failed (-1): x");
+                                               << QStringLiteral("x") << QStringLiteral("Browser script failed (-1): x");
         QTest::newRow("message missing") << FakeScriptHost::failure(5, QVariant()) << 5 << QStringLiteral("unknown")
-                                         << QStringLiteral("AppleScript execution failed (5): unknown");
+                                         << QStringLiteral("Browser script failed (5): unknown");
         QTest::newRow("message not text") << FakeScriptHost::failure(5, 17) << 5 << QStringLiteral("unknown")
-                                          << QStringLiteral("AppleScript execution failed (5): unknown");
+                                          << QStringLiteral("Browser script failed (5): unknown");
         QTest::newRow("no script object") << FakeScriptHost::notCompiled() << -1 << QStringLiteral("Unable to compile script")
-                                          << QStringLiteral("AppleScript execution failed (-1): Unable to compile script");
+                                          << QStringLiteral("Browser script failed (-1): Unable to compile script");
     }
     void failures()
     {
