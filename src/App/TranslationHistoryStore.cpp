@@ -94,6 +94,16 @@ void TranslationHistoryStore::record(const QString& source, const QString& trans
         Log::warn(QStringLiteral("history not saved, kept in memory: ") + *error);
 }
 
+void TranslationHistoryStore::setEntries(QList<TranslationHistoryEntry> entries)
+{
+    if (entries.size() > m_limit)
+        entries.resize(m_limit);
+    if (entries == m_entries)
+        return;
+    m_entries = std::move(entries);
+    Q_EMIT entriesChanged();
+}
+
 void TranslationHistoryStore::importCommunityEntries(const QString& fileURL)
 {
     const QList<TranslationHistoryEntry> imported = readFile(fileURL);

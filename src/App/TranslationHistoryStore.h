@@ -54,6 +54,11 @@ public:
                                      QObject* parent = nullptr);
 
     const QList<TranslationHistoryEntry>& entries() const { return m_entries; }
+    // Replaces the list in memory (cut to the limit); save() writes it.
+    void setEntries(QList<TranslationHistoryEntry> entries);
+    // Writes the whole list atomically and privately, after keeping a damaged file aside; the
+    // reason on failure.
+    std::optional<QString> save();
     QString fileURL() const { return m_fileURL; }
     int limit() const { return m_limit; }
 
@@ -79,9 +84,6 @@ Q_SIGNALS:
 private:
     // Reads and decodes a history file; throws TranslationHistoryError.
     static QList<TranslationHistoryEntry> readFile(const QString& fileURL);
-    // Writes the whole list atomically and privately, after keeping a damaged file aside; the
-    // reason on failure.
-    std::optional<QString> save();
 
     QString m_fileURL;
     // Why the file found at load could not be read, while it is still in place.

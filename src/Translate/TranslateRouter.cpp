@@ -54,7 +54,7 @@ std::optional<QString> codeOf(const std::optional<TargetLanguage>& language)
 // The chat engine, checked against the configuration before any lookup.
 std::shared_ptr<const TranslateProvider> configuredChatEngine(const ProviderConfig& config)
 {
-    std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(ProviderID::openAI);
+    std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(TranslateRouter::batchEngines().first());
     if (!engine->isConfigured(config))
         throw TranslateRouter::unconfiguredError(config);
     return engine;
@@ -94,6 +94,11 @@ void recordSuccessfulTranslation(const QStringList& texts, const ProviderConfig&
 }
 
 } // namespace
+
+QList<ProviderID> TranslateRouter::batchEngines()
+{
+    return {ProviderID::openAI};
+}
 
 TranslateRouter::Registry TranslateRouter::registry()
 {

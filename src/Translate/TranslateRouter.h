@@ -46,6 +46,9 @@ public:
     // What a cached translation was made with: the engine's format, endpoint, model, style and
     // glossary, joined by U+001F. The key, the thinking switch and the mode are not part of it.
     static QString cacheContext(const ProviderConfig& config);
+    // The engines translate() sends batches to, in the order it would try them: the chat engine
+    // alone, never the on-device one as a fallback.
+    static QList<ProviderID> batchEngines();
     // The error for a chat engine that the configuration does not allow to run.
     static TranslateError unconfiguredError(const ProviderConfig& config);
 

@@ -42,6 +42,9 @@ struct FixtureProtocol {
     }
 };
 
+// The API key every request test configures; the fakes ignore it.
+inline const QString fixtureAPIKey = QStringLiteral("fixture-key-8c1f2d");
+
 // "https://<host>/v1", the base address the tests give the code under test.
 QString fixtureBaseURL(const QString& host);
 
