@@ -7,6 +7,7 @@
 #include "Util/Log.h"
 
 #include <QCoro/QCoroProcess>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -92,6 +93,10 @@ struct LinuxBrowserBridge::TabState {
 LinuxBrowserBridge::LinuxBrowserBridge(QObject* parent)
     : BrowserBridge(parent)
 {
+    // The driven browsers end with the application, while its event loop still stands: our end of
+    // each pipe closes, and each browser quits by itself within about a second.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_instances.clear(); });
 }
 
 LinuxBrowserBridge::~LinuxBrowserBridge() = default;
