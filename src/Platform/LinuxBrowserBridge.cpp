@@ -359,11 +359,13 @@ QCoro::Task<BrowserBridge::TabRun> LinuxBrowserBridge::runIn(std::shared_ptr<Ins
         if (!chosen)
             chosen = &tabs.first();
         const Tab tab = *chosen;
+        // Addresses stay out of the log: they are the user's browsing.
         QStringList seen;
         for (const Tab& t : std::as_const(tabs))
-            seen << QStringLiteral("%1%2%3").arg(t.url, t.state.visible ? QStringLiteral(" visible") : QString(),
-                                                 t.state.focused ? QStringLiteral(" focused") : QString());
-        Log::debug(QStringLiteral("page script tab: ") + tab.url + QStringLiteral(" of ") + seen.join(QStringLiteral(", ")));
+            seen << QStringLiteral("%1%2%3").arg(&t == chosen ? QStringLiteral("*") : QString(),
+                                                 t.state.visible ? QStringLiteral("v") : QStringLiteral("-"),
+                                                 t.state.focused ? QStringLiteral("f") : QStringLiteral("-"));
+        Log::debug(QStringLiteral("page script tab (chosen *, visible v, focused f): ") + seen.join(QLatin1Char(' ')));
         if (requireWebPage && !isWebAddress(tab.url))
             co_return outcome(Outcome::notWebPage, tab.url);
         const std::shared_ptr<CdpPage> page = co_await pageFor(instance, tab.id);
