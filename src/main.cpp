@@ -1,3 +1,4 @@
+#include "UI/DesignSystem/VeltoTheme.h"
 #include "App/AppDelegate.h"
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
@@ -104,6 +105,7 @@ int main(int argc, char* argv[]) {
 #endif
 
     QApplication::setQuitOnLastWindowClosed(false);
+    VeltoTheme::followDesktopAppearance();
     quitOnTerminationSignals(*app);
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::urlsReceived, &delegate, [&delegate](const QList<QUrl>& received) {

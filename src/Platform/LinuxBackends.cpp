@@ -1,3 +1,4 @@
+#include "Platform/Appearance.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
 #include "Platform/GlobalHotkeys.h"
@@ -28,6 +29,7 @@ void installLinuxBackends()
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
     Services::install<BrowserBridge>(std::make_shared<LinuxBrowserBridge>());
+    Services::install<DesktopAppearance>(std::make_shared<LinuxDesktopAppearance>());
 }
 
 } // namespace Platform

@@ -1,5 +1,9 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 
+#include "Platform/Appearance.h"
+#include "Platform/Services.h"
+
+#include <QApplication>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -9,6 +13,35 @@ namespace VeltoTheme {
 namespace {
 
 constexpr const char* forcedProperty = "veltoForcedAppearance";
+
+std::optional<Appearance> desktopChoice()
+{
+    const auto* service = Platform::Services::get<Platform::DesktopAppearance>();
+    const auto scheme = service ? service->preferredScheme() : std::nullopt;
+    if (!scheme)
+        return std::nullopt;
+    return *scheme == Platform::DesktopAppearance::Scheme::Dark ? Appearance::Dark : Appearance::Light;
+}
+
+QMetaObject::Connection followedService;
+std::optional<QPalette> paletteBeforeFollowing;
+
+void applyDesktopChoice()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (const auto choice = desktopChoice()) {
+        if (!paletteBeforeFollowing)
+            paletteBeforeFollowing = QApplication::palette();
+        QApplication::setPalette(palette(*choice));
+    } else if (paletteBeforeFollowing) {
+        QApplication::setPalette(*paletteBeforeFollowing);
+        paletteBeforeFollowing.reset();
+    }
+    // Views that resolve colours while painting redraw too, not only those whose palette moved.
+    for (QWidget* widget : QApplication::allWidgets())
+        widget->update();
+}
 
 // Built once and shared; function-local statics make the first read thread-safe.
 #define VELTO_COLOR(name, lr, lg, lb, la, dr, dg, db, da)                                 \
@@ -112,6 +145,16 @@ const std::vector<NamedColor>& allColors()
     return table;
 }
 
+void followDesktopAppearance()
+{
+    QObject::disconnect(followedService);
+    if (auto* service = Platform::Services::get<Platform::DesktopAppearance>()) {
+        followedService = QObject::connect(service, &Platform::DesktopAppearance::schemeChanged, service, &applyDesktopChoice);
+        service->start();
+    }
+    applyDesktopChoice();
+}
+
 Appearance appearanceForWindowColor(const QColor& window)
 {
     return window.lightnessF() < 0.5 ? Appearance::Dark : Appearance::Light;
@@ -135,6 +178,8 @@ std::optional<Appearance> appearanceOf(const QWidget* widget)
         if (auto forced = forcedAppearance(w))
             return forced;
     }
+    if (auto choice = desktopChoice())
+        return choice;
     return appearanceForWindowColor(widget->palette().color(QPalette::Window));
 }
 

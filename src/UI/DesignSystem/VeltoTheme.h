@@ -103,9 +103,15 @@ struct NamedColor {
 const std::vector<NamedColor>& allColors();
 
 // The appearance a widget draws in: the one forced on it or on the nearest ancestor that has
-// one, otherwise dark when its palette's window colour is dark, otherwise light. A null widget
-// has nothing to match against.
+// one, otherwise the desktop's choice when it makes one, otherwise dark when its palette's window
+// colour is dark, otherwise light. A null widget has nothing to match against.
 std::optional<Appearance> appearanceOf(const QWidget* widget);
+
+// Follows the installed desktop appearance service, if any (starting it): while the desktop asks for dark or
+// light the application's palette is the theme's for it (the palette it had comes back when the
+// desktop asks for neither), and every open widget redraws on a switch. Calling it again follows
+// the service installed then.
+void followDesktopAppearance();
 
 // The automatic choice for a window colour: dark below half lightness.
 Appearance appearanceForWindowColor(const QColor& window);

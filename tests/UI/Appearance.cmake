@@ -1,0 +1,5 @@
+add_executable(fake_settings_portal ${CMAKE_CURRENT_LIST_DIR}/fake_settings_portal.cpp)
+target_link_libraries(fake_settings_portal PRIVATE Qt6::Core Qt6::DBus)
+veltora_add_test(tst_DesktopAppearance LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_DesktopAppearance.cpp TIMEOUT 60)
+target_compile_definitions(tst_DesktopAppearance PRIVATE FAKE_SETTINGS_PORTAL="$<TARGET_FILE:fake_settings_portal>")
+add_dependencies(tst_DesktopAppearance fake_settings_portal)
