@@ -1,7 +1,10 @@
 #include "UI/StatusItemController.h"
 
+#include "Platform/Appearance.h"
+#include "Platform/Services.h"
 #include "UI/DesignSystem/FloatingPanelShell.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
+#include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
@@ -20,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <cmath>
+
 // The artwork lives in the static library; referencing its initialiser keeps it linked, and
 // Q_INIT_RESOURCE only works outside a namespace.
 static void initStatusItemResources()
@@ -36,6 +41,21 @@ namespace {
 constexpr double popoverCornerRadius = 14;
 // A focus change this soon before a tray click is that click's own doing.
 constexpr qint64 focusLossClickWindowMs = 400;
+// How far in from the icon's edges the panel shows for sure, in pixels.
+constexpr int panelRing = 2;
+// Time a panel takes to redraw after the desktop switched appearance.
+constexpr int panelRepaintDelayMs = 600;
+
+// The contrast ratio of two colours as accessibility guidelines define it, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QPixmap glyph(const QString& resource, int size, qreal dpr, const QColor& color)
 {
@@ -77,19 +97,83 @@ StatusItemController::~StatusItemController()
     delete m_popover.data();
 }
 
-QIcon StatusItemController::icon()
+QIcon StatusItemController::icon(const QColor& color)
 {
     initStatusItemResources();
-    const QColor color = QApplication::palette().color(QPalette::WindowText);
     QIcon result;
     for (int size : {iconSize, 2 * iconSize, 22, 24, 32})
         result.addPixmap(glyph(QStringLiteral(":/statusitem/MenuBarIcon.svg"), size, 1.0, color));
     return result;
 }
 
+QIcon StatusItemController::icon()
+{
+    return icon(QApplication::palette().color(QPalette::WindowText));
+}
+
+QColor StatusItemController::glyphColorForPanel(const QColor& panel)
+{
+    const QColor dark = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Light);
+    const QColor light = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Dark);
+    return contrastRatio(dark, panel) >= contrastRatio(light, panel) ? dark : light;
+}
+
+std::optional<QColor> StatusItemController::panelColorAround(const QImage& capture)
+{
+    if (capture.width() < 2 * panelRing || capture.height() < 2 * panelRing)
+        return std::nullopt;
+    const QImage image = capture.convertToFormat(QImage::Format_RGB32);
+    double red = 0, green = 0, blue = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const bool edgeRow = y < panelRing || y >= image.height() - panelRing;
+        for (int x = 0; x < image.width(); ++x) {
+            if (!edgeRow && x >= panelRing && x < image.width() - panelRing)
+                continue;
+            const QRgb pixel = image.pixel(x, y);
+            red += qRed(pixel);
+            green += qGreen(pixel);
+            blue += qBlue(pixel);
+            ++count;
+        }
+    }
+    return QColor(qRound(red / count), qRound(green / count), qRound(blue / count));
+}
+
+void StatusItemController::adaptIconToPanel()
+{
+    QColor color;
+    const QRect place = m_tray ? m_tray->geometry() : QRect();
+    QScreen* screen = place.isEmpty() ? nullptr : QGuiApplication::screenAt(place.center());
+    if (screen) {
+        // The tray host draws the panel behind the icon; what shows there is what the glyph sits on.
+        const QRect local = place.translated(-screen->geometry().topLeft());
+        if (const auto panel = panelColorAround(screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage()))
+            color = glyphColorForPanel(*panel);
+    }
+    if (!color.isValid()) {
+        // A tray host that draws the icon itself (status notifier items) shows no pixels to us.
+        const auto* desktop = Platform::Services::get<Platform::DesktopAppearance>();
+        if (const auto scheme = desktop ? desktop->preferredScheme() : std::nullopt)
+            color = glyphColorForPanel(VeltoTheme::canvas().resolve(*scheme == Platform::DesktopAppearance::Scheme::Dark
+                                                                         ? VeltoTheme::Appearance::Dark
+                                                                         : VeltoTheme::Appearance::Light));
+        else
+            color = QApplication::palette().color(QPalette::WindowText);
+    }
+    if (color == m_glyphColor)
+        return;
+    m_glyphColor = color;
+    if (m_tray)
+        m_tray->setIcon(icon(color));
+    Log::debug(QStringLiteral("status item: glyph drawn in %1").arg(color.name()));
+    Q_EMIT glyphColorChanged(color);
+}
+
 void StatusItemController::install()
 {
-    m_tray = new QSystemTrayIcon(icon(), this);
+    m_glyphColor = QApplication::palette().color(QPalette::WindowText);
+    m_tray = new QSystemTrayIcon(icon(m_glyphColor), this);
     m_tray->setToolTip(L("Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger)
@@ -100,6 +184,14 @@ void StatusItemController::install()
     m_tray->show();
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         Log::debug(QStringLiteral("status item: no system tray; the icon appears once a tray host runs"));
+
+    // The tray host embeds the icon a moment after it shows; look at the panel once it had time
+    // to, and again when the desktop switches between dark and light (panels follow with a delay).
+    for (int delayMs : {300, 1000, 3000})
+        QTimer::singleShot(delayMs, this, &StatusItemController::adaptIconToPanel);
+    auto later = [this] { QTimer::singleShot(panelRepaintDelayMs, this, &StatusItemController::adaptIconToPanel); };
+    if (auto* desktop = Platform::Services::get<Platform::DesktopAppearance>())
+        connect(desktop, &Platform::DesktopAppearance::schemeChanged, this, later);
 }
 
 void StatusItemController::leftClick()

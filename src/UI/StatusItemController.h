@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 class QSystemTrayIcon;
 class QWidget;
@@ -43,9 +44,25 @@ public:
     QWidget* popover() const { return m_popover; }
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 
-    // The tray icon: the bundled artwork drawn as a monochrome glyph.
+    // The tray icon: the bundled artwork drawn as a monochrome glyph in `color`, or in the
+    // application palette's text colour.
+    static QIcon icon(const QColor& color);
     static QIcon icon();
     static constexpr int iconSize = 18;
+
+    // The glyph colour that reads on a panel: dark on a light panel, light on a dark one,
+    // whichever contrasts more with the panel's colour.
+    static QColor glyphColorForPanel(const QColor& panel);
+    // The panel's colour as it shows around the icon: the average of the outer ring of a capture
+    // of the icon's place on the screen (the glyph keeps off that ring). Nothing for an empty
+    // capture.
+    static std::optional<QColor> panelColorAround(const QImage& capture);
+    // The colour the tray glyph is drawn in now.
+    QColor glyphColor() const { return m_glyphColor; }
+    // Looks at the panel again and redraws the glyph for it: the panel's own pixels when the tray
+    // host shows the icon on the screen, otherwise the desktop's dark or light choice, otherwise
+    // the palette.
+    void adaptIconToPanel();
     // The popover's size, and where it goes for a tray icon at `anchor` on a screen whose free
     // area is `available`: below the icon when it fits, above it otherwise, kept on the screen.
     static constexpr int popoverWidth = 332;
@@ -58,6 +75,7 @@ public:
 Q_SIGNALS:
     void workbenchRequested();
     void popoverShownChanged(bool shown);
+    void glyphColorChanged(const QColor& color);
 
 private:
     void openPopover();
@@ -71,4 +89,5 @@ private:
     // When the popover last closed because the focus moved away; a click on the tray icon both
     // moves the focus and toggles, and must not reopen what it just closed.
     QElapsedTimer m_closedByFocusLoss;
+    QColor m_glyphColor;
 };

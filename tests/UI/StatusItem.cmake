@@ -1,0 +1,5 @@
+add_executable(status_item_probe ${CMAKE_CURRENT_LIST_DIR}/status_item_probe.cpp)
+target_link_libraries(status_item_probe PRIVATE veltora)
+veltora_add_test(tst_StatusItemPanels LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_StatusItemPanels.cpp TIMEOUT 90)
+target_compile_definitions(tst_StatusItemPanels PRIVATE STATUS_ITEM_PROBE="$<TARGET_FILE:status_item_probe>")
+add_dependencies(tst_StatusItemPanels status_item_probe)
