@@ -267,7 +267,7 @@ private Q_SLOTS:
         icon.fill(Qt::transparent);
         QPainter(&icon).fillRect(QRect(100, 100, 824, 824), QColor(200, 30, 30));
 
-        QImage sheet(QSize(64 * 2 + 30, 84), QImage::Format_ARGB32_Premultiplied);
+        QImage sheet(QSize(64 * 3 + 40, 84), QImage::Format_ARGB32_Premultiplied);
         sheet.fill(VeltoTheme::canvas().resolve(Appearance::Light));
         QImage withIcon(64, 64, QImage::Format_ARGB32_Premultiplied);
         withIcon.fill(Qt::transparent);
@@ -290,10 +290,14 @@ private Q_SLOTS:
         QCOMPARE(qAlpha(tile.pixel(0, 0)), 0);
         const QColor topLeft = pixel(tile, QPoint(12, 4)); // gradient starts at the aurora cyan
         QVERIFY2(topLeft.blue() > topLeft.red() && topLeft.green() > topLeft.red(), qPrintable(describe(topLeft)));
+        // The application's own icon, as every mark draws it.
+        const auto shipped = VeltoMarkAsset::image();
+        QVERIFY2(shipped, "the application carries no icon image");
         {
             QPainter p(&sheet);
             p.drawImage(QPoint(10, 10), withIcon);
             p.drawImage(QPoint(84, 10), tile);
+            VeltoMark::paintMark(p, QRectF(158, 10, 64, 64), shipped, Appearance::Light);
         }
         QVERIFY(sheet.save(artifactPath(QStringLiteral("design-marks.png"))));
     }

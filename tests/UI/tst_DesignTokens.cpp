@@ -358,8 +358,8 @@ private Q_SLOTS:
         broken.write("not an image");
         broken.close();
 
-        // Neither the compiled-in resource nor the source tree holds an icon; the working
-        // directory's resources/AppIcon.png is the one found.
+        // The icon compiled into the application comes first; the working directory's
+        // resources/AppIcon.png is the last place looked.
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         const QStringList locations = VeltoMarkAsset::locations();
@@ -368,6 +368,9 @@ private Q_SLOTS:
         QVERIFY(locations.first().startsWith(QLatin1String(":/")));
         QVERIFY(locations.last().endsWith(QLatin1String("/resources/AppIcon.png")));
         auto found = VeltoMarkAsset::loadFirst(locations);
+        QVERIFY(found);
+        QCOMPARE(found->size(), QSize(1024, 1024));
+        found = VeltoMarkAsset::loadFirst({locations.last()});
         QVERIFY(found);
         QCOMPARE(found->pixelColor(0, 0), QColor(Qt::red));
 

@@ -9,6 +9,17 @@
 #include <QImageReader>
 #include <QPainter>
 
+// The icon is compiled into the static library; referencing the initialiser keeps it linked,
+// and Q_INIT_RESOURCE only works outside a namespace.
+static void initMarkResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(designsystem);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 constexpr const char* iconFileName = "AppIcon.png";
@@ -30,6 +41,7 @@ QString sourceTreeResources()
 
 QStringList VeltoMarkAsset::locations()
 {
+    initMarkResources();
     const QString name = QString::fromLatin1(iconFileName);
     QStringList paths{QStringLiteral(":/designsystem/") + name};
     if (const QString dev = sourceTreeResources(); !dev.isEmpty())
