@@ -13,6 +13,8 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DesignSystem/WorkspaceHeading.h"
 
+#include "support/TestFiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -26,14 +28,7 @@ using VeltoTheme::Appearance;
 
 namespace {
 
-QString artifactPath(const QString& name)
-{
-    QString dir = qEnvironmentVariable("VELTORA_TEST_ARTIFACTS");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
+using TestFiles::artifactPath;
 
 QString suffix(Appearance a)
 {

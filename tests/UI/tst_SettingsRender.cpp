@@ -9,6 +9,8 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 
+#include "support/TestFiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -18,14 +20,7 @@ using VeltoTheme::Appearance;
 
 namespace {
 
-QString artifactPath(const QString& name)
-{
-    QString dir = qEnvironmentVariable("VELTORA_TEST_ARTIFACTS");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
+using TestFiles::artifactPath;
 
 QWidget* hbox(std::initializer_list<QWidget*> widgets, int spacing = 8)
 {

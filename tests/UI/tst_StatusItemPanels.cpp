@@ -5,6 +5,8 @@
 #include "UI/StatusItemController.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -15,14 +17,7 @@
 
 namespace {
 
-QString artifactPath(const QString& name)
-{
-    QString dir = qEnvironmentVariable("VELTORA_TEST_ARTIFACTS");
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name);
-}
+using TestFiles::artifactPath;
 
 double luminance(const QColor& c)
 {

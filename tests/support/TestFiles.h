@@ -12,6 +12,17 @@
 
 namespace TestFiles {
 
+// Where a test keeps what a person looks at afterwards (screenshots, renders): the build's
+// artifacts folder that CTest names in $VELTORA_TEST_ARTIFACTS, else the temporary folder.
+inline QString artifactPath(const QString& name)
+{
+    QString dir = qEnvironmentVariable("VELTORA_TEST_ARTIFACTS");
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name);
+}
+
 // The permission bits of a file or folder (0600, 0700, ...), 0 when it does not exist.
 inline mode_t mode(const QString& path)
 {
