@@ -81,7 +81,7 @@
         </message>
         <message>
             <source>Currently run directly from the temporary tarball directory, macOS does not save accessibility authorizations. Please exit Veltora Pro first, drag Veltora Pro.app to the "Applications" folder and then reopen it from "Applications".</source>
-            <translation>当前直接从临时解压目录运行，macOS 不会保存辅助功能授权。请先退出 Veltora Pro，将 Veltora Pro.app 拖到“应用程序”文件夹，再从“应用程序”中重新打开。</translation>
+            <translation>当前直接从临时压缩包目录运行，macOS 不会保存辅助功能授权。请先退出 Veltora Pro，将 Veltora Pro.app 拖到“应用程序”文件夹，再从“应用程序”中重新打开。</translation>
         </message>
         <message>
             <source>The current running location is not in "Application" (%1$@), and the system may not match the accessibility permissions you checked in the system settings. Please move to "Applications" and restart; if you are already in "Applications" and turn on the switch, please click "One-click Repair Permissions" below and restart the App.</source>
@@ -89,7 +89,7 @@
         </message>
         <message>
             <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart App" to restore it.</source>
-            <translation>当前版本的 Veltora Pro 尚未获得辅助功能权限。如果你在系统设置中看到开关已打开，通常是覆盖更新后旧的授权记录已失效，或应用尚未重启——请点击下方的“一键修复权限”重置旧记录并重新勾选，然后点击“重启应用”即可恢复。</translation>
+            <translation>当前版本的 Veltora Pro 尚未获得辅助功能权限。如果你在系统设置中看到开关已打开，通常是覆盖更新后旧的授权记录已失效，或应用尚未重启——请点击下方的“一键修复权限”重置旧记录并重新勾选，然后点击“重启 App”即可恢复。</translation>
         </message>
         <message>
             <source>Translating…</source>

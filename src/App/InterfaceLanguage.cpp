@@ -73,11 +73,15 @@ QString currentCode() {
     const QString saved = selection();
     if (saved != followSystem)
         return saved;
-    if (const auto* locale = Platform::Services::get<Platform::SystemLocale>()) {
-        for (const QString& language : locale->preferredLanguages()) {
-            if (const auto code = normalized(language))
-                return *code;
-        }
+    if (const auto* locale = Platform::Services::get<Platform::SystemLocale>())
+        return preferredCode(locale->preferredLanguages());
+    return QStringLiteral("en");
+}
+
+QString preferredCode(const QStringList& identifiers) {
+    for (const QString& identifier : identifiers) {
+        if (const auto code = normalized(identifier))
+            return *code;
     }
     return QStringLiteral("en");
 }

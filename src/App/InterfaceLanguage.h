@@ -30,6 +30,9 @@ QString selection();
 // Maps a language identifier as the system gives it ("zh_TW", "en-GB") to a supported code.
 std::optional<QString> normalized(const QString& identifier);
 
+// The code of the first identifier that maps to a supported code, in order, or "en" when none does.
+QString preferredCode(const QStringList& identifiers);
+
 // The code in force: a forced code, else "zh-Hans" under --regression, else the saved choice,
 // else the first of the system's preferred languages that maps to a supported code, else "en".
 QString currentCode();

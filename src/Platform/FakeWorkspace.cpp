@@ -7,18 +7,19 @@ std::optional<RunningApplication> FakeWorkspace::frontmostApplication()
     return m_front;
 }
 
+QList<RunningApplication> FakeWorkspace::allRunningApplications()
+{
+    // A terminated instance stays in the list the way a just-ended process does.
+    return m_running + m_terminated;
+}
+
 QList<RunningApplication> FakeWorkspace::runningApplications(const QString& bundleIdentifier)
 {
     ++runningQueries;
     if (onListRunning)
         onListRunning(bundleIdentifier);
     QList<RunningApplication> out;
-    for (const RunningApplication& app : std::as_const(m_running)) {
-        if (app.bundleIdentifier == bundleIdentifier)
-            out.append(app);
-    }
-    // A terminated instance stays in the list the way a just-ended process does.
-    for (const RunningApplication& app : std::as_const(m_terminated)) {
+    for (const RunningApplication& app : allRunningApplications()) {
         if (app.bundleIdentifier == bundleIdentifier)
             out.append(app);
     }

@@ -16,6 +16,8 @@ public:
     using Workspace::Workspace;
 
     std::optional<RunningApplication> frontmostApplication() override;
+    // The added applications in the order they were added, then the terminated ones.
+    QList<RunningApplication> allRunningApplications() override;
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     bool isTerminated(const RunningApplication& application) override;
     QList<WindowInfo> onScreenWindows() override;

@@ -234,6 +234,31 @@ struct LinuxWorkspace::Private {
         return app;
     }
 
+    // The applications of the _NET_CLIENT_LIST windows that `accept` takes, in the list's order,
+    // each instance once (at its first window).
+    template <class Accept>
+    QList<RunningApplication> clientApplications(Accept accept)
+    {
+        QList<RunningApplication> out;
+        if (!connected())
+            return out;
+        entries.refresh();
+        for (const xcb_window_t window : windowList(ewmh._NET_CLIENT_LIST)) {
+            const WindowFacts f = facts(window);
+            if (!f.exists)
+                continue;
+            const RunningApplication app = describe(window, f);
+            if (!accept(app))
+                continue;
+            const bool known = std::any_of(out.cbegin(), out.cend(),
+                                           [&app](const RunningApplication& other) { return other.isSameInstance(app); });
+            if (!known)
+                out.append(app);
+        }
+        queueDrain();
+        return out;
+    }
+
     int layerOf(const WindowFacts& f) const
     {
         if (f.type == ewmh._NET_WM_WINDOW_TYPE_DOCK)
@@ -373,26 +398,17 @@ std::optional<RunningApplication> LinuxWorkspace::frontmostApplication()
     return out;
 }
 
+QList<RunningApplication> LinuxWorkspace::allRunningApplications()
+{
+    return d->clientApplications([](const RunningApplication&) { return true; });
+}
+
 QList<RunningApplication> LinuxWorkspace::runningApplications(const QString& bundleIdentifier)
 {
-    QList<RunningApplication> out;
-    if (!d->connected())
-        return out;
-    d->entries.refresh();
-    for (const xcb_window_t window : d->windowList(d->ewmh._NET_CLIENT_LIST)) {
-        const WindowFacts f = d->facts(window);
-        if (!f.exists)
-            continue;
-        const RunningApplication app = d->describe(window, f);
-        if (app.bundleIdentifier != bundleIdentifier)
-            continue;
-        const bool known = std::any_of(out.cbegin(), out.cend(),
-                                       [&app](const RunningApplication& other) { return other.isSameInstance(app); });
-        if (!known)
-            out.append(app);
-    }
-    d->queueDrain();
-    return out;
+    // Filtered before the instances are merged: a process whose windows name different
+    // applications (a browser and its web apps) is found through any of them.
+    return d->clientApplications(
+        [&bundleIdentifier](const RunningApplication& app) { return app.bundleIdentifier == bundleIdentifier; });
 }
 
 bool LinuxWorkspace::isTerminated(const RunningApplication& application)

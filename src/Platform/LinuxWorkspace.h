@@ -21,6 +21,7 @@ public:
     bool isAvailable() const;
 
     std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> allRunningApplications() override;
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     bool isTerminated(const RunningApplication& application) override;
     QList<WindowInfo> onScreenWindows() override;

@@ -26,6 +26,9 @@ public:
 
     // The application the user works in now, or none (also for a moment between two windows).
     virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // Every running application with a window, each instance once, in the order the desktop
+    // lists them (on X11 the order of _NET_CLIENT_LIST); this process included.
+    virtual QList<RunningApplication> allRunningApplications() = 0;
     // The running instances of the application with that bundle identifier.
     virtual QList<RunningApplication> runningApplications(const QString& bundleIdentifier) = 0;
     virtual bool isTerminated(const RunningApplication& application) = 0;

@@ -61,11 +61,10 @@ void setCurrentLanguage(const QString& code)
     languageCode = code.isEmpty() ? QStringLiteral("en") : code;
 }
 
-QString translate(const char* source, const QString& code)
+QString tableEntry(const char* source, const QString& code)
 {
-    const QString english = QString::fromUtf8(source);
     if (code.isEmpty() || code == QLatin1String("en"))
-        return english;
+        return QString();
     QMutexLocker lock(&mutex);
     const auto list = translatorsFor(code);
     for (const auto& translator : *list) {
@@ -73,7 +72,21 @@ QString translate(const char* source, const QString& code)
         if (!found.isEmpty())
             return found;
     }
-    return english;
+    return QString();
+}
+
+QString translate(const char* source, const QString& code)
+{
+    const QString found = tableEntry(source, code);
+    return found.isEmpty() ? QString::fromUtf8(source) : found;
+}
+
+bool hasTables(const QString& code)
+{
+    if (code.isEmpty() || code == QLatin1String("en"))
+        return false;
+    QMutexLocker lock(&mutex);
+    return !translatorsFor(code)->empty();
 }
 
 QString format(const QString& pattern, std::initializer_list<Arg> args, const QString& code)

@@ -21,6 +21,13 @@ void setCurrentLanguage(const QString& code);
 // The entry for `source` in the table of `languageCode`, or the source itself.
 QString translate(const char* source, const QString& languageCode);
 
+// The entry for `source` in the tables of `languageCode`, or the empty text when none has one.
+QString tableEntry(const char* source, const QString& languageCode);
+
+// Whether the binary holds at least one compiled table for `languageCode` (never for "en", the
+// language of the sources).
+bool hasTables(const QString& languageCode);
+
 // One argument of a formatted string: text, or a number.
 class Arg {
 public:

@@ -9,6 +9,8 @@ add_dependencies(tst_RegressionExit regression_probe)
 
 veltora_add_test(tst_RegressionIsolation LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_RegressionIsolation.cpp)
 
-# The application's own suite, as CI runs it: the build machine's deadline and phase lines.
+# The application's own suite, as CI runs it: the build machine's deadline and phase lines, and
+# a window of another program open for the activation test.
 veltora_add_test(regression_suite LABEL regression APPLICATION ARGUMENTS --regression
+    LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/with-other-window
     ENVIRONMENT GITHUB_ACTIONS=true TIMEOUT 240 FAIL_REGULAR_EXPRESSION "FAIL: ")

@@ -174,6 +174,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&own));
         QVERIFY(activate(QString::number(own.winId())));
         QTRY_VERIFY(!activations.isEmpty());
+
+        // Every application with a window, each instance once, in the window manager's order:
+        // this process, mapped last and with two windows, comes once and after both terminals.
+        QRasterWindow second;
+        second.resize(200, 100);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QList<qint64> listed;
+        for (const RunningApplication& app : m_workspace->allRunningApplications()) {
+            if (QList<qint64>{chrome->processId(), writer->processId(), QCoreApplication::applicationPid()}.contains(
+                    app.processIdentifier))
+                listed.append(app.processIdentifier);
+        }
+        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed.last(), QCoreApplication::applicationPid());
+        second.hide();
         const auto announced = activations.last().first().value<RunningApplication>();
         QCOMPARE(mappedBundle(announced), QStringLiteral("com.brannic.VeltoraPro"));
         QCOMPARE(mappedBundle(m_workspace->frontmostApplication()), QStringLiteral("com.brannic.VeltoraPro"));

@@ -2,7 +2,9 @@
 // rows here when it is built; one not built yet is simply absent. Row kinds:
 //   RegressionItem::plain("RuntimeTests.testX", &RuntimeTests::testX)
 //   RegressionItem::throwing(...)  RegressionItem::async(...)  RegressionItem::asyncThrowing(...)
+#include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "App/Regression/RuntimeTests+Core.h"
 #include "App/Regression/RuntimeTests+Engines.h"
 
 namespace RuntimeRegression {
@@ -11,7 +13,23 @@ RegressionOrder order() {
     using Item = RegressionItem;
     RegressionOrder phases;
 
-    phases.push_back({QStringLiteral("Account, window and capture behavior"), {}});
+    phases.push_back({QStringLiteral("Account, window and capture behavior"),
+                      {
+                          Item::plain(QStringLiteral("RuntimeTests.testInterfaceLanguageNegotiation"),
+                                      &RuntimeTests::testInterfaceLanguageNegotiation),
+                          Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
+                                      &RuntimeTests::testWorkspaceActivationTracking),
+                          Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),
+                                      &RuntimeTests::testQuickActionStatusRejectsStaleResults),
+                          Item::async(QStringLiteral("Key-capable panel check"),
+                                      [] { return keyCapablePanelCheck(); }),
+                          Item::plain(QStringLiteral("RuntimeTests.testContextProbeRouting"),
+                                      &RuntimeTests::testContextProbeRouting),
+                          Item::plain(QStringLiteral("RuntimeTests.testBrowserSwitchClassification"),
+                                      &RuntimeTests::testBrowserSwitchClassification),
+                          Item::plain(QStringLiteral("RuntimeTests.testAccessibilityDiagnosticMessages"),
+                                      &RuntimeTests::testAccessibilityDiagnosticMessages),
+                      }});
 
     phases.push_back({QStringLiteral("Model requests and document export"),
                       {
@@ -39,8 +57,12 @@ RegressionOrder order() {
                                    &RuntimeTests::testMeetingMinutesFitsGatewayAndStreamsMarkdown),
                           Item::throwing(QStringLiteral("RuntimeTests.testTranslationHistoryDeduplicatesAndCaps"),
                                    &RuntimeTests::testTranslationHistoryDeduplicatesAndCaps),
+                          Item::plain(QStringLiteral("RuntimeTests.testQuickTriggerDetectors"),
+                                      &RuntimeTests::testQuickTriggerDetectors),
                           Item::throwing(QStringLiteral("RuntimeTests.testDictionaryCandidateAndJSONParsing"),
                                    &RuntimeTests::testDictionaryCandidateAndJSONParsing),
+                          Item::throwing(QStringLiteral("RuntimeTests.testCustomSelectionActionsRoundTrip"),
+                                         &RuntimeTests::testCustomSelectionActionsRoundTrip),
                       }});
 
     phases.push_back({QStringLiteral("WebKit translation and restoration"), {}});

@@ -1,0 +1,15 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+    <context>
+        <name>Veltora</name>
+        <message>
+            <source>Interface language</source>
+            <translation>界面语言</translation>
+        </message>
+        <message>
+            <source>Operation completed · Click to expand to view results</source>
+            <translation>操作完成 · 点击展开查看结果</translation>
+        </message>
+    </context>
+</TS>
