@@ -160,23 +160,23 @@ private Q_SLOTS:
         QVERIFY(std::none_of(windows.cbegin(), windows.cend(), [](const QWidget* w) { return w->isVisible(); }));
     }
 
-    // A window manager that never activates the panel: the wait ends, both expectations are
-    // recorded, and the run goes on with the next item.
+    // A window manager that never brings the panel up: it is asked again, the wait ends, both
+    // expectations are recorded, and the run goes on with the next item.
     void aPanelThatNeverBecomesActiveIsRecorded() {
         bool nextRan = false;
+        int requests = 0;
         QElapsedTimer timer;
         timer.start();
         const QStringList recorded = runItems({
             RegressionItem::async(QStringLiteral("never active"),
-                                  [] {
-                                      return RuntimeRegression::keyCapablePanelCheck([](VeltoFocusablePanel& panel) {
-                                          panel.setAttribute(Qt::WA_ShowWithoutActivating);
-                                          panel.show();
-                                      });
+                                  [&requests] {
+                                      return RuntimeRegression::keyCapablePanelCheck(
+                                          [&requests](VeltoFocusablePanel&) { ++requests; });
                                   }),
             RegressionItem::plain(QStringLiteral("next"), [&nextRan] { nextRan = true; }),
         });
         QVERIFY(timer.elapsed() < 10000);
+        QVERIFY2(requests > 1, qPrintable(QString::number(requests)));
         QCOMPARE(recorded.size(), 2);
         QVERIFY2(recorded.at(0).startsWith(QStringLiteral("Expected true at line ")), qPrintable(recorded.at(0)));
         QCOMPARE(recorded.at(1), QStringLiteral(" != 可以输入"));
