@@ -1,4 +1,5 @@
-// Guards the layering: widgets only under src/UI (and the delegate), native X11 and
+// Guards the layering: widgets only under src/UI (and the delegate and the regression suite,
+// which drives real panels), native X11 and
 // accessibility headers only in the Linux backends of src/Platform.
 #include <QDirIterator>
 #include <QFile>
@@ -37,7 +38,8 @@ private Q_SLOTS:
             QRegularExpression::MultilineOption);
         const QStringList bad = offenders(widgets, [](const QString& path) {
             return path.startsWith(QLatin1String("UI/")) || path == QLatin1String("main.cpp")
-                   || path.startsWith(QLatin1String("App/AppDelegate")) || path.startsWith(QLatin1String("Platform/Linux"));
+                   || path.startsWith(QLatin1String("App/AppDelegate")) || path.startsWith(QLatin1String("App/Regression/"))
+                   || path.startsWith(QLatin1String("Platform/Linux"));
         });
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
     }
