@@ -1,6 +1,10 @@
 #include "Platform/Appearance.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
+#include "Platform/LinuxAccessibility.h"
+#include "Platform/LinuxInputMonitor.h"
+#include "Platform/LinuxPasteboard.h"
+#include "Platform/LinuxSyntheticKeys.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxBrowserBridge.h"
@@ -30,6 +34,10 @@ void installLinuxBackends()
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
     Services::install<BrowserBridge>(std::make_shared<LinuxBrowserBridge>());
     Services::install<DesktopAppearance>(std::make_shared<LinuxDesktopAppearance>());
+    Services::install<Pasteboard>(std::make_shared<LinuxPasteboard>());
+    Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
+    Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
+    Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
 }
 
 } // namespace Platform

@@ -1,0 +1,47 @@
+#include "Platform/FakeAccessibility.h"
+
+namespace Platform {
+
+std::optional<AXElement> FakeAccessibility::applicationElement(qint64 processIdentifier)
+{
+    const auto it = m_applications.constFind(processIdentifier);
+    if (it == m_applications.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+AXValue FakeAccessibility::attribute(const AXElement& element, const QString& name)
+{
+    ++reads;
+    const auto it = m_elements.constFind(element.path);
+    if (it == m_elements.constEnd())
+        return {};
+    return it->value(name);
+}
+
+bool FakeAccessibility::performAction(const AXElement& element, const QString& action)
+{
+    if (!m_elements.contains(element.path))
+        return false;
+    actions.append({element, action});
+    return onAction ? onAction(element, action) : true;
+}
+
+AXElement FakeAccessibility::add(const QHash<QString, AXValue>& attributes)
+{
+    AXElement element{QStringLiteral(":fake"), QStringLiteral("/fake/%1").arg(m_elements.size() + 1)};
+    m_elements.insert(element.path, attributes);
+    return element;
+}
+
+void FakeAccessibility::set(const AXElement& element, const QString& name, const AXValue& value)
+{
+    m_elements[element.path].insert(name, value);
+}
+
+void FakeAccessibility::setApplication(qint64 processIdentifier, const AXElement& element)
+{
+    m_applications.insert(processIdentifier, element);
+}
+
+} // namespace Platform

@@ -1,0 +1,77 @@
+#include "Platform/FakePasteboard.h"
+
+namespace Platform {
+
+QStringList FakePasteboard::types()
+{
+    QStringList out;
+    for (const PasteboardEntry& entry : std::as_const(m_contents))
+        out.append(entry.type);
+    return out;
+}
+
+std::optional<QByteArray> FakePasteboard::data(const QString& type)
+{
+    ++reads;
+    if (unreadableTypes.contains(type))
+        return std::nullopt;
+    for (const PasteboardEntry& entry : std::as_const(m_contents)) {
+        if (entry.type == type)
+            return entry.data;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> FakePasteboard::string()
+{
+    const std::optional<QByteArray> bytes = data(QString::fromLatin1(plainTextType));
+    if (!bytes)
+        return std::nullopt;
+    return QString::fromUtf8(*bytes);
+}
+
+PasteboardContents FakePasteboard::saveContents()
+{
+    PasteboardContents out;
+    for (const PasteboardEntry& entry : std::as_const(m_contents)) {
+        if (const std::optional<QByteArray> bytes = data(entry.type))
+            out.append(PasteboardEntry{entry.type, *bytes});
+    }
+    return out;
+}
+
+void FakePasteboard::clearContents()
+{
+    ++clears;
+    replace({});
+}
+
+void FakePasteboard::writeContents(const PasteboardContents& contents)
+{
+    ++writes;
+    replace(contents);
+}
+
+void FakePasteboard::setString(const QString& text)
+{
+    writeContents({PasteboardEntry{QString::fromLatin1(plainTextType), text.toUtf8()}});
+}
+
+void FakePasteboard::writeFromOtherProgram(const PasteboardContents& contents)
+{
+    replace(contents);
+}
+
+void FakePasteboard::writeStringFromOtherProgram(const QString& text)
+{
+    replace({PasteboardEntry{QString::fromLatin1(plainTextType), text.toUtf8()}});
+}
+
+void FakePasteboard::replace(const PasteboardContents& contents)
+{
+    m_contents = contents;
+    ++m_changeCount;
+    Q_EMIT changed();
+}
+
+} // namespace Platform

@@ -1,0 +1,357 @@
+#include "Platform/LinuxAccessibility.h"
+
+#include <atspi/atspi.h>
+
+#include <QQueue>
+
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+constexpr int callTimeoutMs = 1000;
+// The menu bar sits a few levels under its window; looking deeper only costs time.
+constexpr int menuBarSearchDepth = 6;
+constexpr int menuBarSearchLimit = 400;
+
+// The reference an element handle keeps on its libatspi object.
+AtspiAccessible* nativeOf(const AXElement& element)
+{
+    return static_cast<AtspiAccessible*>(element.native.get());
+}
+
+AXElement wrap(AtspiAccessible* accessible, int part = 0)
+{
+    // Takes over the caller's reference.
+    AXElement element;
+    const auto* object = reinterpret_cast<const AtspiObject*>(accessible);
+    element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
+    element.path = object->path ? QString::fromUtf8(object->path) : QString();
+    element.part = part;
+    element.native = std::shared_ptr<void>(accessible, [](void* p) { g_object_unref(p); });
+    return element;
+}
+
+// Frees a GError and says whether there was one.
+bool failed(GError*& error)
+{
+    if (!error)
+        return false;
+    g_error_free(error);
+    error = nullptr;
+    return true;
+}
+
+std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
+{
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
+    if (failed(error))
+        return std::nullopt;
+    return role;
+}
+
+bool hasState(AtspiAccessible* accessible, AtspiStateType state)
+{
+    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
+    if (!states)
+        return false;
+    const bool contains = atspi_state_set_contains(states, state);
+    g_object_unref(states);
+    return contains;
+}
+
+std::optional<AtspiRole> parentRoleOf(AtspiAccessible* accessible)
+{
+    GError* error = nullptr;
+    AtspiAccessible* parent = atspi_accessible_get_parent(accessible, &error);
+    if (failed(error) || !parent)
+        return std::nullopt;
+    const std::optional<AtspiRole> role = roleOf(parent);
+    g_object_unref(parent);
+    return role;
+}
+
+QList<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
+{
+    QList<AtspiAccessible*> out;
+    GError* error = nullptr;
+    const gint count = atspi_accessible_get_child_count(accessible, &error);
+    if (failed(error))
+        return out;
+    for (gint i = 0; i < count; ++i) {
+        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &error);
+        if (failed(error))
+            continue;
+        if (child)
+            out.append(child);
+    }
+    return out;
+}
+
+void release(const QList<AtspiAccessible*>& list)
+{
+    for (AtspiAccessible* a : list)
+        g_object_unref(a);
+}
+
+std::optional<QString> takeString(gchar* text, GError*& error)
+{
+    if (failed(error) || !text) {
+        g_free(text);
+        return std::nullopt;
+    }
+    QString out = QString::fromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+// A GTK menu folds a title (or a submenu's item) and its menu into one object.
+bool isFoldedMenu(AtspiAccessible* accessible, AtspiRole role)
+{
+    if (role != ATSPI_ROLE_MENU)
+        return false;
+    const std::optional<AtspiRole> parent = parentRoleOf(accessible);
+    return parent == ATSPI_ROLE_MENU_BAR || parent == ATSPI_ROLE_MENU;
+}
+
+struct Roles {
+    QString role;
+    QString subrole;
+};
+
+// The one table from AT-SPI roles (and the states that refine them) to the callers' roles.
+Roles rolesFor(AtspiAccessible* accessible, AtspiRole role, int part)
+{
+    switch (role) {
+    case ATSPI_ROLE_PASSWORD_TEXT:
+        return {QStringLiteral("AXTextField"), QStringLiteral("AXSecureTextField")};
+    case ATSPI_ROLE_ENTRY:
+        return {QStringLiteral("AXTextField"), {}};
+    case ATSPI_ROLE_TEXT:
+        return {hasState(accessible, ATSPI_STATE_SINGLE_LINE) ? QStringLiteral("AXTextField") : QStringLiteral("AXTextArea"),
+                {}};
+    case ATSPI_ROLE_COMBO_BOX:
+        return {QStringLiteral("AXComboBox"), {}};
+    case ATSPI_ROLE_DOCUMENT_WEB:
+        return {QStringLiteral("AXWebArea"), {}};
+    case ATSPI_ROLE_IMAGE:
+        return {QStringLiteral("AXImage"), {}};
+    case ATSPI_ROLE_EMBEDDED:
+        return {QStringLiteral("AXAttachment"), {}};
+    case ATSPI_ROLE_MENU_BAR:
+        return {QStringLiteral("AXMenuBar"), {}};
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+        return {QStringLiteral("AXMenuItem"), {}};
+    case ATSPI_ROLE_MENU:
+        if (part == 0 && isFoldedMenu(accessible, role))
+            return {parentRoleOf(accessible) == ATSPI_ROLE_MENU_BAR ? QStringLiteral("AXMenuBarItem")
+                                                                     : QStringLiteral("AXMenuItem"),
+                    {}};
+        return {QStringLiteral("AXMenu"), {}};
+    case ATSPI_ROLE_POPUP_MENU:
+        return {QStringLiteral("AXMenu"), {}};
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_ALERT:
+        return {QStringLiteral("AXWindow"), {}};
+    case ATSPI_ROLE_APPLICATION:
+        return {QStringLiteral("AXApplication"), {}};
+    case ATSPI_ROLE_PUSH_BUTTON:
+        return {QStringLiteral("AXButton"), {}};
+    default:
+        return {QStringLiteral("AXUnknown"), {}};
+    }
+}
+
+std::optional<MenuKeyEquivalent> keyEquivalentOf(AtspiAccessible* accessible)
+{
+    AtspiAction* action = atspi_accessible_get_action_iface(accessible);
+    if (!action)
+        return std::nullopt;
+    GError* error = nullptr;
+    const std::optional<QString> binding = takeString(atspi_action_get_key_binding(action, 0, &error), error);
+    g_object_unref(action);
+    return binding ? MenuKeyEquivalent::fromKeyBinding(*binding) : std::nullopt;
+}
+
+// Breadth first under the application's windows, active window first.
+std::optional<AXElement> findMenuBar(AtspiAccessible* application)
+{
+    QList<AtspiAccessible*> windows = childrenOf(application);
+    std::stable_sort(windows.begin(), windows.end(), [](AtspiAccessible* a, AtspiAccessible* b) {
+        return hasState(a, ATSPI_STATE_ACTIVE) && !hasState(b, ATSPI_STATE_ACTIVE);
+    });
+    QQueue<std::pair<AtspiAccessible*, int>> queue;
+    for (AtspiAccessible* window : std::as_const(windows))
+        queue.enqueue({window, 1});
+    std::optional<AXElement> found;
+    int examined = 0;
+    while (!queue.isEmpty()) {
+        auto [element, depth] = queue.dequeue();
+        if (found || ++examined > menuBarSearchLimit) {
+            g_object_unref(element);
+            continue;
+        }
+        const std::optional<AtspiRole> role = roleOf(element);
+        if (role == ATSPI_ROLE_MENU_BAR) {
+            found = wrap(element);
+            continue;
+        }
+        // Menus, texts and lists hold no menu bar and can be large.
+        const bool container = role && *role != ATSPI_ROLE_MENU && *role != ATSPI_ROLE_TEXT
+                               && *role != ATSPI_ROLE_DOCUMENT_TEXT && *role != ATSPI_ROLE_TABLE
+                               && *role != ATSPI_ROLE_TREE_TABLE && *role != ATSPI_ROLE_LIST;
+        if (container && depth < menuBarSearchDepth) {
+            for (AtspiAccessible* child : childrenOf(element))
+                queue.enqueue({child, depth + 1});
+        }
+        g_object_unref(element);
+    }
+    return found;
+}
+
+std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
+{
+    const QList<AtspiAccessible*> windows = childrenOf(application);
+    std::optional<AXElement> found;
+    for (AtspiAccessible* window : windows) {
+        if (!found && hasState(window, ATSPI_STATE_ACTIVE))
+            found = wrap(static_cast<AtspiAccessible*>(g_object_ref(window)));
+    }
+    release(windows);
+    return found;
+}
+
+} // namespace
+
+LinuxAccessibility::LinuxAccessibility() = default;
+LinuxAccessibility::~LinuxAccessibility() = default;
+
+bool LinuxAccessibility::ready()
+{
+    if (!m_tried) {
+        m_tried = true;
+        // 0: initialised now; 1: someone in this process already had.
+        const int status = atspi_init();
+        m_ready = status == 0 || status == 1;
+        if (m_ready)
+            atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+    }
+    return m_ready;
+}
+
+std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processIdentifier)
+{
+    if (processIdentifier <= 0 || processIdentifier == qint64(::getpid()) || !ready())
+        return std::nullopt;
+    AtspiAccessible* desktop = atspi_get_desktop(0);
+    if (!desktop)
+        return std::nullopt;
+    const QList<AtspiAccessible*> applications = childrenOf(desktop);
+    g_object_unref(desktop);
+    std::optional<AXElement> found;
+    for (AtspiAccessible* application : applications) {
+        if (found)
+            continue;
+        GError* error = nullptr;
+        const guint pid = atspi_accessible_get_process_id(application, &error);
+        if (failed(error) || qint64(pid) != processIdentifier)
+            continue;
+        // Names, states and children change while we look (titles, enabled items, new windows):
+        // only what never changes is kept from one call to the next.
+        atspi_accessible_set_cache_mask(application, AtspiCache(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
+        found = wrap(static_cast<AtspiAccessible*>(g_object_ref(application)));
+    }
+    release(applications);
+    return found;
+}
+
+AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& name)
+{
+    AtspiAccessible* accessible = nativeOf(element);
+    if (!accessible || !ready())
+        return {};
+    const std::optional<AtspiRole> role = roleOf(accessible);
+    if (!role)
+        return {};
+
+    if (name == QLatin1String("AXRole"))
+        return rolesFor(accessible, *role, element.part).role;
+    if (name == QLatin1String("AXSubrole")) {
+        const QString subrole = rolesFor(accessible, *role, element.part).subrole;
+        return subrole.isEmpty() ? AXValue{} : AXValue{subrole};
+    }
+    if (name == QLatin1String("AXChildren")) {
+        if (element.part == 0 && isFoldedMenu(accessible, *role)) {
+            AXElement menu = element;
+            menu.part = 1;
+            return QList<AXElement>{menu};
+        }
+        QList<AXElement> out;
+        for (AtspiAccessible* child : childrenOf(accessible))
+            out.append(wrap(child));
+        return out;
+    }
+    // The menu half of a folded menu has its children and its role, nothing else.
+    if (element.part != 0)
+        return {};
+
+    GError* error = nullptr;
+    if (name == QLatin1String("AXTitle")) {
+        const std::optional<QString> title = takeString(atspi_accessible_get_name(accessible, &error), error);
+        return title ? AXValue{*title} : AXValue{};
+    }
+    if (name == QLatin1String("AXIdentifier")) {
+        const std::optional<QString> id = takeString(atspi_accessible_get_accessible_id(accessible, &error), error);
+        return id && !id->isEmpty() ? AXValue{*id} : AXValue{};
+    }
+    if (name == QLatin1String("AXEnabled"))
+        return hasState(accessible, ATSPI_STATE_SENSITIVE);
+    if (name == QLatin1String("AXMenuItemCmdChar") || name == QLatin1String("AXMenuItemCmdModifiers")) {
+        if (rolesFor(accessible, *role, element.part).role != QLatin1String("AXMenuItem"))
+            return {};
+        const std::optional<MenuKeyEquivalent> key = keyEquivalentOf(accessible);
+        if (!key)
+            return {};
+        if (name == QLatin1String("AXMenuItemCmdChar"))
+            return key->character;
+        return double(key->modifiers);
+    }
+    if (name == QLatin1String("AXMenuBar") && *role == ATSPI_ROLE_APPLICATION) {
+        const std::optional<AXElement> bar = findMenuBar(accessible);
+        return bar ? AXValue{*bar} : AXValue{};
+    }
+    if (name == QLatin1String("AXFocusedWindow") && *role == ATSPI_ROLE_APPLICATION) {
+        const std::optional<AXElement> window = findActiveWindow(accessible);
+        return window ? AXValue{*window} : AXValue{};
+    }
+    return {};
+}
+
+bool LinuxAccessibility::performAction(const AXElement& element, const QString& action)
+{
+    AtspiAccessible* accessible = nativeOf(element);
+    if (!accessible || action != QLatin1String("AXPress") || !ready())
+        return false;
+    AtspiAction* actions = atspi_accessible_get_action_iface(accessible);
+    if (!actions)
+        return false;
+    GError* error = nullptr;
+    const gint count = atspi_action_get_n_actions(actions, &error);
+    bool done = false;
+    if (!failed(error) && count > 0) {
+        done = atspi_action_do_action(actions, 0, &error);
+        if (failed(error))
+            done = false;
+    }
+    g_object_unref(actions);
+    return done;
+}
+
+} // namespace Platform

@@ -1,0 +1,291 @@
+#include "Platform/LinuxInputMonitor.h"
+
+#include "Platform/KeyCodeTable.h"
+#include "Platform/LinuxKeyboardMap.h"
+#include "Platform/LinuxWindowTree.h"
+#include "Platform/SyntheticKeys.h"
+
+#include <QGuiApplication>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+} // namespace
+
+struct LinuxInputMonitor::Private {
+    LinuxInputMonitor* q = nullptr;
+    xcb_connection_t* conn = nullptr;
+    xcb_window_t root = XCB_NONE;
+    uint8_t xinputOpcode = 0;
+    QSet<uint16_t> syntheticDevices;
+    LinuxKeyboardMap keyboard;
+    QSet<quint32> keysDown;
+    bool capsLock = false;
+    QSocketNotifier* notifier = nullptr;
+    bool listening = false;
+
+    bool connect();
+    void disconnect();
+    void readDevices();
+    void readInitialState();
+    void processEvents();
+    void handleRaw(const xcb_input_raw_key_press_event_t* raw, uint16_t type);
+    quint32 modifierFlags() const;
+    bool isOwnWindow(const std::optional<LinuxWindowTree::Owner>& owner) const;
+};
+
+bool LinuxInputMonitor::Private::connect()
+{
+    int screenNumber = 0;
+    conn = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(conn)) {
+        disconnect();
+        return false;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn));
+    for (int i = 0; it.rem > 0 && i < screenNumber; ++i)
+        xcb_screen_next(&it);
+    if (it.rem <= 0 || !it.data) {
+        disconnect();
+        return false;
+    }
+    root = it.data->root;
+
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(conn, &xcb_input_id);
+    if (!extension || !extension->present) {
+        disconnect();
+        return false;
+    }
+    xinputOpcode = extension->major_opcode;
+    Reply<xcb_input_xi_query_version_reply_t> version(
+        xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 2), nullptr));
+    if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
+        disconnect();
+        return false;
+    }
+
+    // Raw events of the master devices name the physical (or XTEST) device as their source.
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+                XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
+                    | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    xcb_generic_error_t* error = xcb_request_check(conn, xcb_input_xi_select_events_checked(conn, root, 1, &selection.head));
+    if (error) {
+        std::free(error);
+        disconnect();
+        return false;
+    }
+    readDevices();
+    keyboard = LinuxKeyboardMap::read(conn);
+    readInitialState();
+    return true;
+}
+
+void LinuxInputMonitor::Private::disconnect()
+{
+    delete notifier;
+    notifier = nullptr;
+    if (conn)
+        xcb_disconnect(conn);
+    conn = nullptr;
+    listening = false;
+}
+
+void LinuxInputMonitor::Private::readDevices()
+{
+    syntheticDevices.clear();
+    Reply<xcb_input_xi_query_device_reply_t> reply(
+        xcb_input_xi_query_device_reply(conn, xcb_input_xi_query_device(conn, XCB_INPUT_DEVICE_ALL), nullptr));
+    if (!reply)
+        return;
+    for (auto it = xcb_input_xi_query_device_infos_iterator(reply.get()); it.rem > 0;
+         xcb_input_xi_device_info_next(&it)) {
+        const QByteArray name(xcb_input_xi_device_info_name(it.data), xcb_input_xi_device_info_name_length(it.data));
+        // The server's own test devices: "Virtual core XTEST keyboard" and "... pointer".
+        if (name.contains("XTEST"))
+            syntheticDevices.insert(it.data->deviceid);
+    }
+}
+
+void LinuxInputMonitor::Private::readInitialState()
+{
+    // Keys already held when listening starts, and the Caps Lock state, so the first events
+    // carry the right modifiers.
+    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
+    if (keymap) {
+        for (quint32 code = 8; code < 256; ++code) {
+            if (keymap->keys[code / 8] & (1u << (code % 8)))
+                keysDown.insert(code);
+        }
+    }
+    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr));
+    capsLock = pointer && (pointer->mask & XCB_MOD_MASK_LOCK);
+}
+
+quint32 LinuxInputMonitor::Private::modifierFlags() const
+{
+    quint32 flags = capsLock ? InputMonitor::capsLockFlag : 0;
+    for (const quint32 code : keysDown) {
+        const quint32 flag = keyboard.flagOfKey.value(code, 0);
+        if (flag != InputMonitor::capsLockFlag)
+            flags |= flag;
+    }
+    return flags;
+}
+
+bool LinuxInputMonitor::Private::isOwnWindow(const std::optional<LinuxWindowTree::Owner>& owner) const
+{
+    if (!owner)
+        return false;
+    if (owner->processIdentifier == qint64(::getpid()))
+        return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    for (const QWindow* window : QGuiApplication::allWindows()) {
+        if (window->handle() && owner->windows.contains(quint32(window->winId())))
+            return true;
+    }
+    return false;
+}
+
+void LinuxInputMonitor::Private::handleRaw(const xcb_input_raw_key_press_event_t* raw, uint16_t type)
+{
+    const bool isKey = type == XCB_INPUT_RAW_KEY_PRESS || type == XCB_INPUT_RAW_KEY_RELEASE;
+    const bool press = type != XCB_INPUT_RAW_KEY_RELEASE;
+    bool isOwn = false;
+    // Every event of the XTEST device is weighed against the ledger, modifier keys too, so the
+    // ledger stays in step with what was injected.
+    if (isKey && syntheticDevices.contains(raw->sourceid))
+        isOwn = SyntheticKeyLedger::shared().consume(raw->detail, press, SyntheticKeyLedger::now());
+
+    InputEvent event;
+    event.timestamp = double(raw->time) / 1000.0;
+    event.isOwn = isOwn;
+    if (isKey) {
+        const quint32 code = raw->detail;
+        const bool wasDown = keysDown.contains(code);
+        if (press)
+            keysDown.insert(code);
+        else
+            keysDown.remove(code);
+        if (keyboard.isModifierKey(code)) {
+            if (press && !wasDown && keyboard.flagOfKey.value(code) == InputMonitor::capsLockFlag)
+                capsLock = !capsLock;
+            return;
+        }
+        event.kind = press ? InputEvent::Kind::keyDown : InputEvent::Kind::keyUp;
+        event.keyCode = KeyCodeTable::virtualKeyCode(code);
+        event.isRepeat = press && wasDown;
+        event.modifierFlags = modifierFlags();
+        if (isOwnWindow(LinuxWindowTree::focusOwner(conn)))
+            return;
+    } else {
+        event.button = int(raw->detail);
+        switch (raw->detail) {
+        case 1:
+            event.kind = InputEvent::Kind::leftMouseDown;
+            break;
+        case 3:
+            event.kind = InputEvent::Kind::rightMouseDown;
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            event.kind = InputEvent::Kind::scrollWheel;
+            break;
+        default:
+            event.kind = InputEvent::Kind::otherMouseDown;
+            break;
+        }
+        event.modifierFlags = modifierFlags();
+        if (isOwnWindow(LinuxWindowTree::pointerOwner(conn, root)))
+            return;
+    }
+    Q_EMIT q->inputObserved(event);
+}
+
+void LinuxInputMonitor::Private::processEvents()
+{
+    if (!conn || xcb_connection_has_error(conn)) {
+        disconnect();
+        return;
+    }
+    // Handling an event makes round trips, which can pull later events into xcb's queue where the
+    // socket notifier no longer sees them: keep polling until the queue is empty.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
+        if ((event->response_type & ~0x80) == XCB_GE_GENERIC) {
+            const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (generic->extension == xinputOpcode) {
+                switch (generic->event_type) {
+                case XCB_INPUT_RAW_KEY_PRESS:
+                case XCB_INPUT_RAW_KEY_RELEASE:
+                case XCB_INPUT_RAW_BUTTON_PRESS:
+                    handleRaw(reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event), generic->event_type);
+                    break;
+                default:
+                    break;
+                }
+            }
+        } else if ((event->response_type & ~0x80) == XCB_MAPPING_NOTIFY) {
+            keyboard = LinuxKeyboardMap::read(conn);
+        }
+        std::free(event);
+        if (!conn)
+            return;
+    }
+    if (xcb_connection_has_error(conn))
+        disconnect();
+}
+
+LinuxInputMonitor::LinuxInputMonitor(QObject* parent)
+    : InputMonitor(parent)
+    , d(std::make_unique<Private>())
+{
+    d->q = this;
+}
+
+LinuxInputMonitor::~LinuxInputMonitor()
+{
+    d->disconnect();
+}
+
+bool LinuxInputMonitor::start()
+{
+    if (d->listening)
+        return true;
+    if (!d->connect())
+        return false;
+    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->conn), QSocketNotifier::Read, this);
+    connect(d->notifier, &QSocketNotifier::activated, this, [this] { d->processEvents(); });
+    d->listening = true;
+    // Events that arrived during the set-up round trips are already in xcb's queue.
+    QMetaObject::invokeMethod(
+        this, [this] { d->processEvents(); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool LinuxInputMonitor::isListening() const
+{
+    return d->listening;
+}
+
+} // namespace Platform

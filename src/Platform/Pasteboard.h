@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace Platform {
+
+// One representation of the clipboard's contents: a type (a MIME type such as "text/plain") and
+// its bytes.
+struct PasteboardEntry {
+    QString type;
+    QByteArray data;
+    bool operator==(const PasteboardEntry&) const = default;
+};
+
+// Everything the clipboard offered, in the order it offered it. An empty list is an empty clipboard.
+using PasteboardContents = QList<PasteboardEntry>;
+
+// The general pasteboard, the desktop's clipboard. Main thread only.
+//
+// The change count is this process's own: it moves by one for every change that another program
+// makes, and by exactly one, before the call returns, for each clearContents() or write of ours.
+// A guard that compares it with the count after its own last change therefore learns whether
+// anybody else wrote in between.
+class Pasteboard : public QObject {
+    Q_OBJECT
+
+public:
+    // The type names the original pasteboard uses, as MIME types.
+    static constexpr const char* plainTextType = "text/plain";
+    static constexpr const char* pngType = "image/png";
+    static constexpr const char* tiffType = "image/tiff";
+    static constexpr const char* fileURLType = "text/uri-list";
+    // Rich text, in the order to try: the registered type first, then the one some programs use.
+    static QStringList rtfTypes() { return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}; }
+
+    using QObject::QObject;
+
+    virtual qint64 changeCount() = 0;
+    // The types the clipboard offers now, without the protocol's meta targets.
+    virtual QStringList types() = 0;
+    // The bytes of one type, or none when the clipboard does not offer it (or its owner does not answer).
+    virtual std::optional<QByteArray> data(const QString& type) = 0;
+    // The plain text, or none when the clipboard holds no text.
+    virtual std::optional<QString> string() = 0;
+    // Every type with its bytes, read into memory of our own: another program's data is fetched
+    // from it on request and is gone once the clipboard changes hands.
+    virtual PasteboardContents saveContents() = 0;
+    // Empties the clipboard (one change of ours).
+    virtual void clearContents() = 0;
+    // Replaces the clipboard with `contents` (one change of ours); an empty list leaves it empty.
+    virtual void writeContents(const PasteboardContents& contents) = 0;
+    // Replaces the clipboard with a plain text (one change of ours).
+    virtual void setString(const QString& text) = 0;
+
+Q_SIGNALS:
+    // The change count moved, for a change of ours or another program's.
+    void changed();
+};
+
+} // namespace Platform

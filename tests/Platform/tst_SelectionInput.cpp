@@ -1,0 +1,408 @@
+// The clipboard guard, the input revision, synthetic keys and native text menus against a real X
+// server: other clipboard owners (xclip), real XTEST keys and clicks (xdotool and our own), a Qt
+// fixture application and mousepad read through AT-SPI.
+#include "Capture/GuardedDocument.h"
+#include "Capture/NativeTextMenu.h"
+#include "Capture/OfficeClipboardBridge.h"
+#include "Capture/OfficeInteractionState.h"
+#include "Platform/LinuxAccessibility.h"
+#include "Platform/LinuxInputMonitor.h"
+#include "Platform/LinuxPasteboard.h"
+#include "Platform/LinuxSyntheticKeys.h"
+#include "Platform/LinuxWorkspace.h"
+#include "Platform/Services.h"
+#include "support/AwaitTask.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Platform;
+using Bridge = OfficeClipboardBridge;
+
+namespace {
+
+constexpr quint32 keyA = 0;
+constexpr quint32 keyC = 8;
+
+QByteArray run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(15000))
+        p.kill();
+    return p.readAllStandardOutput().trimmed();
+}
+
+// Runs a program while this process keeps serving its event loop: a program that reads the
+// clipboard waits for this process to answer when it owns the clipboard.
+QByteArray runServing(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    p.start(program, args);
+    loop.exec();
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(2000);
+    }
+    return p.readAllStandardOutput();
+}
+
+QByteArray clipboardTarget(const QString& target)
+{
+    return runServing(QStringLiteral("xclip"),
+                      {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+}
+
+bool activate(const QString& window)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1()) {
+            QTest::qWait(200);
+            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
+                return true;
+        }
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QString windowOf(qint64 pid)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                               QStringLiteral("--pid"), QString::number(pid)});
+        if (!out.isEmpty())
+            return QString::fromLatin1(out.split('\n').last());
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+void xdotool(const QStringList& args)
+{
+    run(QStringLiteral("xdotool"), args);
+}
+
+// A document named by its application and the title its focused window had when it was taken.
+struct WindowDocument final : GuardedDocument {
+    RunningApplication app;
+    QString title;
+
+    static QString currentTitle(const RunningApplication& app)
+    {
+        Accessibility& ax = Services::require<Accessibility>();
+        const auto element = ax.applicationElement(app.processIdentifier);
+        if (!element)
+            return {};
+        const auto window = AX::element(ax.attribute(*element, QStringLiteral("AXFocusedWindow")));
+        return window ? AX::string(ax.attribute(*window, QStringLiteral("AXTitle"))).value_or(QString()) : QString();
+    }
+    bool matchesCurrent() const override { return !title.isEmpty() && currentTitle(app) == title; }
+    RunningApplication application() const override { return app; }
+    bool isWriter() const override { return false; }
+};
+
+} // namespace
+
+class TestSelectionInput : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<LinuxPasteboard> m_board;
+    std::shared_ptr<LinuxInputMonitor> m_monitor;
+    std::shared_ptr<LinuxWorkspace> m_workspace;
+    QList<QProcess*> m_processes;
+    QProcess* m_fixture = nullptr;
+    QString m_fixtureWindow;
+
+    QProcess* start(const QString& program, const QStringList& args, const QByteArray& input = {})
+    {
+        auto* process = new QProcess(this);
+        process->start(program, args);
+        if (!input.isNull()) {
+            process->write(input);
+            process->closeWriteChannel();
+        }
+        m_processes.append(process);
+        return process;
+    }
+
+    // xclip in the foreground, owning the clipboard until another client takes it.
+    QProcess* ownClipboardWithXclip(const QByteArray& data, const QString& target = {})
+    {
+        QStringList args{QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")};
+        if (!target.isEmpty())
+            args << QStringLiteral("-t") << target;
+        QProcess* xclip = start(QStringLiteral("xclip"), args, data);
+        return xclip;
+    }
+
+    QProcess* startFixture(const QStringList& args)
+    {
+        QProcess* fixture = start(QStringLiteral(VELTORA_TEXT_FIXTURE), args);
+        fixture->waitForReadyRead(15000);
+        return fixture;
+    }
+
+    RunningApplication frontApplication(const QString& window)
+    {
+        if (!activate(window))
+            return {};
+        return m_workspace->frontmostApplication().value_or(RunningApplication{});
+    }
+
+    static quint64 revision() { return OfficeInteractionState::shared().revision(); }
+
+    // Lets the monitor take in whatever the server has delivered by now.
+    static void settle() { QTest::qWait(400); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_board = std::make_shared<LinuxPasteboard>();
+        m_monitor = std::make_shared<LinuxInputMonitor>();
+        m_workspace = std::make_shared<LinuxWorkspace>();
+        Services::install<Pasteboard>(m_board);
+        Services::install<InputMonitor>(m_monitor);
+        Services::install<Workspace>(m_workspace);
+        Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
+        Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
+        OfficeInteractionState::shared().install();
+        QVERIFY(OfficeInteractionState::shared().isInstalled());
+
+        m_fixture = startFixture({QStringLiteral("--window-title"), QStringLiteral("Fixture Editor")});
+        QCOMPARE(m_fixture->readLine().trimmed(), QByteArray("ready"));
+        m_fixtureWindow = windowOf(m_fixture->processId());
+        QVERIFY(!m_fixtureWindow.isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        for (QProcess* process : std::as_const(m_processes)) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        Services::clear();
+    }
+
+    void guardPutsAnotherOwnersTargetsBack_data()
+    {
+        QTest::addColumn<QString>("xclipTarget");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("text") << QString() << QStringLiteral("UTF8_STRING") << QByteArray("plain text from xclip");
+        QTest::newRow("html") << QStringLiteral("text/html") << QStringLiteral("text/html") << QByteArray("<b>rich</b> text");
+    }
+
+    void guardPutsAnotherOwnersTargetsBack()
+    {
+        QFETCH(QString, xclipTarget);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, data);
+        const qint64 started = m_board->changeCount();
+        ownClipboardWithXclip(data, xclipTarget);
+        QTRY_VERIFY(m_board->changeCount() > started);
+        const QList<QByteArray> targetsBefore = clipboardTarget(QStringLiteral("TARGETS")).split('\n');
+        QVERIFY2(targetsBefore.contains(target.toLatin1()), targetsBefore.join(' ').constData());
+
+        const qint64 countBefore = m_board->changeCount();
+        const QString result = TestSupport::awaitTask(
+            Bridge::shared().withClipboard([](Bridge::Board board, Bridge::OwnedChangeCount owned) -> QCoro::Task<QString> {
+                board->setString(QStringLiteral("temporary text of ours"));
+                *owned = board->changeCount();
+                co_await sleepFor(std::chrono::milliseconds(200), CancelToken());
+                co_return board->string().value_or(QString());
+            }));
+        QCOMPARE(result, QStringLiteral("temporary text of ours"));
+
+        // Our write and our restore are two changes, each counted once, echoes included.
+        settle();
+        QCOMPARE(m_board->changeCount(), countBefore + 2);
+        const QList<QByteArray> targetsAfter = clipboardTarget(QStringLiteral("TARGETS")).split('\n');
+        QVERIFY2(targetsAfter.contains(target.toLatin1()), targetsAfter.join(' ').constData());
+        QVERIFY(targetsAfter.contains("TARGETS"));
+        QCOMPARE(clipboardTarget(target), data);
+    }
+
+    void clipboardWrittenByAnotherClientMeanwhileStays()
+    {
+        ownClipboardWithXclip("the user's clipboard");
+        QTRY_COMPARE(m_board->string(), QStringLiteral("the user's clipboard"));
+        QProcess* later = nullptr;
+        TestSupport::awaitTask(Bridge::shared().withClipboard(
+            [this, &later](Bridge::Board board, Bridge::OwnedChangeCount owned) -> QCoro::Task<> {
+                board->setString(QStringLiteral("ours"));
+                *owned = board->changeCount();
+                later = ownClipboardWithXclip("copied meanwhile");
+                for (int i = 0; i < 150 && board->changeCount() == *owned; ++i)
+                    co_await sleepFor(std::chrono::milliseconds(20), CancelToken());
+            }));
+        QVERIFY(later && later->state() == QProcess::Running);
+        QCOMPARE(clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("copied meanwhile"));
+    }
+
+    void revisionCountsTheUsersInputButNotOurs()
+    {
+        QVERIFY(activate(m_fixtureWindow));
+        const RunningApplication fixture = m_workspace->frontmostApplication().value_or(RunningApplication{});
+        QCOMPARE(fixture.processIdentifier, m_fixture->processId());
+        settle();
+
+        quint64 before = revision();
+        xdotool({QStringLiteral("key"), QStringLiteral("End")});
+        QTRY_VERIFY(revision() > before);
+        before = revision();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_fixtureWindow, QStringLiteral("200"),
+                 QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY(revision() > before);
+        before = revision();
+        xdotool({QStringLiteral("click"), QStringLiteral("5")});
+        QTRY_VERIFY(revision() > before);
+
+        // Our own Ctrl+C, posted into the fixture, leaves the revision where it is.
+        settle();
+        before = revision();
+        QVERIFY(Bridge::shared().key(keyC, Bridge::commandFlag, fixture));
+        settle();
+        QCOMPARE(revision(), before);
+        QVERIFY(SyntheticKeyLedger::shared().isEmpty()); // every injected event was seen and recognised
+
+        // The same keys from another program are the user's.
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        QTRY_VERIFY(revision() > before);
+    }
+
+    void inputInOurOwnWindowsDoesNotCount()
+    {
+        QLineEdit own;
+        own.setWindowTitle(QStringLiteral("Own window"));
+        own.resize(300, 60);
+        own.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&own));
+        const QString window = QString::number(own.winId());
+        QVERIFY(activate(window));
+        settle();
+        const quint64 before = revision();
+        xdotool({QStringLiteral("key"), QStringLiteral("x")});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("20"), QStringLiteral("20"),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE(own.text(), QStringLiteral("x"));
+        settle();
+        QCOMPARE(revision(), before);
+    }
+
+    void keyAimedAtAnApplicationWithoutTheFocusIsNotPosted()
+    {
+        QVERIFY(activate(m_fixtureWindow));
+        const RunningApplication fixture = m_workspace->frontmostApplication().value_or(RunningApplication{});
+        QCOMPARE(fixture.processIdentifier, m_fixture->processId());
+        QProcess* terminal = start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("Other terminal"),
+                                                             QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("120")});
+        const QString terminalWindow = windowOf(terminal->processId());
+        QVERIFY(!terminalWindow.isEmpty());
+        const RunningApplication other = frontApplication(terminalWindow);
+        QCOMPARE(other.processIdentifier, terminal->processId());
+        settle();
+
+        QSignalSpy seen(m_monitor.get(), &InputMonitor::inputObserved);
+        QVERIFY(!Bridge::shared().key(keyA, 0, fixture));
+        settle();
+        QCOMPARE(seen.size(), 0);
+        QVERIFY(SyntheticKeyLedger::shared().isEmpty());
+
+        // Aimed at the application that has the focus, the same key is posted, and seen as ours.
+        QVERIFY(Bridge::shared().key(keyA, 0, other));
+        QTRY_VERIFY(!seen.isEmpty());
+        QVERIFY(seen.first().first().value<InputEvent>().isOwn);
+        terminal->kill();
+        terminal->waitForFinished(5000);
+    }
+
+    void textMenuOfTheFixture()
+    {
+        const RunningApplication fixture = frontApplication(m_fixtureWindow);
+        QCOMPARE(fixture.processIdentifier, m_fixture->processId());
+        Accessibility& ax = Services::require<Accessibility>();
+        const QList<std::pair<NativeTextMenu::Action, QString>> expected{{NativeTextMenu::Action::copy, QStringLiteral("Copy")},
+                                                                        {NativeTextMenu::Action::paste, QStringLiteral("Paste")},
+                                                                        {NativeTextMenu::Action::selectAll, QStringLiteral("Select All")}};
+        for (const auto& [action, title] : expected) {
+            std::optional<AXElement> item;
+            QTRY_VERIFY((item = NativeTextMenu::item(action, fixture)).has_value());
+            QCOMPARE(AX::string(ax.attribute(*item, QStringLiteral("AXTitle"))).value_or(QString()).remove(QLatin1Char('&')), title);
+        }
+
+        QProcess* bare = startFixture({QStringLiteral("--no-menu-bar"), QStringLiteral("--class"), QStringLiteral("bare-fixture")});
+        const QString bareWindow = windowOf(bare->processId());
+        const RunningApplication bareApp = frontApplication(bareWindow);
+        QCOMPARE(bareApp.processIdentifier, bare->processId());
+        QTRY_VERIFY(ax.applicationElement(bare->processId()).has_value());
+        for (const auto& [action, title] : expected)
+            QVERIFY2(!NativeTextMenu::item(action, bareApp), qPrintable(title));
+        bare->kill();
+        bare->waitForFinished(5000);
+    }
+
+    void mousepadsMenuAndCopySelection()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("note.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Hello mousepad world");
+        file.close();
+        ownClipboardWithXclip("the user's clipboard");
+        QTRY_COMPARE(m_board->string(), QStringLiteral("the user's clipboard"));
+
+        QProcess* mousepad = start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file.fileName()});
+        const QString window = windowOf(mousepad->processId());
+        QVERIFY(!window.isEmpty());
+        const RunningApplication app = frontApplication(window);
+        QCOMPARE(app.processIdentifier, mousepad->processId());
+        Accessibility& ax = Services::require<Accessibility>();
+        QTRY_VERIFY_WITH_TIMEOUT(NativeTextMenu::item(NativeTextMenu::Action::selectAll, app).has_value(), 15000);
+        QVERIFY(NativeTextMenu::item(NativeTextMenu::Action::paste, app).has_value());
+        // Nothing is selected yet: Copy is there but disabled.
+        QVERIFY(!NativeTextMenu::item(NativeTextMenu::Action::copy, app).has_value());
+
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+        std::optional<AXElement> copy;
+        QTRY_VERIFY((copy = NativeTextMenu::item(NativeTextMenu::Action::copy, app)).has_value());
+        QVERIFY(ax.performAction(*copy, QStringLiteral("AXPress")));
+        QTRY_COMPARE(m_board->string(), QStringLiteral("Hello mousepad world"));
+
+        // The guarded copy of the same selection gives the text back and the user's clipboard too.
+        ownClipboardWithXclip("the user's clipboard");
+        QTRY_COMPARE(m_board->string(), QStringLiteral("the user's clipboard"));
+        settle();
+        auto document = std::make_shared<WindowDocument>();
+        document->app = app;
+        document->title = WindowDocument::currentTitle(app);
+        QVERIFY(!document->title.isEmpty());
+        const quint64 taken = revision();
+        const QString text = TestSupport::awaitTask(
+            Bridge::shared().withClipboard([document, taken](Bridge::Board board, Bridge::OwnedChangeCount owned) {
+                return Bridge::shared().copySelection(document, taken, board, owned, RequestContext{});
+            }));
+        QCOMPARE(text, QStringLiteral("Hello mousepad world"));
+        QCOMPARE(revision(), taken);
+        QCOMPARE(clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("the user's clipboard"));
+        mousepad->kill();
+        mousepad->waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestSelectionInput)
+#include "tst_SelectionInput.moc"
