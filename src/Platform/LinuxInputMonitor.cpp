@@ -10,6 +10,8 @@
 #include <QSocketNotifier>
 #include <QWindow>
 
+#include "Platform/LinuxXcbReply.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -17,16 +19,6 @@
 #include <unistd.h>
 
 namespace Platform {
-
-namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-} // namespace
 
 struct LinuxInputMonitor::Private {
     LinuxInputMonitor* q = nullptr;
@@ -73,7 +65,7 @@ bool LinuxInputMonitor::Private::connect()
         return false;
     }
     xinputOpcode = extension->major_opcode;
-    Reply<xcb_input_xi_query_version_reply_t> version(
+    XcbOwned<xcb_input_xi_query_version_reply_t> version(
         xcb_input_xi_query_version_reply(conn, xcb_input_xi_query_version(conn, 2, 2), nullptr));
     if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 1)) {
         disconnect();
@@ -112,7 +104,7 @@ void LinuxInputMonitor::Private::disconnect()
 void LinuxInputMonitor::Private::readDevices()
 {
     syntheticDevices.clear();
-    Reply<xcb_input_xi_query_device_reply_t> reply(
+    XcbOwned<xcb_input_xi_query_device_reply_t> reply(
         xcb_input_xi_query_device_reply(conn, xcb_input_xi_query_device(conn, XCB_INPUT_DEVICE_ALL), nullptr));
     if (!reply)
         return;
@@ -129,14 +121,14 @@ void LinuxInputMonitor::Private::readInitialState()
 {
     // Keys already held when listening starts, and the Caps Lock state, so the first events
     // carry the right modifiers.
-    Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
+    XcbOwned<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
     if (keymap) {
         for (quint32 code = 8; code < 256; ++code) {
             if (keymap->keys[code / 8] & (1u << (code % 8)))
                 keysDown.insert(code);
         }
     }
-    Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr));
+    XcbOwned<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr));
     capsLock = pointer && (pointer->mask & XCB_MOD_MASK_LOCK);
 }
 

@@ -5,6 +5,8 @@
 #include "Platform/LinuxKeyboardMap.h"
 #include "Platform/LinuxWindowTree.h"
 
+#include "Platform/LinuxXcbReply.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -13,12 +15,6 @@
 namespace Platform {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr quint32 maskFlags[] = {InputMonitor::commandFlag, InputMonitor::shiftFlag, InputMonitor::optionFlag,
                                  InputMonitor::controlFlag};
@@ -36,7 +32,7 @@ struct LinuxSyntheticKeys::Private {
             triedToConnect = true;
             conn = xcb_connect(nullptr, nullptr);
             if (!xcb_connection_has_error(conn)) {
-                Reply<xcb_test_get_version_reply_t> version(
+                XcbOwned<xcb_test_get_version_reply_t> version(
                     xcb_test_get_version_reply(conn, xcb_test_get_version(conn, 2, 1), nullptr));
                 if (version)
                     keyboard = LinuxKeyboardMap::read(conn);
@@ -66,7 +62,7 @@ struct LinuxSyntheticKeys::Private {
     QSet<quint32> keysDown()
     {
         QSet<quint32> down;
-        Reply<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
+        XcbOwned<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(conn, xcb_query_keymap(conn), nullptr));
         if (!keymap)
             return down;
         for (quint32 code = 8; code < 256; ++code) {
@@ -131,7 +127,7 @@ SyntheticKeys::Result LinuxSyntheticKeys::press(quint32 virtualKeyCode, quint32 
     for (auto it = pressed.crbegin(); it != pressed.crend(); ++it)
         d->inject(*it, false);
     // A round trip: the server has handled every injected event when its answer comes.
-    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
+    XcbOwned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
     return sync ? Result::posted : Result::unavailable;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/LinuxWindowTree.h"
 
+#include "Platform/LinuxXcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -8,12 +10,6 @@
 namespace Platform::LinuxWindowTree {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 // Deeper than any real window tree; a loop in a broken tree ends here.
 constexpr int maximumDepth = 32;
@@ -24,7 +20,7 @@ xcb_atom_t pidAtom(xcb_connection_t* c)
     static xcb_atom_t atom = XCB_ATOM_NONE;
     if (atom == XCB_ATOM_NONE) {
         static const char name[] = "_NET_WM_PID";
-        Reply<xcb_intern_atom_reply_t> reply(
+        XcbOwned<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof(name) - 1, name), nullptr));
         if (reply)
             atom = reply->atom;
@@ -37,7 +33,7 @@ qint64 processOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom)
     if (atom == XCB_ATOM_NONE)
         return 0;
     xcb_generic_error_t* error = nullptr;
-    Reply<xcb_get_property_reply_t> reply(
+    XcbOwned<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1), &error));
     std::free(error);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
@@ -49,7 +45,7 @@ qint64 processOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t atom)
 
 std::optional<Owner> focusOwner(xcb_connection_t* c)
 {
-    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    XcbOwned<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     // None and PointerRoot are no window.
     if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return std::nullopt;
@@ -62,7 +58,7 @@ std::optional<Owner> focusOwner(xcb_connection_t* c)
             owner.processIdentifier = pid;
             return owner;
         }
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        XcbOwned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
         if (!tree || tree->parent == tree->root || tree->parent == XCB_NONE)
             break;
         window = tree->parent;
@@ -77,7 +73,7 @@ std::optional<Owner> pointerOwner(xcb_connection_t* c, quint32 root)
     QList<xcb_window_t> path;
     xcb_window_t window = root;
     for (int depth = 0; depth < maximumDepth; ++depth) {
-        Reply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
+        XcbOwned<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
         if (!pointer || pointer->child == XCB_NONE)
             break;
         window = pointer->child;

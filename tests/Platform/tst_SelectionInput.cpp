@@ -12,6 +12,7 @@
 #include "Platform/LinuxWorkspace.h"
 #include "Platform/Services.h"
 #include "support/AwaitTask.h"
+#include "support/DesktopWindows.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -30,15 +31,6 @@ namespace {
 
 constexpr quint32 keyA = 0;
 constexpr quint32 keyC = 8;
-
-QByteArray run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        p.kill();
-    return p.readAllStandardOutput().trimmed();
-}
 
 // Runs a program while this process keeps serving its event loop: a program that reads the
 // clipboard waits for this process to answer when it owns the clipboard.
@@ -64,35 +56,14 @@ QByteArray clipboardTarget(const QString& target)
                       {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
 }
 
-bool activate(const QString& window)
-{
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1()) {
-            QTest::qWait(200);
-            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
-                return true;
-        }
-        QTest::qWait(100);
-    }
-    return false;
-}
-
-QString windowOf(qint64 pid)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                               QStringLiteral("--pid"), QString::number(pid)});
-        if (!out.isEmpty())
-            return QString::fromLatin1(out.split('\n').last());
-        QTest::qWait(100);
-    }
-    return {};
-}
-
 void xdotool(const QStringList& args)
 {
-    run(QStringLiteral("xdotool"), args);
+    TestSupport::runTool(QStringLiteral("xdotool"), args);
+}
+
+bool activate(const QString& window)
+{
+    return TestSupport::activateWindow(window);
 }
 
 // A document named by its application and the title its focused window had when it was taken.
@@ -183,7 +154,7 @@ private Q_SLOTS:
 
         m_fixture = startFixture({QStringLiteral("--window-title"), QStringLiteral("Fixture Editor")});
         QCOMPARE(m_fixture->readLine().trimmed(), QByteArray("ready"));
-        m_fixtureWindow = windowOf(m_fixture->processId());
+        m_fixtureWindow = TestSupport::windowOfProcess(m_fixture->processId());
         QVERIFY(!m_fixtureWindow.isEmpty());
     }
 
@@ -311,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.processIdentifier, m_fixture->processId());
         QProcess* terminal = start(QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("Other terminal"),
                                                              QStringLiteral("-e"), QStringLiteral("sleep"), QStringLiteral("120")});
-        const QString terminalWindow = windowOf(terminal->processId());
+        const QString terminalWindow = TestSupport::windowOfProcess(terminal->processId());
         QVERIFY(!terminalWindow.isEmpty());
         const RunningApplication other = frontApplication(terminalWindow);
         QCOMPARE(other.processIdentifier, terminal->processId());
@@ -346,7 +317,7 @@ private Q_SLOTS:
         }
 
         QProcess* bare = startFixture({QStringLiteral("--no-menu-bar"), QStringLiteral("--class"), QStringLiteral("bare-fixture")});
-        const QString bareWindow = windowOf(bare->processId());
+        const QString bareWindow = TestSupport::windowOfProcess(bare->processId());
         const RunningApplication bareApp = frontApplication(bareWindow);
         QCOMPARE(bareApp.processIdentifier, bare->processId());
         QTRY_VERIFY(ax.applicationElement(bare->processId()).has_value());
@@ -367,7 +338,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_board->string(), QStringLiteral("the user's clipboard"));
 
         QProcess* mousepad = start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), file.fileName()});
-        const QString window = windowOf(mousepad->processId());
+        const QString window = TestSupport::windowOfProcess(mousepad->processId());
         QVERIFY(!window.isEmpty());
         const RunningApplication app = frontApplication(window);
         QCOMPARE(app.processIdentifier, mousepad->processId());
