@@ -256,6 +256,30 @@ private Q_SLOTS:
         QTRY_VERIFY(revision() > before);
     }
 
+    void monitorReportsKeysWithModifiersAndRepeats()
+    {
+        QVERIFY(activate(m_fixtureWindow));
+        settle();
+        QSignalSpy seen(m_monitor.get(), &InputMonitor::inputObserved);
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+c")});
+        // A key pressed again before it is released is the keyboard's repeat.
+        xdotool({QStringLiteral("keydown"), QStringLiteral("x"), QStringLiteral("keydown"), QStringLiteral("x"),
+                 QStringLiteral("keyup"), QStringLiteral("x")});
+        QTRY_COMPARE(seen.size(), 5);
+        QList<InputEvent> events;
+        for (const QList<QVariant>& arguments : std::as_const(seen))
+            events.append(arguments.first().value<InputEvent>());
+        QCOMPARE(events.at(0).kind, InputEvent::Kind::keyDown);
+        QCOMPARE(events.at(0).keyCode, std::optional<quint32>(keyC));
+        QCOMPARE(events.at(0).modifierFlags, InputMonitor::commandFlag | InputMonitor::shiftFlag);
+        QVERIFY(!events.at(0).isOwn);
+        QCOMPARE(events.at(1).kind, InputEvent::Kind::keyUp);
+        QCOMPARE(events.at(2).modifierFlags, 0u);
+        QVERIFY(!events.at(2).isRepeat);
+        QVERIFY(events.at(3).isRepeat);
+        QCOMPARE(events.at(4).kind, InputEvent::Kind::keyUp);
+    }
+
     void inputInOurOwnWindowsDoesNotCount()
     {
         QLineEdit own;
