@@ -2,7 +2,8 @@
 
 #include <QMetaType>
 #include <QObject>
-#include <QPointF>
+
+#include <optional>
 
 namespace Platform {
 
