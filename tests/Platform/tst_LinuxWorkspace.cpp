@@ -199,12 +199,14 @@ private Q_SLOTS:
         QTRY_VERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
     }
 
-    void relaunchOpensAnInstalledBrowserThatIsNotRunning()
+    // The user's everyday browser opens from its installed desktop file (page scripts start a
+    // driven instance of their own instead; that is the browser bridge's test).
+    void openBrowserStartsAnInstalledBrowserThatIsNotRunning()
     {
         QVERIFY(BrowserScriptAccess::isInstalled(QStringLiteral("com.google.Chrome")));
         QVERIFY(!BrowserScriptAccess::isInstalled(QStringLiteral("com.apple.Safari")));
         QVERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
-        TestSupport::awaitTask(BrowserScriptAccess::relaunch(QStringLiteral("com.google.Chrome")));
+        BrowserScriptAccess::openBrowser(QStringLiteral("com.google.Chrome"));
         QTRY_VERIFY_WITH_TIMEOUT(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")), 15000);
         const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
         QCOMPARE(instances.size(), 1);
