@@ -70,7 +70,7 @@ std::shared_ptr<void> create(const QString& module, std::string_view interface, 
         return BackendModuleError(missingMessage, detail);
     };
     if (path.isEmpty())
-        throw fail(QStringLiteral("not found in %1").arg(folders.join(QStringLiteral(", "))));
+        throw fail(QStringLiteral("%1 is in none of %2").arg(name, folders.join(QStringLiteral(", "))));
 
     QMutexLocker lock(&loadMutex);
     QPluginLoader* loader = loaded().value(path);

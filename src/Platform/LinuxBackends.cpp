@@ -8,11 +8,15 @@
 #include "Platform/LinuxOnDeviceTranslation.h"
 #include "Platform/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
+#include "Platform/ScreenGrabber.h"
+#include "Platform/Screens.h"
 #include "Platform/ScriptHost.h"
 #include "Platform/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
+#include "Platform/TextRecognizer.h"
+#include "Util/Localization.h"
 
 namespace Platform {
 
@@ -30,6 +34,10 @@ void installLinuxBackends()
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
     Services::install<BrowserBridge>(std::make_shared<LinuxBrowserBridge>());
     Services::install<DesktopAppearance>(std::make_shared<LinuxDesktopAppearance>());
+    Services::install<Screens>(std::make_shared<LinuxScreens>());
+    Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
+    Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
+                                            [] { return L("Text recognition is not installed"); });
 }
 
 } // namespace Platform
