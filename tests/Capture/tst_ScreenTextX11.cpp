@@ -12,6 +12,7 @@
 #include "Util/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
+#include "support/DesktopWindows.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -47,26 +48,12 @@ protected:
 
 QByteArray run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        p.kill();
-    return p.readAllStandardOutput().trimmed();
+    return TestSupport::runProgram(program, args);
 }
 
-// openbox may not give the focus to a window it mapped a moment ago: retry until it holds.
 bool activate(const QString& window)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1()) {
-            QTest::qWait(300);
-            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
-                return true;
-        }
-        QTest::qWait(100);
-    }
-    return false;
+    return TestSupport::activateWindow(window);
 }
 
 QStringList textsOf(const QList<OCRCapture::OCRLine>& lines)

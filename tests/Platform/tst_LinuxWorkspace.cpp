@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include "support/AwaitTask.h"
+#include "support/DesktopWindows.h"
 
 #include <QTest>
 
@@ -27,27 +28,12 @@ namespace {
 
 QByteArray run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000))
-        p.kill();
-    return p.readAllStandardOutput().trimmed();
+    return TestSupport::runProgram(program, args);
 }
 
-// The first window openbox manages may not be focusable yet, and a window mapped a moment ago
-// can still take the focus for itself: retry until the window is active and stays active.
 bool activate(const QString& window)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1()) {
-            QTest::qWait(300);
-            if (run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == window.toLatin1())
-                return true;
-        }
-        QTest::qWait(100);
-    }
-    return false;
+    return TestSupport::activateWindow(window);
 }
 
 QString findWindow(const QString& instanceName)
