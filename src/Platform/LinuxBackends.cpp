@@ -12,11 +12,15 @@
 #include "Platform/LinuxOnDeviceTranslation.h"
 #include "Platform/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
+#include "Platform/ScreenGrabber.h"
+#include "Platform/Screens.h"
 #include "Platform/ScriptHost.h"
 #include "Platform/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
+#include "Platform/TextRecognizer.h"
+#include "Util/Localization.h"
 
 namespace Platform {
 
@@ -38,6 +42,10 @@ void installLinuxBackends()
     Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
     Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
     Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
+    Services::install<Screens>(std::make_shared<LinuxScreens>());
+    Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
+    Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
+                                            [] { return L("Text recognition is not installed"); });
 }
 
 } // namespace Platform

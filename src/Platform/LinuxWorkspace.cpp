@@ -1,4 +1,5 @@
 #include "Platform/LinuxWorkspace.h"
+#include "Platform/ScreenGeometry.h"
 
 #include "Platform/ApplicationIdentities.h"
 #include "Platform/DesktopEntries.h"
@@ -113,6 +114,31 @@ struct LinuxWorkspace::Private {
         if (window == XCB_WINDOW_NONE)
             return std::nullopt;
         return window;
+    }
+
+    // The window with its frame (_NET_FRAME_EXTENTS) in root coordinates; empty when the
+    // window is gone.
+    QRectF frameBounds(xcb_window_t window)
+    {
+        const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(conn, window);
+        const xcb_translate_coordinates_cookie_t originCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
+        const auto extentsCookie = ask(window, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+        XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, nullptr));
+        XcbReply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(conn, originCookie, nullptr));
+        auto extents = answer(extentsCookie);
+        if (!geometry || !origin)
+            return {};
+        double left = 0, right = 0, top = 0, bottom = 0;
+        if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) >= 16) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
+            left = values[0];
+            right = values[1];
+            top = values[2];
+            bottom = values[3];
+        }
+        return QRectF(origin->dst_x - left, origin->dst_y - top, geometry->width + left + right,
+                      geometry->height + top + bottom);
     }
 
     QList<xcb_window_t> windowList(xcb_atom_t property)
@@ -440,7 +466,9 @@ QList<Workspace::WindowInfo> LinuxWorkspace::onScreenWindows()
         if (!f.exists || !f.viewable || f.states.contains(d->ewmh._NET_WM_STATE_HIDDEN)
             || f.type == d->ewmh._NET_WM_WINDOW_TYPE_DESKTOP)
             continue;
-        out.append(WindowInfo{f.pid, d->layerOf(f), f.title});
+        // Root coordinates are Qt's global ones; bounds count from the primary screen's corner.
+        const QRectF bounds = d->frameBounds(*it).translated(-ScreenGeometry::primaryGeometry().topLeft());
+        out.append(WindowInfo{f.pid, d->layerOf(f), f.title, bounds});
     }
     d->queueDrain();
     return out;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QRectF>
 
 namespace Platform {
 
@@ -14,11 +15,13 @@ class Workspace : public QObject {
 
 public:
     // One window of the on-screen list. `layer` 0 holds ordinary document windows and dialogs;
-    // panels, docks, menus and windows kept above others have a higher layer.
+    // panels, docks, menus and windows kept above others have a higher layer. `bounds` is the
+    // window with its frame, in points, origin at the primary screen's top-left corner, y down.
     struct WindowInfo {
         qint64 processIdentifier = 0;
         int layer = 0;
         QString name;
+        QRectF bounds = {};
         bool operator==(const WindowInfo&) const = default;
     };
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class QImage;
 class QMimeData;
 class QUrl;
 
@@ -22,6 +25,17 @@ struct ExplanationAttachment {
     // The image as a chat request carries it: "data:<mimeType>;base64,<standard Base64, padded,
     // no line breaks>".
     QString dataURL() const;
+
+    // Images from files and screen grabs (ExplanationAttachmentImage.cpp). Each throws
+    // CaptureError::providerUnavailable with the reason for the user.
+
+    // The one encoding path: the image at most 1600 pixels on its longer side, as JPEG of
+    // quality 0.8, under `name` ("The image format cannot be read." for a null image, "Image
+    // compression failed." when it cannot be encoded).
+    static ExplanationAttachment prepared(const QImage& image, const QString& name);
+    // The image file at `path`, turned upright, under `displayName` or else the file's name.
+    static ExplanationAttachment imageAt(const QString& path, const std::optional<QString>& displayName = std::nullopt);
+    static constexpr int maximumPixelSize = 1600;
 
     // Images on a clipboard (ExplanationAttachmentPasteboard.cpp).
 

@@ -1,0 +1,114 @@
+// Text recognition speed and memory: the Tesseract module through the engine's own path, against
+// the tesseract command line on the same image (first call, then later calls).
+#include "Capture/OCRCapture.h"
+#include "Platform/BackendModules.h"
+#include "Platform/Services.h"
+#include "Platform/TextRecognizer.h"
+#include "support/AwaitTask.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QImage sampleImage()
+{
+    const QList<std::pair<QString, QString>> lines{
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("Recognition keeps the reading order")},
+        {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("简体中文文字识别测试")},
+        {QStringLiteral("Noto Sans CJK TC"), QStringLiteral("繁體中文文字識別測試")},
+        {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("日本語の文字認識テスト")},
+        {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("한국어 문자 인식 테스트")},
+    };
+    QImage image(1080, 520, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    int baseline = 110;
+    for (const auto& [family, text] : lines) {
+        QFont font(family);
+        font.setPixelSize(30);
+        painter.setFont(font);
+        painter.drawText(QPoint(80, baseline), text);
+        baseline += 80;
+    }
+    return image;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty(Platform::BackendModules::pathVariable))
+        qputenv(Platform::BackendModules::pathVariable, QFile::encodeName(QDir(app.applicationDirPath()).filePath(QStringLiteral(".."))));
+    Platform::Services::installModule<Platform::TextRecognizer>(QStringLiteral("tesseract"),
+                                                                [] { return QStringLiteral("Text recognition is not installed"); });
+    const QImage image = sampleImage();
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("sample.png"));
+    image.save(png);
+    constexpr int laterCalls = 5;
+
+    const double before = residentMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    QList<OCRCapture::OCRLine> lines = TestSupport::awaitTask(OCRCapture::ocr(image));
+    const double first = timer.elapsed() / 1000.0;
+    const double after = residentMegabytes();
+    QList<double> later;
+    for (int i = 0; i < laterCalls; ++i) {
+        timer.restart();
+        lines = TestSupport::awaitTask(OCRCapture::ocr(image));
+        later.append(timer.elapsed() / 1000.0);
+    }
+
+    QList<double> command;
+    for (int i = 0; i < 1 + laterCalls; ++i) {
+        QProcess tesseract;
+        timer.restart();
+        tesseract.start(QStringLiteral("tesseract"), {png, QStringLiteral("-"), QStringLiteral("-l"),
+                                                      QStringLiteral("chi_sim+chi_tra+eng+jpn+kor")});
+        if (!tesseract.waitForFinished(120000) || tesseract.exitCode() != 0) {
+            std::fprintf(stderr, "bench-ocr: the tesseract command failed\n");
+            return 1;
+        }
+        command.append(timer.elapsed() / 1000.0);
+    }
+
+    std::printf("image: 1080x520, 5 lines (English, Simplified and Traditional Chinese, Japanese, Korean); %d lines recognised\n",
+                int(lines.size()));
+    std::printf("recognition, first call (loads the module and the five languages): %.2f s   | tesseract command: %.2f s\n",
+                first, command.first());
+    std::printf("recognition, later calls (median of %d): %.2f s   | tesseract command (median of %d): %.2f s   (goal: not slower)\n",
+                laterCalls, median(later), laterCalls, median(command.mid(1)));
+    std::printf("resident memory: %.0f MB before, %.0f MB after the first recognition (+%.0f MB)\n", before, after,
+                after - before);
+    return 0;
+}

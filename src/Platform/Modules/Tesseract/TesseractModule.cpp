@@ -1,0 +1,19 @@
+#include "TesseractRecognizer.h"
+
+#include "Platform/BackendModule.h"
+
+#include <QObject>
+
+class TesseractModule : public QObject, public Platform::BackendModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VELTORA_BACKEND_MODULE_IID)
+    Q_INTERFACES(Platform::BackendModule)
+
+public:
+    std::shared_ptr<void> create(std::string_view interface) override
+    {
+        return provide<Platform::TextRecognizer, Platform::TesseractRecognizer>(interface);
+    }
+};
+
+#include "TesseractModule.moc"

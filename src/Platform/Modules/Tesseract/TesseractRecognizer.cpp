@@ -1,0 +1,181 @@
+#include "TesseractRecognizer.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <omp.h>
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* systemDataFolder = "/usr/share/tesseract-ocr/5/tessdata";
+
+// Tesseract polls this while it recognises; `data` is the caller's cancellation test.
+bool cancelRequested(void* data, int /*words*/)
+{
+    const auto* isCancelled = static_cast<const std::function<bool()>*>(data);
+    return *isCancelled && (*isCancelled)();
+}
+
+RecognitionResult failure(RecognitionResult::Status status, QString detail, QStringList missing = {})
+{
+    RecognitionResult result;
+    result.status = status;
+    result.detail = std::move(detail);
+    result.missing = std::move(missing);
+    return result;
+}
+
+// The recognisers alive now. Tesseract keeps its language data in caches of its own that end
+// with the library's static objects at exit, before a recogniser kept by a static owner would
+// end: the engines are ended with the application instead (endEngines). Never freed, so it
+// outlives every recogniser.
+QMutex liveMutex;
+QSet<TesseractRecognizer*>* live = new QSet<TesseractRecognizer*>;
+
+void endEngines()
+{
+    QMutexLocker lock(&liveMutex);
+    for (TesseractRecognizer* recognizer : std::as_const(*live))
+        recognizer->end();
+}
+
+} // namespace
+
+TesseractRecognizer::TesseractRecognizer()
+{
+    m_pool.setMaxThreadCount(1);
+    // The engine is kept by that one thread for the life of the process.
+    m_pool.setExpiryTimeout(-1);
+    QMutexLocker lock(&liveMutex);
+    static const bool routineAdded = [] {
+        qAddPostRoutine(&endEngines);
+        return true;
+    }();
+    Q_UNUSED(routineAdded);
+    live->insert(this);
+}
+
+TesseractRecognizer::~TesseractRecognizer()
+{
+    {
+        QMutexLocker lock(&liveMutex);
+        live->remove(this);
+    }
+    end();
+}
+
+void TesseractRecognizer::end()
+{
+    m_pool.waitForDone();
+    // The engine belongs to the pool's thread, which is idle now.
+    m_api.reset();
+}
+
+QString TesseractRecognizer::dataFolder()
+{
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    return prefix.isEmpty() ? QString::fromLatin1(systemDataFolder) : prefix;
+}
+
+QFuture<RecognitionResult> TesseractRecognizer::recognize(QImage image, std::function<bool()> isCancelled)
+{
+    return QtConcurrent::run(&m_pool, [this, image = std::move(image), isCancelled = std::move(isCancelled)] {
+        return run(image, isCancelled);
+    });
+}
+
+std::optional<RecognitionResult> TesseractRecognizer::start()
+{
+    if (m_api)
+        return std::nullopt;
+    const QString folder = dataFolder();
+    QStringList missing;
+    for (const QString& language : QString::fromLatin1(languages).split(QLatin1Char('+'))) {
+        if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isReadable())
+            missing.append(language);
+    }
+    if (!missing.isEmpty())
+        return failure(RecognitionResult::Status::missingLanguageData, folder, missing);
+
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    const QByteArray path = QFile::encodeName(folder);
+    if (api->Init(path.constData(), languages, tesseract::OEM_LSTM_ONLY) != 0)
+        return failure(RecognitionResult::Status::failed,
+                       QStringLiteral("the engine did not start with the language data in %1").arg(folder));
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // Without it, Chinese and Japanese lines come back with a space between the characters.
+    api->SetVariable("preserve_interword_spaces", "1");
+    m_api = std::move(api);
+    return std::nullopt;
+}
+
+RecognitionResult TesseractRecognizer::run(const QImage& image, const std::function<bool()>& isCancelled)
+{
+    if (isCancelled && isCancelled())
+        return failure(RecognitionResult::Status::cancelled, {});
+    // libgomp gives each recognition a team as large as the machine; on a busy machine the team
+    // waits for its slowest member and a recognition takes seconds. Dynamic teams shrink to the
+    // processors that are free. The setting belongs to the calling thread, so it is made here.
+    omp_set_dynamic(1);
+
+    if (auto failed = start())
+        return *failed;
+    if (image.isNull() || image.width() < 1 || image.height() < 1)
+        return failure(RecognitionResult::Status::failed, QStringLiteral("the image is empty"));
+
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    m_api->SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+    // Screen grabs carry no resolution; this is the usual one of a screen.
+    m_api->SetSourceResolution(96);
+
+    tesseract::ETEXT_DESC monitor;
+    std::function<bool()> cancelTest = isCancelled;
+    monitor.cancel = &cancelRequested;
+    monitor.cancel_this = &cancelTest;
+    const int status = m_api->Recognize(&monitor);
+    if (isCancelled && isCancelled()) {
+        m_api->Clear();
+        return failure(RecognitionResult::Status::cancelled, {});
+    }
+    if (status != 0) {
+        m_api->Clear();
+        return failure(RecognitionResult::Status::failed, QStringLiteral("recognition did not finish"));
+    }
+
+    RecognitionResult result;
+    const double width = rgb.width();
+    const double height = rgb.height();
+    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
+    if (it) {
+        do {
+            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                continue;
+            RecognizedText line;
+            line.text = QString::fromUtf8(text.get());
+            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            line.boundingBox = QRectF(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height);
+            result.candidates.append(line);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    m_api->Clear();
+    return result;
+}
+
+} // namespace Platform

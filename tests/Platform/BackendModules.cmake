@@ -1,0 +1,5 @@
+veltora_add_backend_module(probe TEST PLUGIN ${CMAKE_CURRENT_LIST_DIR}/modules/ProbeModule.cpp)
+veltora_add_test(tst_BackendModules LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_BackendModules.cpp)
+target_include_directories(tst_BackendModules PRIVATE ${CMAKE_CURRENT_LIST_DIR}/modules)
+target_compile_definitions(tst_BackendModules PRIVATE VELTORA_TEST_MODULES_DIR="${CMAKE_BINARY_DIR}/test-modules")
+add_dependencies(tst_BackendModules veltora-probe)

@@ -1,0 +1,165 @@
+// The Tesseract backend, through the engine's own flow, on lines rendered with real fonts.
+#include "Capture/CaptureError.h"
+#include "Capture/OCRCapture.h"
+#include "Platform/Services.h"
+#include "Platform/Modules/Tesseract/TesseractRecognizer.h"
+#include "Util/CancelToken.h"
+#include "Util/Localization.h"
+#include "support/AwaitTask.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+
+using Platform::TesseractRecognizer;
+using TestSupport::awaitTask;
+
+namespace {
+
+struct Sample {
+    QString family;
+    QString text;
+};
+
+// One line per script, in the fonts the desktop draws them with.
+const QList<Sample> samples{
+    {QStringLiteral("DejaVu Sans"), QStringLiteral("Recognition keeps the reading order")},
+    {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("简体中文文字识别测试")},
+    {QStringLiteral("Noto Sans CJK TC"), QStringLiteral("繁體中文文字識別測試")},
+    {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("日本語の文字認識テスト")},
+    {QStringLiteral("Noto Sans CJK KR"), QStringLiteral("한국어 문자 인식 테스트")},
+};
+
+constexpr int pixelSize = 30;
+constexpr int lineStep = 80;
+
+// Draws the lines top to bottom and returns where each one's ink is, in pixels. The margins are
+// those of text in a window: with the last line close to the image's edge, Tesseract's page
+// analysis passes over a Korean line.
+QImage render(const QList<Sample>& lines, QList<QRect>* inkBoxes = nullptr)
+{
+    QImage image(1080, 120 + lineStep * int(lines.size()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    int baseline = 110;
+    for (const Sample& line : lines) {
+        QFont font(line.family);
+        font.setPixelSize(pixelSize);
+        painter.setFont(font);
+        painter.drawText(QPoint(80, baseline), line.text);
+        if (inkBoxes)
+            inkBoxes->append(QFontMetrics(font).tightBoundingRect(line.text).translated(80, baseline));
+        baseline += lineStep;
+    }
+    return image;
+}
+
+} // namespace
+
+class TestTesseractRecognizer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        for (const Sample& sample : samples) {
+            QFont font(sample.family);
+            QVERIFY2(QFontInfo(font).family() == sample.family, qPrintable(sample.family + QStringLiteral(" is not installed")));
+        }
+        Platform::Services::install<Platform::TextRecognizer>(std::make_shared<TesseractRecognizer>());
+    }
+
+    void fiveScriptsComeBackExactlyInOrder()
+    {
+        QList<QRect> ink;
+        const QImage image = render(samples, &ink);
+        const QList<OCRCapture::OCRLine> lines = awaitTask(OCRCapture::ocr(image));
+        QStringList texts;
+        for (const auto& line : lines)
+            texts.append(line.text);
+        QStringList expected;
+        for (const Sample& sample : samples)
+            expected.append(sample.text);
+        QVERIFY2(texts == expected, qPrintable(texts.join(QLatin1Char('|'))));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRectF f = lines.at(i).frame;
+            const QRect found(qRound(f.x() * image.width()), qRound(f.y() * image.height()), qRound(f.width() * image.width()),
+                              qRound(f.height() * image.height()));
+            const QRect drawn = ink.at(i);
+            const int tolerance = 6;
+            QVERIFY2(std::abs(found.left() - drawn.left()) <= tolerance && std::abs(found.top() - drawn.top()) <= tolerance
+                         && std::abs(found.right() - drawn.right()) <= tolerance
+                         && std::abs(found.bottom() - drawn.bottom()) <= tolerance,
+                     qPrintable(QStringLiteral("%1: found %2,%3 %4x%5, drawn %6,%7 %8x%9")
+                                    .arg(texts.at(i))
+                                    .arg(found.x()).arg(found.y()).arg(found.width()).arg(found.height())
+                                    .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
+            QVERIFY(lines.at(i).confidence >= 0.25f && lines.at(i).confidence <= 1.0f);
+        }
+    }
+
+    void aBlankImageHasNoLines()
+    {
+        QImage blank(640, 200, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(awaitTask(OCRCapture::ocr(blank)).isEmpty());
+    }
+
+    void cancellationStopsTheRecognition()
+    {
+        const QImage image = render(samples);
+        CancelToken token;
+        token.cancel();
+        const RequestContext cancelled{token, {}};
+        QVERIFY_THROWS_EXCEPTION(CancellationError, awaitTask(OCRCapture::ocr(image, cancelled)));
+
+        // Cancelled once the engine runs: Tesseract's own progress monitor sees it.
+        auto& engine = Platform::Services::require<Platform::TextRecognizer>();
+        auto polls = std::make_shared<std::atomic<int>>(0);
+        const Platform::RecognitionResult result =
+            engine.recognize(image, [polls] { return polls->fetch_add(1) > 0; }).result();
+        QCOMPARE(result.status, Platform::RecognitionResult::Status::cancelled);
+        QVERIFY(polls->load() > 2); // before, inside and after the engine's run
+
+        // The engine is usable afterwards.
+        QCOMPARE(awaitTask(OCRCapture::ocr(render({samples.first()}))).size(), 1);
+    }
+
+    // A fresh engine whose language data is missing fails with a message, and starts once the
+    // data is there.
+    void missingLanguageDataIsAFailureAndIsTriedAgain()
+    {
+        auto fresh = std::make_shared<TesseractRecognizer>();
+        Platform::Services::install<Platform::TextRecognizer>(fresh);
+        QTemporaryDir empty;
+        qputenv("TESSDATA_PREFIX", empty.path().toUtf8());
+        try {
+            awaitTask(OCRCapture::ocr(render({samples.first()})));
+            QFAIL("no error");
+        } catch (const CaptureError& error) {
+            QVERIFY2(error.description().startsWith(QStringLiteral("OCR failed: ")), qPrintable(error.description()));
+            QVERIFY2(error.description().contains(QStringLiteral("chi_sim, chi_tra, eng, jpn, kor")), qPrintable(error.description()));
+        }
+        qunsetenv("TESSDATA_PREFIX");
+        const auto lines = awaitTask(OCRCapture::ocr(render({samples.first()})));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().text, samples.first().text);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestTesseractRecognizer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_TesseractRecognizer.moc"
