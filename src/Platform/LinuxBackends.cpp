@@ -1,6 +1,7 @@
 #include "Platform/Appearance.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
+#include "Platform/DocumentBackends.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxBrowserBridge.h"
@@ -18,6 +19,7 @@ namespace Platform {
 
 void installLinuxBackends()
 {
+    installDocumentBackends();
     Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
     Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
     Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
