@@ -5,6 +5,7 @@
 #include "Platform/LinuxInputMonitor.h"
 #include "Platform/LinuxPasteboard.h"
 #include "Platform/LinuxSyntheticKeys.h"
+#include "Platform/DocumentBackends.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxBrowserBridge.h"
@@ -26,6 +27,7 @@ namespace Platform {
 
 void installLinuxBackends()
 {
+    installDocumentBackends();
     Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
     Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
     Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());

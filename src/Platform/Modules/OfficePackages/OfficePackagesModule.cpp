@@ -1,0 +1,22 @@
+#include "Platform/BackendModule.h"
+#include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
+
+#include <QObject>
+
+namespace Platform {
+
+class OfficePackagesModule : public QObject, public BackendModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID VELTORA_BACKEND_MODULE_IID)
+    Q_INTERFACES(Platform::BackendModule)
+
+public:
+    std::shared_ptr<void> create(std::string_view interface) override
+    {
+        return provide<OfficeArchives, LibzipOfficeArchives>(interface);
+    }
+};
+
+} // namespace Platform
+
+#include "OfficePackagesModule.moc"

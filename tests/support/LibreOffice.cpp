@@ -1,0 +1,59 @@
+#include "LibreOffice.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace TestSupport::LibreOffice {
+
+QStringList convert(const QStringList& files, const QString& format, const QString& outputFolder)
+{
+    QTemporaryDir profile;
+    QProcess soffice;
+    soffice.setStandardInputFile(QProcess::nullDevice());
+    soffice.setProcessChannelMode(QProcess::MergedChannels);
+    soffice.start(QStringLiteral("soffice"),
+                  QStringList{QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                              QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                              QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outputFolder}
+                      + files);
+    const bool finished = soffice.waitForFinished(180000);
+    const QByteArray output = soffice.readAll();
+    if (!finished)
+        soffice.kill();
+    QStringList written;
+    for (const QString& file : files) {
+        const QString path = QDir(outputFolder).filePath(QFileInfo(file).completeBaseName() + QLatin1Char('.') + format);
+        if (!QFileInfo(path).isFile()) {
+            QTest::qFail(qPrintable(QStringLiteral("LibreOffice wrote no %1 (%2)").arg(path, QString::fromLocal8Bit(output))),
+                         __FILE__, __LINE__);
+            return {};
+        }
+        written << path;
+    }
+    return written;
+}
+
+QByteArray flatDocument(const QString& kind, const QString& styles, const QString& body)
+{
+    const QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+        " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\""
+        " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+        " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+        " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\""
+        " office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.%1\">\n"
+        "%2\n<office:body><office:%1>\n%3\n</office:%1></office:body></office:document>\n")
+                            .arg(kind, styles, body);
+    return xml.toUtf8();
+}
+
+} // namespace TestSupport::LibreOffice
