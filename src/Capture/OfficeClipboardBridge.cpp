@@ -1,7 +1,7 @@
 #include "Capture/OfficeClipboardBridge.h"
 
 #include "Capture/OfficeInteractionState.h"
-#include "Capture/RtfPlainText.h"
+#include "Capture/RtfText.h"
 #include "Platform/Services.h"
 #include "Platform/SyntheticKeys.h"
 #include "Platform/Workspace.h"
@@ -174,9 +174,9 @@ std::optional<QString> OfficeClipboardBridge::writerText(Platform::Pasteboard& b
     const QString expected = trimmedOfLineFeeds(normalized(matching));
     for (const QString& type : Platform::Pasteboard::rtfTypes()) {
         const std::optional<QByteArray> data = board.data(type);
-        if (!data || data->size() > RtfPlainText::maximumBytes)
+        if (!data || data->size() > maximumRtfBytes)
             continue;
-        const std::optional<QString> plain = RtfPlainText::read(*data);
+        const std::optional<QString> plain = RtfText::plainText(*data, RtfText::CellEnd::tab);
         if (!plain)
             continue;
         const QString text = normalized(*plain);

@@ -69,6 +69,8 @@ public:
     static constexpr int copyPollIntervalMs = 40;
     static constexpr quint32 copyKeyCode = 8; // C
     static constexpr quint32 commandFlag = 0x100;
+    // RTF on the clipboard comes from another program; larger data is not read.
+    static constexpr qsizetype maximumRtfBytes = 2'000'000;
 
     static QString busyMessage();
     static QString changedMessage();

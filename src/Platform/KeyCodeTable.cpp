@@ -75,6 +75,15 @@ std::optional<quint32> virtualKeyCode(quint32 xKeyCode)
     return *it;
 }
 
+std::optional<quint32> virtualKeyCodeOfKeyEvent(quint32 nativeScanCode, int qtKey)
+{
+    if (nativeScanCode != 0) {
+        if (auto code = virtualKeyCode(nativeScanCode))
+            return code;
+    }
+    return virtualKeyCodeFromQtKey(qtKey);
+}
+
 std::optional<quint32> virtualKeyCodeFromQtKey(int qtKey)
 {
     static const QHash<int, quint32> table = [] {

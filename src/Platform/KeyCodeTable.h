@@ -20,6 +20,10 @@ std::optional<quint32> virtualKeyCode(quint32 xKeyCode);
 // The virtual key code of a Qt key as the US layout places it, for key events that carry no
 // native key code (synthesised events, platforms without one).
 std::optional<quint32> virtualKeyCodeFromQtKey(int qtKey);
+// The virtual key code of a key event: the physical key when the platform names it (X11,
+// Wayland), so a recorded shortcut means the same key the global grab uses whatever the layout;
+// otherwise the Qt key as the US layout places it.
+std::optional<quint32> virtualKeyCodeOfKeyEvent(quint32 nativeScanCode, int qtKey);
 
 // Which modifier keys a stored modifier mask asks for at the X11 boundary: Command is Ctrl,
 // Option is Alt, Control is Super and Shift is Shift. Other bits of the mask are ignored.

@@ -10,11 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -90,25 +88,10 @@ TranslationCache::WriteOutcome writeSnapshot(std::shared_ptr<TranslationCache::F
     const QByteArray data = TranslationCache::encode(entries);
     entries = {};
 
-    AppPaths::ensurePrivateDir(QFileInfo(state->path).absolutePath());
-    QSaveFile file(state->path);
-    if (!file.open(QIODevice::WriteOnly) || !AppPaths::restrictToOwner(file))
-        return {file.errorString()};
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {reason};
-    }
     // Checked and committed under the lock that clear() takes, so a clear that comes while the
     // data is being written is never undone by this write.
-    QMutexLocker lock(&state->mutex);
-    if (ticket != state->latest) {
-        file.cancelWriting();
-        return {};
-    }
-    if (!file.commit())
-        return {file.errorString()};
-    return {};
+    return {AppPaths::writePrivateFile(
+        state->path, data, [&] { return ticket == state->latest; }, &state->mutex)};
 }
 
 // Writes the newest pending entries, if a clear or a direct write has not taken them meanwhile.

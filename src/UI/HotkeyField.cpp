@@ -53,13 +53,7 @@ bool isModifierKey(int key)
 
 std::optional<quint32> virtualKeyCode(const QKeyEvent* event)
 {
-    // The physical key when the platform names it (X11, Wayland), so the shortcut means the
-    // same key the global grab will use whatever the layout.
-    if (event->nativeScanCode() != 0) {
-        if (auto code = Platform::KeyCodeTable::virtualKeyCode(event->nativeScanCode()))
-            return code;
-    }
-    return Platform::KeyCodeTable::virtualKeyCodeFromQtKey(event->key());
+    return Platform::KeyCodeTable::virtualKeyCodeOfKeyEvent(event->nativeScanCode(), event->key());
 }
 
 } // namespace

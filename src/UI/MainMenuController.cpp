@@ -19,11 +19,7 @@ namespace {
 
 std::optional<quint32> virtualKeyCode(const QKeyEvent* event)
 {
-    if (event->nativeScanCode() != 0) {
-        if (auto code = Platform::KeyCodeTable::virtualKeyCode(event->nativeScanCode()))
-            return code;
-    }
-    return Platform::KeyCodeTable::virtualKeyCodeFromQtKey(event->key());
+    return Platform::KeyCodeTable::virtualKeyCodeOfKeyEvent(event->nativeScanCode(), event->key());
 }
 
 // The edit commands go to the focused widget when it has them (text fields do).

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -123,7 +124,8 @@ bool AppPaths::restrictToOwner(QFileDevice& file)
     return handle >= 0 && ::fchmod(handle, S_IRUSR | S_IWUSR) == 0;
 }
 
-std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QByteArray& data)
+std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QByteArray& data,
+                                                  const std::function<bool()>& stillWanted, QMutex* lock)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!ensurePrivateDir(folder))
@@ -139,6 +141,11 @@ std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QBy
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
+    }
+    QMutexLocker<QMutex> locker(lock);
+    if (stillWanted && !stillWanted()) {
+        file.cancelWriting();
+        return std::nullopt;
     }
     if (!file.commit())
         return file.errorString();

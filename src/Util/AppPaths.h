@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QMutex;
 
 class QFileDevice;
 
@@ -36,8 +39,12 @@ public:
     // written into it; QSaveFile would otherwise keep the old file's mode or the umask's.
     static bool restrictToOwner(QFileDevice& file);
     // Writes `data` to `path` atomically as a private file in a private folder; the reason on
-    // failure, with the old file untouched.
-    static std::optional<QString> writePrivateFile(const QString& path, const QByteArray& data);
+    // failure, with the old file untouched. When `stillWanted` is given it is asked, with `lock`
+    // held, right before the new file takes the old one's place: a write that a newer one has
+    // superseded meanwhile is dropped, which is no failure.
+    static std::optional<QString> writePrivateFile(const QString& path, const QByteArray& data,
+                                                   const std::function<bool()>& stillWanted = {},
+                                                   QMutex* lock = nullptr);
     // Keeps a damaged file for the user under "<path>.damaged-<UTC time>" (made private), so the
     // next write cannot overwrite it. The new path, or none when the file could not be moved.
     static std::optional<QString> keepDamagedCopy(const QString& path);

@@ -3,7 +3,6 @@
 // copy gives up as soon as the user has moved on.
 #include "Capture/OfficeClipboardBridge.h"
 #include "Capture/OfficeInteractionState.h"
-#include "Capture/RtfPlainText.h"
 #include "Platform/FakeInputMonitor.h"
 #include "Platform/FakePasteboard.h"
 #include "Platform/FakeSyntheticKeys.h"
@@ -341,7 +340,7 @@ private Q_SLOTS:
             << QByteArray("text/rtf") << QByteArray("{\\rtf1 Hello}") << " Hello" << none;
         QTest::newRow("not rtf") << QByteArray("text/rtf") << QByteArray("Hello") << "Hello" << none;
         QTest::newRow("too large") << QByteArray("text/rtf")
-                                   << QByteArray("{\\rtf1 Hello}") + QByteArray(RtfPlainText::maximumBytes, ' ')
+                                   << QByteArray("{\\rtf1 Hello}") + QByteArray(Bridge::maximumRtfBytes, ' ')
                                    << "Hello" << none;
     }
 
