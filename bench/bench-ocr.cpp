@@ -61,6 +61,21 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// Reads the language data once, so neither side's first call is charged for a cold disk.
+void warmLanguageData()
+{
+    const QDir data(QString::fromLocal8Bit(qgetenv("TESSDATA_PREFIX")).isEmpty()
+                        ? QStringLiteral("/usr/share/tesseract-ocr/5/tessdata")
+                        : QString::fromLocal8Bit(qgetenv("TESSDATA_PREFIX")));
+    for (const QString& name : data.entryList({QStringLiteral("*.traineddata")}, QDir::Files)) {
+        QFile file(data.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            while (!file.read(1 << 20).isEmpty()) {
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,10 +85,27 @@ int main(int argc, char** argv)
         qputenv(Platform::BackendModules::pathVariable, QFile::encodeName(QDir(app.applicationDirPath()).filePath(QStringLiteral(".."))));
     Platform::Services::installModule<Platform::TextRecognizer>(QStringLiteral("tesseract"),
                                                                 [] { return QStringLiteral("Text recognition is not installed"); });
+    const QStringList arguments = app.arguments();
+    // "--once <png>": one process, one recognition of the file through the application's path,
+    // the whole process to be timed from outside against the tesseract command on the same file.
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("--once")) {
+        const QImage picture(arguments.at(2));
+        if (picture.isNull()) {
+            std::fprintf(stderr, "bench-ocr: cannot read %s\n", qPrintable(arguments.at(2)));
+            return 1;
+        }
+        const QList<OCRCapture::OCRLine> read = TestSupport::awaitTask(OCRCapture::ocr(picture));
+        std::printf("%d lines\n", int(read.size()));
+        return read.isEmpty() ? 1 : 0;
+    }
     const QImage image = sampleImage();
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("sample.png"));
     image.save(png);
+    // "--write-sample <png>": the sample image, for timing whole processes.
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("--write-sample"))
+        return image.save(arguments.at(2)) ? 0 : 1;
+    warmLanguageData();
     constexpr int laterCalls = 5;
 
     const double before = residentMegabytes();
