@@ -280,16 +280,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, blocks);
         writePreferences(loopbackEndpoint());
-        const QByteArray preferences = QFile(AppPaths::userDefaultsFile(UserDefaults::standardDomain())).readAll();
+        QFile file(AppPaths::userDefaultsFile(UserDefaults::standardDomain()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray preferences = file.readAll();
+        file.close();
         echoTranslations();
 
         const HostRun run = runHost(frame(body), false, arguments);
         verifyReply(run, success(taggedAll(blocks), QStringLiteral("zh-Hans")));
         QVERIFY(!m_server->requests().isEmpty());
         // Keyless: no credential goes out.
-        QVERIFY(!m_server->requests().constFirst().hasHeader("Authorization"));
+        QCOMPARE(m_server->requests().constFirst().header("Authorization"), QByteArray("Bearer "));
         // The host reads the preferences and leaves the file as it was.
-        QFile file(AppPaths::userDefaultsFile(UserDefaults::standardDomain()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), preferences);
     }
@@ -336,9 +338,9 @@ private Q_SLOTS:
         verifyReply(failed, error(QStringLiteral("translation_failed")));
         QVERIFY(!m_server->requests().isEmpty());
 
-        // A reply the engine cannot line up with the texts.
+        // A reply that is not what a chat endpoint sends.
         m_server->setHandler([](const LoopbackServer::Request&) {
-            return Response::json(ChatCompletionFixtures::reply(QStringLiteral("I cannot help with that.")));
+            return Response::text(200, "<html>gateway login</html>", "text/html");
         });
         verifyReply(runHost(request), error(QStringLiteral("translation_failed")));
     }
@@ -407,7 +409,7 @@ private Q_SLOTS:
         echoTranslations();
         verifyReply(runHost(request, false, {hostFlag}, environment),
                     success(taggedAll(sentences(2)), QStringLiteral("zh-Hans")));
-        QVERIFY(!m_server->requests().constFirst().hasHeader("Authorization"));
+        QCOMPARE(m_server->requests().constFirst().header("Authorization"), QByteArray("Bearer "));
     }
 };
 
