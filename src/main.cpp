@@ -5,6 +5,7 @@
 #include "App/LaunchMode.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "App/SingleInstance.h"
+#include "Capture/BrowserExtensionHost.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
@@ -83,6 +84,7 @@ int main(int argc, char* argv[]) {
         InterfaceLanguage::applyAtLaunch();
 
     if (plan.mode != LaunchMode::Normal) {
+        LaunchHooks::shared().browserExtensionHost = BrowserExtensionHost::run;
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         return LaunchHooks::shared().run(plan);
     }

@@ -343,7 +343,7 @@ void AppSettings::load()
         d.remove(key);
     d.registerDefaults({{Keys::deepLUsesFreeTier, true}});
 
-    setTargetLanguageCode(d.stringValue(Keys::targetLanguageCode).value_or(InterfaceLanguage::currentCode()));
+    setTargetLanguageCode(storedTargetLanguageCode(d));
     setSourceLanguageCode(d.stringValue(Keys::sourceLanguageCode).value_or(QStringLiteral("auto")));
 
     // Only the chat engine translates, so these are not the user's to choose any more.
@@ -646,6 +646,11 @@ ProviderConfig AppSettings::providerConfig() const
         config.openAIModel = m_openAIModel.trimmed();
     }
     return config;
+}
+
+QString AppSettings::storedTargetLanguageCode(const UserDefaults& defaults)
+{
+    return defaults.stringValue(Keys::targetLanguageCode).value_or(InterfaceLanguage::currentCode());
 }
 
 std::optional<TargetLanguage> AppSettings::sourceLanguage() const

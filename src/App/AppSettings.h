@@ -123,6 +123,9 @@ public:
     ProviderConfig providerConfig() const;
     // None for "auto" (detect) and for a code the language catalogue does not hold.
     std::optional<TargetLanguage> sourceLanguage() const;
+    // The target language code a load of `defaults` gives, without loading the rest: for a
+    // process that needs only the target and must not reach the keychain for it.
+    static QString storedTargetLanguageCode(const UserDefaults& defaults);
     // The stored capability report while it still describes the custom endpoint settings (base
     // address and model), whichever engine mode is in use; none otherwise.
     std::optional<LLMCapabilityReport> currentLLMCapabilityReport() const;

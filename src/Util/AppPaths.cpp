@@ -69,6 +69,11 @@ QString AppPaths::cacheDir()
     return xdgBase("XDG_CACHE_HOME", ".cache") + QLatin1Char('/') + AppIdentity::bundleIdentifier;
 }
 
+QString AppPaths::configHome()
+{
+    return xdgBase("XDG_CONFIG_HOME", ".config");
+}
+
 QString AppPaths::runtimeDir()
 {
     // The private root is the owner's alone (0700), so everything inside it is private too.

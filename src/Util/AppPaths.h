@@ -23,6 +23,9 @@ public:
     static QString userDefaultsFile(const QString& domain);
     // $XDG_CACHE_HOME/com.brannic.VeltoraPro
     static QString cacheDir();
+    // $XDG_CONFIG_HOME itself (default ~/.config), where other programs keep their settings: the
+    // browsers' native-messaging host folders.
+    static QString configHome();
     // $XDG_RUNTIME_DIR (per user and session, mode 0700), or a private folder under the cache.
     static QString runtimeDir();
 

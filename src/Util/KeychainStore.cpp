@@ -8,6 +8,8 @@
 
 #include <QStringDecoder>
 
+#include <atomic>
+
 #include <unistd.h>
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 using Platform::SecretStore;
 
 const QString noStore = QStringLiteral("no secret store is available");
+
+std::atomic<bool> userInteractionDisallowed{false};
 
 bool inCommandLineTestMode(const QStringList& arguments) {
     return CommandLine::contains(arguments, QStringLiteral("--regression")) ||
@@ -70,7 +74,7 @@ KeychainStore::Read KeychainStore::string(const QString& key) const {
         logFailure("read", key, noStore);
         return Read::failed();
     }
-    const bool allowInteraction = !inCommandLineTestMode(CommandLine::arguments());
+    const bool allowInteraction = !userInteractionDisallowed && !inCommandLineTestMode(CommandLine::arguments());
     const SecretStore::Result result = store->read(m_service, key, allowInteraction);
     switch (result.status) {
     case SecretStore::Status::Success: {
@@ -91,6 +95,10 @@ KeychainStore::Read KeychainStore::string(const QString& key) const {
     }
     logFailure("read", key, result.error);
     return Read::failed();
+}
+
+void KeychainStore::disallowUserInteraction() {
+    userInteractionDisallowed = true;
 }
 
 bool KeychainStore::remove(const QString& key) const {

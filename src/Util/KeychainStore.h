@@ -54,9 +54,14 @@ public:
 
     // Stores `value` under `key`, or removes the item when `value` is empty. True on success.
     bool set(const QString& value, const QString& key) const;
-    // The value stored under `key`. In the command-line test modes the store never asks the user
-    // (for a keyring password, say): such an item reads as failed.
+    // The value stored under `key`. In the command-line test modes, and once interaction is
+    // turned off, the store never asks the user (for a keyring password, say): such an item
+    // reads as failed.
     Read string(const QString& key) const;
+    // Turns off questions to the user for the rest of the process, for a process nobody watches
+    // (the browser's native-messaging host): a locked keyring then reads as failed at once
+    // instead of waiting for a password.
+    static void disallowUserInteraction();
     // Deletes the item; true also when there was none.
     bool remove(const QString& key) const;
 

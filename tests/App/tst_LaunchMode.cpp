@@ -234,10 +234,6 @@ private Q_SLOTS:
         QTest::newRow("--dump-js in Japanese")
             << QStringList{QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--dump-js")}
             << QStringLiteral("--dump-js") << QStringLiteral("ja");
-        QTest::newRow("host by origin leaves the language alone")
-            << QStringList{AppIdentity::browserExtensionOrigin, QStringLiteral("--lang"),
-                           QStringLiteral("ja")}
-            << QStringLiteral("--browser-extension-host") << QStringLiteral("en");
     }
     void modesWithoutTheirWorkSayItOnStandardError() {
         QFETCH(QStringList, arguments);

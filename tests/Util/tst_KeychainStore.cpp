@@ -194,6 +194,18 @@ private Q_SLOTS:
         QVERIFY(!store.remove(key));
         QCOMPARE(LogCapture::takeMessages().size(), 3);
     }
+
+    // Last: the switch holds for the rest of the process.
+    void aProcessNobodyWatchesNeverAsks() {
+        const KeychainStore store(service);
+        QVERIFY(store.set(QStringLiteral("sk-user"), key));
+        KeychainStore::disallowUserInteraction();
+        QCOMPARE(store.string(key).value(), QStringLiteral("sk-user"));
+        QCOMPARE(memory->lastReadAllowedInteraction(), std::optional<bool>(false));
+        QCOMPARE(KeychainStore::serviceFor(CommandLine::arguments(), 4242), service);
+        memory->setLocked(true);
+        QVERIFY(store.string(key).isFailed());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainStore)
