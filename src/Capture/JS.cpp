@@ -27,13 +27,7 @@ namespace {
 
 const QString& collectionTemplate()
 {
-    static const QString text = [] {
-        initPageResources();
-        QFile file(QStringLiteral(":/page/collect.js"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the page text collection script is missing from the resources");
-        return QString::fromUtf8(file.readAll());
-    }();
+    static const QString text = pageResource(QStringLiteral("collect.js"));
     return text;
 }
 
@@ -43,6 +37,15 @@ QString truth(bool value)
 }
 
 } // namespace
+
+QString pageResource(const QString& fileName)
+{
+    initPageResources();
+    QFile file(QStringLiteral(":/page/") + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the page resource %s is missing", qPrintable(fileName));
+    return QString::fromUtf8(file.readAll());
+}
 
 QString sharedScript(bool scopedToRoot, bool markHosts, int maxBlocks)
 {

@@ -19,4 +19,8 @@ inline constexpr int elementBudget = 60000;
 // block are marked and remembered, and a later run returns their texts again.
 QString sharedScript(bool scopedToRoot, bool markHosts, int maxBlocks);
 
+// The text of a page resource compiled into the application (":/page/<fileName>"); a missing one
+// is a build fault and ends the process.
+QString pageResource(const QString& fileName);
+
 } // namespace JS
