@@ -2,7 +2,9 @@
 
 #include "Platform/BarcodeReader.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 
 namespace Platform {
 
@@ -13,12 +15,14 @@ public:
     struct Call {
         QSize imageSize;
         bool useCPU = false;
+        bool onMainThread = false;
     };
 
     BarcodeDetection detect(const QImage& image, bool useCPU) override
     {
         QMutexLocker lock(&m_mutex);
-        m_calls.append(Call{image.size(), useCPU});
+        const QCoreApplication* app = QCoreApplication::instance();
+        m_calls.append(Call{image.size(), useCPU, app && QThread::currentThread() == app->thread()});
         return m_answer;
     }
 

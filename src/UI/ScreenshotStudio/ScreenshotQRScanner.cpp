@@ -12,27 +12,24 @@ namespace {
 
 const QString failurePrefix = QStringLiteral("QR/Barcode scan failed: ");
 
-} // namespace
-
-QCoro::Task<QStringList> ScreenshotQRScanner::scan(QImage image, bool useCPU)
+// The detector in use, or null (logged) when there is none or its module cannot be loaded.
+std::shared_ptr<Platform::BarcodeReader> reader()
 {
-    std::shared_ptr<Platform::BarcodeReader> reader;
     try {
-        reader = Platform::Services::shared<Platform::BarcodeReader>();
+        if (auto installed = Platform::Services::shared<Platform::BarcodeReader>())
+            return installed;
+        Log::warn(failurePrefix + QStringLiteral("no barcode reader is installed"));
     } catch (const Platform::BackendModuleError& error) {
         Log::warn(failurePrefix + error.description() + QStringLiteral(" (") + error.detail() + QLatin1Char(')'));
-        co_return QStringList();
     }
-    if (!reader) {
-        Log::warn(failurePrefix + QStringLiteral("no barcode reader is installed"));
-        co_return QStringList();
-    }
+    return nullptr;
+}
 
-    const Platform::BarcodeDetection detection =
-        co_await QtConcurrent::run([reader, image = std::move(image), useCPU] { return reader->detect(image, useCPU); });
+QStringList payloadTexts(const Platform::BarcodeDetection& detection)
+{
     if (detection.error) {
         Log::warn(failurePrefix + *detection.error);
-        co_return QStringList();
+        return {};
     }
     QStringList texts;
     for (const Platform::DetectedBarcode& barcode : detection.barcodes) {
@@ -42,5 +39,20 @@ QCoro::Task<QStringList> ScreenshotQRScanner::scan(QImage image, bool useCPU)
         if (!text.isEmpty() && !texts.contains(text))
             texts.append(text);
     }
-    co_return texts;
+    return texts;
+}
+
+} // namespace
+
+QCoro::Task<QStringList> ScreenshotQRScanner::scan(QImage image, bool useCPU)
+{
+    const std::shared_ptr<Platform::BarcodeReader> detector = reader();
+    if (!detector)
+        co_return QStringList();
+    // The job is made outside the co_await: g++ 12 destroys the temporaries of an awaited
+    // expression twice, and the lambda's captured image and detector with them.
+    QFuture<Platform::BarcodeDetection> job =
+        QtConcurrent::run([detector, image, useCPU] { return detector->detect(image, useCPU); });
+    const Platform::BarcodeDetection detection = co_await job;
+    co_return payloadTexts(detection);
 }
