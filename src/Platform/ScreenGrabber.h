@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -45,7 +46,7 @@ public:
     std::optional<QImage> grab(const QRect& rect) override
     {
         requests.append(rect);
-        return answer;
+        return answerFor ? answerFor(rect) : answer;
     }
 
     ScreenImage grabScreen(const QString& name, const QSize& pixels) override
@@ -57,6 +58,8 @@ public:
     }
 
     std::optional<QImage> answer = QImage();
+    // When set, answers each rectangle in place of `answer`.
+    std::function<std::optional<QImage>(const QRect&)> answerFor;
     QList<QRect> requests;
     // By screen name; a screen without an answer fails.
     QHash<QString, ScreenImage> screenAnswers;
