@@ -57,6 +57,15 @@ void FakePasteboard::setString(const QString& text)
     writeContents({PasteboardEntry{QString::fromLatin1(plainTextType), text.toUtf8()}});
 }
 
+void FakePasteboard::writeImage(const QImage& written, const PasteboardContents& contents)
+{
+    ++writes;
+    m_contents = contents;
+    image = written;
+    ++m_changeCount;
+    Q_EMIT changed();
+}
+
 void FakePasteboard::writeFromOtherProgram(const PasteboardContents& contents)
 {
     replace(contents);
@@ -70,6 +79,7 @@ void FakePasteboard::writeStringFromOtherProgram(const QString& text)
 void FakePasteboard::replace(const PasteboardContents& contents)
 {
     m_contents = contents;
+    image = QImage();
     ++m_changeCount;
     Q_EMIT changed();
 }

@@ -24,6 +24,7 @@ public:
     void clearContents() override;
     void writeContents(const PasteboardContents& contents) override;
     void setString(const QString& text) override;
+    void writeImage(const QImage& image, const PasteboardContents& contents) override;
 
     // Control interface.
     // Another program takes the clipboard with these contents.
@@ -33,6 +34,8 @@ public:
     const PasteboardContents& contents() const { return m_contents; }
     // Types whose owner does not answer: offered, but their data cannot be read.
     QSet<QString> unreadableTypes;
+    // The image of the last writeImage, until the clipboard changes again.
+    QImage image;
     int clears = 0;
     int writes = 0;
     int reads = 0;

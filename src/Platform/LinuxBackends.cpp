@@ -1,4 +1,5 @@
 #include "Platform/Appearance.h"
+#include "Platform/BarcodeReader.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
 #include "Platform/LinuxAccessibility.h"
@@ -48,6 +49,8 @@ void installLinuxBackends()
     Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
     Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
                                             [] { return L("Text recognition is not installed"); });
+    Services::installModule<BarcodeReader>(QStringLiteral("zxing"),
+                                           [] { return L("Barcode detection is not installed"); });
 }
 
 } // namespace Platform

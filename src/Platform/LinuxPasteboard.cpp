@@ -96,12 +96,14 @@ PasteboardContents LinuxPasteboard::saveContents()
     return out;
 }
 
-void LinuxPasteboard::own(const PasteboardContents& contents)
+void LinuxPasteboard::own(const PasteboardContents& contents, const QImage& image)
 {
     QClipboard* board = clipboard();
     if (!board)
         return;
     auto* mime = new QMimeData;
+    if (!image.isNull())
+        mime->setImageData(image);
     for (const PasteboardEntry& entry : contents)
         mime->setData(entry.type, entry.data);
     m_writing = true;
@@ -124,6 +126,11 @@ void LinuxPasteboard::writeContents(const PasteboardContents& contents)
 void LinuxPasteboard::setString(const QString& text)
 {
     own({PasteboardEntry{QString::fromLatin1(plainTextType), text.toUtf8()}});
+}
+
+void LinuxPasteboard::writeImage(const QImage& image, const PasteboardContents& contents)
+{
+    own(contents, image);
 }
 
 } // namespace Platform

@@ -25,13 +25,14 @@ public:
     void clearContents() override;
     void writeContents(const PasteboardContents& contents) override;
     void setString(const QString& text) override;
+    void writeImage(const QImage& image, const PasteboardContents& contents) override;
 
     // The selection protocol's own targets, which describe the selection rather than hold data.
     static bool isMetaType(const QString& type);
 
 private:
     QClipboard* clipboard();
-    void own(const PasteboardContents& contents);
+    void own(const PasteboardContents& contents, const QImage& image = QImage());
     void onClipboardChanged();
 
     QClipboard* m_clipboard = nullptr;

@@ -52,3 +52,35 @@ std::optional<QImage> LinuxScreenGrabber::grab(const QRect& rect)
 }
 
 } // namespace Platform
+
+namespace Platform {
+
+ScreenGrabber::ScreenImage LinuxScreenGrabber::grabScreen(const QString& name, const QSize& pixels)
+{
+    if (!qGuiApp)
+        return {QImage(), QStringLiteral("the process has no screens")};
+    QScreen* screen = nullptr;
+    for (QScreen* candidate : QGuiApplication::screens()) {
+        if (candidate->name() == name) {
+            screen = candidate;
+            break;
+        }
+    }
+    if (!screen)
+        return {QImage(), QStringLiteral("no screen is called \"%1\"").arg(name)};
+    const QRect geometry = screen->geometry();
+    // Window 0 is the root window; the rectangle is the screen's own, relative to its corner.
+    const QPixmap grabbed = screen->grabWindow(0, 0, 0, geometry.width(), geometry.height());
+    if (grabbed.isNull())
+        return {QImage(), QStringLiteral("the screen \"%1\" gave no image").arg(name)};
+    QImage image = grabbed.toImage();
+    if (image.isNull())
+        return {QImage(), QStringLiteral("the image of the screen \"%1\" could not be read").arg(name)};
+    // The caller's scale may differ from Qt's (a scale below 1 counts as 1).
+    if (!pixels.isEmpty() && image.size() != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(1);
+    return {image, QString()};
+}
+
+} // namespace Platform

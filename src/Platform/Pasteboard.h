@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -56,6 +57,9 @@ public:
     virtual void writeContents(const PasteboardContents& contents) = 0;
     // Replaces the clipboard with a plain text (one change of ours).
     virtual void setString(const QString& text) = 0;
+    // Replaces the clipboard with an image (one change of ours): the encoded representations in
+    // `contents`, and the image itself, which is offered in the image types programs ask for.
+    virtual void writeImage(const QImage& image, const PasteboardContents& contents) = 0;
 
 Q_SIGNALS:
     // The change count moved, for a change of ours or another program's.
