@@ -123,8 +123,10 @@ QCoro::Task<QList<OCRCapture::OCRLine>> OCRCapture::ocr(QImage image, RequestCon
     ctx.throwIfCancelled();
     const std::shared_ptr<Platform::TextRecognizer> engine = recognizer();
     CancelToken token = ctx.token;
-    const Platform::RecognitionResult result =
-        co_await engine->recognize(image, [token] { return token.isCancelled(); });
+    // Made before the await: g++ 12 destroys the temporaries of an awaited expression twice, and
+    // the cancellation test holds a reference-counted token.
+    QFuture<Platform::RecognitionResult> recognition = engine->recognize(image, [token] { return token.isCancelled(); });
+    const Platform::RecognitionResult result = co_await recognition;
 
     using Status = Platform::RecognitionResult::Status;
     switch (result.status) {
