@@ -33,6 +33,8 @@ public:
     const PasteboardContents& contents() const { return m_contents; }
     // Types whose owner does not answer: offered, but their data cannot be read.
     QSet<QString> unreadableTypes;
+    // A plain text written by setString is refused: the clipboard stays as it was.
+    bool refusesStrings = false;
     int clears = 0;
     int writes = 0;
     int reads = 0;

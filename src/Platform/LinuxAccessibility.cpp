@@ -230,9 +230,6 @@ std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
 
 } // namespace
 
-LinuxAccessibility::LinuxAccessibility() = default;
-LinuxAccessibility::~LinuxAccessibility() = default;
-
 bool LinuxAccessibility::ready()
 {
     if (!m_tried) {
@@ -240,8 +237,10 @@ bool LinuxAccessibility::ready()
         // 0: initialised now; 1: someone in this process already had.
         const int status = atspi_init();
         m_ready = status == 0 || status == 1;
-        if (m_ready)
+        if (m_ready) {
             atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+            followFocus();
+        }
     }
     return m_ready;
 }
@@ -280,6 +279,8 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     const std::optional<AtspiRole> role = roleOf(accessible);
     if (!role)
         return {};
+    if (std::optional<AXValue> text = textAttribute(element, name))
+        return *text;
 
     if (name == QLatin1String("AXRole"))
         return rolesFor(accessible, *role, element.part).role;
