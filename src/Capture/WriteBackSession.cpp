@@ -420,5 +420,5 @@ QString WriteBackSession::focusChangedMessage()
 
 QString WriteBackSession::unconfirmedWriteMessage()
 {
-    return L("The written content is inconsistent with expectations and the success is not confirmed. Please check the original input box and press ⌘Z to undo.");
+    return L("The written content is inconsistent with expectations and the success is not confirmed. Please check the original input box and press Ctrl+Z to undo.");
 }

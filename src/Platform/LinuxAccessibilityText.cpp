@@ -59,6 +59,27 @@ struct States {
     AtspiStateSet* set;
 };
 
+// Menus take the focus only while they are open, and give it back when they close.
+bool isMenu(AtspiAccessible* accessible)
+{
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
+    if (failed(error))
+        return false;
+    switch (role) {
+    case ATSPI_ROLE_MENU:
+    case ATSPI_ROLE_MENU_BAR:
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+    case ATSPI_ROLE_POPUP_MENU:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isPassword(AtspiAccessible* accessible)
 {
     GError* error = nullptr;
@@ -240,7 +261,7 @@ struct LinuxAccessibility::FocusMemory {
     static void onFocusChanged(AtspiEvent* event, void* data)
     {
         auto* memory = static_cast<FocusMemory*>(data);
-        if (event->source && event->detail1 == 1) {
+        if (event->source && event->detail1 == 1 && !isMenu(event->source)) {
             AXElement element = wrapElement(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
             if (!element.bus.isEmpty())
                 memory->lastFocused.insert(element.bus, element);
@@ -301,8 +322,16 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
             return *remembered;
         }
         AtspiAccessible* focused = findFocused(window);
-        if (!focused)
+        if (focused && isMenu(focused)) {
+            g_object_unref(focused);
+            focused = nullptr;
+        }
+        if (!focused) {
+            // Nothing else holds the focus (a menu is open, say): the input gets it back.
+            if (remembered && States(nativeOf(*remembered)).has(ATSPI_STATE_SHOWING))
+                return *remembered;
             return AXValue{};
+        }
         AXElement found = wrapElement(focused);
         if (m_focus)
             m_focus->lastFocused.insert(element.bus, found);

@@ -54,12 +54,14 @@ QCoro::Task<std::optional<QString>> InputComposerController::readInputViaClipboa
 {
     if (!session)
         co_return std::nullopt;
+    std::optional<QString> text;
     try {
-        co_return co_await guardedRead(session, m_sleeper, context.token);
+        text = co_await guardedRead(session, m_sleeper, context.token);
     } catch (...) {
         // The caller decides what to tell the user; a failed read is no text.
+        text.reset();
     }
-    co_return std::nullopt;
+    co_return text;
 }
 
 QCoro::Task<std::optional<QString>> InputComposerController::guardedRead(const std::shared_ptr<WriteBackSession>& session,
@@ -80,7 +82,9 @@ QCoro::Task<std::optional<QString>> InputComposerController::readThroughClipboar
         co_return std::nullopt;
     // From here on, the user's selection goes back however the read ends.
     const SelectionRestorer restorer{session};
-    co_return co_await selectAndCopy(session, std::move(board), std::move(owned), std::move(sleeper), std::move(token));
+    std::optional<QString> text
+        = co_await selectAndCopy(session, std::move(board), std::move(owned), std::move(sleeper), std::move(token));
+    co_return text;
 }
 
 QCoro::Task<std::optional<QString>> InputComposerController::selectAndCopy(std::shared_ptr<WriteBackSession> session,

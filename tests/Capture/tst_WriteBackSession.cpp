@@ -564,6 +564,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what");
         QTest::newRow("focus moves away before the copy, keys") << false << "away";
         QTest::newRow("focus moves away before the copy, menu") << true << "away";
+        // The keyboard focus stays in the application, so only the input's own focus check keeps
+        // Ctrl+A out of the other field.
+        QTest::newRow("focus moves to another input before the keys") << false << "other input";
         QTest::newRow("nothing copied") << true << "no copy";
         QTest::newRow("another clipboard operation runs") << true << "busy";
     }
@@ -582,6 +585,10 @@ private Q_SLOTS:
                     m_keys->focused = m_other;
                 }
             };
+        } else if (what == QLatin1String("other input")) {
+            // The user clicks into another field just as the read clears the clipboard.
+            const AXElement other = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")}});
+            connect(m_board.get(), &Pasteboard::changed, this, [this, other] { focus(other); }, Qt::SingleShotConnection);
         } else if (what == QLatin1String("no copy")) {
             // Copy is there but copies nothing.
             m_ax->onAction = [this](const AXElement& item, const QString&) {
@@ -608,6 +615,8 @@ private Q_SLOTS:
         for (const FakeSyntheticKeys::Press& press : std::as_const(m_keys->presses))
             QCOMPARE(press.processIdentifier, m_app.processIdentifier);
         QVERIFY(m_keys->presses.size() <= 1);
+        if (what == QLatin1String("other input"))
+            QVERIFY(m_keys->presses.isEmpty());
         if (what == QLatin1String("no copy")) {
             QCOMPARE(count(InputComposerController::copyPollIntervalMs), InputComposerController::copyPolls);
             QCOMPARE(m_selection, AXTextRange({6, 5}));
