@@ -27,8 +27,19 @@ struct AXElement {
     }
 };
 
-// The value of an attribute: absent, text, number, Boolean, one element or a list of elements.
-using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, QList<AXElement>>;
+// ---- Text of the focused input ----
+// A stretch of an element's text: where it starts and how long it is, in UTF-16 code units from
+// the start of the text. A length of 0 is the caret.
+struct AXTextRange {
+    qint64 location = 0;
+    qint64 length = 0;
+    bool operator==(const AXTextRange&) const = default;
+};
+// ---- end of text of the focused input ----
+
+// The value of an attribute: absent, text, number, Boolean, one element or a list of elements,
+// or a text range.
+using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, QList<AXElement>, AXTextRange>;
 
 // Other applications' user interfaces, read and driven through the desktop's accessibility
 // interface, in the vocabulary the callers use: attributes named "AXRole", "AXSubrole",
@@ -45,6 +56,28 @@ public:
     virtual AXValue attribute(const AXElement& element, const QString& name) = 0;
     // Performs a named action ("AXPress": the element's first action); whether it was done.
     virtual bool performAction(const AXElement& element, const QString& action) = 0;
+
+    // ---- Text of the focused input ----
+    // Read through attribute(): "AXFocusedUIElement" of an application element is the element
+    // that has its keyboard focus, or, while another application (this one included) is active,
+    // the element it will give the keyboard back to. "AXValue" is an element's whole text,
+    // "AXSelectedText" and "AXSelectedTextRange" (an AXTextRange) its selection, the caret with
+    // length 0 and an empty text when nothing is selected; "AXFocused" whether it has the
+    // keyboard focus. Nothing of a password field's text is read or written.
+
+    // Sets "AXSelectedTextRange" to an AXTextRange or "AXFocused" to true; whether the
+    // application took it (it may still not show it yet).
+    virtual bool setAttribute(const AXElement& /*element*/, const QString& /*name*/, const AXValue& /*value*/)
+    {
+        return false;
+    }
+    // Whether the application answers that the attribute can be set ("AXValue" and
+    // "AXSelectedText" of an editable text); false on an error.
+    virtual bool isAttributeSettable(const AXElement& /*element*/, const QString& /*name*/) { return false; }
+    // Starts following where the keyboard focus goes in other applications, which
+    // "AXFocusedUIElement" needs; called once at launch (later calls do nothing).
+    virtual void followFocus() {}
+    // ---- end of text of the focused input ----
 };
 
 // Typed readings of an attribute value.
@@ -80,6 +113,13 @@ inline std::optional<QList<AXElement>> elements(const AXValue& value)
 {
     if (const auto* list = std::get_if<QList<AXElement>>(&value))
         return *list;
+    return std::nullopt;
+}
+// A text range; anything else (a text, a number) counts as none.
+inline std::optional<AXTextRange> range(const AXValue& value)
+{
+    if (const auto* r = std::get_if<AXTextRange>(&value))
+        return *r;
     return std::nullopt;
 }
 } // namespace AX

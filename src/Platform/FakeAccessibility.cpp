@@ -27,6 +27,30 @@ bool FakeAccessibility::performAction(const AXElement& element, const QString& a
     return onAction ? onAction(element, action) : true;
 }
 
+bool FakeAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
+{
+    if (!m_elements.contains(element.path))
+        return false;
+    sets.append({element, name, value});
+    if (onSet)
+        return onSet(element, name, value);
+    m_elements[element.path].insert(name, value);
+    return true;
+}
+
+bool FakeAccessibility::isAttributeSettable(const AXElement& element, const QString& name)
+{
+    return m_settable.value(element.path).contains(name);
+}
+
+void FakeAccessibility::setSettable(const AXElement& element, const QString& name, bool settable)
+{
+    if (settable)
+        m_settable[element.path].insert(name);
+    else
+        m_settable[element.path].remove(name);
+}
+
 AXElement FakeAccessibility::add(const QHash<QString, AXValue>& attributes)
 {
     AXElement element{QStringLiteral(":fake"), QStringLiteral("/fake/%1").arg(m_elements.size() + 1)};

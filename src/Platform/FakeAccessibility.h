@@ -3,8 +3,10 @@
 #include "Platform/Accessibility.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
+#include <tuple>
 
 namespace Platform {
 
@@ -15,6 +17,20 @@ public:
     std::optional<AXElement> applicationElement(qint64 processIdentifier) override;
     AXValue attribute(const AXElement& element, const QString& name) override;
     bool performAction(const AXElement& element, const QString& action) override;
+
+    // ---- Text of the focused input ----
+    // Without onSet, a set attribute is stored on an existing element and succeeds.
+    bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
+    bool isAttributeSettable(const AXElement& element, const QString& name) override;
+
+    // Control interface.
+    // What setting an attribute does; its answer is the result.
+    std::function<bool(const AXElement& element, const QString& name, const AXValue& value)> onSet;
+    // Marks an attribute of the element as settable (or not).
+    void setSettable(const AXElement& element, const QString& name, bool settable = true);
+    // Every attribute set, in order.
+    QList<std::tuple<AXElement, QString, AXValue>> sets;
+    // ---- end of text of the focused input ----
 
     // Control interface.
     // A new element with these attributes.
@@ -28,6 +44,7 @@ public:
     int reads = 0;
 
 private:
+    QHash<QString, QSet<QString>> m_settable;
     QHash<QString, QHash<QString, AXValue>> m_elements;
     QHash<qint64, AXElement> m_applications;
 };

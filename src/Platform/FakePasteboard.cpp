@@ -54,6 +54,10 @@ void FakePasteboard::writeContents(const PasteboardContents& contents)
 
 void FakePasteboard::setString(const QString& text)
 {
+    if (refusesStrings) {
+        ++writes;
+        return;
+    }
     writeContents({PasteboardEntry{QString::fromLatin1(plainTextType), text.toUtf8()}});
 }
 

@@ -36,6 +36,8 @@ public:
     QSet<QString> unreadableTypes;
     // The image of the last writeImage, until the clipboard changes again.
     QImage image;
+    // A plain text written by setString is refused: the clipboard stays as it was.
+    bool refusesStrings = false;
     int clears = 0;
     int writes = 0;
     int reads = 0;

@@ -59,10 +59,13 @@ void FakeWorkspace::setFrontmost(std::optional<RunningApplication> application)
     m_front = std::move(application);
 }
 
-void FakeWorkspace::activate(const RunningApplication& application)
+bool FakeWorkspace::activate(const RunningApplication& application)
 {
+    if (onActivate && !onActivate(application))
+        return false;
     m_front = application;
     Q_EMIT applicationActivated(application);
+    return true;
 }
 
 void FakeWorkspace::addRunning(const RunningApplication& application)

@@ -23,11 +23,13 @@ public:
     QList<WindowInfo> onScreenWindows() override;
     std::optional<QString> applicationLocation(const QString& bundleIdentifier) override;
     bool openApplication(const QString& location) override;
+    // Makes the application front and announces it, unless onActivate says no.
+    bool activate(const RunningApplication& application) override;
 
     // Control interface.
     void setFrontmost(std::optional<RunningApplication> application);
-    // Makes the application front and announces it, as an activation does.
-    void activate(const RunningApplication& application);
+    // Asked before every activation; false leaves the front application as it is.
+    std::function<bool(const RunningApplication& application)> onActivate;
     void addRunning(const RunningApplication& application);
     void terminate(const RunningApplication& application);
     void setWindows(const QList<WindowInfo>& windows);

@@ -11,6 +11,7 @@ namespace Platform {
 namespace {
 
 constexpr int callTimeoutMs = 1000;
+constexpr int actionReplyTimeoutMs = 300;
 // The menu bar sits a few levels under its window; looking deeper only costs time.
 constexpr int menuBarSearchDepth = 6;
 constexpr int menuBarSearchLimit = 400;
@@ -230,9 +231,6 @@ std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
 
 } // namespace
 
-LinuxAccessibility::LinuxAccessibility() = default;
-LinuxAccessibility::~LinuxAccessibility() = default;
-
 bool LinuxAccessibility::ready()
 {
     if (!m_tried) {
@@ -240,8 +238,10 @@ bool LinuxAccessibility::ready()
         // 0: initialised now; 1: someone in this process already had.
         const int status = atspi_init();
         m_ready = status == 0 || status == 1;
-        if (m_ready)
+        if (m_ready) {
             atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+            followFocus();
+        }
     }
     return m_ready;
 }
@@ -280,6 +280,8 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     const std::optional<AtspiRole> role = roleOf(accessible);
     if (!role)
         return {};
+    if (std::optional<AXValue> text = textAttribute(element, name))
+        return *text;
 
     if (name == QLatin1String("AXRole"))
         return rolesFor(accessible, *role, element.part).role;
@@ -346,9 +348,19 @@ bool LinuxAccessibility::performAction(const AXElement& element, const QString& 
     const gint count = atspi_action_get_n_actions(actions, &error);
     bool done = false;
     if (!failed(error) && count > 0) {
+        // An application may carry the action out before it answers, and the action may need us:
+        // a Paste asks this process for the clipboard we own, which we serve only once this call
+        // has returned. So the answer is awaited briefly, and an application that got the request
+        // but has not answered yet counts as pressing; callers read the effect back.
+        atspi_set_timeout(actionReplyTimeoutMs, callTimeoutMs);
         done = atspi_action_do_action(actions, 0, &error);
-        if (failed(error))
-            done = false;
+        atspi_set_timeout(callTimeoutMs, callTimeoutMs);
+        if (error) {
+            const QString message = QString::fromUtf8(error->message).toLower();
+            done = message.contains(QLatin1String("did not receive a reply")) || message.contains(QLatin1String("timed out"))
+                   || message.contains(QLatin1String("timeout"));
+            failed(error);
+        }
     }
     g_object_unref(actions);
     return done;

@@ -2,6 +2,8 @@
 
 #include "Platform/Accessibility.h"
 
+#include <memory>
+
 namespace Platform {
 
 // Accessibility on AT-SPI 2 through libatspi, whose D-Bus traffic runs on the GLib main context
@@ -21,6 +23,23 @@ public:
     std::optional<AXElement> applicationElement(qint64 processIdentifier) override;
     AXValue attribute(const AXElement& element, const QString& name) override;
     bool performAction(const AXElement& element, const QString& action) override;
+
+    // ---- Text of the focused input (LinuxAccessibilityText.cpp) ----
+    // AT-SPI has no "focused element of an application": focus events are followed and the last
+    // focused element of each application is remembered. While the application is active, that
+    // element must still be focused, else its active window is searched; while another is
+    // active, it is answered as long as it still shows. Text offsets, code points in AT-SPI,
+    // are converted to UTF-16 code units against the element's text.
+    bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
+    bool isAttributeSettable(const AXElement& element, const QString& name) override;
+    void followFocus() override;
+
+private:
+    // The text attributes of an element, none for a name that is not one of them.
+    std::optional<AXValue> textAttribute(const AXElement& element, const QString& name);
+    struct FocusMemory;
+    std::unique_ptr<FocusMemory> m_focus;
+    // ---- end of text of the focused input ----
 
 private:
     bool ready();

@@ -77,7 +77,12 @@ std::optional<QString> LinuxPasteboard::string()
     const QMimeData* mime = board ? board->mimeData(QClipboard::Clipboard) : nullptr;
     if (!mime || !mime->hasText())
         return std::nullopt;
-    return mime->text();
+    // GTK hands its text out with CR LF line breaks on the text/plain target that Qt asks for
+    // first (mousepad's "a\nb" arrives as "a\r\nb"); X11 text breaks lines with LF alone.
+    QString text = mime->text();
+    if (!board->ownsClipboard())
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 PasteboardContents LinuxPasteboard::saveContents()

@@ -75,10 +75,13 @@ struct LinuxWorkspace::Private {
     xcb_ewmh_connection_t ewmh{};
     bool ewmhReady = false;
     xcb_window_t root = XCB_WINDOW_NONE;
+    int screen = 0;
     xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
     xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
     QSocketNotifier* notifier = nullptr;
     bool drainQueued = false;
+    // The server time of the latest event seen, for requests that must carry one.
+    xcb_timestamp_t lastServerTime = XCB_CURRENT_TIME;
     bool lossReported = false;
     DesktopEntries entries;
 
@@ -322,6 +325,7 @@ struct LinuxWorkspace::Private {
             while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
                 if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
                     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                    lastServerTime = notify->time;
                     if (notify->window == root && notify->atom == ewmh._NET_ACTIVE_WINDOW)
                         activeChanged = true;
                 }
@@ -376,6 +380,7 @@ LinuxWorkspace::LinuxWorkspace(QObject* parent)
     if (it.rem <= 0 || !it.data)
         return;
     d->root = it.data->root;
+    d->screen = screenNumber;
     xcb_intern_atom_cookie_t* cookies = xcb_ewmh_init_atoms(d->conn, &d->ewmh);
     d->ewmhReady = xcb_ewmh_init_atoms_replies(&d->ewmh, cookies, nullptr) != 0;
     if (!d->ewmhReady)
@@ -495,6 +500,40 @@ bool LinuxWorkspace::openApplication(const QString& location)
     if (!command)
         return false;
     return QProcess::startDetached(command->first(), command->mid(1));
+}
+
+bool LinuxWorkspace::activate(const RunningApplication& application)
+{
+    if (!d->connected())
+        return false;
+    // The application's window highest in the stacking order; the one it was seen through
+    // when nothing else of it is listed.
+    const auto belongs = [&](xcb_window_t window, const WindowFacts& f) {
+        if (!f.exists)
+            return false;
+        if (application.processIdentifier > 0)
+            return f.pid == application.processIdentifier && !isTerminated(application);
+        return window == application.windowId;
+    };
+    xcb_window_t target = XCB_WINDOW_NONE;
+    const QList<xcb_window_t> stacking = d->windowList(d->ewmh._NET_CLIENT_LIST_STACKING);
+    for (auto it = stacking.crbegin(); it != stacking.crend() && target == XCB_WINDOW_NONE; ++it) {
+        const WindowFacts f = d->facts(*it);
+        if (belongs(*it, f) && d->isOrdinaryType(f.type))
+            target = *it;
+    }
+    if (target == XCB_WINDOW_NONE && application.windowId != 0 && belongs(application.windowId, d->facts(application.windowId)))
+        target = application.windowId;
+    if (target == XCB_WINDOW_NONE) {
+        d->queueDrain();
+        return false;
+    }
+    const xcb_window_t current = d->activeWindow().value_or(XCB_WINDOW_NONE);
+    xcb_ewmh_request_change_active_window(&d->ewmh, d->screen, target, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, d->lastServerTime,
+                                          current);
+    xcb_flush(d->conn);
+    d->queueDrain();
+    return true;
 }
 
 quint64 LinuxWorkspace::processStartTime(qint64 pid)

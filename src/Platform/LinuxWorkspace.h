@@ -27,6 +27,9 @@ public:
     QList<WindowInfo> onScreenWindows() override;
     std::optional<QString> applicationLocation(const QString& bundleIdentifier) override;
     bool openApplication(const QString& location) override;
+    // A _NET_ACTIVE_WINDOW request for the application's top window, as a pager sends it (source
+    // 2), which the window manager honours without its focus-stealing checks.
+    bool activate(const RunningApplication& application) override;
 
     // The start time of a process (clock ticks since boot), 0 when it does not exist.
     static quint64 processStartTime(qint64 pid);

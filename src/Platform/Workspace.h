@@ -41,6 +41,9 @@ public:
     virtual std::optional<QString> applicationLocation(const QString& bundleIdentifier) = 0;
     // Starts the application at `location`, or brings a running one forward; false when it cannot.
     virtual bool openApplication(const QString& location) = 0;
+    // Asks the desktop to bring the application's front window forward and give it the keyboard;
+    // false when it has no window to ask for. The switch happens a moment later, if at all.
+    virtual bool activate(const RunningApplication& application) = 0;
 
 Q_SIGNALS:
     // An application came to the front. May repeat for the application already in front (another

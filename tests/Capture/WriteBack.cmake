@@ -1,0 +1,5 @@
+veltora_add_test(tst_WriteBackPlan LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_WriteBackPlan.cpp)
+veltora_add_test(tst_WriteBackSession LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_WriteBackSession.cpp)
+veltora_add_test(tst_WriteBackDesktop LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_WriteBackDesktop.cpp)
+target_compile_definitions(tst_WriteBackDesktop PRIVATE VELTORA_TEXT_FIXTURE="$<TARGET_FILE:veltora-text-fixture>")
+add_dependencies(tst_WriteBackDesktop veltora-text-fixture)
