@@ -764,6 +764,183 @@
     ui.querySelector('.mini-mode').textContent = t(labels[S.mode] || 'Translation');
   };
 
+  /* ---------- Protocol ---------- */
+
+  function resetAll(clearTranslations) {
+    for (const entry of S.entries) {
+      reset(entry);
+      if (clearTranslations) entry.translation = '';
+    }
+  }
+
+  S.prepare = function (ticket, code, mode) {
+    disconnect();
+    if (code !== S.targetLanguage) resetAll(true);
+    S.ticket = ticket;
+    S.preparedTicket = ticket;
+    S.url = location.href;
+    S.initialPending = true;
+    S.targetLanguage = code;
+    S.active = false;
+    S.paused = false;
+    S.languagePending = false;
+    S.languageError = '';
+    S.commands = [];
+    S.clearCollapseTimer();
+    S.minimized = false;
+    S.pinnedOpen = false;
+    S.setMode(mode);
+    S.setStatus('reading', t('Reading page\u2026'), '', null);
+    if (!S.bar) S.toolbar();
+    return location.href;
+  };
+
+  S.collect = function (max, ticket) {
+    if (S.preparedTicket != null && S.preparedTicket !== '' && ticket !== S.ticket) {
+      return JSON.stringify({ cancelled: true });
+    }
+    S.scan(max);
+    S.ticket = ticket;
+    S.url = location.href;
+    return JSON.stringify({
+      v: 1,
+      title: document.title,
+      url: location.href,
+      lang: document.documentElement.getAttribute('lang') || '',
+      blocks: S.entries.map((entry) => String(entry.source).trim()),
+      total: S.entries.length,
+    });
+  };
+
+  function missingTranslation() {
+    return S.entries.some((entry) => entry.node && entry.node.isConnected && !entry.translation);
+  }
+
+  S.apply = function (p) {
+    p = p || {};
+    if (p.ticket !== S.ticket || p.url !== location.href) {
+      return JSON.stringify({ error: t('Page, tab, or target language changed.'), cancelled: true });
+    }
+    if (p.targetLanguage && S.targetLanguage && p.targetLanguage !== S.targetLanguage &&
+        (Array.isArray(p.indices) || S.languagePending)) {
+      return JSON.stringify({ error: t('Target language changed.'), cancelled: true });
+    }
+    disconnect();
+    let applied = 0;
+    const indexed = Array.isArray(p.indices);
+    try {
+      if (p.targetLanguage && p.targetLanguage !== S.targetLanguage) {
+        resetAll(true);
+        S.languageError = '';
+      }
+      if (!indexed && !S.initialPending && S.mode !== p.style && MODES.includes(p.style)) {
+        S.entries.forEach(reset);
+        S.mode = p.style;
+        S.entries.forEach(render);
+      }
+      const translations = Array.isArray(p.translations) ? p.translations : [];
+      const revisions = Array.isArray(p.revisions) ? p.revisions : null;
+      translations.forEach((translation, i) => {
+        const entry = S.entries[indexed ? p.indices[i] : i];
+        if (!entry || !entry.node || !entry.node.isConnected) return;
+        if (typeof translation !== 'string' || !translation) return;
+        if (revisions && entry.revision !== revisions[i]) return;
+        const value = entry.node.nodeValue;
+        if (value !== entry.source && value !== entry.written) return;
+        entry.translation = translation;
+        render(entry);
+        applied += 1;
+      });
+    } finally {
+      S.active = true;
+      S.initialPending = false;
+      if (p.targetLanguage) S.targetLanguage = p.targetLanguage;
+      if (S.languagePending && !missingTranslation()) {
+        S.languagePending = false;
+        S.languageError = '';
+      }
+      S.translationStatus();
+      S.observe();
+      S.syncToolbar();
+    }
+    return JSON.stringify({ applied });
+  };
+
+  S.restore = function () {
+    disconnect();
+    S.entries.forEach(reset);
+    S.active = false;
+    S.paused = false;
+    S.ticket = '';
+    S.languagePending = false;
+    S.languageError = '';
+    S.status = null;
+    S.preparedTicket = null;
+    S.initialPending = false;
+    S.customPos = null;
+    S.commands = [];
+    S.hideToolbar();
+    if (S.tip) {
+      S.tip.remove();
+      S.tip = null;
+    }
+    removeBlurStyle();
+    S.entries = [];
+    S.byNode = new WeakMap();
+    return JSON.stringify({ restored: true });
+  };
+
+  S.poll = function () {
+    let cmd = '';
+    if (S.cmd) cmd = S.cmd;
+    else if (S.commands.length) cmd = S.commands.shift();
+    S.cmd = '';
+    const offering = S.active && !S.paused && (S.mode !== 'original' || !!S.languagePending);
+    if (offering && S.dirty) S.scan(2000);
+    const indices = [];
+    const texts = [];
+    const revisions = [];
+    if (offering) {
+      for (let i = 0; i < S.entries.length && indices.length < 80; i += 1) {
+        const entry = S.entries[i];
+        if (entry.translation || !entry.node || !entry.node.isConnected) continue;
+        indices.push(i);
+        texts.push(String(entry.source).trim());
+        revisions.push(entry.revision);
+      }
+    }
+    if (S.languagePending && S.active && !S.paused && indices.length === 0) {
+      S.languagePending = false;
+      S.translationStatus();
+    }
+    return JSON.stringify({
+      cmd,
+      url: location.href,
+      ticket: S.ticket,
+      active: !!S.active,
+      mode: S.mode,
+      targetLanguage: S.targetLanguage || null,
+      languagePending: !!S.languagePending,
+      autoTranslate: typeof S.autoTranslate === 'boolean' ? S.autoTranslate : null,
+      indices,
+      texts,
+      revisions,
+    });
+  };
+
+  S.updateStatus = function (p) {
+    p = p || {};
+    if (p.ticket !== S.ticket || p.url !== location.href) return false;
+    if (p.progressOnly === true && (!S.status || S.status.phase !== 'translating')) return false;
+    if (p.phase === 'failed' || p.phase === 'cancelled') {
+      S.initialPending = false;
+      S.languagePending = false;
+      S.paused = true;
+    }
+    S.setStatus(p.phase, p.text, p.detail == null ? '' : p.detail, p.fraction == null ? null : p.fraction);
+    return true;
+  };
+
   /* ---------- Wiring ---------- */
 
   S.observer = new MutationObserver((records) => {

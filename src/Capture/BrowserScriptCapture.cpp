@@ -6,10 +6,12 @@
 #include <climits>
 #include <cmath>
 
+#include "Capture/NativeDOM.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
 #include "Util/AppleScriptRunner.h"
+#include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/ScriptEscape.h"
@@ -241,4 +243,84 @@ CapturedPage BrowserScriptCapture::parse(const QString& reply, const BrowserProf
     page.truncatedTotal = int(std::clamp<qint64>(extraction->total.value_or(count) - count, 0, INT_MAX));
     page.partial = false;
     return page;
+}
+
+namespace {
+
+QCoro::Task<CapturedPage> collectIn(BrowserProfile profile, QString script)
+{
+    const QString reply = (co_await execute(profile, script, false)).value;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
+    if (document.isObject() && document.object().value(QLatin1String("cancelled")) == QJsonValue(true))
+        throw CancellationError();
+    co_return BrowserScriptCapture::parse(reply, profile);
+}
+
+QCoro::Task<int> applyIn(BrowserProfile profile, QString script)
+{
+    co_return BrowserScriptCapture::applyReply((co_await execute(profile, script, false)).value);
+}
+
+QJsonArray integers(const QList<int>& values)
+{
+    QJsonArray out;
+    for (int value : values)
+        out.append(value);
+    return out;
+}
+
+} // namespace
+
+QCoro::Task<CapturedPage> BrowserScriptCapture::collectForInjection(int maxBlocks) const
+{
+    const std::optional<QString> script = NativeDOM::collect(maxBlocks, requestID);
+    if (!script)
+        throw CaptureError::providerUnavailable(Lf("Injection failed: %1$@", QStringLiteral("invalid request identifier")));
+    return collectIn(profile, *script);
+}
+
+QString BrowserScriptCapture::applyScript(const QJsonObject& payload)
+{
+    return QStringLiteral("(function(){if(!window.__veltoPro)return JSON.stringify({error:'Page changed.'});var decode=")
+        + NativeDOM::decoder() + QStringLiteral(";return window.__veltoPro.apply(JSON.parse(decode('")
+        + NativeDOM::base64(payload) + QStringLiteral("')));})()");
+}
+
+QCoro::Task<int> BrowserScriptCapture::applyTranslations(QStringList translations, QString style, QString url,
+                                                         std::optional<QString> ticket,
+                                                         std::optional<QList<int>> indices,
+                                                         std::optional<QList<int>> revisions,
+                                                         std::optional<QString> targetLanguage) const
+{
+    QJsonObject payload{{QStringLiteral("style"), style},
+                        {QStringLiteral("translations"), QJsonArray::fromStringList(translations)},
+                        {QStringLiteral("url"), url},
+                        {QStringLiteral("ticket"), ticket.value_or(requestID)}};
+    if (indices)
+        payload.insert(QStringLiteral("indices"), integers(*indices));
+    if (revisions)
+        payload.insert(QStringLiteral("revisions"), integers(*revisions));
+    if (targetLanguage)
+        payload.insert(QStringLiteral("targetLanguage"), *targetLanguage);
+    return applyIn(profile, applyScript(payload));
+}
+
+int BrowserScriptCapture::applyReply(const QString& reply)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
+    if (!document.isObject())
+        return 0;
+    const QJsonObject object = document.object();
+    if (object.value(QLatin1String("cancelled")) == QJsonValue(true))
+        throw CancellationError();
+    const QJsonValue error = object.value(QLatin1String("error"));
+    if (error.isString())
+        throw CaptureError::providerUnavailable(Lf("Injection failed: %1$@", error.toString()));
+    const QJsonValue applied = object.value(QLatin1String("applied"));
+    if (!applied.isDouble())
+        return 0;
+    const double count = applied.toDouble();
+    if (std::trunc(count) != count || count < 0 || count > INT_MAX)
+        return 0;
+    return int(count);
 }

@@ -7,6 +7,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QJsonObject>
+#include <QStringList>
+
+#include <optional>
 #include <variant>
 
 // One conversation with the chosen tab of one browser: JavaScript run through the browser bridge
@@ -51,6 +55,28 @@ struct BrowserScriptCapture {
     // the expected JSON (null members count as absent; a member of another type spoils the whole
     // reply), and CaptureError::providerUnavailable for a reply that carries a page script's error.
     static CapturedPage parse(const QString& reply, const BrowserProfile& profile);
+
+    // Collects up to `maxBlocks` segments into the page object for this request (installing it
+    // first). Throws CancellationError when a newer request owns the page, what parse() throws
+    // for any other reply, CaptureError::providerUnavailable when the request identifier is not a
+    // UUID, and what executeJavaScript() throws.
+    QCoro::Task<CapturedPage> collectForInjection(int maxBlocks) const;
+
+    // The script that hands `payload` (ticket, url, style, translations and, when given, indices,
+    // revisions, targetLanguage) to the page object's apply.
+    static QString applyScript(const QJsonObject& payload);
+    // Shows `translations` in the page in `style`; segment i unless `indices` says which. The
+    // ticket defaults to requestID. Returns how many segments took a translation; throws what
+    // applyReply() throws and what executeJavaScript() throws.
+    QCoro::Task<int> applyTranslations(QStringList translations, QString style, QString url,
+                                       std::optional<QString> ticket = std::nullopt,
+                                       std::optional<QList<int>> indices = std::nullopt,
+                                       std::optional<QList<int>> revisions = std::nullopt,
+                                       std::optional<QString> targetLanguage = std::nullopt) const;
+    // Reads the apply reply: not a JSON object gives 0; a cancelled reply throws
+    // CancellationError; an error text throws CaptureError::providerUnavailable ("Injection
+    // failed: …"); otherwise the applied count when it is an integer, else 0.
+    static int applyReply(const QString& reply);
 
     static inline const QString noWindowSentinel = QStringLiteral("__QX_NO_WINDOW__");
     static inline const QString needsWebPageSentinel = QStringLiteral("__QX_NEEDS_WEB_PAGE__");

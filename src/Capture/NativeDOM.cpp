@@ -2,11 +2,14 @@
 
 #include "Capture/JS.h"
 #include "Translate/TargetLanguage.h"
+#include "Util/Uuid.h"
 #include "Util/Localization.h"
 
 #include <QHash>
 #include <QJsonDocument>
 #include <QMutex>
+
+#include <cmath>
 
 namespace NativeDOM {
 
@@ -132,6 +135,123 @@ QString install(const QString& interfaceLanguage)
 QString install()
 {
     return install(Localization::currentLanguage());
+}
+
+QString decoder()
+{
+    return QStringLiteral("function(b){return decodeURIComponent(Array.prototype.map.call(atob(b),function(c){return "
+                          "'%'+('00'+c.charCodeAt(0).toString(16)).slice(-2);}).join(''));}");
+}
+
+QString base64(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString base64(const QJsonObject& object)
+{
+    return QString::fromLatin1(QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64());
+}
+
+namespace {
+
+QString callForm(const QString& body)
+{
+    return QStringLiteral("(function(){const decode=") + decoder() + body + QStringLiteral("return 'ok';})()");
+}
+
+QString addressGuard(const QString& url)
+{
+    return QStringLiteral(";if(window.__veltoPro && location.href===decode('") + base64(url) + QStringLiteral("')");
+}
+
+} // namespace
+
+QString poll()
+{
+    return QStringLiteral("if(window.__veltoPro){\n") + install() + QStringLiteral("\n}\n")
+        + QStringLiteral("window.__veltoPro ? window.__veltoPro.poll() : JSON.stringify({url:location.href,active:false})");
+}
+
+QString prepare(const QString& ticket, const QString& target, const QString& style)
+{
+    const QJsonObject argument{{QStringLiteral("ticket"), ticket},
+                               {QStringLiteral("target"), target},
+                               {QStringLiteral("style"), style}};
+    return install() + QStringLiteral("\n(function(){const decode=") + decoder() + QStringLiteral(",p=JSON.parse(decode('")
+        + base64(argument) + QStringLiteral("'));return window.__veltoPro.prepare(p.ticket,p.target,p.style);})()");
+}
+
+std::optional<QString> collect(int max, const QString& ticket)
+{
+    if (!Uuid::isValid(ticket))
+        return std::nullopt;
+    return install() + QStringLiteral("\nwindow.__veltoPro.collect(") + QString::number(max) + QStringLiteral(", '")
+        + ticket + QStringLiteral("')");
+}
+
+QString reopenIfTranslated(const QString& target, const QString& style)
+{
+    QJsonObject argument{{QStringLiteral("target"), target}};
+    if (!style.isEmpty())
+        argument.insert(QStringLiteral("style"), style);
+    const QStringList lines = {
+        QStringLiteral("(function(){"),
+        QStringLiteral("  if(!window.__veltoPro) return JSON.stringify({reopened:false});"),
+        QStringLiteral("  const S=window.__veltoPro;"),
+        QStringLiteral("  const decode=") + decoder() + QStringLiteral(",p=JSON.parse(decode('") + base64(argument)
+            + QStringLiteral("'));"),
+        QStringLiteral("  if(!S.active || S.url!==location.href || S.targetLanguage!==p.target) return "
+                       "JSON.stringify({reopened:false});"),
+        QStringLiteral("  const count=S.entries.filter(function(e){return e.translation && e.node && "
+                       "e.node.isConnected;}).length;"),
+        QStringLiteral("  if(!count) return JSON.stringify({reopened:false});"),
+        QStringLiteral("  S.paused=false;"),
+        QStringLiteral("  if(S.mode==='original' && p.style && p.style!=='original') S.setMode(p.style);"),
+        QStringLiteral("  S.minimized=false;"),
+        QStringLiteral("  S.pinnedOpen=true;"),
+        QStringLiteral("  if(!S.bar) S.toolbar();"),
+        QStringLiteral("  S.syncToolbar();"),
+        QStringLiteral("  S.translationStatus();"),
+        QStringLiteral("  return JSON.stringify({reopened:true,count:count,url:location.href});"),
+        QStringLiteral("})()"),
+    };
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString updateStatus(const StatusPayload& status)
+{
+    QJsonObject payload{{QStringLiteral("phase"), status.phase},   {QStringLiteral("text"), status.text},
+                        {QStringLiteral("detail"), status.detail}, {QStringLiteral("url"), status.url},
+                        {QStringLiteral("ticket"), status.ticket}, {QStringLiteral("progressOnly"), status.progressOnly}};
+    if (status.fraction && std::isfinite(*status.fraction) && *status.fraction >= 0.0 && *status.fraction <= 1.0)
+        payload.insert(QStringLiteral("fraction"), *status.fraction);
+    return callForm(QStringLiteral(";if(window.__veltoPro)window.__veltoPro.updateStatus(JSON.parse(decode('")
+                    + base64(payload) + QStringLiteral("')));"));
+}
+
+QString initializeLanguage(const QString& url, const QString& language)
+{
+    return callForm(addressGuard(url) + QStringLiteral(")window.__veltoPro.initializeLanguage(decode('")
+                    + base64(language) + QStringLiteral("'));"));
+}
+
+QString setSiteAuto(const QString& url, bool enabled)
+{
+    return callForm(addressGuard(url) + QStringLiteral(")window.__veltoPro.setSiteAuto(")
+                    + (enabled ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(");"));
+}
+
+QString failLanguage(const QString& url, const QString& ticket, const QString& message)
+{
+    return callForm(addressGuard(url) + QStringLiteral(" && window.__veltoPro.ticket===decode('") + base64(ticket)
+                    + QStringLiteral("'))window.__veltoPro.failLanguage(decode('") + base64(message)
+                    + QStringLiteral("'));"));
+}
+
+QString restore()
+{
+    return QStringLiteral("window.__veltoPro ? window.__veltoPro.restore() : 'none'");
 }
 
 } // namespace NativeDOM
