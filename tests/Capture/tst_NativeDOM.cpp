@@ -75,7 +75,7 @@ private Q_SLOTS:
                                       "JSON.stringify({url:location.href,active:false})"));
         QCOMPARE(NativeDOM::prepare(QStringLiteral("T"), QStringLiteral("fr"), QStringLiteral("inline")),
                  install + QStringLiteral("\n(function(){const decode=") + decoder
-                     + QStringLiteral(",p=JSON.parse(decode('eyJzdHlsZSI6ImlubGluZSIsInRhcmdldCI6ImZyIiwidGlja2V0IjoiVCJ9'))"
+                     + QStringLiteral(",p=JSON.parse(decode('eyJzdHlsZSI6ImlubGluZSIsInRhcmdldCI6ImZyIiwidGlja2V0IjoiVCJ9')"
                                       ");return window.__veltoPro.prepare(p.ticket,p.target,p.style);})()"));
         const QString uuid = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         QCOMPARE(NativeDOM::collect(120, uuid).value_or(QString()),

@@ -7,6 +7,9 @@
 #include "Util/Localization.h"
 #include "Util/Uuid.h"
 
+#include "Platform/CdpConnection.h"
+#include "Platform/LinuxBrowserBridge.h"
+#include "Platform/Services.h"
 #include "support/AwaitTask.h"
 #include "support/HeadlessChromium.h"
 
@@ -71,7 +74,8 @@ class TestPageProtocol : public QObject {
     {
         m_url = m_browser.serve(name, body);
         m_browser.open(m_url);
-        Platform::CdpConnection& connection = m_browser.page().connection();
+        auto* bridge = static_cast<Platform::LinuxBrowserBridge*>(Platform::Services::get<Platform::BrowserBridge>());
+        Platform::CdpConnection& connection = *bridge->connection(chromium);
         const QJsonObject targets = TestSupport::awaitTask(connection.call(QStringLiteral("Target.getTargets")));
         for (const QJsonValue& value : targets.value(QStringLiteral("targetInfos")).toArray()) {
             const QJsonObject info = value.toObject();
@@ -442,8 +446,11 @@ private Q_SLOTS:
 
         // Stage A: one request from reading to done.
         run(NativeDOM::prepare(test, QStringLiteral("zh-Hans"), QStringLiteral("replace")));
-        QVERIFY(truth(QStringLiteral("!!window.__veltoPro.bar && window.__veltoPro.entries.length===0 && "
-                                     "window.__veltoPro.ui.querySelector('.status-text').textContent==='正在读取网页…'")));
+        const QJsonObject texts = NativeDOM::texts(QStringLiteral("zh-Hans"));
+        QVERIFY(truth(QStringLiteral("!!window.__veltoPro.bar && window.__veltoPro.entries.length===0")));
+        QCOMPARE(value(QStringLiteral("window.__veltoPro.ui.querySelector('.status-text').textContent")).toString(),
+                 texts.value(QStringLiteral("Reading page…")).toString());
+        QVERIFY(!run(*NativeDOM::collect(100, test)).contains(texts.value(QStringLiteral("Reading page…")).toString()));
         const QStringList blocks = QJsonDocument::fromJson(run(*NativeDOM::collect(100, test)).toUtf8())
                                        .object()
                                        .value(QStringLiteral("blocks"))
@@ -487,7 +494,8 @@ private Q_SLOTS:
         run(QStringLiteral("window.__veltoPro.changeLanguage('fr')"));
         const QString languageTicket = poll().value(QStringLiteral("ticket")).toString();
         QVERIFY(languageTicket.startsWith(QLatin1String("language-")));
-        QVERIFY(truth(QStringLiteral("window.__veltoPro.ui.querySelector('.status-text').textContent.includes('正在翻译为法语')")));
+        QCOMPARE(value(QStringLiteral("window.__veltoPro.ui.querySelector('.status-text').textContent")).toString(),
+                 texts.value(QStringLiteral("Translating to ")).toString() + QStringLiteral("法语…"));
         push(QStringLiteral("failed"), QStringLiteral("Stale error"), test, false, std::nullopt);
         QCOMPARE(value(QStringLiteral("window.__veltoPro.status.phase")).toString(), QStringLiteral("translating"));
         run(NativeDOM::failLanguage(m_url, test, QStringLiteral("Stale")));
