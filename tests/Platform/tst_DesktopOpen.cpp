@@ -4,6 +4,7 @@
 
 #include "support/TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,13 @@ class TestDesktopOpen : public QObject {
     QStringList recorded(int count)
     {
         QStringList lines;
-        QTRY_VERIFY_WITH_TIMEOUT((lines = QString::fromUtf8(TestFiles::read(m_record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)).size() >= count, 15000);
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            lines = QString::fromUtf8(TestFiles::read(m_record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            if (lines.size() >= count)
+                break;
+            QTest::qWait(50);
+        }
         return lines;
     }
 
