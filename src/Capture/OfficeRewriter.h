@@ -81,7 +81,8 @@ public:
     // position instead of translating (a rollback), and `translate` is not called. Throws
     // RewriteError, OfficePackageError, the translator's error, TranslateError::badResponse for a
     // replacement that does not fit the document, or CancellationError. `translate` is called on
-    // the calling thread; reading and writing files happens on worker threads.
+    // the calling thread; reading and writing files happens on worker threads. Await it as a named
+    // task with named arguments: g++ 12 destroys temporaries of a co_await operand twice.
     static QCoro::Task<OfficeRewriteResult> translatedCopy(QString path, QString ext, QString languageSuffix,
                                                            bool inPlace, std::optional<OfficeReplacement> replacement,
                                                            bool openResult, Translate translate,

@@ -99,11 +99,17 @@ QCoro::Task<> testOfficeCopiesPreserveOriginalAndFormulas() {
         packFixture(tree, archive);
         const QByteArray source = readAll(archive);
 
-        const OfficeRewriteResult first = co_await OfficeRewriter::translatedCopy(
-            archive, fixture.ext, QStringLiteral("zh"), false, std::nullopt, false, firstStub, {}, RequestContext{});
+        // Every argument is named: g++ 12 destroys temporaries of a co_await operand twice.
+        const QString suffix = QStringLiteral("zh");
+        const OfficeRewriter::Translate firstTranslate = firstStub;
+        const OfficeRewriter::Translate secondTranslate = secondStub;
+        QCoro::Task<OfficeRewriteResult> firstRun = OfficeRewriter::translatedCopy(
+            archive, fixture.ext, suffix, false, std::nullopt, false, firstTranslate, {}, RequestContext{});
+        const OfficeRewriteResult first = co_await firstRun;
         const QByteArray firstBytes = readAll(first.url.toLocalFile());
-        const OfficeRewriteResult second = co_await OfficeRewriter::translatedCopy(
-            archive, fixture.ext, QStringLiteral("zh"), false, std::nullopt, false, secondStub, {}, RequestContext{});
+        QCoro::Task<OfficeRewriteResult> secondRun = OfficeRewriter::translatedCopy(
+            archive, fixture.ext, suffix, false, std::nullopt, false, secondTranslate, {}, RequestContext{});
+        const OfficeRewriteResult second = co_await secondRun;
 
         XCTAssertTrue(first.url != second.url);
         XCTAssertEqual(readAll(first.url.toLocalFile()), firstBytes);
