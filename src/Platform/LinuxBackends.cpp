@@ -2,6 +2,7 @@
 #include "Platform/BarcodeReader.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
+#include "Platform/Desktop.h"
 #include "Platform/LinuxAccessibility.h"
 #include "Platform/LinuxInputMonitor.h"
 #include "Platform/LinuxPasteboard.h"
@@ -36,6 +37,7 @@ void installLinuxBackends()
     Services::install<GlobalHotkeys>(std::make_shared<LinuxGlobalHotkeys>());
     Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());
     Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
+    Services::install<Desktop>(std::make_shared<LinuxDesktop>());
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace Platform {
@@ -49,6 +51,13 @@ public:
 
     // The archive at `path`, or why it cannot be opened (a missing, damaged or non-zip file).
     virtual std::variant<std::unique_ptr<Archive>, Failure> open(const QString& path) const = 0;
+
+    // Writes a new archive at `destination` (which must not exist; created with mode 0600): the
+    // archive at `source` with the named members' data replaced by the given bytes, deflated.
+    // Every other entry keeps its stored bytes, and every entry keeps its position. Nothing is
+    // left at `destination` on failure, which says why (Kind::readFailed).
+    virtual std::optional<Failure> writeReplaced(const QString& source, const QString& destination,
+                                                 const QList<std::pair<QString, QByteArray>>& members) const = 0;
 };
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RegressionRunner.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "Platform/DocumentBackends.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -50,6 +51,7 @@ const QStringList engineFamilies{
     QStringLiteral("RuntimeTests.testMeetingMinutesFitsGatewayAndStreamsMarkdown"),
     QStringLiteral("RuntimeTests.testTranslationHistoryDeduplicatesAndCaps"),
     QStringLiteral("RuntimeTests.testDictionaryCandidateAndJSONParsing"),
+    QStringLiteral("RuntimeTests.testOfficeCopiesPreserveOriginalAndFormulas"),
 };
 
 // The row of the suite's order with this name.
@@ -73,6 +75,7 @@ private Q_SLOTS:
         QVERIFY(RegressionIsolation::installRefusingNetworkSession());
         InterfaceLanguage::forceForRegression(QStringLiteral("zh-Hans"));
         InterfaceLanguage::applyAtLaunch();
+        Platform::installDocumentBackends();
     }
 
     void cleanup() {

@@ -2,3 +2,8 @@ veltora_add_test(tst_OfficeText LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst
     LIBRARIES veltora-office-backend)
 veltora_add_test(tst_DocumentExtraction LABEL integration NO_DISPLAY TIMEOUT 600
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_DocumentExtraction.cpp)
+veltora_add_test(tst_OfficeRewriter LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OfficeRewriter.cpp
+    LIBRARIES veltora-office-backend)
+# LibreOffice makes the documents and re-opens the rewritten copies.
+veltora_add_test(tst_OfficeRewriterFiles LABEL integration NO_DISPLAY TIMEOUT 600
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OfficeRewriterFiles.cpp LIBRARIES veltora-office-backend)

@@ -6,6 +6,7 @@
 #include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Core.h"
 #include "App/Regression/RuntimeTests+Engines.h"
+#include "App/Regression/RuntimeTests+Office.h"
 
 namespace RuntimeRegression {
 
@@ -63,6 +64,8 @@ RegressionOrder order() {
                                    &RuntimeTests::testDictionaryCandidateAndJSONParsing),
                           Item::throwing(QStringLiteral("RuntimeTests.testCustomSelectionActionsRoundTrip"),
                                          &RuntimeTests::testCustomSelectionActionsRoundTrip),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testOfficeCopiesPreserveOriginalAndFormulas"),
+                                   &RuntimeTests::testOfficeCopiesPreserveOriginalAndFormulas),
                       }});
 
     phases.push_back({QStringLiteral("WebKit translation and restoration"), {}});

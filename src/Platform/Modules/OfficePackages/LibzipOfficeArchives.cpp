@@ -5,7 +5,12 @@
 
 #include <limits>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace Platform {
@@ -117,6 +122,106 @@ LibzipOfficeArchives::open(const QString& path) const
         return Failure{Failure::Kind::notAnArchive, reason};
     }
     return std::unique_ptr<Archive>(std::make_unique<LibzipArchive>(zip));
+}
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Copies `source` byte for byte into a new file `destination` (O_EXCL, O_NOFOLLOW, mode 0600).
+std::optional<QString> copyNew(const QString& source, const QString& destination)
+{
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return systemError(errno);
+    const int out = ::open(QFile::encodeName(destination).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int code = errno;
+        ::close(in);
+        return systemError(code);
+    }
+    std::optional<QString> failure;
+    char chunk[64 * 1024];
+    while (!failure) {
+        const ssize_t n = ::read(in, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure = systemError(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, chunk + done, size_t(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                failure = systemError(errno);
+                break;
+            }
+            done += w;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0 && !failure)
+        failure = systemError(errno);
+    return failure;
+}
+
+} // namespace
+
+std::optional<OfficeArchives::Failure> LibzipOfficeArchives::writeReplaced(
+    const QString& source, const QString& destination, const QList<std::pair<QString, QByteArray>>& members) const
+{
+    if (!QFileInfo(source).isFile())
+        return Failure{Failure::Kind::readFailed, QStringLiteral("not a regular file")};
+    if (auto failure = copyNew(source, destination))
+        return Failure{Failure::Kind::readFailed, *failure};
+    const QByteArray encoded = QFile::encodeName(destination);
+    auto fail = [&](const QString& reason) {
+        ::unlink(encoded.constData());
+        return Failure{Failure::Kind::readFailed, reason};
+    };
+    int code = 0;
+    zip_t* zip = zip_open(encoded.constData(), 0, &code);
+    if (!zip) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const QString reason = errorText(&error);
+        zip_error_fini(&error);
+        return fail(reason);
+    }
+    // libzip reads the buffers when the archive is closed; `members` outlives that.
+    for (const auto& [name, bytes] : members) {
+        const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_discard(zip);
+            return fail(QStringLiteral("no entry %1").arg(name));
+        }
+        zip_source_t* data = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        bool replaced = data && zip_file_replace(zip, zip_uint64_t(index), data, 0) >= 0;
+        if (data && !replaced)
+            zip_source_free(data);
+        if (!replaced || zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0) {
+            const QString reason = errorText(zip_get_error(zip));
+            zip_discard(zip);
+            return fail(reason);
+        }
+    }
+    if (zip_close(zip) < 0) {
+        const QString reason = errorText(zip_get_error(zip));
+        zip_discard(zip);
+        return fail(reason);
+    }
+    // libzip commits through a temporary file of its own; the package must stay private.
+    if (::chmod(encoded.constData(), 0600) != 0)
+        return fail(systemError(errno));
+    return std::nullopt;
 }
 
 } // namespace Platform

@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+    <context>
+        <name>Veltora</name>
+        <message>
+            <source>Format-preserving translation .%1$@ is not supported yet.</source>
+            <translation>暫不支援 .%1$@ 格式的保留格式翻譯。</translation>
+        </message>
+        <message>
+            <source>Failed to repack document: %1$@</source>
+            <translation>重新封裝文件失敗：%1$@</translation>
+        </message>
+        <message>
+            <source>"%1$@" is being opened by Office/WPS. Please close the document and try again (otherwise the changes will be overwritten by it).</source>
+            <translation>「%1$@」正被 Office/WPS 開啟。請關閉文件後再試一次（否則變更會被它覆寫）。</translation>
+        </message>
+        <message>
+            <source>The file "%1$@" could not be read or written (%2$@).</source>
+            <translation>無法讀寫檔案「%1$@」（%2$@）。</translation>
+        </message>
+        <message>
+            <source>not UTF-8 text</source>
+            <translation>不是 UTF-8 文字</translation>
+        </message>
+        <message>
+            <source>Rollback text does not match document</source>
+            <translation>還原文字與文件不符</translation>
+        </message>
+    </context>
+</TS>
