@@ -380,18 +380,36 @@ constexpr int toolbarWindowHeight = 430;
 
 } // namespace
 
+DOMTests::ToolbarRequest DOMTests::toolbarRequest(const QStringList& arguments, bool expanded)
+{
+    ToolbarRequest request;
+    if (const std::optional<QString> phase = CommandLine::value(arguments, QStringLiteral("--status"))) {
+        if (*phase == QLatin1String("reading"))
+            request.status = ToolbarRequest::Status{*phase, QStringLiteral("正在读取网页…"), {}};
+        else if (*phase == QLatin1String("failed"))
+            request.status = ToolbarRequest::Status{*phase, QStringLiteral("翻译失败"),
+                                                    QStringLiteral("翻译服务连接超时，请检查网络后重试。")};
+        else
+            request.status = ToolbarRequest::Status{*phase, QStringLiteral("正在翻译 · 24 段 → 简体中文"), {}};
+    }
+    request.minimized = CommandLine::contains(arguments, QStringLiteral("--minimized"));
+    request.focusSiteSwitch = expanded && !request.minimized;
+    return request;
+}
+
 QCoro::Task<> DOMTests::renderToolbar(QString path, bool expanded, bool narrow)
 {
+    const ToolbarRequest request = toolbarRequest(CommandLine::arguments(), expanded);
     co_await setupPage();
     co_await eval(QStringLiteral("document.body.style.cssText='font:17px/1.8 -apple-system;background:#f7f8fc;"
                                  "padding:100px 28px 28px';true"));
-    co_await drawToolbar(expanded);
+    co_await drawToolbar(request);
     co_await writeSnapshot(path, narrow ? 360 : 1000);
 }
 
-QCoro::Task<> DOMTests::drawToolbar(bool expanded)
+QCoro::Task<> DOMTests::drawToolbar(ToolbarRequest request)
 {
-    Q_UNUSED(expanded);
+    Q_UNUSED(request);
     // Collecting, applying the fake translations, showing the toolbar, pushing the --status
     // status and minimising or focusing need the page object and its script builders, which
     // this program does not have yet. No picture is better than one without the toolbar.

@@ -72,6 +72,23 @@ public:
     // The script's value read as JSON text of an object.
     QCoro::Task<QJsonObject> object(QString script);
 
+    // What the toolbar render brings the toolbar to, from the process's arguments.
+    struct ToolbarRequest {
+        struct Status {
+            QString phase;
+            QString text;
+            QString detail;
+            bool operator==(const Status&) const = default;
+        };
+        // Pushed before the snapshot: the first --status that has a phase after it.
+        std::optional<Status> status;
+        // --minimized; it wins over --expanded.
+        bool minimized = false;
+        // --expanded without --minimized: the site switch takes the keyboard focus.
+        bool focusSiteSwitch = false;
+    };
+    static ToolbarRequest toolbarRequest(const QStringList& arguments, bool expanded);
+
     // The in-page toolbar drawn on the fixture page and written as a PNG of the toolbar's window
     // (1000 × 430, or 360 wide when narrow). Reads --status and --minimized from the process's
     // arguments.
@@ -98,7 +115,7 @@ public:
     struct State;
 
 private:
-    QCoro::Task<> drawToolbar(bool expanded);
+    QCoro::Task<> drawToolbar(ToolbarRequest request);
     static QCoro::Task<> releaseObjects(std::shared_ptr<Platform::CdpPage> page);
 
     std::shared_ptr<State> m_state;
