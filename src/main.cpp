@@ -86,6 +86,7 @@ int main(int argc, char* argv[]) {
     if (plan.mode != LaunchMode::Normal) {
         LaunchHooks::shared().browserExtensionHost = BrowserExtensionHost::run;
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
+        LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
         return LaunchHooks::shared().run(plan);
     }
 

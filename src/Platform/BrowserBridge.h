@@ -50,6 +50,11 @@ public:
         // The first tab's address; empty for a blank tab.
         QString address;
         QStringList extraArguments;
+        // The profile folder; empty for the driven instance's own. A harness gives a folder of
+        // its run, made private (mode 0700) at the launch like the driven one.
+        QString profileFolder;
+        // Variables set for the browser on top of this process's environment (TMPDIR, say).
+        QHash<QString, QString> environment;
     };
 
     enum class LaunchResult { started, alreadyRunning, notInstalled, notStarted };

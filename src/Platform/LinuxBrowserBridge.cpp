@@ -142,7 +142,7 @@ QCoro::Task<BrowserBridge::LaunchResult> LinuxBrowserBridge::launch(QString bund
 
     // The profile holds cookies and sessions of the pages the user opens there: only the user
     // may read it.
-    const QString folder = profileFolder(bundleID);
+    const QString folder = options.profileFolder.isEmpty() ? profileFolder(bundleID) : options.profileFolder;
     if (!QDir().mkpath(folder)
         || !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         Log::warn(QStringLiteral("browser profile folder cannot be prepared: ") + folder);
@@ -181,6 +181,12 @@ QCoro::Task<BrowserBridge::LaunchResult> LinuxBrowserBridge::launch(QString bund
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
+    if (!options.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
+            environment.insert(it.key(), it.value());
+        process->setProcessEnvironment(environment);
+    }
     const int childRead = toBrowser[0];
     const int childWrite = fromBrowser[1];
     process->setChildProcessModifier([childRead, childWrite] {

@@ -5,7 +5,9 @@
 #include "support/LoopbackHttpServer.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
@@ -234,6 +236,85 @@ private Q_SLOTS:
         QVERIFY(server.waitForHangups(1));
         QCOMPARE(server.inFlight(), 0);
         QCOMPARE(server.unclaimedCount(), 0);
+    }
+
+    // As a proxy, the server sees absolute addresses and tunnels; the request says which host
+    // and path it is for in every form a client sends.
+    void requestNamesItsHostAndPath_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("hostHeader");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("origin form") << QByteArray("GET") << QByteArray("/p?u=http://x.invalid/y") << QByteArray("H.invalid:81")
+                                     << QStringLiteral("h.invalid") << QStringLiteral("/p") << false;
+        QTest::newRow("absolute form") << QByteArray("GET") << QByteArray("http://A.invalid:8080/p/q?r=1") << QByteArray("other.invalid")
+                                       << QStringLiteral("a.invalid") << QStringLiteral("/p/q") << true;
+        QTest::newRow("absolute, no path") << QByteArray("GET") << QByteArray("http://a.invalid?r") << QByteArray()
+                                           << QStringLiteral("a.invalid") << QStringLiteral("/") << true;
+        QTest::newRow("credentials") << QByteArray("GET") << QByteArray("http://u:p@c.invalid/x") << QByteArray()
+                                     << QStringLiteral("c.invalid") << QStringLiteral("/x") << true;
+        QTest::newRow("literal address") << QByteArray("GET") << QByteArray("http://192.0.2.1/x") << QByteArray()
+                                         << QStringLiteral("192.0.2.1") << QStringLiteral("/x") << true;
+        QTest::newRow("IPv6 literal") << QByteArray("GET") << QByteArray("http://[::1]:80/x") << QByteArray()
+                                      << QStringLiteral("::1") << QStringLiteral("/x") << true;
+        QTest::newRow("CONNECT") << QByteArray("CONNECT") << QByteArray("b.invalid:443") << QByteArray("b.invalid:443")
+                                 << QStringLiteral("b.invalid") << QString() << false;
+    }
+    void requestNamesItsHostAndPath()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, hostHeader);
+        LoopbackServer::Request request;
+        request.method = method;
+        request.target = target;
+        if (!hostHeader.isEmpty())
+            request.headers.append({"Host", hostHeader});
+        QTEST(request.host(), "host");
+        QTEST(request.path(), "path");
+        QTEST(request.isAbsoluteForm(), "absolute");
+    }
+
+    void serverStandsAsProxy()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setHandler([](const LoopbackServer::Request& request) {
+            if (request.isConnect())
+                return LoopbackServer::Response::text(403, {});
+            return LoopbackServer::Response::text(200, request.host().toUtf8() + ' ' + request.path().toUtf8());
+        });
+
+        // Qt's own proxy client names the address in absolute form.
+        QNetworkAccessManager manager;
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.port()));
+        const Outcome plain = run(manager, QUrl(QStringLiteral("http://page.invalid/test?x=1")));
+        QCOMPARE(plain.status, 200);
+        QCOMPARE(plain.body, QByteArray("page.invalid /test"));
+        QCOMPARE(server.requests().last().target, QByteArray("http://page.invalid/test?x=1"));
+
+        // A refused tunnel is answered and its connection closed: nothing may follow a CONNECT.
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write("CONNECT secure.invalid:443 HTTP/1.1\r\nHost: secure.invalid:443\r\n\r\n");
+        QByteArray answer;
+        QVERIFY(QTest::qWaitFor([&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        }, 5000));
+        answer += socket.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 403 Forbidden\r\n"), answer.constData());
+        QVERIFY2(answer.contains("\r\nConnection: close\r\n"), answer.constData());
+        QCOMPARE(server.requests().last().method, QByteArray("CONNECT"));
+        QCOMPARE(server.requests().last().host(), QStringLiteral("secure.invalid"));
+
+        // Through Qt's client, https over the refusing proxy fails.
+        const Outcome tunnel = run(manager, QUrl(QStringLiteral("https://secure.invalid/")));
+        QVERIFY(tunnel.error != QNetworkReply::NoError);
     }
 };
 

@@ -68,10 +68,52 @@ bool LoopbackServer::Request::hasHeader(const QByteArray& name) const
     return false;
 }
 
+bool LoopbackServer::Request::isAbsoluteForm() const
+{
+    const qsizetype scheme = target.indexOf("://");
+    return scheme > 0 && !target.left(scheme).contains('/') && !target.startsWith('/');
+}
+
 QString LoopbackServer::Request::path() const
 {
-    const qsizetype query = target.indexOf('?');
-    return QString::fromUtf8(query < 0 ? target : target.left(query));
+    if (isConnect())
+        return {};
+    QByteArray rest = target;
+    if (isAbsoluteForm()) {
+        rest = target.mid(target.indexOf("://") + 3);
+        const qsizetype slash = rest.indexOf('/');
+        rest = slash < 0 ? QByteArray("/") : rest.mid(slash);
+    }
+    const qsizetype query = rest.indexOf('?');
+    return QString::fromUtf8(query < 0 ? rest : rest.left(query));
+}
+
+QString LoopbackServer::Request::host() const
+{
+    QByteArray authority;
+    if (isConnect()) {
+        authority = target;
+    } else if (isAbsoluteForm()) {
+        authority = target.mid(target.indexOf("://") + 3);
+        const qsizetype end = authority.indexOf('/');
+        if (end >= 0)
+            authority.truncate(end);
+        const qsizetype query = authority.indexOf('?');
+        if (query >= 0)
+            authority.truncate(query);
+    } else {
+        authority = header("Host").trimmed();
+    }
+    // Credentials before the host are never the host.
+    if (const qsizetype at = authority.lastIndexOf('@'); at >= 0)
+        authority = authority.mid(at + 1);
+    if (authority.startsWith('[')) { // an IPv6 literal keeps its colons
+        const qsizetype close = authority.indexOf(']');
+        return QString::fromUtf8(authority.mid(1, close < 0 ? -1 : close - 1)).toLower();
+    }
+    if (const qsizetype colon = authority.lastIndexOf(':'); colon >= 0)
+        authority.truncate(colon);
+    return QString::fromUtf8(authority).toLower();
 }
 
 QJsonObject LoopbackServer::Request::json() const
@@ -197,6 +239,7 @@ struct LoopbackServer::Connection : QObject {
     bool headSent = false;
     bool closed = false;
     bool pumping = false; // an endless step waits for the send buffer to drain
+    bool closeAfterResponse = false; // a CONNECT: the server never tunnels
     Response response;
     int step = 0;
 };
@@ -358,6 +401,7 @@ void LoopbackServer::readFrom(Connection* connection)
         ++m_inFlight;
         m_peakInFlight = qMax(m_peakInFlight, m_inFlight);
         connection->responding = true;
+        connection->closeAfterResponse = request.isConnect();
 
         Response response(599);
         if (!m_queue.isEmpty()) {
@@ -390,13 +434,15 @@ void LoopbackServer::startResponse(Connection* connection, Response response)
 
 namespace {
 
-QByteArray headOf(const LoopbackServer::Response& response, int status,
-                  const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& framingHeader)
+QByteArray headOf(int status, const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& framingHeader,
+                  bool closing)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : headers)
         head += name + ": " + value + "\r\n";
     head += framingHeader;
+    if (closing && !framingHeader.startsWith("Connection:"))
+        head += "Connection: close\r\n";
     head += "\r\n";
     return head;
 }
@@ -434,7 +480,7 @@ void LoopbackServer::playNext(Connection* connection)
             framing = "Transfer-Encoding: chunked\r\n";
             break;
         }
-        socket->write(headOf(response, response.m_status, response.m_headers, framing));
+        socket->write(headOf(response.m_status, response.m_headers, framing, connection->closeAfterResponse));
     };
 
     if (connection->step == 0 && response.m_headFirst)
@@ -481,7 +527,8 @@ void LoopbackServer::playNext(Connection* connection)
     sendHead();
     if (response.m_framing == Response::Framing::chunked)
         socket->write("0\r\n\r\n");
-    finishResponse(connection, response.m_framing == Response::Framing::closeDelimited);
+    finishResponse(connection,
+                   response.m_framing == Response::Framing::closeDelimited || connection->closeAfterResponse);
 }
 
 void LoopbackServer::writeBody(Connection* connection, const QByteArray& bytes)

@@ -21,19 +21,32 @@ class QTcpSocket;
 // handler; a request nobody scripted gets 599 and is reported to the unclaimed hook. Every
 // request is recorded with its headers and body, in arrival order. It lives on the thread that
 // made it and answers from that thread's event loop.
+//
+// It can also stand as a client's HTTP proxy: requests then name their address in absolute form
+// ("GET http://host/path"), and https addresses arrive as CONNECT host:port. The server never
+// opens a tunnel: a CONNECT is answered like any request and its connection closed after the
+// answer.
 class LoopbackServer : public QObject {
     Q_OBJECT
 
 public:
     struct Request {
         QByteArray method;
-        QByteArray target; // path and query as sent
+        QByteArray target; // as sent: path and query, an absolute address, or CONNECT's host:port
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
 
         QByteArray header(const QByteArray& name) const; // case-insensitive; empty when absent
         bool hasHeader(const QByteArray& name) const;
+        // The path without the query, also of an absolute address ("/" when it has none); empty
+        // for CONNECT.
         QString path() const;
+        // The host the request is meant for, lower-case and without the port: from an absolute
+        // address or CONNECT's target, else from the Host header.
+        QString host() const;
+        // Whether the target is an absolute address, as clients send it to a proxy.
+        bool isAbsoluteForm() const;
+        bool isConnect() const { return method == "CONNECT"; }
         QJsonObject json() const; // the body as a JSON object (empty when it is not one)
     };
 

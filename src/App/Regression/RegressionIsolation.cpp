@@ -44,6 +44,14 @@ bool enterPrivateRoot(QString* error) {
     return true;
 }
 
+std::optional<QString> enterPrivateTemporaryFolder(QString* error) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/veltora-render-") + Uuid::create();
+    if (!makePrivateFolder(folder, error))
+        return std::nullopt;
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    return folder;
+}
+
 void removePrivateRoot() {
     const QString root = AppPaths::privateRoot();
     if (!root.isEmpty())

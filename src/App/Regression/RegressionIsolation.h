@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Keeps a regression run away from the user's data. The suite assigns preferences, writes
 // caches and histories and stores Keychain items; a run that times out never reaches the
 // tests' own restores, so nothing of the user's may be reachable in the first place.
@@ -16,6 +18,12 @@ bool enterPrivateRoot(QString* error);
 
 // Removes the private root with its contents; failures are ignored.
 void removePrivateRoot();
+
+// For the render modes, which only read the user's preferences: a new "veltora-render-<UUID>"
+// (mode 0700) in the temporary folder becomes the temporary folder (TMPDIR), so what they and
+// the processes they start write goes there; AppPaths stay. Returns the folder, or none with the
+// reason in `error`.
+std::optional<QString> enterPrivateTemporaryFolder(QString* error);
 
 // Installs the in-memory secret store in place of the desktop's keyring.
 void installSecretStore();

@@ -2,6 +2,7 @@
 // rows here when it is built; one not built yet is simply absent. Row kinds:
 //   RegressionItem::plain("RuntimeTests.testX", &RuntimeTests::testX)
 //   RegressionItem::throwing(...)  RegressionItem::async(...)  RegressionItem::asyncThrowing(...)
+#include "App/Regression/DOMTests.h"
 #include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Core.h"
@@ -68,6 +69,12 @@ RegressionOrder order() {
                                    &RuntimeTests::testOfficeCopiesPreserveOriginalAndFormulas),
                       }});
 
+    // The one page harness of phase 3: every page test runs on it, each on a fresh page of its
+    // own. Its browser starts at the first setupPage, so a run without page tests starts none.
+    const auto dom = std::make_shared<DOMTests>();
+    [[maybe_unused]] const auto pageTest = [dom](QString name, QCoro::Task<> (DOMTests::*test)()) {
+        return Item::asyncThrowing(std::move(name), [dom, test] { return (dom.get()->*test)(); });
+    };
     phases.push_back({QStringLiteral("WebKit translation and restoration"), {}});
 
     return phases;

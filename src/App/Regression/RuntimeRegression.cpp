@@ -1,16 +1,23 @@
 #include "App/Regression/RuntimeRegression.h"
 #include "Util/UserDefaults.h"
 
+#include "App/ErrorDescription.h"
+#include "App/Regression/DOMTests.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionLog.h"
 #include "Util/Log.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -112,6 +119,71 @@ int runCLI() {
                                    RegressionLog::shared(), out, err);
     Log::debug(QStringLiteral("Regression suite: %1 items").arg(runner.itemCount()));
     runAndExit(runner, out, err);
+}
+
+namespace {
+
+const QString toolbarRenderTimedOut = QStringLiteral("Toolbar render timed out");
+
+// Parameters by value: the frame outlives the call that starts it.
+QCoro::Task<> renderBody(std::shared_ptr<DOMTests> harness, QString path, bool expanded, bool narrow,
+                         std::shared_ptr<bool> done) {
+    try {
+        co_await harness->renderToolbar(path, expanded, narrow);
+    } catch (...) {
+        RegressionLog::shared().record(localizedDescription(std::current_exception()));
+    }
+    *done = true;
+}
+
+} // namespace
+
+int renderWebToolbar(const QString& path, bool expanded, bool narrow) {
+    Q_ASSERT(QCoreApplication::instance());
+    RegressionLog& log = RegressionLog::shared();
+    QString error;
+    const std::optional<QString> folder = RegressionIsolation::enterPrivateTemporaryFolder(&error);
+    auto done = std::make_shared<bool>(false);
+    if (!folder) {
+        log.record(QStringLiteral("Toolbar render could not create its private folder: ") + error);
+        *done = true;
+    } else {
+        RegressionCleanup::shared().addFolder(*folder);
+        if (!RegressionIsolation::installRefusingNetworkSession()) {
+            log.record(QStringLiteral("Toolbar render could not install its refusing network session"));
+            *done = true;
+        }
+    }
+    // Never destroyed: the task may still be suspended at the time-out, and the process ends
+    // without destructors.
+    auto harness = std::make_shared<DOMTests>();
+    std::optional<QCoro::Task<>> body;
+    if (!*done)
+        body.emplace(renderBody(harness, path, expanded, narrow, done));
+
+    QDeadlineTimer deadline(std::chrono::seconds(15));
+    while (!*done) {
+        if (deadline.hasExpired()) {
+            if (!*done)
+                log.record(toolbarRenderTimedOut);
+            break;
+        }
+        QEventLoop slice;
+        QTimer::singleShot(20, &slice, &QEventLoop::quit);
+        slice.exec();
+    }
+
+    QFile out;
+    openStandardStream(out, stdout);
+    const QStringList failures = log.values();
+    for (const QString& failure : failures)
+        out.write((QStringLiteral("FAIL: ") + failure + QLatin1Char('\n')).toUtf8());
+    out.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // The browser, the private folder and the refusing session's own registration.
+    RegressionCleanup::shared().drain();
+    ::_exit(failures.isEmpty() ? 0 : 1);
 }
 
 } // namespace RuntimeRegression

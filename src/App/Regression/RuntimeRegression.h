@@ -30,6 +30,12 @@ void installIsolatedServices();
 // status, without running any destructor. Never returns.
 [[noreturn]] void runAndExit(RegressionRunner& runner, QIODevice& out, QIODevice& err);
 
+// The in-page toolbar drawn on the fixture page and written as a PNG to `path` (--render-web-toolbar):
+// in a private temporary folder, with the refusing network session, preferences only read. A
+// failure, or no picture within 15 s, prints one "FAIL: " line per message on standard output and
+// exits with 1; success prints nothing and exits with 0. Never returns.
+[[noreturn]] int renderWebToolbar(const QString& path, bool expanded, bool narrow);
+
 // Writes "Regression: <phase>" to standard error when GITHUB_ACTIONS is exactly "true".
 void regressionPhase(const QString& phase);
 
