@@ -3,6 +3,7 @@
 #include "App/AccountSessionStore.h"
 #include "App/AppSettings.h"
 #include "App/RunSeams.h"
+#include "Capture/CaptureRouter.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Translate/AppleTranslationBridge.h"
@@ -23,6 +24,17 @@
 #include <QWidget>
 
 namespace {
+
+// The front application as the capture router sees it, read afresh on every call.
+class RouterFrontApp final : public FrontAppSource {
+public:
+    std::optional<QString> frontAppName() const override
+    {
+        if (const auto front = CaptureRouter::frontApp())
+            return front->name;
+        return std::nullopt;
+    }
+};
 
 QPointer<AppDelegate>& sharedDelegate()
 {
@@ -151,6 +163,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_services.startLastActiveAppTracker();
     m_services.startTargetMonitor();
+    if (!AppState::shared().seams().frontApp)
+        AppState::shared().seams().frontApp = std::make_shared<RouterFrontApp>();
     if (m_services.loadTranslationCache)
         m_services.loadTranslationCache();
     installTranslationBridgeWindow();

@@ -78,6 +78,20 @@ public:
     // "AXFocusedUIElement" needs; called once at launch (later calls do nothing).
     virtual void followFocus() {}
     // ---- end of text of the focused input ----
+
+    // --- Tree walk (reading a window's text).
+    // Beyond the attributes above, a walk reads "AXValue" (text, or a number: a check box or radio
+    // button gives 1 or 0), "AXURL" (a web area's address), "AXWindows" (an application's
+    // windows, front first) and the roles of its role tables ("AXStaticText", "AXGroup",
+    // "AXWebArea", "AXCell", ...). An element that shows a secret (a password field) has the
+    // subrole "AXSecureTextField"; its value and children are never given.
+    // How long each later call on the elements of `application`'s process may wait; 1 s until set.
+    // A walk may run on a worker thread, one thread at a time; backends serialise their calls.
+    virtual void setMessagingTimeout(const AXElement& application, double seconds)
+    {
+        Q_UNUSED(application);
+        Q_UNUSED(seconds);
+    }
 };
 
 // Typed readings of an attribute value.

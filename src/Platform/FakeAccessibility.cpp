@@ -13,6 +13,7 @@ std::optional<AXElement> FakeAccessibility::applicationElement(qint64 processIde
 AXValue FakeAccessibility::attribute(const AXElement& element, const QString& name)
 {
     ++reads;
+    readLog.append(element.path + QLatin1Char(' ') + name);
     const auto it = m_elements.constFind(element.path);
     if (it == m_elements.constEnd())
         return {};
@@ -66,6 +67,11 @@ void FakeAccessibility::set(const AXElement& element, const QString& name, const
 void FakeAccessibility::setApplication(qint64 processIdentifier, const AXElement& element)
 {
     m_applications.insert(processIdentifier, element);
+}
+
+void FakeAccessibility::setMessagingTimeout(const AXElement& application, double seconds)
+{
+    messagingTimeouts.insert(application.path, seconds);
 }
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <functional>
 #include <tuple>
@@ -42,6 +43,13 @@ public:
     QList<std::pair<AXElement, QString>> actions;
     // Every attribute read, for tests that bound the work done.
     int reads = 0;
+
+    // --- Tree walk.
+    void setMessagingTimeout(const AXElement& application, double seconds) override;
+    // The time-out set on each application element, by its path.
+    QHash<QString, double> messagingTimeouts;
+    // Each attribute read as "<path> <name>", in order.
+    QStringList readLog;
 
 private:
     QHash<QString, QSet<QString>> m_settable;

@@ -1,5 +1,7 @@
 #include "Platform/LinuxAccessibility.h"
 
+#include "Platform/LinuxAccessibilityTree.h"
+
 #include <atspi/atspi.h>
 
 #include <QQueue>
@@ -30,7 +32,7 @@ AXElement wrap(AtspiAccessible* accessible, int part = 0)
     element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
     element.path = object->path ? QString::fromUtf8(object->path) : QString();
     element.part = part;
-    element.native = std::shared_ptr<void>(accessible, [](void* p) { g_object_unref(p); });
+    element.native = std::shared_ptr<void>(accessible, [](void* p) { AtspiTree::release(p); });
     return element;
 }
 
@@ -166,7 +168,7 @@ Roles rolesFor(AtspiAccessible* accessible, AtspiRole role, int part)
     case ATSPI_ROLE_PUSH_BUTTON:
         return {QStringLiteral("AXButton"), {}};
     default:
-        return {QStringLiteral("AXUnknown"), {}};
+        return {AtspiTree::roleFor(accessible, role), {}};
     }
 }
 
@@ -248,6 +250,9 @@ bool LinuxAccessibility::ready()
 
 std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processIdentifier)
 {
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return applicationElement(processIdentifier); });
+    const AtspiTree::Call call(AXElement{});
     if (processIdentifier <= 0 || processIdentifier == qint64(::getpid()) || !ready())
         return std::nullopt;
     AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -265,6 +270,7 @@ std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processId
             continue;
         // Names, states and children change while we look (titles, enabled items, new windows):
         // only what never changes is kept from one call to the next.
+        AtspiTree::keepOnSharedBus(application);
         atspi_accessible_set_cache_mask(application, AtspiCache(ATSPI_CACHE_ROLE | ATSPI_CACHE_INTERFACES));
         found = wrap(static_cast<AtspiAccessible*>(g_object_ref(application)));
     }
@@ -274,12 +280,19 @@ std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processId
 
 AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& name)
 {
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return attribute(element, name); });
+    const AtspiTree::Call call(element);
+    if (AtspiTree::isTextRun(element))
+        return AtspiTree::textRunAttribute(element, name);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || !ready())
         return {};
     const std::optional<AtspiRole> role = roleOf(accessible);
     if (!role)
         return {};
+    if (std::optional<AXValue> tree = AtspiTree::attribute(accessible, *role, element, name))
+        return *tree;
     if (std::optional<AXValue> text = textAttribute(element, name))
         return *text;
 
@@ -338,6 +351,11 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
 
 bool LinuxAccessibility::performAction(const AXElement& element, const QString& action)
 {
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return performAction(element, action); });
+    const AtspiTree::Call call(element);
+    if (AtspiTree::isTextRun(element))
+        return false;
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || action != QLatin1String("AXPress") || !ready())
         return false;
@@ -364,6 +382,11 @@ bool LinuxAccessibility::performAction(const AXElement& element, const QString& 
     }
     g_object_unref(actions);
     return done;
+}
+
+void LinuxAccessibility::setMessagingTimeout(const AXElement& application, double seconds)
+{
+    AtspiTree::runOnMainThread([&] { AtspiTree::setTimeout(application.bus, seconds); });
 }
 
 } // namespace Platform

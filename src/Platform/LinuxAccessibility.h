@@ -24,6 +24,10 @@ public:
     AXValue attribute(const AXElement& element, const QString& name) override;
     bool performAction(const AXElement& element, const QString& action) override;
 
+    // Tree walk. Calls may come from a worker thread: they run on the main thread, the only one
+    // that uses libatspi, while the worker waits.
+    void setMessagingTimeout(const AXElement& application, double seconds) override;
+
     // ---- Text of the focused input (LinuxAccessibilityText.cpp) ----
     // AT-SPI has no "focused element of an application": focus events are followed and the last
     // focused element of each application is remembered. While the application is active, that

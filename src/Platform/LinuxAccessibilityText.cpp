@@ -2,6 +2,8 @@
 // focus, its text and selection in UTF-16 code units, and setting the selection and the focus.
 #include "Platform/LinuxAccessibility.h"
 
+#include "Platform/LinuxAccessibilityTree.h"
+
 #include <atspi/atspi.h>
 
 #include <QHash>
@@ -361,6 +363,9 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
 
 bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
 {
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return setAttribute(element, name, value); });
+    const AtspiTree::Call call(element);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || element.part != 0 || !ready())
         return false;
@@ -421,6 +426,9 @@ bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& n
 
 bool LinuxAccessibility::isAttributeSettable(const AXElement& element, const QString& name)
 {
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return isAttributeSettable(element, name); });
+    const AtspiTree::Call call(element);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || element.part != 0 || !ready())
         return false;

@@ -1,0 +1,61 @@
+#pragma once
+
+// Reading whole windows over AT-SPI: what LinuxAccessibility needs beyond single attributes so a
+// walk can read a window's text, also when it runs on a worker thread. Private to the Linux backend.
+
+#include "Platform/Accessibility.h"
+
+#include <functional>
+
+// libatspi's own declaration; its headers stay in the backend's sources.
+typedef struct _AtspiAccessible AtspiAccessible;
+
+namespace Platform::AtspiTree {
+
+// libatspi is not thread-safe: its D-Bus connections, including the direct ones it opens to
+// applications, are served by the main thread's GLib loop and dispatched inside its own calls.
+// So it is only ever used on the main thread; a call from another thread runs there and waits.
+bool onMainThread();
+// Runs `call` on the main thread and waits for it (directly when already there).
+void runOnMainThread(const std::function<void()>& call);
+template <typename F>
+auto onMainThread(F&& call) -> decltype(call())
+{
+    using Result = decltype(call());
+    if (onMainThread())
+        return call();
+    Result result{};
+    runOnMainThread([&result, &call] { result = call(); });
+    return result;
+}
+// Drops a reference the handle held, on the main thread.
+void release(void* object);
+
+// Prepares one call on an element's application: its messaging time-out, and the shared bus.
+class Call {
+public:
+    explicit Call(const AXElement& element);
+};
+
+// libatspi talks to an application over a direct connection once the application offers one, and
+// dispatches that connection inside its own calls; a reply handled there that makes a call of its
+// own (as cache updates do) waits for the dispatch it runs in, for ever. Applications this
+// backend reads are kept on the shared accessibility bus, whose calls never dispatch.
+void keepOnSharedBus(AtspiAccessible* accessible);
+
+void setTimeout(const QString& bus, double seconds);
+
+// The walk's roles for AT-SPI roles the menus do not need; "AXUnknown" for the rest.
+// `role` is an AtspiRole.
+QString roleFor(AtspiAccessible* accessible, int role);
+
+// A text run: a piece of a container's text between its block children, an element of its own.
+bool isTextRun(const AXElement& element);
+AXValue textRunAttribute(const AXElement& element, const QString& name);
+
+// "AXValue", "AXURL", "AXWindows", and "AXChildren" where the element's text stands for some of
+// its children; none when the attribute is not one of these.
+std::optional<AXValue> attribute(AtspiAccessible* accessible, int role, const AXElement& element,
+                                 const QString& name);
+
+} // namespace Platform::AtspiTree
