@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko">
+    <context>
+        <name>Veltora</name>
+        <message>
+            <source>Injection failed: %1$@</source>
+            <translation>삽입 실패: %1$@</translation>
+        </message>
+    </context>
+</TS>
