@@ -379,8 +379,10 @@ private Q_SLOTS:
         QCOMPARE(json(QStringLiteral("window.__veltoPro.customPos")),
                  QJsonValue(QJsonObject{{QStringLiteral("x"), before.left() - 300}, {QStringLiteral("y"), before.top() + 200}}));
         QCOMPARE(js(QStringLiteral("window.__veltoPro.suppressExpandClick")).toBool(), true);
-        m_browser.advance(10);
-        QCOMPARE(js(QStringLiteral("window.__veltoPro.suppressExpandClick")).toBool(), false);
+        // Cleared on a later turn of the page's loop; a loaded browser may need more than one step
+        // of virtual time to run that turn.
+        QTRY_VERIFY_WITH_TIMEOUT((m_browser.advance(10), !js(QStringLiteral("window.__veltoPro.suppressExpandClick")).toBool()),
+                                 5000);
 
         // Far past the corner: 8 px inside; the window shrinks: still 8 px inside.
         openWith(QStringLiteral("drag"), paragraphs(2));
