@@ -1,6 +1,7 @@
 #include "Platform/LinuxAccessibility.h"
 
 #include "Platform/LinuxAccessibilityTree.h"
+#include "Platform/LinuxAtspiCalls.h"
 
 #include <atspi/atspi.h>
 
@@ -18,33 +19,7 @@ constexpr int actionReplyTimeoutMs = 300;
 constexpr int menuBarSearchDepth = 6;
 constexpr int menuBarSearchLimit = 400;
 
-// The reference an element handle keeps on its libatspi object.
-AtspiAccessible* nativeOf(const AXElement& element)
-{
-    return static_cast<AtspiAccessible*>(element.native.get());
-}
-
-AXElement wrap(AtspiAccessible* accessible, int part = 0)
-{
-    // Takes over the caller's reference.
-    AXElement element;
-    const auto* object = reinterpret_cast<const AtspiObject*>(accessible);
-    element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
-    element.path = object->path ? QString::fromUtf8(object->path) : QString();
-    element.part = part;
-    element.native = std::shared_ptr<void>(accessible, [](void* p) { AtspiTree::release(p); });
-    return element;
-}
-
-// Frees a GError and says whether there was one.
-bool failed(GError*& error)
-{
-    if (!error)
-        return false;
-    g_error_free(error);
-    error = nullptr;
-    return true;
-}
+using namespace AtspiCalls;
 
 std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
 {
@@ -53,16 +28,6 @@ std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
     if (failed(error))
         return std::nullopt;
     return role;
-}
-
-bool hasState(AtspiAccessible* accessible, AtspiStateType state)
-{
-    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
-    if (!states)
-        return false;
-    const bool contains = atspi_state_set_contains(states, state);
-    g_object_unref(states);
-    return contains;
 }
 
 std::optional<AtspiRole> parentRoleOf(AtspiAccessible* accessible)
@@ -76,38 +41,10 @@ std::optional<AtspiRole> parentRoleOf(AtspiAccessible* accessible)
     return role;
 }
 
-QList<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
-{
-    QList<AtspiAccessible*> out;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(accessible, &error);
-    if (failed(error))
-        return out;
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &error);
-        if (failed(error))
-            continue;
-        if (child)
-            out.append(child);
-    }
-    return out;
-}
-
 void release(const QList<AtspiAccessible*>& list)
 {
     for (AtspiAccessible* a : list)
         g_object_unref(a);
-}
-
-std::optional<QString> takeString(gchar* text, GError*& error)
-{
-    if (failed(error) || !text) {
-        g_free(text);
-        return std::nullopt;
-    }
-    QString out = QString::fromUtf8(text);
-    g_free(text);
-    return out;
 }
 
 // A GTK menu folds a title (or a submenu's item) and its menu into one object.

@@ -3,6 +3,7 @@
 #include "Platform/LinuxAccessibility.h"
 
 #include "Platform/LinuxAccessibilityTree.h"
+#include "Platform/LinuxAtspiCalls.h"
 
 #include <atspi/atspi.h>
 
@@ -16,30 +17,7 @@ namespace {
 // A focused element lies a few levels under its window; the search stops here either way.
 constexpr int focusSearchLimit = 2000;
 
-AtspiAccessible* nativeOf(const AXElement& element)
-{
-    return static_cast<AtspiAccessible*>(element.native.get());
-}
-
-// Takes over the caller's reference; equal to the handles the rest of the backend makes.
-AXElement wrapElement(AtspiAccessible* accessible)
-{
-    AXElement element;
-    const auto* object = reinterpret_cast<const AtspiObject*>(accessible);
-    element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
-    element.path = object->path ? QString::fromUtf8(object->path) : QString();
-    element.native = std::shared_ptr<void>(accessible, [](void* p) { g_object_unref(p); });
-    return element;
-}
-
-bool failed(GError*& error)
-{
-    if (!error)
-        return false;
-    g_error_free(error);
-    error = nullptr;
-    return true;
-}
+using namespace AtspiCalls;
 
 // The element's states; an element that is gone (or does not answer) has none.
 struct States {
@@ -90,23 +68,6 @@ bool isPassword(AtspiAccessible* accessible)
     if (failed(error))
         return true;
     return role == ATSPI_ROLE_PASSWORD_TEXT;
-}
-
-QList<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
-{
-    QList<AtspiAccessible*> out;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(accessible, &error);
-    if (failed(error))
-        return out;
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &error);
-        if (failed(error))
-            continue;
-        if (child)
-            out.append(child);
-    }
-    return out;
 }
 
 // The application's windows that the window manager has made active (normally one).
@@ -264,7 +225,7 @@ struct LinuxAccessibility::FocusMemory {
     {
         auto* memory = static_cast<FocusMemory*>(data);
         if (event->source && event->detail1 == 1 && !isMenu(event->source)) {
-            AXElement element = wrapElement(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+            AXElement element = wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
             if (!element.bus.isEmpty())
                 memory->lastFocused.insert(element.bus, element);
         }
@@ -334,7 +295,7 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
                 return *remembered;
             return AXValue{};
         }
-        AXElement found = wrapElement(focused);
+        AXElement found = wrap(focused);
         if (m_focus)
             m_focus->lastFocused.insert(element.bus, found);
         return found;

@@ -1,4 +1,5 @@
 #include "Platform/LinuxAccessibilityTree.h"
+#include "Platform/LinuxAtspiCalls.h"
 
 #include <atspi/atspi.h>
 
@@ -29,40 +30,7 @@ struct TextRunHolder {
     void operator()(void* accessible) const { release(accessible); }
 };
 
-struct Release {
-    void operator()(void* accessible) const { release(accessible); }
-};
-
-bool failed(GError*& error)
-{
-    if (!error)
-        return false;
-    g_error_free(error);
-    error = nullptr;
-    return true;
-}
-
-std::optional<QString> takeString(gchar* text, GError*& error)
-{
-    if (failed(error) || !text) {
-        g_free(text);
-        return std::nullopt;
-    }
-    QString out = QString::fromUtf8(text);
-    g_free(text);
-    return out;
-}
-
-AXElement handle(AtspiAccessible* accessible)
-{
-    // Takes over the caller's reference.
-    AXElement element;
-    const auto* object = reinterpret_cast<const AtspiObject*>(accessible);
-    element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
-    element.path = object->path ? QString::fromUtf8(object->path) : QString();
-    element.native = std::shared_ptr<void>(accessible, Release());
-    return element;
-}
+using namespace AtspiCalls;
 
 std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
 {
@@ -71,33 +39,6 @@ std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
     if (failed(error))
         return std::nullopt;
     return role;
-}
-
-bool hasState(AtspiAccessible* accessible, AtspiStateType state)
-{
-    AtspiStateSet* states = atspi_accessible_get_state_set(accessible);
-    if (!states)
-        return false;
-    const bool contains = atspi_state_set_contains(states, state);
-    g_object_unref(states);
-    return contains;
-}
-
-QList<AtspiAccessible*> childrenOf(AtspiAccessible* accessible)
-{
-    QList<AtspiAccessible*> out;
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(accessible, &error);
-    if (failed(error))
-        return out;
-    for (gint i = 0; i < count; ++i) {
-        AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, &error);
-        if (failed(error))
-            continue;
-        if (child)
-            out.append(child);
-    }
-    return out;
 }
 
 bool isSecret(AtspiRole role)
@@ -307,7 +248,7 @@ std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const
                 return;
             }
             endRun();
-            out.append(handle(static_cast<AtspiAccessible*>(g_object_ref(object))));
+            out.append(wrap(static_cast<AtspiAccessible*>(g_object_ref(object))));
         });
     endRun();
     return out;
@@ -588,7 +529,7 @@ std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, con
             return AXValue{};
         QList<AXElement> windows;
         for (AtspiAccessible* window : childrenOf(accessible))
-            windows.append(handle(window));
+            windows.append(wrap(window));
         return AXValue{windows};
     }
     if (name == QLatin1String("AXChildren") && element.part == 0) {
