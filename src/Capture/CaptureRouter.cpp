@@ -168,16 +168,8 @@ QCoro::Task<CapturedPage> CaptureRouter::capture(CapturePreference preference, i
     const Methods m = methods();
 
     if (!force && front) {
-        std::optional<CapturedPage> document;
-        std::exception_ptr failure;
-        try {
-            document = co_await m.document(front->name, front->bundleID, maxBlocks, ctx);
-        } catch (...) {
-            // A document that cannot be read just means the other methods are tried.
-            failure = std::current_exception();
-        }
-        if (failure && isCancellation(failure))
-            std::rethrow_exception(failure);
+        // A document that cannot be read just means the other methods are tried.
+        std::optional<CapturedPage> document = co_await readDocument(*front, maxBlocks, ctx);
         if (document)
             co_return *document;
     }
@@ -295,19 +287,26 @@ QCoro::Task<CapturedPage> CaptureRouter::documentPath(std::optional<FrontApp> fr
 {
     if (!front)
         throw CaptureError::providerUnavailable(documentUnavailableMessage());
+    std::optional<CapturedPage> document = co_await readDocument(*front, maxBlocks, ctx);
+    if (!document)
+        throw CaptureError::providerUnavailable(documentUnavailableMessage());
+    co_return *document;
+}
+
+QCoro::Task<std::optional<CapturedPage>> CaptureRouter::readDocument(FrontApp front, int maxBlocks, RequestContext ctx)
+{
+    // Held for the whole call: the method may be a closure that its own coroutine still uses.
     const Methods m = methods();
     std::optional<CapturedPage> document;
     std::exception_ptr failure;
     try {
-        document = co_await m.document(front->name, front->bundleID, maxBlocks, ctx);
+        document = co_await m.document(front.name, front.bundleID, maxBlocks, ctx);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure && isCancellation(failure))
         std::rethrow_exception(failure);
-    if (!document)
-        throw CaptureError::providerUnavailable(documentUnavailableMessage());
-    co_return *document;
+    co_return document;
 }
 
 QCoro::Task<CapturedPage> CaptureRouter::captureFallback(CaptureKind from, std::optional<FrontApp> front, int maxBlocks,

@@ -75,4 +75,6 @@ private:
     static QCoro::Task<CapturedPage> accessibilityPath(CapturePreference preference, std::optional<FrontApp> front,
                                                        int maxBlocks, RequestContext ctx);
     static QCoro::Task<CapturedPage> documentPath(std::optional<FrontApp> front, int maxBlocks, RequestContext ctx);
+    // The front document read directly; none when it cannot be read. Only a cancellation is thrown.
+    static QCoro::Task<std::optional<CapturedPage>> readDocument(FrontApp front, int maxBlocks, RequestContext ctx);
 };

@@ -21,22 +21,13 @@ constexpr int menuBarSearchLimit = 400;
 
 using namespace AtspiCalls;
 
-std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
-{
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
-    if (failed(error))
-        return std::nullopt;
-    return role;
-}
-
 std::optional<AtspiRole> parentRoleOf(AtspiAccessible* accessible)
 {
     GError* error = nullptr;
     AtspiAccessible* parent = atspi_accessible_get_parent(accessible, &error);
     if (failed(error) || !parent)
         return std::nullopt;
-    const std::optional<AtspiRole> role = roleOf(parent);
+    const std::optional<AtspiRole> role = roleOf<AtspiRole>(parent);
     g_object_unref(parent);
     return role;
 }
@@ -138,7 +129,7 @@ std::optional<AXElement> findMenuBar(AtspiAccessible* application)
             g_object_unref(element);
             continue;
         }
-        const std::optional<AtspiRole> role = roleOf(element);
+        const std::optional<AtspiRole> role = roleOf<AtspiRole>(element);
         if (role == ATSPI_ROLE_MENU_BAR) {
             found = wrap(element);
             continue;
@@ -225,7 +216,7 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || !ready())
         return {};
-    const std::optional<AtspiRole> role = roleOf(accessible);
+    const std::optional<AtspiRole> role = roleOf<AtspiRole>(accessible);
     if (!role)
         return {};
     if (std::optional<AXValue> tree = AtspiTree::attribute(accessible, *role, element, name))

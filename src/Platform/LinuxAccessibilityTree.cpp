@@ -32,15 +32,6 @@ struct TextRunHolder {
 
 using namespace AtspiCalls;
 
-std::optional<AtspiRole> roleOf(AtspiAccessible* accessible)
-{
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
-    if (failed(error))
-        return std::nullopt;
-    return role;
-}
-
 bool isSecret(AtspiRole role)
 {
     // AT-SPI 2.46 has no state for secret text; password fields are their own role.
@@ -178,7 +169,7 @@ QString expandedText(const Hypertext& hypertext, int depth)
         [&out, depth](AtspiAccessible* object) {
             if (!object)
                 return;
-            const std::optional<AtspiRole> role = roleOf(object);
+            const std::optional<AtspiRole> role = roleOf<AtspiRole>(object);
             if (!role || isUnread(*role))
                 return;
             const QString text = inlineText(object, depth + 1);
@@ -240,7 +231,7 @@ std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const
         [&](AtspiAccessible* object) {
             if (!object)
                 return;
-            const std::optional<AtspiRole> role = roleOf(object);
+            const std::optional<AtspiRole> role = roleOf<AtspiRole>(object);
             if (!role || (isUnread(*role) && !isSecret(*role)))
                 return;
             if (isInline(*role)) {

@@ -15,6 +15,15 @@ bool failed(GError*& error)
 }
 
 // A string libatspi handed over, freed; none on an error or no string.
+std::optional<int> roleNumber(AtspiAccessible* accessible)
+{
+    GError* error = nullptr;
+    const AtspiRole role = atspi_accessible_get_role(accessible, &error);
+    if (failed(error))
+        return std::nullopt;
+    return int(role);
+}
+
 std::optional<QString> takeString(gchar* text, GError*& error)
 {
     if (failed(error) || !text) {

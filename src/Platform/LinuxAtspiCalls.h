@@ -27,6 +27,16 @@ AtspiAccessible* nativeOf(const AXElement& element);
 AXElement wrap(AtspiAccessible* accessible, int part = 0);
 // Whether the element's state set holds `state` (an AtspiStateType); false when it has none.
 bool hasState(AtspiAccessible* accessible, int state);
+// The element's AtspiRole as a number; none when it does not answer.
+std::optional<int> roleNumber(AtspiAccessible* accessible);
+// The same, typed by a caller whose source has libatspi's role enumeration.
+template <typename Role>
+std::optional<Role> roleOf(AtspiAccessible* accessible)
+{
+    if (const std::optional<int> number = roleNumber(accessible))
+        return Role(*number);
+    return std::nullopt;
+}
 // The children that answer, each with a reference the caller drops.
 QList<AtspiAccessible*> childrenOf(AtspiAccessible* accessible);
 
