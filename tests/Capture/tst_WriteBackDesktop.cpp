@@ -13,13 +13,11 @@
 #include "support/AwaitTask.h"
 #include "support/DesktopWindows.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Platform;
 using Mode = WriteBackMode;
@@ -29,30 +27,6 @@ Q_DECLARE_METATYPE(Mode)
 namespace {
 
 const QByteArray usersHtml = "<b>the user's</b> clipboard";
-
-// Runs a program while this process keeps serving its event loop: a program that reads the
-// clipboard waits for this process to answer when it owns the clipboard.
-QByteArray runServing(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    p.start(program, args);
-    loop.exec();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(2000);
-    }
-    return p.readAllStandardOutput();
-}
-
-QByteArray clipboardTarget(const QString& target)
-{
-    return runServing(QStringLiteral("xclip"),
-                      {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-}
 
 void xdotool(const QStringList& args)
 {
@@ -127,9 +101,9 @@ class TestWriteBackDesktop : public QObject {
     // Both targets are offered again, with the user's bytes.
     bool usersClipboardIsBack()
     {
-        const QList<QByteArray> targets = clipboardTarget(QStringLiteral("TARGETS")).split('\n');
+        const QList<QByteArray> targets = TestSupport::clipboardTarget(QStringLiteral("TARGETS")).split('\n');
         return targets.contains("TARGETS") && targets.contains("text/html")
-               && clipboardTarget(QStringLiteral("text/html")) == usersHtml;
+               && TestSupport::clipboardTarget(QStringLiteral("text/html")) == usersHtml;
     }
 
     // A fixture in front with its first line focused; its application.

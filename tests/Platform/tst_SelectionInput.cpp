@@ -15,14 +15,12 @@
 #include "support/DesktopWindows.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Platform;
 using Bridge = OfficeClipboardBridge;
@@ -31,30 +29,6 @@ namespace {
 
 constexpr quint32 keyA = 0;
 constexpr quint32 keyC = 8;
-
-// Runs a program while this process keeps serving its event loop: a program that reads the
-// clipboard waits for this process to answer when it owns the clipboard.
-QByteArray runServing(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    p.start(program, args);
-    loop.exec();
-    if (p.state() != QProcess::NotRunning) {
-        p.kill();
-        p.waitForFinished(2000);
-    }
-    return p.readAllStandardOutput();
-}
-
-QByteArray clipboardTarget(const QString& target)
-{
-    return runServing(QStringLiteral("xclip"),
-                      {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-}
 
 void xdotool(const QStringList& args)
 {
@@ -186,7 +160,7 @@ private Q_SLOTS:
         const qint64 started = m_board->changeCount();
         ownClipboardWithXclip(data, xclipTarget);
         QTRY_VERIFY(m_board->changeCount() > started);
-        const QList<QByteArray> targetsBefore = clipboardTarget(QStringLiteral("TARGETS")).split('\n');
+        const QList<QByteArray> targetsBefore = TestSupport::clipboardTarget(QStringLiteral("TARGETS")).split('\n');
         QVERIFY2(targetsBefore.contains(target.toLatin1()), targetsBefore.join(' ').constData());
 
         const qint64 countBefore = m_board->changeCount();
@@ -202,10 +176,10 @@ private Q_SLOTS:
         // Our write and our restore are two changes, each counted once, echoes included.
         settle();
         QCOMPARE(m_board->changeCount(), countBefore + 2);
-        const QList<QByteArray> targetsAfter = clipboardTarget(QStringLiteral("TARGETS")).split('\n');
+        const QList<QByteArray> targetsAfter = TestSupport::clipboardTarget(QStringLiteral("TARGETS")).split('\n');
         QVERIFY2(targetsAfter.contains(target.toLatin1()), targetsAfter.join(' ').constData());
         QVERIFY(targetsAfter.contains("TARGETS"));
-        QCOMPARE(clipboardTarget(target), data);
+        QCOMPARE(TestSupport::clipboardTarget(target), data);
     }
 
     void clipboardWrittenByAnotherClientMeanwhileStays()
@@ -222,7 +196,7 @@ private Q_SLOTS:
                     co_await sleepFor(std::chrono::milliseconds(20), CancelToken());
             }));
         QVERIFY(later && later->state() == QProcess::Running);
-        QCOMPARE(clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("copied meanwhile"));
+        QCOMPARE(TestSupport::clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("copied meanwhile"));
     }
 
     void revisionCountsTheUsersInputButNotOurs()
@@ -393,7 +367,7 @@ private Q_SLOTS:
             }));
         QCOMPARE(text, QStringLiteral("Hello mousepad world"));
         QCOMPARE(revision(), taken);
-        QCOMPARE(clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("the user's clipboard"));
+        QCOMPARE(TestSupport::clipboardTarget(QStringLiteral("UTF8_STRING")), QByteArray("the user's clipboard"));
         mousepad->kill();
         mousepad->waitForFinished(5000);
     }

@@ -7,18 +7,16 @@
 #include "UI/ScreenshotStudio/ScreenBackdrop.h"
 #include "UI/ScreenshotStudio/ScreenshotRenderer.h"
 #include "support/AwaitTask.h"
+#include "support/DesktopWindows.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
-#include <QProcess>
 #include <QRasterWindow>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 using namespace Platform;
 
@@ -34,30 +32,6 @@ protected:
         painter.fillRect(QRect(QPoint(), size()), shownColor);
     }
 };
-
-// Runs a program while this process keeps serving its event loop: xclip asks this process, the
-// clipboard's owner, for the data.
-QByteArray runServing(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    process.start(program, args);
-    loop.exec();
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-    return process.readAllStandardOutput();
-}
-
-QByteArray clipboard(const QString& target)
-{
-    return runServing(QStringLiteral("xclip"),
-                      {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
-}
 
 } // namespace
 
@@ -111,12 +85,12 @@ private Q_SLOTS:
         image.fill(shownColor);
         ScreenshotRenderer::copyToPasteboard(image);
 
-        const QStringList targets = QString::fromLatin1(clipboard(QStringLiteral("TARGETS"))).split(QLatin1Char('\n'));
+        const QStringList targets = QString::fromLatin1(TestSupport::clipboardTarget(QStringLiteral("TARGETS"))).split(QLatin1Char('\n'));
         QVERIFY2(targets.contains(QStringLiteral("image/png")), qPrintable(targets.join(QLatin1Char(' '))));
         QVERIFY2(targets.contains(QStringLiteral("image/tiff")), qPrintable(targets.join(QLatin1Char(' '))));
         for (const QString& type : {QStringLiteral("image/png"), QStringLiteral("image/tiff")}) {
             QBuffer buffer;
-            buffer.setData(clipboard(type));
+            buffer.setData(TestSupport::clipboardTarget(type));
             QImageReader reader(&buffer);
             const QImage read = reader.read();
             QVERIFY2(!read.isNull(), qPrintable(type + QLatin1Char(' ') + reader.errorString()));

@@ -1,7 +1,9 @@
 #include "support/DesktopWindows.h"
 
+#include <QEventLoop>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 namespace TestSupport {
 
@@ -12,6 +14,28 @@ QByteArray runTool(const QString& program, const QStringList& args)
     if (!p.waitForFinished(15000))
         p.kill();
     return p.readAllStandardOutput().trimmed();
+}
+
+QByteArray runServing(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    process.start(program, args);
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray clipboardTarget(const QString& target)
+{
+    return runServing(QStringLiteral("xclip"),
+                      {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"), target});
 }
 
 bool activateWindow(const QString& window)
