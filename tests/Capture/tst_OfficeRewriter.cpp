@@ -8,6 +8,7 @@
 #include "Util/CancelToken.h"
 
 #include "support/AwaitTask.h"
+#include "support/StoredZipEntries.h"
 #include "support/TestFiles.h"
 #include "support/ZipWriter.h"
 
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,30 +90,6 @@ QList<ZipEntry> docxEntries(const QString& document, const QList<ZipEntry>& more
                             file(QStringLiteral("word/styles.xml"), QStringLiteral("<w:styles/>"))};
     entries += more;
     return entries;
-}
-
-struct StoredEntry {
-    QString name;
-    quint32 crc = 0;
-    quint64 compressedSize = 0;
-    quint64 size = 0;
-    bool operator==(const StoredEntry&) const = default;
-};
-
-QList<StoredEntry> storedEntries(const QString& path)
-{
-    QList<StoredEntry> result;
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return result;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
-        result << StoredEntry{QString::fromUtf8(stat.name), stat.crc, stat.comp_size, stat.size};
-    }
-    zip_discard(zip);
-    return result;
 }
 
 QByteArray member(const QString& path, const QString& name)
@@ -523,8 +499,8 @@ private slots:
         QCOMPARE(first.written.size(), 3);
         QCOMPARE(first.written.at(1).member, QStringLiteral("word/footer2.xml"));
 
-        const auto before = storedEntries(path);
-        const auto after = storedEntries(first.url.toLocalFile());
+        const auto before = TestSupport::storedZipEntries(path);
+        const auto after = TestSupport::storedZipEntries(first.url.toLocalFile());
         QCOMPARE(after.size(), before.size());
         const QStringList rewritten{QStringLiteral("word/document.xml"), QStringLiteral("word/footer2.xml"),
                                     QStringLiteral("word/header1.xml")};

@@ -8,13 +8,13 @@
 
 #include "support/AwaitTask.h"
 #include "support/LibreOffice.h"
+#include "support/StoredZipEntries.h"
 #include "support/TestFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
 
 using TestSupport::LibreOffice::convert;
 using TestSupport::LibreOffice::flatDocument;
@@ -46,30 +46,6 @@ QString paragraph(const QString& text)
 QString cell(const QString& text)
 {
     return QStringLiteral("<table:table-cell office:value-type=\"string\">") + paragraph(text) + QStringLiteral("</table:table-cell>");
-}
-
-struct Stored {
-    QString name;
-    quint32 crc = 0;
-    quint64 size = 0;
-    quint64 compressed = 0;
-    bool operator==(const Stored&) const = default;
-};
-
-QList<Stored> stored(const QString& path)
-{
-    QList<Stored> entries;
-    int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!zip)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
-        entries << Stored{QString::fromUtf8(stat.name), stat.crc, stat.size, stat.comp_size};
-    }
-    zip_discard(zip);
-    return entries;
 }
 
 QString run(const QString& program, const QStringList& arguments)
@@ -114,8 +90,8 @@ class TestOfficeRewriterFiles : public QObject {
         QStringList rewritten;
         for (const OfficeMemberDigests& member : written)
             rewritten << member.member;
-        const QList<Stored> before = stored(source);
-        const QList<Stored> after = stored(copy);
+        const QList<TestSupport::StoredZipEntry> before = TestSupport::storedZipEntries(source);
+        const QList<TestSupport::StoredZipEntry> after = TestSupport::storedZipEntries(copy);
         QCOMPARE(after.size(), before.size());
         for (qsizetype i = 0; i < before.size(); ++i) {
             QCOMPARE(after.at(i).name, before.at(i).name);
@@ -208,7 +184,7 @@ private slots:
 
             rewrite(item.path, item.ext, true, OfficeReplacement{replaced.sources, replaced.written});
             QCOMPARE(DocumentCapture::extractBlocks(item.path, item.ext, 1000), blocks);
-            QCOMPARE(stored(item.path).size(), stored(copy.url.toLocalFile()).size());
+            QCOMPARE(TestSupport::storedZipEntries(item.path).size(), TestSupport::storedZipEntries(copy.url.toLocalFile()).size());
         }
 
         // The header and the footer were translated along with the body, in that order.
