@@ -8,6 +8,7 @@
 #include "App/Regression/RuntimeTests+Core.h"
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
+#include "App/Regression/RuntimeTests+PDF.h"
 
 namespace RuntimeRegression {
 
@@ -67,6 +68,8 @@ RegressionOrder order() {
                                          &RuntimeTests::testCustomSelectionActionsRoundTrip),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testOfficeCopiesPreserveOriginalAndFormulas"),
                                    &RuntimeTests::testOfficeCopiesPreserveOriginalAndFormulas),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testPDFWholeFileExportAndSummaryConversation"),
+                                              &RuntimeTests::testPDFWholeFileExportAndSummaryConversation),
                       }});
 
     // The one page harness of phase 3: every page test runs on it, each on a fresh page of its
