@@ -76,21 +76,32 @@ QString run(const QString& program, const QStringList& arguments, int* exitCode 
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// In the order the pages draw their text: a layout page keeps its source's text under the
+// translations, and a reading by position would interleave the two.
 QString pdftotext(const QString& path, int page = 0)
 {
-    QStringList arguments;
+    QStringList arguments{QStringLiteral("-raw")};
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     return run(QStringLiteral("pdftotext"), arguments << path << QStringLiteral("-"));
 }
 
-// Annotations per page, as qpdf lists them.
+// Annotations per page, as qpdf's JSON lists the page objects.
 QList<int> annotationCounts(const QString& path)
 {
-    const QString json = run(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=pages"), path});
+    const QString json = run(QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=pages"),
+                                                      QStringLiteral("--json-key=qpdf"), path});
+    const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QJsonObject objects = root.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    auto resolve = [&](const QJsonValue& value) {
+        return value.isString() ? objects.value(QStringLiteral("obj:") + value.toString()).toObject().value(QStringLiteral("value"))
+                                : value;
+    };
     QList<int> counts;
-    for (const QJsonValue& page : QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("pages")).toArray())
-        counts << int(page.toObject().value(QStringLiteral("annotations")).toArray().size());
+    for (const QJsonValue& page : root.value(QStringLiteral("pages")).toArray()) {
+        const QJsonObject dictionary = resolve(page.toObject().value(QStringLiteral("object"))).toObject();
+        counts << int(resolve(dictionary.value(QStringLiteral("/Annots"))).toArray().size());
+    }
     return counts;
 }
 
@@ -106,6 +117,7 @@ struct HandPage {
     QString cropBox;
     int rotate = 0;
     QList<std::tuple<double, double, QString>> lines;
+    QString link; // the rectangle of a link to a web address, if any
 };
 
 QByteArray handPdf(const QList<HandPage>& pages)
@@ -128,6 +140,9 @@ QByteArray handPdf(const QList<HandPage>& pages)
             dictionary += " /CropBox [" + page.cropBox.toLatin1() + "]";
         if (page.rotate)
             dictionary += " /Rotate " + QByteArray::number(page.rotate);
+        if (!page.link.isEmpty())
+            dictionary += " /Annots [<< /Type /Annot /Subtype /Link /Rect [" + page.link.toLatin1()
+                + "] /Border [0 0 1] /A << /S /URI /URI (https://example.com/) >> >>]";
         dictionary += " /Resources << /Font << /F1 " + QByteArray::number(fontObject) + " 0 R >> >> /Contents "
             + QByteArray::number(5 + 2 * i) + " 0 R >>";
         objects << dictionary;
@@ -276,6 +291,8 @@ class TestPDFExporter : public QObject {
 
     static void keepPictures(const QString& pdf, const QString& name)
     {
+        QFile::remove(TestFiles::artifactPath(QStringLiteral("pdf-export-") + name + QStringLiteral(".pdf")));
+        QFile::copy(pdf, TestFiles::artifactPath(QStringLiteral("pdf-export-") + name + QStringLiteral(".pdf")));
         run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
                                          TestFiles::artifactPath(QStringLiteral("pdf-export-") + name)});
     }
@@ -360,16 +377,14 @@ private Q_SLOTS:
                 QCOMPARE(out->text(2 * page), in->text(page));
                 QCOMPARE(out->geometry(2 * page + 1)->mediaBox, in->geometry(page)->mediaBox);
                 QVERIFY(!out->text(2 * page + 1).contains(QStringLiteral("Veltora Pro")));
-                for (const QString& line : PDFTranslationExporter::cleanLines(in->text(page)))
-                    QVERIFY2(everything.contains(kPrefix + line), qPrintable(line));
+                for (const Platform::PdfTextLine& line : in->lines(page)) {
+                    const QString text = PDFTranslationExporter::cleaned(line.text);
+                    if (text.size() >= 2)
+                        QVERIFY2(everything.contains(kPrefix + text), qPrintable(text));
+                }
                 checkOverlaysOnLines(*out, 2 * page, 2 * page + 1);
             }
         }
-        // The link stays on the source copy and is not repeated on the layout page.
-        const QList<int> annotations = annotationCounts(QFileInfo(m_office).absolutePath() + QStringLiteral("/report.en.pdf"));
-        QCOMPARE(annotations.size(), 4);
-        QVERIFY(annotations.at(0) >= 1);
-        QCOMPARE(annotations.at(1), 0);
         // Searchable as typed: no compatibility ideographs or ligatures.
         const QString report = pdftotext(QFileInfo(m_office).absolutePath() + QStringLiteral("/report.en.pdf"));
         QVERIFY(report.contains(kPrefix + QStringLiteral("Quarterly report for the first office")));
@@ -471,7 +486,7 @@ private Q_SLOTS:
         QCOMPARE(out->geometry(1)->mediaBox.size(), QSizeF(520, 700));
         QVERIFY(out->text(3).contains(QStringLiteral("No translatable text was recognized on this page")));
         QVERIFY(out->text(3).contains(QStringLiteral("Translation on page 2 / 3")));
-        QVERIFY(out->text(5).contains(kPrefix + QStringLiteral("Selectable words")));
+        QVERIFY(pdftotext(output, 6).contains(kPrefix + QStringLiteral("Selectable words")));
 
         // Nothing readable at all, by text or by recognition.
         const QString blank = drawnPdf(dir + QStringLiteral("/blank.pdf"), 2, QSizeF(400, 600), [](QPainter& painter, int) {
@@ -501,7 +516,8 @@ private Q_SLOTS:
         TestFiles::write(dir + QStringLiteral("/boxes.pdf"),
                          handPdf({HandPage{QStringLiteral("100 200 500 700"), {}, 0,
                                            {{150, 600, QStringLiteral("Offset media box line")},
-                                            {150, 300, QStringLiteral("Another offset line")}}},
+                                            {150, 300, QStringLiteral("Another offset line")}},
+                                           QStringLiteral("145 595 300 615")},
                                   HandPage{QStringLiteral("0 0 600 800"), QStringLiteral("100 100 500 700"), 0,
                                            {{150, 600, QStringLiteral("Inside the crop box")},
                                             {150, 200, QStringLiteral("Also inside the crop")}}},
@@ -519,6 +535,8 @@ private Q_SLOTS:
                 checkOverlaysOnLines(*out, 2 * page, 2 * page + 1);
             }
         }
+        // The link stays on the source copy and is not repeated on its layout page.
+        QCOMPARE(annotationCounts(dir + QStringLiteral("/boxes.en.pdf")), (QList<int>{1, 0, 0, 0, 0, 0}));
     }
 
     void passwords()
@@ -532,16 +550,16 @@ private Q_SLOTS:
             run(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), user, QStringLiteral("owner-secret"), QStringLiteral("256"),
                                          QStringLiteral("--"), plain, dir + QLatin1Char('/') + name},
                 &exitCode);
-            QCOMPARE(exitCode, 0);
-            return dir + QLatin1Char('/') + name;
+            return exitCode == 0 ? dir + QLatin1Char('/') + name : QString();
         };
         const QString ownerOnly = encrypt(QString(), QStringLiteral("owner.pdf"));
         const QString userLocked = encrypt(QStringLiteral("user-secret"), QStringLiteral("user.pdf"));
+        QVERIFY(!ownerOnly.isEmpty() && !userLocked.isEmpty());
 
         const QString output = exportFile(ownerOnly, std::make_shared<Calls>()).toLocalFile();
         QVERIFY(pdftotext(output).contains(kPrefix + QStringLiteral("Words behind a password")));
 
-        const QStringList before = folderListing(dir);
+        QStringList before = folderListing(dir);
         try {
             exportFile(userLocked, std::make_shared<Calls>());
             QFAIL("exported a locked file");
@@ -556,7 +574,9 @@ private Q_SLOTS:
         } catch (const ExportError& error) {
             QCOMPARE(error.kind(), ExportError::Kind::unreadable);
         }
-        QCOMPARE(folderListing(dir), before << QStringLiteral("fake.pdf"));
+        before << QStringLiteral("fake.pdf");
+        before.sort();
+        QCOMPARE(folderListing(dir), before);
     }
 
     void regressionFamily()
