@@ -8,6 +8,7 @@
 #include "Translate/TranslateError.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/OffThread.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>
@@ -159,32 +160,6 @@ QList<QByteArray> digestsOf(const QStringList& texts)
     for (const QString& text : texts)
         digests << QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
     return digests;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Running blocking work off the calling thread
-
-// The work's result, or its exception rethrown on the awaiting thread. (The outcome travels in
-// the future's value: g++ 12 lost state shared with the worker across the suspension.)
-template <class F>
-QCoro::Task<std::invoke_result_t<F>> offThread(F work)
-{
-    using R = std::invoke_result_t<F>;
-    using Outcome = std::pair<R, std::exception_ptr>;
-    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome out;
-        try {
-            out.first = work();
-        } catch (...) {
-            out.second = std::current_exception();
-        }
-        return out;
-    });
-    co_await future;
-    Outcome outcome = future.result();
-    if (outcome.second)
-        std::rethrow_exception(outcome.second);
-    co_return std::move(outcome.first);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 #include "Translate/TranslateError.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/OffThread.h"
 #include "Util/Log.h"
 
 #include <QBuffer>
-#include <QCoroFuture>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageSize>
@@ -19,7 +19,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <QtConcurrent>
 
 #include <cerrno>
 #include <cmath>
@@ -61,28 +60,6 @@ namespace {
 
 using ExportError = PDFTranslationExporter::ExportError;
 
-// The work's result, or its exception rethrown on the awaiting thread. (The outcome travels in
-// the future's value: g++ 12 lost state shared with the worker across the suspension.)
-template <class F>
-QCoro::Task<std::invoke_result_t<F>> offThread(F work)
-{
-    using R = std::invoke_result_t<F>;
-    using Outcome = std::pair<R, std::exception_ptr>;
-    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work)]() mutable {
-        Outcome out;
-        try {
-            out.first = work();
-        } catch (...) {
-            out.second = std::current_exception();
-        }
-        return out;
-    });
-    co_await future;
-    Outcome outcome = future.result();
-    if (outcome.second)
-        std::rethrow_exception(outcome.second);
-    co_return std::move(outcome.first);
-}
 
 // The selectable lines of a page that make layout blocks.
 QList<PDFLayoutBlock> selectableLineBlocks(const PdfDocument& document, int page, const QRectF& mediaBox)
