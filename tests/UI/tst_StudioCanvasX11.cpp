@@ -165,6 +165,8 @@ private Q_SLOTS:
 
     void dragASelection()
     {
+        // Before the first drag: the dimmed screen with the start hint, for a person to look at.
+        QVERIFY(m_canvas->grab().toImage().save(TestFiles::artifactPath(QStringLiteral("studio-canvas-hint.png"))));
         QVERIFY(drag(global(QPointF(200, 200)), global(QPointF(900, 600))));
         QTRY_COMPARE(m_canvas->selectionRect(), QRectF(200, 200, 700, 400));
         QVERIFY(m_state.hasSelection());

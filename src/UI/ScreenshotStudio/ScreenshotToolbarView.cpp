@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -153,10 +154,28 @@ void ToolbarDragGrip::mouseReleaseEvent(QMouseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Pieces of the toolbar
 
-// The passing message above the bars.
+// The passing message above the bars; it fades in when it appears.
 class ScreenshotToolbarView::Toast final : public QWidget {
 public:
-    using QWidget::QWidget;
+    explicit Toast(QWidget* parent)
+        : QWidget(parent)
+        , m_fade(new QVariantAnimation(this))
+    {
+        m_fade->setStartValue(0.0);
+        m_fade->setEndValue(1.0);
+        m_fade->setDuration(180);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toDouble();
+            update();
+        });
+    }
+
+    void appear()
+    {
+        m_opacity = 0;
+        m_fade->stop();
+        m_fade->start();
+    }
 
     void setText(const QString& text)
     {
@@ -184,6 +203,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(m_opacity);
         const QRectF box = rect();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, int(std::lround(0.78 * 255))));
@@ -195,6 +215,8 @@ protected:
 
 private:
     QString m_text;
+    QVariantAnimation* m_fade;
+    double m_opacity = 1;
 };
 
 // A bar of the toolbar: its row of controls on the material, with an inner outline.
@@ -534,7 +556,10 @@ void ScreenshotToolbarView::refresh()
     const auto active = m_state->activeTool();
 
     const auto toast = m_state->toastMessage();
-    static_cast<Toast*>(m_toast)->setText(toast.value_or(QString()));
+    auto* toastView = static_cast<Toast*>(m_toast);
+    toastView->setText(toast.value_or(QString()));
+    if (toast && m_toast->isHidden())
+        toastView->appear();
     m_toast->setVisible(toast.has_value());
 
     for (VeltoButton* button : m_toolButtons) {
