@@ -59,5 +59,73 @@
             <source>serial number mark</source>
             <translation>番号マーク</translation>
         </message>
+        <message>
+            <source>Drag toolbar</source>
+            <translation>ツールバーをドラッグ</translation>
+        </message>
+        <message>
+            <source>Texture to screen</source>
+            <translation>画面に貼り付け</translation>
+        </message>
+        <message>
+            <source>Screenshot translation (translated to %1$@)</source>
+            <translation>スクリーンショット翻訳（%1$@ に翻訳）</translation>
+        </message>
+        <message>
+            <source>Switch translation target language and translate</source>
+            <translation>翻訳先の言語を切り替えて翻訳</translation>
+        </message>
+        <message>
+            <source>Extract text (OCR automatic copy)</source>
+            <translation>テキストを抽出（OCR で自動コピー）</translation>
+        </message>
+        <message>
+            <source>Recognize QR code/barcode</source>
+            <translation>QR コード/バーコードを認識</translation>
+        </message>
+        <message>
+            <source>Send question to AI assistant</source>
+            <translation>AI アシスタントに質問を送信</translation>
+        </message>
+        <message>
+            <source>Unmark (⌘Z)</source>
+            <translation>注釈を取り消す（⌘Z）</translation>
+        </message>
+        <message>
+            <source>Save as PNG (⌘S)</source>
+            <translation>PNG で保存（⌘S）</translation>
+        </message>
+        <message>
+            <source>Cancel screenshot (Esc)</source>
+            <translation>スクリーンショットをキャンセル（Esc）</translation>
+        </message>
+        <message>
+            <source>Copy image and finish (Enter / ⌘C)</source>
+            <translation>画像をコピーして完了（Enter / ⌘C）</translation>
+        </message>
+        <message>
+            <source>particles</source>
+            <translation>粒度</translation>
+        </message>
+        <message>
+            <source>Blurred</source>
+            <translation>ぼかし</translation>
+        </message>
+        <message>
+            <source>Strength: %1$@</source>
+            <translation>強さ：%1$@</translation>
+        </message>
+        <message>
+            <source>Thickness: %1$@</source>
+            <translation>太さ：%1$@</translation>
+        </message>
+        <message>
+            <source>Enter text…</source>
+            <translation>テキストを入力…</translation>
+        </message>
+        <message>
+            <source>Drag and drop to select the screenshot area · Support annotation, mosaic, sticker, translation, word prompt and QR code recognition · Esc to cancel</source>
+            <translation>ドラッグしてスクリーンショットの範囲を選択 · 注釈、モザイク、貼り付け、翻訳、単語ヒント、QR コード認識に対応 · Esc でキャンセル</translation>
+        </message>
     </context>
 </TS>

@@ -59,5 +59,73 @@
             <source>serial number mark</source>
             <translation>번호 표시</translation>
         </message>
+        <message>
+            <source>Drag toolbar</source>
+            <translation>도구 막대 드래그</translation>
+        </message>
+        <message>
+            <source>Texture to screen</source>
+            <translation>화면에 고정</translation>
+        </message>
+        <message>
+            <source>Screenshot translation (translated to %1$@)</source>
+            <translation>스크린샷 번역(%1$@(으)로 번역)</translation>
+        </message>
+        <message>
+            <source>Switch translation target language and translate</source>
+            <translation>번역 대상 언어를 바꾸고 번역</translation>
+        </message>
+        <message>
+            <source>Extract text (OCR automatic copy)</source>
+            <translation>텍스트 추출(OCR 자동 복사)</translation>
+        </message>
+        <message>
+            <source>Recognize QR code/barcode</source>
+            <translation>QR 코드/바코드 인식</translation>
+        </message>
+        <message>
+            <source>Send question to AI assistant</source>
+            <translation>AI 도우미에게 질문 보내기</translation>
+        </message>
+        <message>
+            <source>Unmark (⌘Z)</source>
+            <translation>주석 실행 취소(⌘Z)</translation>
+        </message>
+        <message>
+            <source>Save as PNG (⌘S)</source>
+            <translation>PNG로 저장(⌘S)</translation>
+        </message>
+        <message>
+            <source>Cancel screenshot (Esc)</source>
+            <translation>스크린샷 취소(Esc)</translation>
+        </message>
+        <message>
+            <source>Copy image and finish (Enter / ⌘C)</source>
+            <translation>이미지 복사 후 완료(Enter / ⌘C)</translation>
+        </message>
+        <message>
+            <source>particles</source>
+            <translation>입자</translation>
+        </message>
+        <message>
+            <source>Blurred</source>
+            <translation>흐림</translation>
+        </message>
+        <message>
+            <source>Strength: %1$@</source>
+            <translation>강도: %1$@</translation>
+        </message>
+        <message>
+            <source>Thickness: %1$@</source>
+            <translation>두께: %1$@</translation>
+        </message>
+        <message>
+            <source>Enter text…</source>
+            <translation>텍스트 입력…</translation>
+        </message>
+        <message>
+            <source>Drag and drop to select the screenshot area · Support annotation, mosaic, sticker, translation, word prompt and QR code recognition · Esc to cancel</source>
+            <translation>드래그하여 스크린샷 영역 선택 · 주석, 모자이크, 고정, 번역, 단어 힌트, QR 코드 인식 지원 · Esc로 취소</translation>
+        </message>
     </context>
 </TS>

@@ -59,5 +59,73 @@
             <source>serial number mark</source>
             <translation>序号标记</translation>
         </message>
+        <message>
+            <source>Drag toolbar</source>
+            <translation>拖动工具栏</translation>
+        </message>
+        <message>
+            <source>Texture to screen</source>
+            <translation>贴图到屏幕</translation>
+        </message>
+        <message>
+            <source>Screenshot translation (translated to %1$@)</source>
+            <translation>截图翻译（译为 %1$@）</translation>
+        </message>
+        <message>
+            <source>Switch translation target language and translate</source>
+            <translation>切换翻译目标语言并翻译</translation>
+        </message>
+        <message>
+            <source>Extract text (OCR automatic copy)</source>
+            <translation>提取文字（OCR 自动复制）</translation>
+        </message>
+        <message>
+            <source>Recognize QR code/barcode</source>
+            <translation>识别二维码/条形码</translation>
+        </message>
+        <message>
+            <source>Send question to AI assistant</source>
+            <translation>发送到 AI 助手提问</translation>
+        </message>
+        <message>
+            <source>Unmark (⌘Z)</source>
+            <translation>撤销标注（⌘Z）</translation>
+        </message>
+        <message>
+            <source>Save as PNG (⌘S)</source>
+            <translation>保存为 PNG（⌘S）</translation>
+        </message>
+        <message>
+            <source>Cancel screenshot (Esc)</source>
+            <translation>取消截图（Esc）</translation>
+        </message>
+        <message>
+            <source>Copy image and finish (Enter / ⌘C)</source>
+            <translation>复制图片并完成（Enter / ⌘C）</translation>
+        </message>
+        <message>
+            <source>particles</source>
+            <translation>颗粒</translation>
+        </message>
+        <message>
+            <source>Blurred</source>
+            <translation>模糊</translation>
+        </message>
+        <message>
+            <source>Strength: %1$@</source>
+            <translation>强度：%1$@</translation>
+        </message>
+        <message>
+            <source>Thickness: %1$@</source>
+            <translation>粗细：%1$@</translation>
+        </message>
+        <message>
+            <source>Enter text…</source>
+            <translation>输入文字…</translation>
+        </message>
+        <message>
+            <source>Drag and drop to select the screenshot area · Support annotation, mosaic, sticker, translation, word prompt and QR code recognition · Esc to cancel</source>
+            <translation>拖拽选择截图区域 · 支持标注、马赛克、贴图、翻译、划词提示与二维码识别 · Esc 取消</translation>
+        </message>
     </context>
 </TS>

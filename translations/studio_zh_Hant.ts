@@ -59,5 +59,73 @@
             <source>serial number mark</source>
             <translation>序號標記</translation>
         </message>
+        <message>
+            <source>Drag toolbar</source>
+            <translation>拖曳工具列</translation>
+        </message>
+        <message>
+            <source>Texture to screen</source>
+            <translation>貼圖到螢幕</translation>
+        </message>
+        <message>
+            <source>Screenshot translation (translated to %1$@)</source>
+            <translation>截圖翻譯（譯為 %1$@）</translation>
+        </message>
+        <message>
+            <source>Switch translation target language and translate</source>
+            <translation>切換翻譯目標語言並翻譯</translation>
+        </message>
+        <message>
+            <source>Extract text (OCR automatic copy)</source>
+            <translation>擷取文字（OCR 自動複製）</translation>
+        </message>
+        <message>
+            <source>Recognize QR code/barcode</source>
+            <translation>辨識 QR 碼/條碼</translation>
+        </message>
+        <message>
+            <source>Send question to AI assistant</source>
+            <translation>傳送到 AI 助理提問</translation>
+        </message>
+        <message>
+            <source>Unmark (⌘Z)</source>
+            <translation>復原標註（⌘Z）</translation>
+        </message>
+        <message>
+            <source>Save as PNG (⌘S)</source>
+            <translation>儲存為 PNG（⌘S）</translation>
+        </message>
+        <message>
+            <source>Cancel screenshot (Esc)</source>
+            <translation>取消截圖（Esc）</translation>
+        </message>
+        <message>
+            <source>Copy image and finish (Enter / ⌘C)</source>
+            <translation>拷貝圖片並完成（Enter / ⌘C）</translation>
+        </message>
+        <message>
+            <source>particles</source>
+            <translation>顆粒</translation>
+        </message>
+        <message>
+            <source>Blurred</source>
+            <translation>模糊</translation>
+        </message>
+        <message>
+            <source>Strength: %1$@</source>
+            <translation>強度：%1$@</translation>
+        </message>
+        <message>
+            <source>Thickness: %1$@</source>
+            <translation>粗細：%1$@</translation>
+        </message>
+        <message>
+            <source>Enter text…</source>
+            <translation>輸入文字…</translation>
+        </message>
+        <message>
+            <source>Drag and drop to select the screenshot area · Support annotation, mosaic, sticker, translation, word prompt and QR code recognition · Esc to cancel</source>
+            <translation>拖曳選擇截圖區域 · 支援標註、馬賽克、貼圖、翻譯、劃詞提示與 QR 碼辨識 · Esc 取消</translation>
+        </message>
     </context>
 </TS>

@@ -5,3 +5,6 @@ veltora_add_test(tst_ScreenBackdrop LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}
 veltora_add_test(tst_QRScanner LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_QRScanner.cpp
     LIBRARIES veltora-zxing-backend)
 veltora_add_test(tst_ScreenBackdropX11 LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ScreenBackdropX11.cpp)
+veltora_add_test(tst_StudioCanvas LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_StudioCanvas.cpp)
+veltora_add_test(tst_StudioToolbar LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_StudioToolbar.cpp)
+veltora_add_test(tst_StudioCanvasX11 LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_StudioCanvasX11.cpp)

@@ -70,6 +70,26 @@ void ScreenshotStudioState::commitAnnotation(const ScreenshotAnnotation& annotat
     }
 }
 
+void ScreenshotStudioState::replaceAnnotation(qsizetype index, const ScreenshotAnnotation& annotation)
+{
+    if (index < 0 || index >= m_annotations.size())
+        return;
+    m_annotations[index] = annotation;
+    Q_EMIT annotationsChanged();
+}
+
+void ScreenshotStudioState::clearAnnotations()
+{
+    if (!m_annotations.isEmpty()) {
+        m_annotations.clear();
+        Q_EMIT annotationsChanged();
+    }
+    if (!m_redoStack.isEmpty()) {
+        m_redoStack.clear();
+        Q_EMIT redoStackChanged();
+    }
+}
+
 void ScreenshotStudioState::undo()
 {
     if (m_annotations.isEmpty())

@@ -50,6 +50,11 @@ public:
     int nextStepNumber() const;
     // Appends a mark and forgets what could be redone.
     void commitAnnotation(const ScreenshotAnnotation& annotation);
+    // Replaces the committed mark at `index` (the canvas moves marks with the selection); an
+    // index outside the list changes nothing.
+    void replaceAnnotation(qsizetype index, const ScreenshotAnnotation& annotation);
+    // Forgets every mark and everything that could be redone (a selection started over).
+    void clearAnnotations();
     // Moves the last mark onto the redo stack; nothing without marks.
     void undo();
     // Moves the last undone mark back; nothing when the redo stack is empty.
