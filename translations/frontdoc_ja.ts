@@ -8,10 +8,6 @@
             <translation>前面に認識できるドキュメント（docx/pptx/xlsx/pdf）がありません。</translation>
         </message>
         <message>
-            <source>Exporting a bilingual PDF is not available in this version yet.</source>
-            <translation>このバージョンでは対訳 PDF の書き出しはまだ利用できません。</translation>
-        </message>
-        <message>
             <source>PDF does not support direct overwriting of the original file, please use "Export the entire translation".</source>
             <translation>PDF は元のファイルへの直接上書きに対応していません。「全文翻訳を書き出す」をご利用ください。</translation>
         </message>

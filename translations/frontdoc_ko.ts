@@ -8,10 +8,6 @@
             <translation>현재 앞에 인식할 수 있는 문서(docx/pptx/xlsx/pdf)가 없습니다.</translation>
         </message>
         <message>
-            <source>Exporting a bilingual PDF is not available in this version yet.</source>
-            <translation>이 버전에서는 아직 이중 언어 PDF를 내보낼 수 없습니다.</translation>
-        </message>
-        <message>
             <source>PDF does not support direct overwriting of the original file, please use "Export the entire translation".</source>
             <translation>PDF는 원본 파일을 직접 덮어쓸 수 없습니다. "전체 번역 내보내기"를 사용하세요.</translation>
         </message>

@@ -8,10 +8,6 @@
             <translation>当前前台没有可识别的文档（docx/pptx/xlsx/pdf）。</translation>
         </message>
         <message>
-            <source>Exporting a bilingual PDF is not available in this version yet.</source>
-            <translation>此版本尚不支持导出双语 PDF。</translation>
-        </message>
-        <message>
             <source>PDF does not support direct overwriting of the original file, please use "Export the entire translation".</source>
             <translation>PDF 不支持直接覆盖原文件，请使用“导出全文翻译”。</translation>
         </message>

@@ -8,10 +8,6 @@
             <translation>目前前景沒有可辨識的文件（docx/pptx/xlsx/pdf）。</translation>
         </message>
         <message>
-            <source>Exporting a bilingual PDF is not available in this version yet.</source>
-            <translation>此版本尚不支援匯出雙語 PDF。</translation>
-        </message>
-        <message>
             <source>PDF does not support direct overwriting of the original file, please use "Export the entire translation".</source>
             <translation>PDF 不支援直接覆寫原檔案，請使用「匯出全文翻譯」。</translation>
         </message>

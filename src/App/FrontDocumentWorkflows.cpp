@@ -6,6 +6,7 @@
 #include "Capture/CaptureKind.h"
 #include "Capture/DocumentCapture.h"
 #include "Capture/OfficeRewriter.h"
+#include "Capture/PDFTranslationExporter.h"
 #include "Translate/TranslateRouter.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -15,10 +16,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#if __has_include("Capture/PDFTranslationExporter.h")
-#include "Capture/PDFTranslationExporter.h"
-#define VELTORA_HAS_PDF_EXPORT 1
-#endif
 
 namespace {
 
@@ -61,18 +58,8 @@ QCoro::Task<QStringList> routeThroughRouter(QStringList texts, std::optional<Tar
 QCoro::Task<QUrl> exportWithExporter(QString path, QString languageSuffix, FrontDocumentWorkflows::Translate translate,
                                      FrontDocumentWorkflows::Progress progress, RequestContext ctx)
 {
-#ifdef VELTORA_HAS_PDF_EXPORT
     QCoro::Task<QUrl> exporting = PDFTranslationExporter::exportPDF(path, languageSuffix, translate, true, progress, ctx);
     co_return co_await exporting;
-#else
-    Q_UNUSED(path);
-    Q_UNUSED(languageSuffix);
-    Q_UNUSED(translate);
-    Q_UNUSED(progress);
-    Q_UNUSED(ctx);
-    throw CaptureError::providerUnavailable(L("Exporting a bilingual PDF is not available in this version yet."));
-    co_return QUrl();
-#endif
 }
 
 // Shows the result on the Translate pane when the run is not shown in the capsule.

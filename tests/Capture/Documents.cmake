@@ -9,6 +9,6 @@ veltora_add_test(tst_OfficeRewriterFiles LABEL integration NO_DISPLAY TIMEOUT 60
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_OfficeRewriterFiles.cpp LIBRARIES veltora-office-backend)
 veltora_add_test(tst_DocumentResolution LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_DocumentResolution.cpp)
 veltora_add_test(tst_DocumentWorkflows LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_DocumentWorkflows.cpp
-    LIBRARIES veltora-office-backend)
+    LIBRARIES veltora-office-backend veltora-pdf-backend)
 veltora_add_test(tst_FrontDocumentX11 LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_FrontDocumentX11.cpp
     LIBRARIES veltora-office-backend)

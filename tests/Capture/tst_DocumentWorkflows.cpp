@@ -13,6 +13,7 @@
 #include "Capture/OfficePackage.h"
 #include "Platform/Desktop.h"
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
+#include "Platform/Modules/PdfReading/PopplerPdfDocuments.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
@@ -25,6 +26,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -206,6 +209,7 @@ private Q_SLOTS:
         m_docs = m_root.filePath(QStringLiteral("docs"));
         QVERIFY(QDir().mkpath(m_docs));
         Platform::Services::install<Platform::OfficeArchives>(std::make_shared<Platform::LibzipOfficeArchives>());
+        Platform::Services::install<Platform::PdfDocuments>(std::make_shared<Platform::PopplerPdfDocuments>());
     }
 
     void init()
@@ -511,7 +515,51 @@ private Q_SLOTS:
         QVERIFY(m_state->notes().first().startsWith(QStringLiteral("The entire bilingual PDF has been exported: Paper.ja.pdf.")));
         QCOMPARE(record(), std::nullopt);
     }
+
+    // The application's own exporter on a PDF the test draws: the bilingual PDF is written beside
+    // the source, which stays as it was, and the last report is the whole count.
+    void pdfExportWithTheExporter()
+    {
+        m_state->seams().documents = std::make_shared<FrontDocumentWorkflows>(FrontDocumentWorkflows::Dependencies{
+            []() -> std::optional<CaptureRouter::FrontApp> {
+                return CaptureRouter::FrontApp{QStringLiteral("Viewer"), QStringLiteral("com.apple.Preview"), std::nullopt};
+            },
+            [this](QString) -> QCoro::Task<std::optional<QString>> {
+                std::optional<QString> front = m_front;
+                co_return front;
+            },
+            {},
+            {}});
+        m_front = doc(QStringLiteral("Paper.pdf"));
+        {
+            QPdfWriter writer(*m_front);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(400, 300), QPageSize::Point, QString(), QPageSize::ExactMatch));
+            QPainter painter(&writer);
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+            painter.drawText(QPointF(20, 40), QStringLiteral("Quarterly report"));
+            painter.drawText(QPointF(20, 80), QStringLiteral("Sales rose in every region."));
+        }
+        QFile source(*m_front);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray before = source.readAll();
+        source.close();
+
+        run(RunMode::officeCopy);
+        QVERIFY2(m_state->phase().kind() == AppState::Phase::ready, qPrintable(m_state->errorMessage().value_or(QString())));
+        QVERIFY(QFile::exists(doc(QStringLiteral("Paper.ja.pdf"))));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(source.readAll(), before);
+        QCOMPARE(m_state->notes().size(), 1);
+        QVERIFY(m_state->notes().first().startsWith(QStringLiteral("The entire bilingual PDF has been exported: Paper.ja.pdf.")));
+        QVERIFY(!m_engine->calls.isEmpty());
+        int total = 0;
+        for (const QStringList& call : std::as_const(m_engine->calls))
+            total += int(call.size());
+        QTRY_COMPARE(m_state->progressLabel(), Lf("%1$@ / %2$@ segment", total, total));
+        QCOMPARE(m_state->progressFraction(), 1.0);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentWorkflows)
+QTEST_MAIN(TestDocumentWorkflows)
 #include "tst_DocumentWorkflows.moc"
