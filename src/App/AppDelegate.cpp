@@ -2,6 +2,7 @@
 
 #include "App/AccountSessionStore.h"
 #include "App/AppSettings.h"
+#include "App/FrontDocumentWorkflows.h"
 #include "App/RunSeams.h"
 #include "Capture/CaptureRouter.h"
 #include "Hotkey/HotkeyCenter.h"
@@ -165,6 +166,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_services.startTargetMonitor();
     if (!AppState::shared().seams().frontApp)
         AppState::shared().seams().frontApp = std::make_shared<RouterFrontApp>();
+    if (!AppState::shared().seams().documents)
+        AppState::shared().seams().documents = std::make_shared<FrontDocumentWorkflows>();
     if (m_services.loadTranslationCache)
         m_services.loadTranslationCache();
     installTranslationBridgeWindow();

@@ -3,6 +3,7 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunMode.h"
 #include "Capture/CapturedPage.h"
+#include "Capture/OfficeRewriter.h"
 #include "Translate/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 #include "Util/CancelToken.h"
@@ -148,6 +149,8 @@ public:
         QString path;
         QString ext;
         QStringList sources; // the texts that were replaced, in document order
+        OfficeWrittenRecord written; // what the replaced document's members hold, so the rollback
+                                     // writes back only onto exactly that document
         bool operator==(const InPlaceRecord&) const = default;
     };
 

@@ -3,6 +3,7 @@
 #include "App/ErrorDescription.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Capture/CaptureError.h"
+#include "Capture/DocumentCapture.h"
 #include "Capture/JS.h"
 #include "Capture/OCRCapture.h"
 #include "Platform/PrivacyAccess.h"
@@ -95,12 +96,10 @@ CaptureRouter::Methods CaptureRouter::defaultMethods()
     m.ocr = [](int maxBlocks, RequestContext ctx) -> QCoro::Task<CapturedPage> {
         co_return co_await OCRCapture::capture(maxBlocks, std::nullopt, true, ctx);
     };
-    // Reading the front document's file directly comes with document translation; until then
-    // this method fails, which an unforced capture passes over.
-    m.document = [](QString, QString, int, RequestContext) -> QCoro::Task<std::optional<CapturedPage>> {
-        Log::info(QStringLiteral("document capture: not available yet"));
-        throw CaptureError::providerUnavailable(L("Reading the document file directly is not available yet."));
-        co_return std::nullopt;
+    m.document = [](QString appName, QString bundleID, int maxBlocks,
+                    RequestContext) -> QCoro::Task<std::optional<CapturedPage>> {
+        QCoro::Task<std::optional<CapturedPage>> reading = DocumentCapture::capture(appName, bundleID, maxBlocks);
+        co_return co_await reading;
     };
     return m;
 }

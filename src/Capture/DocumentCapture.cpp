@@ -339,9 +339,7 @@ std::optional<QString> DocumentCapture::filenameFromTitle(const QString& title)
 std::optional<QString> DocumentCapture::focusedWindowTitle(const QString& bundleID)
 {
     const FocusedWindowTitleSource& source = focusedTitleSource();
-    if (!source)
-        return std::nullopt;
-    std::optional<QString> title = source(bundleID);
+    std::optional<QString> title = source ? source(bundleID) : accessibilityWindowTitle(bundleID);
     if (title && title->isEmpty())
         return std::nullopt;
     return title;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Capture/CapturedPage.h"
+#include "Platform/Accessibility.h"
+
+#include <QCoroTask>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -25,13 +30,52 @@ public:
     // The document file name a window title names, or none.
     static std::optional<QString> filenameFromTitle(const QString& title);
 
-    // The title of the focused window of the first running application with that bundle
-    // identifier, as the accessibility interface reports it; none when it cannot be read or is
-    // empty. Answered by the source installed with setFocusedWindowTitleSource (none until the
-    // accessibility layer installs one).
+    // The title of the focused (else main) window of the first running application with that
+    // bundle identifier, as the accessibility interface reports it; none when it cannot be read
+    // or is empty. A source installed with setFocusedWindowTitleSource answers instead (tests).
     static std::optional<QString> focusedWindowTitle(const QString& bundleID);
     using FocusedWindowTitleSource = std::function<std::optional<QString>(const QString& bundleID)>;
     static void setFocusedWindowTitleSource(FocusedWindowTitleSource source);
+
+    // ---- Finding the file behind the front document window. Main thread; nothing is cached.
+    // The path of the document the application's front window shows, or none: the path the
+    // window reports when that file exists, else the file its title names, looked up in the file
+    // index and then in the folders of the home. Never throws.
+    static QCoro::Task<std::optional<QString>> resolvePath(QString frontBundleID);
+    // focusedWindowTitle, else the name of the application's frontmost ordinary on-screen window.
+    static std::optional<QString> frontWindowTitle(const QString& bundleID);
+    // The one file all the paths denote (dot components removed, links resolved); none for an
+    // empty list or for more than one file.
+    static std::optional<QString> uniquePath(const QStringList& paths);
+    // The application's focused window, else its main window; none when accessibility is not
+    // allowed or the application is not running.
+    static std::optional<Platform::AXElement> focusedWindow(const QString& bundleID);
+    // The document path the front window reports ("file:" URLs turned into paths), or none.
+    static std::optional<QString> axDocumentPath(const QString& frontBundleID);
+    // The file index, then the folder scan when the index found nothing.
+    static QCoro::Task<std::optional<QString>> mdfind(QString filename);
+    // The file index's paths for the name; empty when it cannot start or has not answered
+    // within spotlightTimeout.
+    static QCoro::Task<QStringList> spotlight(QString filename);
+    // The folder scan of scanRoots() (blocking; run off the main thread).
+    static std::optional<QString> filesystemScan(const QString& filename);
+    // The same over `roots` with `budgetPerRoot` entries examined in each: links are not
+    // followed, and the scan ends with none at the second distinct hit.
+    static std::optional<QString> filesystemScan(const QString& filename, const QStringList& roots, int budgetPerRoot);
+    // The home folder, then the download, documents and desktop folders.
+    static QStringList scanRoots();
+    static constexpr int scanBudgetPerRoot = 200000;
+    static constexpr std::chrono::milliseconds spotlightTimeout{3000};
+    // Runs `fire` once after the delay, on the main thread. Tests install their own clock.
+    using Timer = std::function<void(std::chrono::milliseconds delay, std::function<void()> fire)>;
+    static void setTimerForTesting(Timer timer);
+    // The text the capture probe prints for the index; resolution never writes it.
+    static QString& lastMdfindDebug();
+
+    // The front document read into a captured page of kind document, or none when it cannot be
+    // found, has an extension other than supportedExtensions(), cannot be read or has no block.
+    // Reading failures are logged, never thrown.
+    static QCoro::Task<std::optional<CapturedPage>> capture(QString frontAppName, QString frontBundleID, int maxBlocks);
 
     // The blocks of the file at `path`, read by its extension `ext` (compared exactly, so callers
     // pass it in lower case): docx, pptx, xlsx, pdf, rtf, and plain text for any other. Throws
@@ -64,4 +108,7 @@ public:
     // file that is not a readable package. Throws CaptureError::providerUnavailable naming the
     // refused entry of a hostile package.
     static QStringList listMembers(const QString& path, const QString& prefix);
+
+private:
+    static std::optional<QString> accessibilityWindowTitle(const QString& bundleID);
 };

@@ -44,6 +44,8 @@ using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, Q
 // Other applications' user interfaces, read and driven through the desktop's accessibility
 // interface, in the vocabulary the callers use: attributes named "AXRole", "AXSubrole",
 // "AXTitle", "AXIdentifier", "AXEnabled", "AXChildren", "AXMenuBar", "AXFocusedWindow",
+// "AXMainWindow" (the active frame, else the first), "AXDocument" (a window's document location,
+// "file:" URL or path, from the first document element under it),
 // "AXMenuItemCmdChar" and "AXMenuItemCmdModifiers" (0 for Command alone; 1 Shift, 2 Option,
 // 4 Control, 8 without Command), and the action "AXPress". A failed or timed-out call reads as
 // absent. Main thread only; every call is synchronous and bounded by about a second.

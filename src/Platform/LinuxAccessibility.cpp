@@ -18,6 +18,9 @@ constexpr int actionReplyTimeoutMs = 300;
 // The menu bar sits a few levels under its window; looking deeper only costs time.
 constexpr int menuBarSearchDepth = 6;
 constexpr int menuBarSearchLimit = 400;
+// Office suites put their document a few levels under the frame, beside toolbars and rulers.
+constexpr int documentSearchDepth = 8;
+constexpr int documentSearchLimit = 600;
 
 using namespace AtspiCalls;
 
@@ -159,6 +162,86 @@ std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
     return found;
 }
 
+// The frame a user would call the application's main window: the active one, else the first
+// frame (while this application is in front, none of the other's windows is active).
+std::optional<AXElement> findMainWindow(AtspiAccessible* application)
+{
+    if (std::optional<AXElement> active = findActiveWindow(application))
+        return active;
+    const QList<AtspiAccessible*> windows = childrenOf(application);
+    std::optional<AXElement> found;
+    for (AtspiAccessible* window : windows) {
+        if (!found && roleOf<AtspiRole>(window) == ATSPI_ROLE_FRAME)
+            found = wrap(static_cast<AtspiAccessible*>(g_object_ref(window)));
+    }
+    release(windows);
+    return found;
+}
+
+bool isDocumentRole(AtspiRole role)
+{
+    switch (role) {
+    case ATSPI_ROLE_DOCUMENT_FRAME:
+    case ATSPI_ROLE_DOCUMENT_TEXT:
+    case ATSPI_ROLE_DOCUMENT_SPREADSHEET:
+    case ATSPI_ROLE_DOCUMENT_PRESENTATION:
+    case ATSPI_ROLE_DOCUMENT_WEB:
+    case ATSPI_ROLE_DOCUMENT_EMAIL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QString> documentAttribute(AtspiAccessible* accessible, const char* name)
+{
+    AtspiDocument* document = atspi_accessible_get_document_iface(accessible);
+    if (!document)
+        return std::nullopt;
+    GError* error = nullptr;
+    std::optional<QString> value = takeString(atspi_document_get_document_attribute_value(document, const_cast<gchar*>(name), &error), error);
+    g_object_unref(document);
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+// The location the first document element under the window reports ("DocURL", else "URI"),
+// breadth first and bounded: a window that shows no document must not cost a walk of its tree.
+std::optional<QString> findDocumentLocation(AtspiAccessible* window)
+{
+    QQueue<std::pair<AtspiAccessible*, int>> queue;
+    queue.enqueue({static_cast<AtspiAccessible*>(g_object_ref(window)), 0});
+    std::optional<QString> found;
+    bool documentSeen = false;
+    int examined = 0;
+    while (!queue.isEmpty()) {
+        auto [element, depth] = queue.dequeue();
+        if (documentSeen || ++examined > documentSearchLimit) {
+            g_object_unref(element);
+            continue;
+        }
+        const std::optional<AtspiRole> role = roleOf<AtspiRole>(element);
+        if (role && isDocumentRole(*role)) {
+            documentSeen = true;
+            found = documentAttribute(element, "DocURL");
+            if (!found)
+                found = documentAttribute(element, "URI");
+            g_object_unref(element);
+            continue;
+        }
+        const bool container = role && *role != ATSPI_ROLE_MENU && *role != ATSPI_ROLE_MENU_BAR
+                               && *role != ATSPI_ROLE_TEXT && *role != ATSPI_ROLE_TABLE
+                               && *role != ATSPI_ROLE_TREE_TABLE && *role != ATSPI_ROLE_LIST;
+        if (container && depth < documentSearchDepth) {
+            for (AtspiAccessible* child : childrenOf(element))
+                queue.enqueue({child, depth + 1});
+        }
+        g_object_unref(element);
+    }
+    return found;
+}
+
 } // namespace
 
 bool LinuxAccessibility::ready()
@@ -273,6 +356,14 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     if (name == QLatin1String("AXFocusedWindow") && *role == ATSPI_ROLE_APPLICATION) {
         const std::optional<AXElement> window = findActiveWindow(accessible);
         return window ? AXValue{*window} : AXValue{};
+    }
+    if (name == QLatin1String("AXMainWindow") && *role == ATSPI_ROLE_APPLICATION) {
+        const std::optional<AXElement> window = findMainWindow(accessible);
+        return window ? AXValue{*window} : AXValue{};
+    }
+    if (name == QLatin1String("AXDocument") && *role != ATSPI_ROLE_APPLICATION) {
+        const std::optional<QString> location = findDocumentLocation(accessible);
+        return location ? AXValue{*location} : AXValue{};
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "Platform/LinuxPasteboard.h"
 #include "Platform/LinuxSyntheticKeys.h"
 #include "Platform/DocumentBackends.h"
+#include "Platform/FileSearch.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxBrowserBridge.h"
@@ -38,6 +39,7 @@ void installLinuxBackends()
     Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());
     Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
     Services::install<Desktop>(std::make_shared<LinuxDesktop>());
+    Services::install<FileSearch>(std::make_shared<LinuxFileSearch>());
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());

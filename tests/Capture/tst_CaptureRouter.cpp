@@ -446,14 +446,14 @@ private Q_SLOTS:
         QCOMPARE(m->document.calls, 0);
     }
 
-    // This build reads no document files yet: the default reader says so and never makes a page.
-    void theDefaultDocumentReaderIsNotAvailableYet()
+    // The default reader is the document capture: with no application to ask and no window
+    // title, there is no page, and no error either.
+    void theDefaultDocumentReaderGivesNoPageWithoutADocument()
     {
         CaptureRouter::setMethods(std::nullopt);
         const CaptureRouter::Methods defaults = CaptureRouter::defaultMethods();
-        const std::exception_ptr error
-            = failureOf([&] { awaitTask(defaults.document(QStringLiteral("Editor"), QString(), 10, {})); });
-        QCOMPARE(captureError(error).kind(), Kind::providerUnavailable);
+        QCOMPARE(awaitTask(defaults.document(QStringLiteral("Editor"), QStringLiteral("com.microsoft.Word"), 10, {})),
+                 std::nullopt);
     }
 };
 
