@@ -33,7 +33,6 @@ const QString languagePrefix = QStringLiteral("language:");
 // A member read strictly: absent and null give none, another type spoils the reply.
 struct Member {
     bool present = false;
-    bool valid = true;
     QJsonValue value;
 };
 
@@ -42,7 +41,7 @@ Member member(const QJsonObject& object, const char* key)
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull())
         return {};
-    return {true, true, value};
+    return {true, value};
 }
 
 bool readText(const QJsonObject& object, const char* key, std::optional<QString>& out)
