@@ -4,6 +4,7 @@
 #include "App/AppSettings.h"
 #include "App/FrontDocumentWorkflows.h"
 #include "App/RunSeams.h"
+#include "App/WebSessionWatcher.h"
 #include "Capture/CaptureRouter.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
@@ -80,7 +81,7 @@ AppDelegateServices AppDelegateServices::defaults()
     s.stopClipboardMonitoring = notYet("clipboard polling stop");
     s.startUpdateCheck = notYet("automatic update check");
     s.startUsageReports = notYet("usage reports");
-    s.startWebSessionWatcher = notYet("web-session watcher");
+    s.startWebSessionWatcher = [] { WebSessionWatcher::shared().startMonitoring(); };
     s.showWorkbench = [](std::optional<AppState::MainPane> pane) {
         if (const auto& workbench = AppState::shared().seams().workbench) {
             workbench->show(pane.value_or(AppState::shared().mainPane()));

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,6 +300,110 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return processesNaming({temporary.path()}).isEmpty(); }, 5000));
         QVERIFY2(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  qPrintable(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' '))));
+    }
+
+    // The toolbar as the render brings it: the page translated in place with the fake
+    // translations, the bar shown, the pushed status, and minimised or with its site switch
+    // focused. Read from the bar itself.
+    void theToolbarTakesTheRenderedState_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("expanded");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QString>("focused");
+        const QString failed = QStringLiteral("翻译失败");
+        const QString failure = QStringLiteral("翻译服务连接超时，请检查网络后重试。");
+        // Without a status the bar shows what the apply left: all four blocks translated.
+        QTest::newRow("no status") << QStringList() << false << QStringLiteral("done")
+                                   << QStringLiteral("Translation complete · 4 segments") << QString() << false << QString();
+        QTest::newRow("failed") << QStringList{QStringLiteral("--status"), QStringLiteral("failed")} << false
+                                << QStringLiteral("failed") << failed << failure << false << QString();
+        QTest::newRow("reading") << QStringList{QStringLiteral("--status"), QStringLiteral("reading")} << false
+                                 << QStringLiteral("reading") << QStringLiteral("正在读取网页…") << QString() << false << QString();
+        QTest::newRow("another word") << QStringList{QStringLiteral("--status"), QStringLiteral("translating")} << false
+                                      << QStringLiteral("translating") << QStringLiteral("正在翻译 · 24 段 → 简体中文")
+                                      << QString() << false << QString();
+        QTest::newRow("expanded") << QStringList{QStringLiteral("--status"), QStringLiteral("failed")} << true
+                                  << QStringLiteral("failed") << failed << failure << false << QStringLiteral("auto");
+        QTest::newRow("minimized wins") << QStringList{QStringLiteral("--minimized"), QStringLiteral("--expanded")} << true
+                                        << QStringLiteral("done") << QStringLiteral("Translation complete · 4 segments")
+                                        << QString() << true << QString();
+    }
+    void theToolbarTakesTheRenderedState()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, expanded);
+        QFETCH(QString, phase);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        QFETCH(bool, minimized);
+        QFETCH(QString, focused);
+        QStringList line{QStringLiteral("veltora-pro"), QStringLiteral("--render-web-toolbar"), QStringLiteral("t.png")};
+        line += arguments;
+        QCOMPARE(harnessError(m_dom->drawToolbar(DOMTests::toolbarRequest(line, expanded))), QString());
+
+        const std::optional<QJsonValue> state = eval(QStringLiteral(
+            "(function(){var u=window.__veltoPro.ui;function q(s){return u.querySelector(s);}"
+            "var d=q('.status-detail');"
+            "return {phase:q('.status').dataset.phase,text:q('.status-text').textContent,"
+            "detail:d.hidden?'':d.textContent,panel:!q('.status').hidden,"
+            "capsule:!q('.mini-wrap').hidden&&q('.strip').hidden,"
+            "focused:u.activeElement&&u.activeElement.dataset?(u.activeElement.dataset.action||''):'',"
+            "page:[document.getElementById('save').textContent,document.getElementById('cn').textContent]};})()"));
+        QVERIFY(state && state->isObject());
+        const QJsonObject bar = state->toObject();
+        QCOMPARE(bar.value(QStringLiteral("phase")).toString(), phase);
+        QCOMPARE(bar.value(QStringLiteral("text")).toString(), text);
+        QCOMPARE(bar.value(QStringLiteral("detail")).toString(), detail);
+        QCOMPARE(bar.value(QStringLiteral("panel")).toBool(), !minimized);
+        QCOMPARE(bar.value(QStringLiteral("capsule")).toBool(), minimized);
+        QCOMPARE(bar.value(QStringLiteral("focused")).toString(), focused);
+        QCOMPARE(bar.value(QStringLiteral("page")).toArray(),
+                 (QJsonArray{QStringLiteral("译：Save"), QStringLiteral("译：这是中文段落")}));
+    }
+
+    // The render mode as a developer runs it: status 0, nothing printed, and a picture of the
+    // toolbar's window. The pictures are kept with the test's artefacts to be looked at.
+    void theRenderModeWritesThePicture_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("failed") << QStringList{QStringLiteral("--status"), QStringLiteral("failed")} << QSize(1000, 430);
+        QTest::newRow("narrow") << QStringList{QStringLiteral("--narrow"), QStringLiteral("--status"), QStringLiteral("failed")}
+                                << QSize(360, 430);
+        QTest::newRow("capsule") << QStringList{QStringLiteral("--minimized"), QStringLiteral("--expanded")} << QSize(1000, 430);
+    }
+    void theRenderModeWritesThePicture()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QSize, size);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QString path = TestFiles::artifactPath(
+            QStringLiteral("toolbar-render-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        QFile::remove(path);
+        QProcess render;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        render.setProcessEnvironment(environment);
+        render.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), QStringList{QStringLiteral("--render-web-toolbar"), path} + arguments);
+        QVERIFY(render.waitForFinished(40000));
+        const QByteArray out = render.readAllStandardOutput();
+        QVERIFY2(render.exitStatus() == QProcess::NormalExit, render.readAllStandardError().constData());
+        QVERIFY2(render.exitCode() == 0, out.constData());
+        QCOMPARE(out, QByteArray());
+        const QImage picture(path);
+        QCOMPARE(picture.size(), size);
+        // The page's background under the bar, which a toolbar stands out from: more than one
+        // colour in the band at the top where the bar sits.
+        QSet<QRgb> colours;
+        for (int x = 0; x < size.width(); x += 2)
+            colours.insert(picture.pixel(x, 30));
+        QVERIFY(colours.size() > 4);
+        QVERIFY(QTest::qWaitFor([&] { return processesNaming({temporary.path()}).isEmpty(); }, 5000));
     }
 
     // Another ".invalid" name over http and https, and a TEST-NET address: each fails in the page

@@ -2,7 +2,9 @@
 
 #include "App/Regression/LoopbackServer.h"
 #include "App/Regression/RegressionCleanup.h"
+#include "Capture/BrowserScriptCapture.h"
 #include "Capture/CaptureError.h"
+#include "Capture/NativeDOM.h"
 #include "Platform/CdpPage.h"
 #include "Platform/LinuxBrowserBridge.h"
 #include "Util/CommandLine.h"
@@ -409,12 +411,48 @@ QCoro::Task<> DOMTests::renderToolbar(QString path, bool expanded, bool narrow)
 
 QCoro::Task<> DOMTests::drawToolbar(ToolbarRequest request)
 {
-    Q_UNUSED(request);
-    // Collecting, applying the fake translations, showing the toolbar, pushing the --status
-    // status and minimising or focusing need the page object and its script builders, which
-    // this program does not have yet. No picture is better than one without the toolbar.
-    throw DOMTestsError(QStringLiteral("Toolbar render: the page object and its scripts are not part of this program yet"));
-    co_return;
+    // The page object takes only a request identifier as its ticket, so the render uses one of
+    // its own for the collect, the apply and the status push alike.
+    const QString ticket = Uuid::create();
+    const std::optional<QString> collect = NativeDOM::collect(100, ticket);
+    if (!collect)
+        throw DOMTestsError(QStringLiteral("Toolbar render: no collect script for the ticket %1").arg(ticket));
+    const QJsonObject collected = co_await object(*collect);
+    const QJsonValue blocks = collected.value(QStringLiteral("blocks"));
+    if (!blocks.isArray())
+        throw DOMTestsError(QStringLiteral("Page harness: the collect reply has no list of blocks"));
+    QJsonArray translations;
+    for (const QJsonValue& block : blocks.toArray()) {
+        if (!block.isString())
+            throw DOMTestsError(QStringLiteral("Page harness: the collect reply has a block that is not text"));
+        translations.append(QStringLiteral("译：") + block.toString());
+    }
+
+    const QJsonObject payload{{QStringLiteral("ticket"), ticket},
+                              {QStringLiteral("url"), fixtureAddress()},
+                              {QStringLiteral("style"), QStringLiteral("replace")},
+                              {QStringLiteral("translations"), translations},
+                              {QStringLiteral("targetLanguage"), QStringLiteral("zh-Hans")}};
+    co_await object(BrowserScriptCapture::applyScript(payload));
+
+    co_await eval(QStringLiteral("window.__veltoPro && window.__veltoPro.toolbar(); 'ok'"));
+
+    if (request.status) {
+        NativeDOM::StatusPayload status;
+        status.phase = request.status->phase;
+        status.text = request.status->text;
+        status.detail = request.status->detail;
+        status.url = fixtureAddress();
+        status.ticket = ticket;
+        co_await eval(NativeDOM::updateStatus(status));
+    }
+
+    if (request.minimized)
+        co_await eval(QStringLiteral("__veltoPro.setMinimized(true,true);true"));
+    else if (request.focusSiteSwitch)
+        co_await eval(QStringLiteral("(function(){var ui=window.__veltoPro&&window.__veltoPro.ui;"
+                                     "var e=ui&&ui.querySelector('[data-action=\"auto\"]');"
+                                     "if(e)e.focus();return true;})()"));
 }
 
 QCoro::Task<> DOMTests::writeSnapshot(QString path, int width)

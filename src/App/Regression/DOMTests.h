@@ -93,6 +93,10 @@ public:
     // (1000 × 430, or 360 wide when narrow). Reads --status and --minimized from the process's
     // arguments.
     QCoro::Task<> renderToolbar(QString path, bool expanded, bool narrow);
+    // The toolbar on the current page as the render shows it: the page's texts collected and
+    // translated in place with fake translations ("译：" and the text), the bar shown, then the
+    // request's status pushed and the bar minimised or its site switch focused.
+    QCoro::Task<> drawToolbar(ToolbarRequest request);
     // The current page as the toolbar's window shows it: the viewport becomes `width` × 430, and
     // after 250 ms for the layout its picture is written as PNG to `path`, in place.
     QCoro::Task<> writeSnapshot(QString path, int width);
@@ -115,7 +119,6 @@ public:
     struct State;
 
 private:
-    QCoro::Task<> drawToolbar(ToolbarRequest request);
     static QCoro::Task<> releaseObjects(std::shared_ptr<Platform::CdpPage> page);
 
     std::shared_ptr<State> m_state;
