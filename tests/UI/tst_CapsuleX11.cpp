@@ -225,8 +225,9 @@ private Q_SLOTS:
                                               QStringLiteral("_NET_WM_STATE"), QStringLiteral("_NET_WM_DESKTOP")});
         QVERIFY(xprop.waitForFinished(5000));
         const QString props = QString::fromUtf8(xprop.readAllStandardOutput());
-        QVERIFY2(props.contains(QStringLiteral("_NET_WM_STATE_STICKY")), qPrintable(props));
-        QVERIFY2(props.contains(QStringLiteral("4294967295")), qPrintable(props));
+        // openbox keeps an omnipresent window on desktop 0xFFFFFFFF rather than listing it sticky.
+        QVERIFY2(props.contains(QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295")), qPrintable(props));
+        QVERIFY2(props.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(props));
 
         const QPoint expand = rootPoint(panel, QPointF(12 + 27, 160 - 107));
         QVERIFY(xdotool({QStringLiteral("mousemove"), num(expand.x()), num(expand.y()), QStringLiteral("click"),
