@@ -104,7 +104,11 @@ bool VeltoPetPanel::route(QWidget* receiver, QMouseEvent* event)
             endTracking();
             return true;
         }
-        return true;
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+            return true;
+        // A press while tracking means the release never came (the grab was taken away): that
+        // sequence ends as if released, and this press starts anew.
+        endTracking();
     }
     if (m_state.capsuleExpanded())
         return false;
@@ -217,6 +221,13 @@ void VeltoPetPanel::endTracking()
     case EdgeDockZone::none:
         break;
     }
+}
+
+void VeltoPetPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (isTracking())
+        endTracking();
 }
 
 void VeltoPetPanel::moveEvent(QMoveEvent* event)

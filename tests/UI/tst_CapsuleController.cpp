@@ -114,6 +114,25 @@ private Q_SLOTS:
         QVERIFY(f.controller.panel()->isVisible());
     }
 
+    void leavingTheApplicationShowsItBehindTheWorkbench()
+    {
+        Fixture f;
+        f.workbench->inFront = true;
+        f.controller.install();
+        settle();
+        QVERIFY(!f.controller.panel() || !f.controller.panel()->isVisible());
+
+        // Another application comes to the front: the workbench is no longer in front.
+        f.workbench->inFront = false;
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        settle();
+        QVERIFY(f.controller.panel()->isVisible());
+        f.workbench->inFront = true;
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        settle();
+        QVERIFY(!f.controller.panel()->isVisible());
+    }
+
     void panelCreatedLaterIsSizedForItsFace()
     {
         AppSettings::shared().setShowCapsule(false);
