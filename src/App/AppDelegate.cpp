@@ -10,6 +10,7 @@
 #include "Hotkey/HotkeyRegistration.h"
 #include "Translate/AppleTranslationBridge.h"
 #include "Translate/TranslationCache.h"
+#include "UI/CapsuleController.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -71,8 +72,8 @@ AppDelegateServices AppDelegateServices::defaults()
     s.makeTranslationBridgeView = [] {
         return static_cast<QWidget*>(new TranslationBridgeView(&AppleTranslationBridge::shared()));
     };
-    s.installCapsule = notYet("capsule");
-    s.syncCapsule = notYet("capsule sync");
+    s.installCapsule = [] { CapsuleController::shared().install(); };
+    s.syncCapsule = [] { CapsuleController::shared().sync(); };
     s.installSelectionToolbar = notYet("selection toolbar");
     s.stopSelectionToolbar = notYet("selection toolbar stop");
     s.installQuickTrigger = notYet("quick trigger");

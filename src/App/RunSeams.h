@@ -10,6 +10,7 @@
 #include "Util/RequestContext.h"
 
 #include <QCoroTask>
+#include <QPointF>
 #include <QString>
 
 #include <exception>
@@ -55,6 +56,14 @@ public:
     virtual void sync() = 0;
     // Resizes the capsule to its expanded or compact size and anchors it to its edge again.
     virtual void syncSize() = 0;
+    // Keeps the capsule off the screen while a screen capture is being taken (then sync()).
+    virtual void setSuspendedForCapture(bool suspended) { (void)suspended; }
+    // Whether the capsule is on screen at `point`, in the y-up space of Platform::Screens.
+    virtual bool contains(const QPointF& point) const
+    {
+        (void)point;
+        return false;
+    }
 };
 
 // The workbench window.
@@ -63,6 +72,8 @@ public:
     virtual ~WorkbenchPresenter() = default;
     // Brings the window to the front on `pane`.
     virtual void show(AppState::MainPane pane) = 0;
+    // The window exists, is visible, is not minimised and the application is active.
+    virtual bool isInFront() const { return false; }
 };
 
 // The side panel that shows a result with a title.
