@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/AccountSessionStore.h"
+#include "App/AppPageWorkflows.h"
 #include "App/AppSettings.h"
 #include "App/RunSeams.h"
 #include "Capture/CaptureRouter.h"
@@ -8,6 +9,7 @@
 #include "Hotkey/HotkeyRegistration.h"
 #include "Translate/AppleTranslationBridge.h"
 #include "Translate/TranslationCache.h"
+#include "UI/ContextResultController.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -165,6 +167,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_services.startTargetMonitor();
     if (!AppState::shared().seams().frontApp)
         AppState::shared().seams().frontApp = std::make_shared<RouterFrontApp>();
+    if (!AppState::shared().seams().pages)
+        AppState::shared().seams().pages = std::make_shared<AppPageWorkflows>();
+    if (!AppState::shared().seams().contextResult) {
+        // The panel lives as long as the process: the seam does not own it.
+        AppState::shared().seams().contextResult =
+            std::shared_ptr<ContextResultPresenter>(&ContextResultController::shared(), [](ContextResultPresenter*) {});
+    }
     if (m_services.loadTranslationCache)
         m_services.loadTranslationCache();
     installTranslationBridgeWindow();

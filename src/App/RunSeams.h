@@ -63,6 +63,12 @@ public:
     virtual ~WorkbenchPresenter() = default;
     // Brings the window to the front on `pane`.
     virtual void show(AppState::MainPane pane) = 0;
+    // Takes the window off the screen while a capture reads the application behind it; nothing
+    // when there is no window.
+    virtual void orderOut() {}
+    // Makes the window key and puts it in front again, and activates this application whatever
+    // else is active.
+    virtual void bringBackKeyAndActive() {}
 };
 
 // The side panel that shows a result with a title.
@@ -78,6 +84,18 @@ class SummaryCardPresenter {
 public:
     virtual ~SummaryCardPresenter() = default;
     virtual void showPreparedSummary(std::shared_ptr<SelectionCardModel> conversation, bool atScreenEdge) = 0;
+    // Stops what the card is doing and hides it, then makes a new model for `source` marked as a
+    // page summary, with `description` as its target description and `answer` as its finished
+    // result, and makes it the card's active model; does not show the card. A card that cannot
+    // continue a summary gives none, and the summary is then shown in the result panel.
+    virtual std::shared_ptr<SelectionCardModel> prepareCompletedSummary(const QString& source, const QString& answer,
+                                                                        const QString& description)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(answer);
+        Q_UNUSED(description);
+        return nullptr;
+    }
 };
 
 // The front application as page capture sees it.

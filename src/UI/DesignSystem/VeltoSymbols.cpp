@@ -44,6 +44,7 @@ const std::map<QString, QString>& table()
                  "checkmark",
                  "checkmark.circle.fill",
                  "doc.on.doc",
+                 "doc.text.magnifyingglass",
                  "exclamationmark.octagon.fill",
                  "exclamationmark.triangle.fill",
                  "info.circle.fill",
