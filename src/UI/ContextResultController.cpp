@@ -156,11 +156,15 @@ void ContextResultController::show(const QString& title, const QString& text, bo
     panel->setWindowTitle(AppIdentity::applicationName + QStringLiteral(" · ") + title);
 
     const QPointer<QWidget> weakPanel(panel);
-    auto* view = new RegionResultView(QStringList{text}, title, QStringLiteral("doc.text.magnifyingglass"),
-                                      L("Copy content"), [weakPanel] {
-                                          if (weakPanel)
-                                              weakPanel->hide();
-                                      });
+    // Made inside the panel: a panel shell shapes the window it finds itself in, and a view made
+    // without a parent would be that window for a moment.
+    auto* view = new RegionResultView(
+        QStringList{text}, title, QStringLiteral("doc.text.magnifyingglass"), L("Copy content"),
+        [weakPanel] {
+            if (weakPanel)
+                weakPanel->hide();
+        },
+        panel);
     static_cast<ResultPanel*>(panel)->setView(view);
 
     auto* screens = Platform::Services::get<Platform::Screens>();

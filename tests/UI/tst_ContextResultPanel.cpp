@@ -211,11 +211,13 @@ private Q_SLOTS:
         QCOMPARE(runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}), m_otherWindow.toLatin1());
         QVERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
 
-        // On every desktop, above other windows, off the task bar.
+        // On every desktop, above other windows, off the task bar. (openbox honours the desktop
+        // "all" and keeps no sticky state of its own, so the desktop is what shows it.)
         QTRY_VERIFY(xProperty(panel, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
         const QString states = xProperty(panel, "_NET_WM_STATE");
         QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(states));
         QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(states));
+        QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER")), qPrintable(states));
 
         QVERIFY(saveScreenshot(panel, QStringLiteral("context-result-short.png")));
     }
@@ -227,6 +229,8 @@ private Q_SLOTS:
         QWidget* panel = controller.panel();
         QTRY_COMPARE(panel->height(), 520);
         QTRY_VERIFY(controller.view()->textView()->verticalScrollBar()->maximum() > 0);
+        // Nothing but the panel's own outline trims the view: the footer stays on show.
+        QVERIFY(controller.view()->mask().isEmpty());
         QTest::qWait(200);
         QVERIFY(saveScreenshot(panel, QStringLiteral("context-result-long.png")));
 
