@@ -1,6 +1,7 @@
 #include "Platform/FloatingWindowHints.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -56,6 +57,39 @@ void sendToWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_wi
                    reinterpret_cast<const char*>(&event));
 }
 
+void askWindowManager(QWindow* window);
+
+// Asks again once the window is on screen. A window hidden and shown again at once is
+// withdrawn by the window manager only after the properties were set for the new show, and
+// withdrawing erases them; by the first expose the window is managed, and the request holds.
+class AskWhenExposed final : public QObject {
+public:
+    static inline const QString name = QStringLiteral("askWhenExposed");
+
+    explicit AskWhenExposed(QWindow* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(name);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+            m_window->removeEventFilter(this);
+            setObjectName(QString()); // a show before the deletion arms a new one
+            askWindowManager(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+};
+
 } // namespace
 
 void keepOnEveryDesktop(QWindow* window)
@@ -77,14 +111,7 @@ void keepOnEveryDesktop(QWindow* window)
         return;
 
     if (window->isVisible()) {
-        // A managed window's states belong to the window manager: ask it.
-        const xcb_window_t root = rootOf(connection, id);
-        if (root == XCB_WINDOW_NONE)
-            return;
-        sendToWindowManager(connection, root, id, wmState, addState, sticky, skipTaskbar);
-        sendToWindowManager(connection, root, id, wmState, addState, skipPager, 0);
-        sendToWindowManager(connection, root, id, wmDesktop, allDesktops, 0, 0);
-        xcb_flush(connection);
+        askWindowManager(window);
         return;
     }
 
@@ -108,6 +135,32 @@ void keepOnEveryDesktop(QWindow* window)
                         states.data());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmDesktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     xcb_flush(connection);
+    if (!window->findChild<QObject*>(AskWhenExposed::name, Qt::FindDirectChildrenOnly))
+        new AskWhenExposed(window);
 }
+
+namespace {
+
+// A managed window's states belong to the window manager: ask it.
+void askWindowManager(QWindow* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
+    const xcb_window_t root = rootOf(connection, id);
+    if (wmState == XCB_ATOM_NONE || wmDesktop == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        return;
+    sendToWindowManager(connection, root, id, wmState, addState, atom(connection, "_NET_WM_STATE_STICKY"),
+                        atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"));
+    sendToWindowManager(connection, root, id, wmState, addState, atom(connection, "_NET_WM_STATE_SKIP_PAGER"), 0);
+    sendToWindowManager(connection, root, id, wmDesktop, allDesktops, 0, 0);
+    xcb_flush(connection);
+}
+
+} // namespace
 
 } // namespace Platform

@@ -213,7 +213,8 @@ private Q_SLOTS:
 
         // On every desktop, above other windows, off the task bar. (openbox honours the desktop
         // "all" and keeps no sticky state of its own, so the desktop is what shows it.)
-        QTRY_VERIFY(xProperty(panel, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
+        QTRY_VERIFY2(xProperty(panel, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")),
+                     qPrintable(xProperty(panel, "_NET_WM_DESKTOP") + QLatin1Char(' ') + xProperty(panel, "_NET_WM_STATE")));
         const QString states = xProperty(panel, "_NET_WM_STATE");
         QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(states));
         QVERIFY2(states.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(states));
@@ -253,7 +254,8 @@ private Q_SLOTS:
         // At the screen edge: 16 from the right, 72 below the top of the visible frame.
         const QRect available = panel->screen()->availableGeometry();
         QTRY_COMPARE(panel->geometry(), QRect(available.right() + 1 - 480 - 16, available.top() + 72, 480, 180));
-        QTRY_VERIFY(xProperty(panel, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")));
+        QTRY_VERIFY2(xProperty(panel, "_NET_WM_DESKTOP").endsWith(QLatin1String("= 4294967295")),
+                     qPrintable(xProperty(panel, "_NET_WM_DESKTOP") + QLatin1Char(' ') + xProperty(panel, "_NET_WM_STATE")));
     }
 };
 
