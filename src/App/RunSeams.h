@@ -75,7 +75,7 @@ public:
 class ContextResultPresenter {
 public:
     virtual ~ContextResultPresenter() = default;
-    // Shows the panel, or updates it when it is open; at the screen edge, else centred.
+    // Shows the panel, or updates it when it is open; at the screen edge, else beside the pointer.
     virtual void show(const QString& title, const QString& text, bool atScreenEdge) = 0;
 };
 
