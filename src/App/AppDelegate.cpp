@@ -1,6 +1,7 @@
 #include "App/AppDelegate.h"
 
 #include "App/AccountSessionStore.h"
+#include "App/AppPageWorkflows.h"
 #include "App/AppSettings.h"
 #include "App/FrontDocumentWorkflows.h"
 #include "App/RunSeams.h"
@@ -11,6 +12,7 @@
 #include "Translate/AppleTranslationBridge.h"
 #include "Translate/TranslationCache.h"
 #include "UI/CapsuleController.h"
+#include "UI/ContextResultController.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -170,6 +172,13 @@ void AppDelegate::applicationDidFinishLaunching()
         AppState::shared().seams().frontApp = std::make_shared<RouterFrontApp>();
     if (!AppState::shared().seams().documents)
         AppState::shared().seams().documents = std::make_shared<FrontDocumentWorkflows>();
+    if (!AppState::shared().seams().pages)
+        AppState::shared().seams().pages = std::make_shared<AppPageWorkflows>();
+    if (!AppState::shared().seams().contextResult) {
+        // The panel lives as long as the process: the seam does not own it.
+        AppState::shared().seams().contextResult =
+            std::shared_ptr<ContextResultPresenter>(&ContextResultController::shared(), [](ContextResultPresenter*) {});
+    }
     if (m_services.loadTranslationCache)
         m_services.loadTranslationCache();
     installTranslationBridgeWindow();

@@ -74,13 +74,19 @@ public:
     virtual void show(AppState::MainPane pane) = 0;
     // The window exists, is visible, is not minimised and the application is active.
     virtual bool isInFront() const { return false; }
+    // Takes the window off the screen while a capture reads the application behind it; nothing
+    // when there is no window.
+    virtual void orderOut() {}
+    // Makes the window key and puts it in front again, and activates this application whatever
+    // else is active.
+    virtual void bringBackKeyAndActive() {}
 };
 
 // The side panel that shows a result with a title.
 class ContextResultPresenter {
 public:
     virtual ~ContextResultPresenter() = default;
-    // Shows the panel, or updates it when it is open; at the screen edge, else centred.
+    // Shows the panel, or updates it when it is open; at the screen edge, else beside the pointer.
     virtual void show(const QString& title, const QString& text, bool atScreenEdge) = 0;
 };
 
@@ -89,6 +95,18 @@ class SummaryCardPresenter {
 public:
     virtual ~SummaryCardPresenter() = default;
     virtual void showPreparedSummary(std::shared_ptr<SelectionCardModel> conversation, bool atScreenEdge) = 0;
+    // Stops what the card is doing and hides it, then makes a new model for `source` marked as a
+    // page summary, with `description` as its target description and `answer` as its finished
+    // result, and makes it the card's active model; does not show the card. A card that cannot
+    // continue a summary gives none, and the summary is then shown in the result panel.
+    virtual std::shared_ptr<SelectionCardModel> prepareCompletedSummary(const QString& source, const QString& answer,
+                                                                        const QString& description)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(answer);
+        Q_UNUSED(description);
+        return nullptr;
+    }
 };
 
 // The front application as page capture sees it.

@@ -51,6 +51,7 @@ const std::map<QString, QString>& table()
                  "chevron.down",
                  "circle",
                  "doc.on.doc",
+                 "doc.text.magnifyingglass",
                  "exclamationmark.octagon.fill",
                  "exclamationmark.triangle.fill",
                  "highlighter",
