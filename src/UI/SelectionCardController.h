@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/CustomSelectionAction.h"
+#include "App/QuickActionStatus.h"
 #include "App/ProviderConfig.h"
 #include "Capture/SelectionAction.h"
 #include "Capture/SelectionSnapshot.h"
@@ -8,6 +9,7 @@
 #include "Translate/ChatEndpointClient.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
+#include "UI/OfficeReadingController.h"
 #include "UI/SelectionCardModel.h"
 #include "Util/CancelToken.h"
 #include "Util/RequestContext.h"
@@ -22,9 +24,6 @@
 #include <memory>
 #include <optional>
 
-class OfficeReadingController;
-class QuickActionStatus;
-class SelectionWritingSession;
 
 // The floating panel that shows the active card, as the card controller drives it. Implemented
 // by the card's panel; the controller never reaches the window otherwise.
