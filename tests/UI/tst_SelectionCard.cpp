@@ -220,6 +220,7 @@ class TestSelectionCard : public QObject {
     std::unique_ptr<ReadingBar> m_bar;
     std::unique_ptr<QuickActionStatus> m_status;
     QStringList m_lookups;
+    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
 
     SelectionCardController& card() { return *m_controller; }
     std::shared_ptr<SelectionCardModel> active() const { return m_controller->activeModel(); }
@@ -228,7 +229,7 @@ class TestSelectionCard : public QObject {
 private Q_SLOTS:
     void init()
     {
-        PreferencesSandbox::reset();
+        m_keychain = PreferencesSandbox::reset();
         AppSettings::shared().setTargetLanguageCode(QStringLiteral("zh-Hans"));
         AppSettings::shared().setSummaryLanguageCode(QStringLiteral("ja"));
         AppSettings::shared().setAutoDictionaryMode(true);
@@ -348,11 +349,19 @@ private Q_SLOTS:
             QVERIFY(active() != first);
         }
         if (situation == QLatin1String("hover")) {
-            AppSettings::shared().setEngineMode(EngineMode::customBYOK);
+            // Signed in (without a running delegate: a stored access token), the hover card opens;
+            // so it does with an engine of the user's own.
+            PreferencesSandbox::setKeychainItem(*m_keychain, AccountSessionStore::accessTokenKey, QStringLiteral("token"));
+            QVERIFY(AccountSessionStore::shared().isSignedIn());
             card().perform(snapshotOf(QStringLiteral("second")), SelectionAction::translate, true);
             QVERIFY(active() != first);
             QVERIFY(active()->isHover());
             QCOMPARE(m_panel->calls.mid(panelCalls.size()), QStringList({"orderOut", "show hover", "orderFront"}));
+            m_keychain->remove(KeychainStore::shared().service(), AccountSessionStore::accessTokenKey);
+            QVERIFY(!AccountSessionStore::shared().isSignedIn());
+            AppSettings::shared().setEngineMode(EngineMode::customBYOK);
+            card().perform(snapshotOf(QStringLiteral("third")), SelectionAction::translate, true);
+            QCOMPARE(active()->source(), QStringLiteral("third"));
         }
     }
 
