@@ -2,6 +2,7 @@
 
 #include "Util/UrlText.h"
 
+#include "App/AppDelegate.h"
 #include "App/CloudGatewayConfig.h"
 #include "App/InterfaceLanguage.h"
 #include "Util/UserDefaults.h"
@@ -57,6 +58,13 @@ AccountSessionStore::AccountSessionStore(UserDefaults& defaults, KeychainStore k
 QString AccountSessionStore::accessToken() const
 {
     return m_keychain.string(accessTokenKey).value().value_or(QString());
+}
+
+bool AccountSessionStore::isSignedIn() const
+{
+    if (AppDelegate* delegate = AppDelegate::shared(); delegate && delegate->services().isSignedIn)
+        return delegate->services().isSignedIn();
+    return !accessToken().isEmpty();
 }
 
 void AccountSessionStore::setCustomGatewayOverrideURL(const QString& url)

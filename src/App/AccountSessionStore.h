@@ -37,6 +37,9 @@ public:
 
     // The stored access token; empty when there is none or the keychain could not be read.
     QString accessToken() const;
+    // Whether an account is signed in, as the running delegate's account hook says; without a
+    // delegate (command-line modes, tests), whether an access token is stored.
+    bool isSignedIn() const;
 
     // The user's override of the gateway address; empty means none. Every assignment is kept at
     // once: trimmed of white space under gatewayOverrideKey, or the key removed when blank. The

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -76,6 +77,13 @@ public:
     // Whether the application answers that the attribute can be set ("AXValue" and
     // "AXSelectedText" of an editable text); false on an error.
     virtual bool isAttributeSettable(const AXElement& /*element*/, const QString& /*name*/) { return false; }
+    // "AXBoundsForRange": where the text of the range lies on screen, in points, origin at the
+    // primary screen's top-left corner, y down; none when the application does not say. A caret
+    // (length 0) may give an empty rectangle.
+    virtual std::optional<QRectF> boundsForRange(const AXElement& /*element*/, const AXTextRange& /*range*/)
+    {
+        return std::nullopt;
+    }
     // Starts following where the keyboard focus goes in other applications, which
     // "AXFocusedUIElement" needs; called once at launch (later calls do nothing).
     virtual void followFocus() {}

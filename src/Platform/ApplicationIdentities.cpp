@@ -29,6 +29,7 @@ const Row rows[] = {
     {"org.mozilla.firefox", {"firefox", "firefox-esr", "org.mozilla.firefox", "org.mozilla.firefox_esr"}},
     {"org.chromium.Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium"}},
 
+    {"com.tencent.xinWeChat", {"wechat", "com.tencent.WeChat", "com.tencent.wechat", "wechat-universal"}},
     {"com.kingsoft.wpsoffice.mac",
      {"wps", "et", "wpp", "wpspdf", "wps-office-wps", "wps-office-et", "wps-office-wpp", "wps-office-pdf",
       "wps-office-prometheus", "com.wps.Office"}},

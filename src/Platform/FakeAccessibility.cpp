@@ -44,6 +44,23 @@ bool FakeAccessibility::isAttributeSettable(const AXElement& element, const QStr
     return m_settable.value(element.path).contains(name);
 }
 
+std::optional<QRectF> FakeAccessibility::boundsForRange(const AXElement& element, const AXTextRange& range)
+{
+    boundsQueries.append(range);
+    const auto it = m_bounds.constFind(element.path);
+    if (it == m_bounds.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void FakeAccessibility::setBounds(const AXElement& element, std::optional<QRectF> bounds)
+{
+    if (bounds)
+        m_bounds.insert(element.path, *bounds);
+    else
+        m_bounds.remove(element.path);
+}
+
 void FakeAccessibility::setSettable(const AXElement& element, const QString& name, bool settable)
 {
     if (settable)

@@ -23,12 +23,16 @@ public:
     // Without onSet, a set attribute is stored on an existing element and succeeds.
     bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
     bool isAttributeSettable(const AXElement& element, const QString& name) override;
+    std::optional<QRectF> boundsForRange(const AXElement& element, const AXTextRange& range) override;
 
     // Control interface.
     // What setting an attribute does; its answer is the result.
     std::function<bool(const AXElement& element, const QString& name, const AXValue& value)> onSet;
     // Marks an attribute of the element as settable (or not).
     void setSettable(const AXElement& element, const QString& name, bool settable = true);
+    // What "AXBoundsForRange" answers for an element, whatever the range; the ranges asked, in order.
+    void setBounds(const AXElement& element, std::optional<QRectF> bounds);
+    QList<AXTextRange> boundsQueries;
     // Every attribute set, in order.
     QList<std::tuple<AXElement, QString, AXValue>> sets;
     // ---- end of text of the focused input ----
@@ -53,6 +57,7 @@ public:
 
 private:
     QHash<QString, QSet<QString>> m_settable;
+    QHash<QString, QRectF> m_bounds;
     QHash<QString, QHash<QString, AXValue>> m_elements;
     QHash<qint64, AXElement> m_applications;
 };

@@ -88,4 +88,11 @@ void FakePasteboard::replace(const PasteboardContents& contents)
     Q_EMIT changed();
 }
 
+QCoro::Task<std::optional<SelectedText>> FakePasteboard::primarySelection()
+{
+    if (onPrimaryRead)
+        onPrimaryRead();
+    co_return primary;
+}
+
 } // namespace Platform

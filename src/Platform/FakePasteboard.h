@@ -25,11 +25,15 @@ public:
     void writeContents(const PasteboardContents& contents) override;
     void setString(const QString& text) override;
     void writeImage(const QImage& image, const PasteboardContents& contents) override;
+    QCoro::Task<std::optional<SelectedText>> primarySelection() override;
 
     // Control interface.
     // Another program takes the clipboard with these contents.
     void writeFromOtherProgram(const PasteboardContents& contents);
     void writeStringFromOtherProgram(const QString& text);
+    // What primarySelection() answers, and what happens while it is read.
+    std::optional<SelectedText> primary;
+    std::function<void()> onPrimaryRead;
     // The contents as they are now, without counting a read.
     const PasteboardContents& contents() const { return m_contents; }
     // Types whose owner does not answer: offered, but their data cannot be read.

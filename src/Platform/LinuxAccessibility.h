@@ -36,6 +36,8 @@ public:
     // are converted to UTF-16 code units against the element's text.
     bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
     bool isAttributeSettable(const AXElement& element, const QString& name) override;
+    // The range's extents in screen coordinates (the X root's), moved to the primary screen's corner.
+    std::optional<QRectF> boundsForRange(const AXElement& element, const AXTextRange& range) override;
     void followFocus() override;
 
 private:

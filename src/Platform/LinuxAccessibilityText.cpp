@@ -4,6 +4,7 @@
 
 #include "Platform/LinuxAccessibilityTree.h"
 #include "Platform/LinuxAtspiCalls.h"
+#include "Platform/ScreenGeometry.h"
 
 #include <atspi/atspi.h>
 
@@ -383,6 +384,33 @@ bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& n
             done = false;
     }
     return done;
+}
+
+std::optional<QRectF> LinuxAccessibility::boundsForRange(const AXElement& element, const AXTextRange& range)
+{
+    if (!AtspiTree::onMainThread())
+        return AtspiTree::onMainThread([&] { return boundsForRange(element, range); });
+    const AtspiTree::Call call(element);
+    AtspiAccessible* accessible = nativeOf(element);
+    if (!accessible || element.part != 0 || !ready() || range.location < 0 || range.length < 0 || isPassword(accessible))
+        return std::nullopt;
+    const TextInterface iface(accessible);
+    if (!iface.text)
+        return std::nullopt;
+    const std::optional<TextUnits> units = textOf(iface.text);
+    if (!units)
+        return std::nullopt;
+    GError* error = nullptr;
+    AtspiRect* rect = atspi_text_get_range_extents(iface.text, units->fromUtf16(range.location),
+                                                   units->fromUtf16(range.location + range.length),
+                                                   ATSPI_COORD_TYPE_SCREEN, &error);
+    if (failed(error) || !rect) {
+        g_free(rect);
+        return std::nullopt;
+    }
+    const QRectF root(rect->x, rect->y, rect->width, rect->height);
+    g_free(rect);
+    return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
 }
 
 bool LinuxAccessibility::isAttributeSettable(const AXElement& element, const QString& name)

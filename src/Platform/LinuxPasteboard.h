@@ -26,6 +26,8 @@ public:
     void writeContents(const PasteboardContents& contents) override;
     void setString(const QString& text) override;
     void writeImage(const QImage& image, const PasteboardContents& contents) override;
+    // PRIMARY on a connection of its own (LinuxPrimarySelection.cpp).
+    QCoro::Task<std::optional<SelectedText>> primarySelection() override;
 
     // The selection protocol's own targets, which describe the selection rather than hold data.
     static bool isMetaType(const QString& type);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -16,6 +17,14 @@ struct PasteboardEntry {
     QString type;
     QByteArray data;
     bool operator==(const PasteboardEntry&) const = default;
+};
+
+// What is selected now in some window (X11's PRIMARY selection), and the process of the window
+// that owns it (0 when it does not say).
+struct SelectedText {
+    QString text;
+    qint64 ownerProcessIdentifier = 0;
+    bool operator==(const SelectedText&) const = default;
 };
 
 // Everything the clipboard offered, in the order it offered it. An empty list is an empty clipboard.
@@ -60,6 +69,11 @@ public:
     // Replaces the clipboard with an image (one change of ours): the encoded representations in
     // `contents`, and the image itself, which is offered in the image types programs ask for.
     virtual void writeImage(const QImage& image, const PasteboardContents& contents) = 0;
+
+    // The text selected now, as its owner hands it out within a few hundred milliseconds; none
+    // when nothing is selected, the owner does not answer in time or gives no text. Waits
+    // without blocking the event loop; reading it changes neither the clipboard nor its count.
+    virtual QCoro::Task<std::optional<SelectedText>> primarySelection() = 0;
 
 Q_SIGNALS:
     // The change count moved, for a change of ours or another program's.

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "App/CustomSelectionAction.h"
+#include "App/QuickActionStatus.h"
+#include "App/ProviderConfig.h"
+#include "Capture/SelectionAction.h"
+#include "Capture/SelectionSnapshot.h"
+#include "Capture/WriteBackMode.h"
+#include "Translate/ChatEndpointClient.h"
+#include "Translate/TargetLanguage.h"
+#include "Translate/TranslateRouter.h"
+#include "UI/OfficeReadingController.h"
+#include "UI/SelectionCardModel.h"
+#include "Util/CancelToken.h"
+#include "Util/RequestContext.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+
+// The floating panel that shows the active card, as the card controller drives it. Implemented
+// by the card's panel; the controller never reaches the window otherwise.
+class SelectionCardPresenter {
+public:
+    virtual ~SelectionCardPresenter() = default;
+    // Hides the panel, if it exists.
+    virtual void orderOut() = 0;
+    // Creates the panel once, makes its content the card view of `model` (a new model, a new
+    // view) and places it near the pointer, in the compact size for a hover card.
+    virtual void show(std::shared_ptr<SelectionCardModel> model, bool isHover) = 0;
+    // Brings the panel to the front without activating the application.
+    virtual void orderFront() = 0;
+    virtual bool isVisible() const = 0;
+    // The panel's frame in the y-up space; empty while it does not exist.
+    virtual QRectF frame() const = 0;
+};
+
+// The engines a card run asks: the translation router and the chat engine's AI actions.
+class SelectionCardEngine {
+public:
+    using DeltaHandler = ChatEndpointClient::DeltaHandler;
+    virtual ~SelectionCardEngine() = default;
+    virtual QCoro::Task<TranslateRouter::Result> translate(QString text, std::optional<TargetLanguage> source,
+                                                           TargetLanguage target, ProviderID preferred,
+                                                           bool fallbackToApple, ProviderConfig config,
+                                                           RequestContext context) = 0;
+    virtual QCoro::Task<QString> summarize(QString text, TargetLanguage into, ProviderConfig config,
+                                           DeltaHandler onDelta, RequestContext context) = 0;
+    virtual QCoro::Task<QString> aiAction(QString action, QString text, std::optional<QString> question,
+                                          ProviderConfig config, DeltaHandler onDelta, RequestContext context) = 0;
+};
+
+// The application's engines: TranslateRouter, and a chat engine made for each request on the
+// shared network session.
+class RouterCardEngine final : public SelectionCardEngine {
+public:
+    QCoro::Task<TranslateRouter::Result> translate(QString text, std::optional<TargetLanguage> source,
+                                                   TargetLanguage target, ProviderID preferred, bool fallbackToApple,
+                                                   ProviderConfig config, RequestContext context) override;
+    QCoro::Task<QString> summarize(QString text, TargetLanguage into, ProviderConfig config, DeltaHandler onDelta,
+                                   RequestContext context) override;
+    QCoro::Task<QString> aiAction(QString action, QString text, std::optional<QString> question, ProviderConfig config,
+                                  DeltaHandler onDelta, RequestContext context) override;
+};
+
+// The result card: the one controller that opens a card for a selection and an action, runs it,
+// reruns it, writes its result back and closes it. It owns at most one card (the active model);
+// every result, streamed piece and failure of a run is applied only while its card is still the
+// active one with the generation the run started with, and the run was not cancelled, so a late
+// answer never reaches a newer card. Each run reports in the shared quick-action status under
+// the token it began there. Main thread only.
+class SelectionCardController : public QObject {
+    Q_OBJECT
+
+public:
+    // One running piece of work of the card and the token that cancels it.
+    struct TaskSlot {
+        CancelToken token;
+        std::optional<QCoro::Task<>> task;
+
+        void cancel();
+        // Cancels the previous work and keeps the new one.
+        void start(CancelToken newToken, QCoro::Task<> newTask);
+    };
+
+    // The side work of a translate card, filled by the dictionary and the engine comparison.
+    struct SideLookups {
+        // Looks up `word` for the card's generation and keeps its task in the dictionary slot.
+        std::function<void(std::shared_ptr<SelectionCardModel> card, QString word, TargetLanguage target,
+                           ProviderConfig config, QUuid generation)>
+            lookUpWord;
+        // Runs the engine comparison of the card.
+        std::function<void(std::shared_ptr<SelectionCardModel> card)> compareEngines;
+    };
+
+    static SelectionCardController& shared();
+    explicit SelectionCardController(QObject* parent = nullptr);
+    ~SelectionCardController() override;
+
+    // Where the card appears, what runs it, and who shows its progress. The shared controller
+    // starts with the application's engines, the shared reading bar and status, and no panel
+    // until the card's panel installs itself.
+    void setPresenter(std::shared_ptr<SelectionCardPresenter> presenter) { m_panel = std::move(presenter); }
+    void setEngine(std::shared_ptr<SelectionCardEngine> engine) { m_engine = std::move(engine); }
+    void setReadingBar(OfficeReadingController* bar) { m_readingBar = bar; }
+    void setStatus(QuickActionStatus* status) { m_status = status; }
+    void setSideLookups(SideLookups lookups) { m_sideLookups = std::move(lookups); }
+
+    SelectionCardPresenter* panel() const { return m_panel.get(); }
+    OfficeReadingController& readingBar() const { return *m_readingBar; }
+    std::shared_ptr<SelectionCardModel> activeModel() const { return m_activeModel; }
+    bool embedded() const { return m_embedded; }
+    std::optional<QUuid> statusToken() const { return m_statusToken; }
+    std::shared_ptr<SelectionWritingSession> writeSession() const { return m_writeSession; }
+
+    TaskSlot translationTask;
+    TaskSlot explainTask;
+    TaskSlot conversationTask;
+    TaskSlot dictionaryTask;
+    TaskSlot compareTask;
+    TaskSlot doubleCopyTask;
+
+    // Opens a card for the snapshot's text and runs the action on it. Refuses silently (no card,
+    // no status) for copy, while the active card writes back, for polish or replace of a
+    // selection that cannot be written, and for a hover card of the managed cloud without an
+    // account signed in.
+    void perform(const SelectionSnapshot& snapshot, SelectionAction action, bool isHover = false);
+    // Opens a card that sends the custom prompt with the snapshot's text to the chat engine; the
+    // card never writes back. Refuses while the active card writes back.
+    void performCustom(const SelectionSnapshot& snapshot, const CustomSelectionAction& customAction);
+    // Runs the active card's operation again under a new generation, with its target language,
+    // which becomes the preferred one. Refused while it writes back or once it has written.
+    void retry(const std::shared_ptr<SelectionCardModel>& card);
+    // Closes the active card. A card in the panel stays the active model, so a finished status
+    // entry can bring it back; a card inside the reading bar is let go.
+    void hide();
+    // Writes the text into the active card's source through its write session, once.
+    void write(const QString& text, WriteBackMode mode);
+
+    // Whether a run of `card` that started with `generation` may still touch it.
+    bool isCurrent(const std::shared_ptr<SelectionCardModel>& card, const QUuid& generation) const;
+
+    static constexpr int aiCharacterLimit = 12000;
+    // The origin recorded with a card's translations in the history.
+    static inline const QString historyOrigin = QStringLiteral("Selection");
+
+    static QString translatingDetail();
+    static QString reopenTitle();
+    static QString completedDetail();
+    static QString longSelectionMessage();
+    static QString explainInstruction();
+    static QString polishInstruction();
+    static QString replacedMessage();
+    static QString insertedMessage();
+    static QString sentButUnverifiedMessage();
+    static QString pageSummaryTitle();
+
+Q_SIGNALS:
+    void activeModelChanged();
+
+private:
+    static QCoro::Task<> execute(QPointer<SelectionCardController> self, std::shared_ptr<SelectionCardModel> card,
+                                 QUuid token, QUuid generation, CancelToken cancel);
+    static QCoro::Task<> executeCustom(QPointer<SelectionCardController> self, std::shared_ptr<SelectionCardModel> card,
+                                       QString prompt, QUuid token, QUuid generation, CancelToken cancel);
+    static QCoro::Task<> runWrite(QPointer<SelectionCardController> self, std::shared_ptr<SelectionCardModel> card,
+                                  std::shared_ptr<SelectionWritingSession> session, QString text, WriteBackMode mode);
+
+    void setActiveModel(std::shared_ptr<SelectionCardModel> model);
+    // Cancels the translation, explanation, conversation, dictionary and comparison work and the
+    // status entry of the current run.
+    void cancelRuns();
+    QUuid beginStatus(const QString& title);
+    void startRun(const std::shared_ptr<SelectionCardModel>& card);
+    // Whether a run is current and its task was not cancelled.
+    bool applies(const std::shared_ptr<SelectionCardModel>& card, const QUuid& generation,
+                 const CancelToken& cancel) const;
+    SelectionCardEngine::DeltaHandler streamInto(const std::shared_ptr<SelectionCardModel>& card, QUuid generation);
+    void complete(const std::shared_ptr<SelectionCardModel>& card, const QUuid& token, const QUuid& generation,
+                  const QString& result);
+    void fail(const std::shared_ptr<SelectionCardModel>& card, const QUuid& token, const QString& message);
+    // Brings the card back where it is shown: the reading bar, or the panel.
+    void showAgain();
+    QuickActionStatus& status() const;
+
+    std::shared_ptr<SelectionCardPresenter> m_panel;
+    std::shared_ptr<SelectionCardEngine> m_engine;
+    QPointer<OfficeReadingController> m_readingBar;
+    QPointer<QuickActionStatus> m_status;
+    SideLookups m_sideLookups;
+    std::shared_ptr<SelectionCardModel> m_activeModel;
+    bool m_embedded = false;
+    std::optional<QUuid> m_statusToken;
+    std::shared_ptr<SelectionWritingSession> m_writeSession;
+    std::optional<QCoro::Task<>> m_writeTask;
+};
