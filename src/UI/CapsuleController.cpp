@@ -6,7 +6,7 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "Platform/InputMonitor.h"
-#include "Platform/LinuxFloatingWindow.h"
+#include "Platform/FloatingWindowHints.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "UI/CapsulePlacement.h"
@@ -225,7 +225,7 @@ void CapsuleController::show()
     VeltoPetPanel* panel = ensurePanel();
     positionIfNeeded();
     if (!panel->isVisible())
-        Platform::LinuxFloatingWindow::joinAllDesktops(panel->windowHandle());
+        Platform::keepOnEveryDesktop(panel->windowHandle());
     panel->show();
     panel->raise();
     // A window manager may still be settling the stacking of the window it just mapped.

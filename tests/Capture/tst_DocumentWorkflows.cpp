@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -467,8 +468,6 @@ private Q_SLOTS:
     // A replacement whose write fails leaves the earlier record (and the document) as they were.
     void failedWriteKeepsTheEarlierRecord()
     {
-        if (::geteuid() == 0)
-            QSKIP("the folder's permissions do not stop root");
         m_front = doc(QStringLiteral("Report.docx"));
         QVERIFY(writeDocx(*m_front, {QStringLiteral("Hello world")}));
         run(RunMode::officeInPlace);
@@ -479,9 +478,19 @@ private Q_SLOTS:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         }();
 
-        QVERIFY(QFile::setPermissions(m_docs, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // Nothing new may be written in the folder. Permissions do not stop root, who can make the
+        // folder immutable instead.
+        const bool asRoot = ::geteuid() == 0;
+        const auto lockFolder = [&](bool locked) {
+            if (asRoot)
+                return QProcess::execute(QStringLiteral("chattr"), {locked ? QStringLiteral("+i") : QStringLiteral("-i"), m_docs}) == 0;
+            return QFile::setPermissions(m_docs, locked ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        };
+        if (!lockFolder(true))
+            QSKIP("the file system cannot lock the folder against root");
         run(RunMode::officeInPlace);
-        QVERIFY(QFile::setPermissions(m_docs, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(lockFolder(false));
         QCOMPARE(m_state->phase().kind(), AppState::Phase::failed);
         QCOMPARE(record(), earlier);
         QFile file(*m_front);

@@ -65,7 +65,7 @@ int showWindows()
             std::fflush(stdout);
         });
     });
-    return qApp->exec();
+    return QGuiApplication::exec();
 }
 
 } // namespace

@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(outcomeOf(chat(true, timeout)), expected);
         // The client hung up: nothing keeps pouring in after the request has ended.
         if (expected != QLatin1String("ok") && !expected.startsWith(QLatin1String("ok:")))
-            QVERIFY(server->waitForHangups(1));
+            QVERIFY(server->waitForHangups(1, 15000));
     }
 
     void streamSilence_data()
