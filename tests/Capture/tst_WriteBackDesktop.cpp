@@ -12,6 +12,7 @@
 #include "UI/InputComposerController.h"
 #include "support/AwaitTask.h"
 #include "support/DesktopWindows.h"
+#include "support/ProgramsUnderTest.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -65,35 +66,21 @@ class TestWriteBackDesktop : public QObject {
 
     std::shared_ptr<LinuxWorkspace> m_workspace;
     std::shared_ptr<LinuxPasteboard> m_board;
-    QList<QProcess*> m_processes;
+    TestSupport::ProgramsUnderTest m_programs;
 
     QProcess* start(const QString& program, const QStringList& args, const QByteArray& input = {})
     {
-        auto* process = new QProcess(this);
-        process->start(program, args);
-        if (!input.isNull()) {
-            process->write(input);
-            process->closeWriteChannel();
-        }
-        m_processes.append(process);
-        return process;
+        return m_programs.start(program, args, input);
     }
 
-    static void stop(QProcess* process)
-    {
-        process->kill();
-        process->waitForFinished(5000);
-    }
+    static void stop(QProcess* process) { TestSupport::ProgramsUnderTest::stop(process); }
 
     // The user's clipboard: xclip offering an HTML target (and TARGETS), until another client
     // takes the clipboard.
     void holdUsersClipboard()
     {
         const qint64 before = m_board->changeCount();
-        start(QStringLiteral("xclip"),
-              {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-               QStringLiteral("text/html")},
-              usersHtml);
+        m_programs.holdClipboardAsHtml(usersHtml);
         QTRY_VERIFY(m_board->changeCount() > before);
         QTRY_VERIFY(m_board->types().contains(QStringLiteral("text/html")));
     }
@@ -155,10 +142,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        for (QProcess* process : std::as_const(m_processes)) {
-            if (process->state() != QProcess::NotRunning)
-                stop(process);
-        }
+        m_programs.stopAll();
         Services::clear();
     }
 
