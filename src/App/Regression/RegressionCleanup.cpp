@@ -78,3 +78,9 @@ qsizetype RegressionCleanup::pendingCount() const {
     QMutexLocker lock(&m_lock);
     return qsizetype(m_entries.size());
 }
+
+RegressionWorkFolder::~RegressionWorkFolder()
+{
+    QDir(m_path).removeRecursively();
+    RegressionCleanup::shared().forget(m_cleanup);
+}

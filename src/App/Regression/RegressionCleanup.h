@@ -56,3 +56,19 @@ private:
     Handle m_next = 1;
     bool m_drained = false;
 };
+
+// A folder a test works in: removed when the test ends, and by the clean-up registry when the
+// run ends some other way first.
+class RegressionWorkFolder {
+public:
+    explicit RegressionWorkFolder(QString path)
+        : m_path(std::move(path))
+        , m_cleanup(RegressionCleanup::shared().addFolder(m_path)) {}
+    ~RegressionWorkFolder();
+    Q_DISABLE_COPY_MOVE(RegressionWorkFolder)
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    RegressionCleanup::Handle m_cleanup;
+};

@@ -17,23 +17,6 @@ namespace RuntimeTests {
 
 namespace {
 
-class WorkFolder {
-public:
-    explicit WorkFolder(QString path)
-        : m_path(std::move(path))
-        , m_cleanup(RegressionCleanup::shared().addFolder(m_path)) {}
-    ~WorkFolder() {
-        QDir(m_path).removeRecursively();
-        RegressionCleanup::shared().forget(m_cleanup);
-    }
-    Q_DISABLE_COPY_MOVE(WorkFolder)
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-    RegressionCleanup::Handle m_cleanup;
-};
-
 struct Fixture {
     QString ext;
     QString member;
@@ -73,7 +56,7 @@ QCoro::Task<> testOfficeCopiesPreserveOriginalAndFormulas() {
     const QString path = QDir::tempPath() + QStringLiteral("/velto-regression-") + Uuid::create();
     if (!QDir().mkpath(path))
         throw CaptureError::providerUnavailable(QStringLiteral("Could not create ") + path);
-    const WorkFolder work(path);
+    const RegressionWorkFolder work(path);
 
     const QList<Fixture> fixtures{
         {QStringLiteral("docx"), QStringLiteral("word/document.xml"),

@@ -21,23 +21,6 @@ namespace RuntimeTests {
 
 namespace {
 
-class WorkFolder {
-public:
-    explicit WorkFolder(QString path)
-        : m_path(std::move(path))
-        , m_cleanup(RegressionCleanup::shared().addFolder(m_path)) {}
-    ~WorkFolder() {
-        QDir(m_path).removeRecursively();
-        RegressionCleanup::shared().forget(m_cleanup);
-    }
-    Q_DISABLE_COPY_MOVE(WorkFolder)
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-    RegressionCleanup::Handle m_cleanup;
-};
-
 // The suite's own source page: an A4 page with a blue header band, a three-by-two table and two
 // lines of text, drawn from the top-left corner.
 QByteArray regressionPDFSource() {
@@ -102,7 +85,7 @@ QCoro::Task<> testPDFWholeFileExportAndSummaryConversation() {
     const QString path = QDir::tempPath() + QStringLiteral("/qx-pdf-regression-") + Uuid::create();
     if (!QDir().mkpath(path))
         throw CaptureError::providerUnavailable(QStringLiteral("Could not create ") + path);
-    const WorkFolder work(path);
+    const RegressionWorkFolder work(path);
 
     const QString source = work.path() + QStringLiteral("/fixture.pdf");
     writeFile(source, regressionPDFSource());
