@@ -12,6 +12,7 @@
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
+#include "support/OffscreenScreens.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -367,14 +368,9 @@ int main(int argc, char** argv)
 {
     // Qt's offscreen platform with two screens of different tops, the second at scale 2.
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!TestSupport::useOffscreenScreens(folder, R"({"screens":[{"name":"A","x":0,"y":0,"width":1280,"height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
+                              {"name":"B","x":1280,"y":-200,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":2}]})"))
         return 1;
-    file.write(R"({"screens":[{"name":"A","x":0,"y":0,"width":1280,"height":800,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
-                              {"name":"B","x":1280,"y":-200,"width":1024,"height":768,"logicalDpi":96,"logicalBaseDpi":96,"dpr":2}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QGuiApplication app(argc, argv);
     TestOCRCapture test;
     return QTest::qExec(&test, argc, argv);

@@ -8,6 +8,8 @@
 #include "UI/CapsuleView.h"
 #include "Util/Localization.h"
 
+#include "support/OffscreenScreens.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -425,13 +427,8 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!TestSupport::useOffscreenScreens(folder, R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})"))
         return 1;
-    file.write(R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     TestCapsuleController test;
     return QTest::qExec(&test, argc, argv);

@@ -5,6 +5,8 @@
 #include "UI/CapsulePlacement.h"
 #include "Util/TargetMonitor.h"
 
+#include "support/OffscreenScreens.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -375,13 +377,8 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!TestSupport::useOffscreenScreens(folder, R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})"))
         return 1;
-    file.write(R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QApplication app(argc, argv);
     TestPetBehaviour test;
     return QTest::qExec(&test, argc, argv);

@@ -7,6 +7,7 @@
 #include "Platform/Services.h"
 #include "UI/ScreenshotStudio/ScreenBackdrop.h"
 #include "support/AwaitTask.h"
+#include "support/OffscreenScreens.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -184,14 +185,9 @@ int main(int argc, char** argv)
 {
     // Qt's offscreen platform with two screens; the second's top lies 180 points above the first's.
     QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!TestSupport::useOffscreenScreens(folder, R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
+                              {"name":"B","x":1440,"y":-180,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})"))
         return 1;
-    file.write(R"({"screens":[{"name":"A","x":0,"y":0,"width":1440,"height":900,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1},
-                              {"name":"B","x":1440,"y":-180,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     QGuiApplication app(argc, argv);
     TestScreenBackdrop test;
     return QTest::qExec(&test, argc, argv);
