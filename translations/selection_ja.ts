@@ -12,8 +12,8 @@
             <translation>選択範囲の後に挿入</translation>
         </message>
         <message>
-            <source>After inserting into the selection, press ⌘Z in the original application to undo</source>
-            <translation>選択範囲の後に挿入しました。元のアプリで ⌘Z を押すと取り消せます</translation>
+            <source>After inserting into the selection, press Ctrl+Z in the original application to undo</source>
+            <translation>選択範囲の後に挿入しました。元のアプリで Ctrl+Z を押すと取り消せます</translation>
         </message>
         <message>
             <source>Can be translated, interpreted, and copied; chat messages do not provide direct replacement.</source>
@@ -60,8 +60,8 @@
             <translation>置換プレビュー</translation>
         </message>
         <message>
-            <source>Replaced selection · Press ⌘Z in the original app to undo</source>
-            <translation>選択範囲を置き換えました · 元のアプリで ⌘Z を押すと取り消せます</translation>
+            <source>Replaced selection · Press Ctrl+Z in the original app to undo</source>
+            <translation>選択範囲を置き換えました · 元のアプリで Ctrl+Z を押すと取り消せます</translation>
         </message>
         <message>
             <source>Summary of excerpts</source>
@@ -88,8 +88,8 @@
             <translation>コピーされた内容はテキストではありません。メッセージ内のテキストを選択してもう一度お試しください。</translation>
         </message>
         <message>
-            <source>The write was sent, but verification was not completed. Please check in the original input box and press ⌘Z to cancel.</source>
-            <translation>書き込みは送信されましたが、確認が完了していません。元の入力欄を確認し、⌘Z で取り消してください。</translation>
+            <source>The write was sent, but verification was not completed. Please check in the original input box and press Ctrl+Z to cancel.</source>
+            <translation>書き込みは送信されましたが、確認が完了していません。元の入力欄を確認し、Ctrl+Z で取り消してください。</translation>
         </message>
         <message>
             <source>This selection is long, please reduce it to less than 12,000 words before performing AI operations.</source>

@@ -12,8 +12,8 @@
             <translation>선택 영역 뒤에 삽입</translation>
         </message>
         <message>
-            <source>After inserting into the selection, press ⌘Z in the original application to undo</source>
-            <translation>선택 영역 뒤에 삽입했습니다. 원래 앱에서 ⌘Z를 눌러 실행 취소할 수 있습니다</translation>
+            <source>After inserting into the selection, press Ctrl+Z in the original application to undo</source>
+            <translation>선택 영역 뒤에 삽입했습니다. 원래 앱에서 Ctrl+Z를 눌러 실행 취소할 수 있습니다</translation>
         </message>
         <message>
             <source>Can be translated, interpreted, and copied; chat messages do not provide direct replacement.</source>
@@ -60,8 +60,8 @@
             <translation>바꾸기 미리보기</translation>
         </message>
         <message>
-            <source>Replaced selection · Press ⌘Z in the original app to undo</source>
-            <translation>선택 영역을 바꿨습니다 · 원래 앱에서 ⌘Z를 눌러 실행 취소</translation>
+            <source>Replaced selection · Press Ctrl+Z in the original app to undo</source>
+            <translation>선택 영역을 바꿨습니다 · 원래 앱에서 Ctrl+Z를 눌러 실행 취소</translation>
         </message>
         <message>
             <source>Summary of excerpts</source>
@@ -88,8 +88,8 @@
             <translation>복사된 내용이 텍스트가 아닙니다. 메시지의 텍스트를 선택한 뒤 다시 시도하세요.</translation>
         </message>
         <message>
-            <source>The write was sent, but verification was not completed. Please check in the original input box and press ⌘Z to cancel.</source>
-            <translation>쓰기를 보냈지만 확인을 마치지 못했습니다. 원래 입력란을 확인하고 ⌘Z로 취소하세요.</translation>
+            <source>The write was sent, but verification was not completed. Please check in the original input box and press Ctrl+Z to cancel.</source>
+            <translation>쓰기를 보냈지만 확인을 마치지 못했습니다. 원래 입력란을 확인하고 Ctrl+Z로 취소하세요.</translation>
         </message>
         <message>
             <source>This selection is long, please reduce it to less than 12,000 words before performing AI operations.</source>

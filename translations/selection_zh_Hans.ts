@@ -12,8 +12,8 @@
             <translation>插入到选区之后</translation>
         </message>
         <message>
-            <source>After inserting into the selection, press ⌘Z in the original application to undo</source>
-            <translation>已插入到选区之后，可在原应用中按 ⌘Z 撤销</translation>
+            <source>After inserting into the selection, press Ctrl+Z in the original application to undo</source>
+            <translation>已插入到选区之后，可在原应用中按 Ctrl+Z 撤销</translation>
         </message>
         <message>
             <source>Can be translated, interpreted, and copied; chat messages do not provide direct replacement.</source>
@@ -60,8 +60,8 @@
             <translation>替换预览</translation>
         </message>
         <message>
-            <source>Replaced selection · Press ⌘Z in the original app to undo</source>
-            <translation>已替换选区 · 在原应用中按 ⌘Z 撤销</translation>
+            <source>Replaced selection · Press Ctrl+Z in the original app to undo</source>
+            <translation>已替换选区 · 在原应用中按 Ctrl+Z 撤销</translation>
         </message>
         <message>
             <source>Summary of excerpts</source>
@@ -88,8 +88,8 @@
             <translation>复制的内容不是文本，请选择消息中的文字后重试。</translation>
         </message>
         <message>
-            <source>The write was sent, but verification was not completed. Please check in the original input box and press ⌘Z to cancel.</source>
-            <translation>写入已发送，但未完成校验。请在原输入框中检查，并按 ⌘Z 撤销。</translation>
+            <source>The write was sent, but verification was not completed. Please check in the original input box and press Ctrl+Z to cancel.</source>
+            <translation>写入已发送，但未完成校验。请在原输入框中检查，并按 Ctrl+Z 撤销。</translation>
         </message>
         <message>
             <source>This selection is long, please reduce it to less than 12,000 words before performing AI operations.</source>

@@ -12,8 +12,8 @@
             <translation>插入到選取範圍之後</translation>
         </message>
         <message>
-            <source>After inserting into the selection, press ⌘Z in the original application to undo</source>
-            <translation>已插入到選取範圍之後，可在原應用程式中按 ⌘Z 還原</translation>
+            <source>After inserting into the selection, press Ctrl+Z in the original application to undo</source>
+            <translation>已插入到選取範圍之後，可在原應用程式中按 Ctrl+Z 還原</translation>
         </message>
         <message>
             <source>Can be translated, interpreted, and copied; chat messages do not provide direct replacement.</source>
@@ -60,8 +60,8 @@
             <translation>取代預覽</translation>
         </message>
         <message>
-            <source>Replaced selection · Press ⌘Z in the original app to undo</source>
-            <translation>已取代選取範圍 · 在原應用程式中按 ⌘Z 還原</translation>
+            <source>Replaced selection · Press Ctrl+Z in the original app to undo</source>
+            <translation>已取代選取範圍 · 在原應用程式中按 Ctrl+Z 還原</translation>
         </message>
         <message>
             <source>Summary of excerpts</source>
@@ -88,8 +88,8 @@
             <translation>拷貝的內容不是文字，請選取訊息中的文字後再試一次。</translation>
         </message>
         <message>
-            <source>The write was sent, but verification was not completed. Please check in the original input box and press ⌘Z to cancel.</source>
-            <translation>寫入已送出，但未完成驗證。請在原輸入框中檢查，並按 ⌘Z 還原。</translation>
+            <source>The write was sent, but verification was not completed. Please check in the original input box and press Ctrl+Z to cancel.</source>
+            <translation>寫入已送出，但未完成驗證。請在原輸入框中檢查，並按 Ctrl+Z 還原。</translation>
         </message>
         <message>
             <source>This selection is long, please reduce it to less than 12,000 words before performing AI operations.</source>

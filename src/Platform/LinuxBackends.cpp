@@ -22,6 +22,7 @@
 #include "Platform/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
+#include "Platform/SpeechSynthesizer.h"
 #include "Platform/SystemLocale.h"
 #include "Platform/TextRecognizer.h"
 #include "Util/Localization.h"
@@ -49,6 +50,7 @@ void installLinuxBackends()
     Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
     Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
     Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
+    Services::install<SpeechService>(std::make_shared<LinuxSpeechService>());
     Services::install<Screens>(std::make_shared<LinuxScreens>());
     Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
     Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),

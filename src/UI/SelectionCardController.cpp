@@ -118,18 +118,18 @@ QString SelectionCardController::polishInstruction()
 
 QString SelectionCardController::replacedMessage()
 {
-    return L("Replaced selection · Press ⌘Z in the original app to undo");
+    return L("Replaced selection · Press Ctrl+Z in the original app to undo");
 }
 
 QString SelectionCardController::insertedMessage()
 {
-    return L("After inserting into the selection, press ⌘Z in the original application to undo");
+    return L("After inserting into the selection, press Ctrl+Z in the original application to undo");
 }
 
 QString SelectionCardController::sentButUnverifiedMessage()
 {
     return L("The write was sent, but verification was not completed. Please check in the original input box and press "
-             "⌘Z to cancel.");
+             "Ctrl+Z to cancel.");
 }
 
 QString SelectionCardController::pageSummaryTitle()
