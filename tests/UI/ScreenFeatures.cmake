@@ -1,1 +1,2 @@
 veltora_add_test(tst_GlobalOverlay LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_GlobalOverlay.cpp)
+veltora_add_test(tst_VeltoActions LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_VeltoActions.cpp)
