@@ -1,7 +1,6 @@
 #include "UI/GlobalOverlayView.h"
 
 #include "Platform/Compositor.h"
-#include "Platform/FloatingWindowHints.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
@@ -43,8 +42,11 @@ QRectF wrappedBounds(const QFont& font, double width, const QString& text)
 } // namespace
 
 GlobalOverlayView::GlobalOverlayView(GlobalOverlayController& controller, QWidget* parent)
+    // Out of the window manager's hands: a managed window sits in a frame of the manager's, and
+    // the frame takes the clicks the window itself lets through. Unmanaged, it also shows on
+    // every desktop.
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                          | Qt::WindowTransparentForInput | Qt::NoDropShadowWindowHint)
+                          | Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
     , m_controller(controller)
 {
     setObjectName(QStringLiteral("globalOverlay"));
@@ -117,7 +119,6 @@ void GlobalOverlayView::labelsChanged()
     // Without a compositor an empty window would be a black screen: it shows only with labels.
     const bool visible = m_wanted && (m_composited || !rects.isEmpty());
     if (visible && !isVisible()) {
-        Platform::keepOnEveryDesktop(windowHandle());
         show();
         raise();
     } else if (!visible && isVisible()) {

@@ -37,6 +37,19 @@ class TestOverlayAtspi : public QObject {
         m_fixtureOutput += m_fixture->readAllStandardOutput();
     }
 
+    // Clicks the middle of a fixture widget with xdotool; whether the fixture saw a click of `button`.
+    bool clickReaches(const QString& widget, const QByteArray& button)
+    {
+        readFixture();
+        m_fixtureOutput.clear();
+        const QPoint centre = m_widgets.value(widget).center();
+        TestSupport::runTool(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
+        QTest::qWait(150);
+        TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        return QTest::qWaitFor([&] { readFixture(); return m_fixtureOutput.contains("clicked " + button); }, 5000);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -91,14 +104,16 @@ private Q_SLOTS:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             const auto found = std::find_if(items.cbegin(), items.cend(), [&](const Collected& item) { return item.text == it.value(); });
             QVERIFY2(found != items.cend(), qPrintable(it.value()));
+            // A check box's extents are its box and text, inside the widget's row.
             const QRect widget = m_widgets.value(it.key());
+            const QRectF near = QRectF(widget).adjusted(-3, -3, 3, 3);
             QVERIFY2(std::abs(found->rect.x() - widget.x()) <= 3 && std::abs(found->rect.y() - widget.y()) <= 3
-                         && std::abs(found->rect.width() - widget.width()) <= 3
-                         && std::abs(found->rect.height() - widget.height()) <= 3,
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4×%5, widget at %6,%7")
+                         && near.contains(found->rect)
+                         && (it.key() == QLatin1String("remember") || std::abs(found->rect.width() - widget.width()) <= 3),
+                     qPrintable(QStringLiteral("%1 at %2,%3 %4×%5, widget at %6,%7 %8×%9")
                                     .arg(it.value())
                                     .arg(found->rect.x()).arg(found->rect.y()).arg(found->rect.width()).arg(found->rect.height())
-                                    .arg(widget.x()).arg(widget.y())));
+                                    .arg(widget.x()).arg(widget.y()).arg(widget.width()).arg(widget.height())));
         }
         for (const Collected& item : std::as_const(items))
             QVERIFY2(!item.text.contains(QStringLiteral("typed by the user")), qPrintable(item.text));
@@ -107,6 +122,8 @@ private Q_SLOTS:
     // The overlay labels the window through the chat engine, and clicks go through its labels.
     void theOverlayCoversAndLetsClicksThrough()
     {
+        // Without the overlay a click reaches the fixture's button.
+        QVERIFY(clickReaches(QStringLiteral("save"), "save"));
         GlobalOverlayController& overlay = GlobalOverlayController::shared();
         overlay.start();
         QVERIFY(overlay.isRunning());
@@ -125,12 +142,7 @@ private Q_SLOTS:
         // A label sits over the button's centre; the click lands on the button all the same.
         const QPoint centre = m_widgets.value(QStringLiteral("open")).center();
         QVERIFY(view->mask().contains(view->mapFromGlobal(centre)));
-        readFixture();
-        m_fixtureOutput.clear();
-        TestSupport::runTool(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                              QStringLiteral("click"), QStringLiteral("1")});
-        QTRY_VERIFY_WITH_TIMEOUT((readFixture(), m_fixtureOutput.contains("clicked open")), 5000);
+        QVERIFY(clickReaches(QStringLiteral("open"), "open"));
 
         overlay.stop();
         QVERIFY(!view || !view->isVisible());
