@@ -151,7 +151,7 @@ const QSet<QString>& AccessibilityCapture::textRoles()
 const QSet<QString>& AccessibilityCapture::blockRoles()
 {
     static const QSet<QString> roles
-        = set({"AXGroup", "AXWebArea", "AXScrollArea", "AXList", "AXTable", "AXRow", "AXOutline", "AXToolbar",
+        = set({"AXGroup", "AXHeading", "AXWebArea", "AXScrollArea", "AXList", "AXTable", "AXRow", "AXOutline", "AXToolbar",
                "AXWindow", "AXSheet", "AXSplitGroup", "AXLayoutArea", "AXLayoutItem", "AXColumn", "AXSection",
                "AXTabGroup", "AXDisclosureTriangle"});
     return roles;

@@ -39,8 +39,8 @@ struct AXTextRange {
 // ---- end of text of the focused input ----
 
 // The value of an attribute: absent, text, number, Boolean, one element or a list of elements,
-// or a text range.
-using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, QList<AXElement>, AXTextRange>;
+// a text range, or a rectangle.
+using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, QList<AXElement>, AXTextRange, QRectF>;
 
 // Other applications' user interfaces, read and driven through the desktop's accessibility
 // interface, in the vocabulary the callers use: attributes named "AXRole", "AXSubrole",
@@ -102,6 +102,13 @@ public:
         Q_UNUSED(application);
         Q_UNUSED(seconds);
     }
+    // Whether a call since the last asking ended because its application did not answer in
+    // time; asking clears it. A walk that must stay short stops at the first one.
+    virtual bool takeTimedOut() { return false; }
+
+    // --- Screen text (the bilingual overlay). "AXFrame" is an element's rectangle on screen
+    // (points, origin at the primary screen's top-left corner, y down); "AXDescription" its
+    // description; a heading has the role "AXHeading".
 };
 
 // Typed readings of an attribute value.
@@ -137,6 +144,12 @@ inline std::optional<QList<AXElement>> elements(const AXValue& value)
 {
     if (const auto* list = std::get_if<QList<AXElement>>(&value))
         return *list;
+    return std::nullopt;
+}
+inline std::optional<QRectF> rect(const AXValue& value)
+{
+    if (const auto* r = std::get_if<QRectF>(&value))
+        return *r;
     return std::nullopt;
 }
 // A text range; anything else (a text, a number) counts as none.

@@ -1,5 +1,7 @@
 #include "Platform/FakeAccessibility.h"
 
+#include <utility>
+
 namespace Platform {
 
 std::optional<AXElement> FakeAccessibility::applicationElement(qint64 processIdentifier)
@@ -14,10 +16,19 @@ AXValue FakeAccessibility::attribute(const AXElement& element, const QString& na
 {
     ++reads;
     readLog.append(element.path + QLatin1Char(' ') + name);
+    if (timesOut && timesOut(element, name)) {
+        m_timedOut = true;
+        return {};
+    }
     const auto it = m_elements.constFind(element.path);
     if (it == m_elements.constEnd())
         return {};
     return it->value(name);
+}
+
+bool FakeAccessibility::takeTimedOut()
+{
+    return std::exchange(m_timedOut, false);
 }
 
 bool FakeAccessibility::performAction(const AXElement& element, const QString& action)

@@ -54,12 +54,16 @@ public:
     QHash<QString, double> messagingTimeouts;
     // Each attribute read as "<path> <name>", in order.
     QStringList readLog;
+    bool takeTimedOut() override;
+    // Reads for which this answers true time out: they give nothing and are reported once.
+    std::function<bool(const AXElement& element, const QString& name)> timesOut;
 
 private:
     QHash<QString, QSet<QString>> m_settable;
     QHash<QString, QRectF> m_bounds;
     QHash<QString, QHash<QString, AXValue>> m_elements;
     QHash<qint64, AXElement> m_applications;
+    bool m_timedOut = false;
 };
 
 } // namespace Platform

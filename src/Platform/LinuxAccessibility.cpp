@@ -2,6 +2,7 @@
 
 #include "Platform/LinuxAccessibilityTree.h"
 #include "Platform/LinuxAtspiCalls.h"
+#include "Platform/ScreenGeometry.h"
 
 #include <atspi/atspi.h>
 
@@ -333,6 +334,27 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
         const std::optional<QString> title = takeString(atspi_accessible_get_name(accessible, &error), error);
         return title ? AXValue{*title} : AXValue{};
     }
+    if (name == QLatin1String("AXDescription")) {
+        const std::optional<QString> description
+            = takeString(atspi_accessible_get_description(accessible, &error), error);
+        return description ? AXValue{*description} : AXValue{};
+    }
+    if (name == QLatin1String("AXFrame")) {
+        AtspiComponent* component = atspi_accessible_get_component_iface(accessible);
+        if (!component)
+            return {};
+        AtspiRect* extents = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
+        g_object_unref(component);
+        if (failed(error) || !extents) {
+            g_free(extents);
+            return {};
+        }
+        const QRectF root(extents->x, extents->y, extents->width, extents->height);
+        g_free(extents);
+        // AT-SPI answers in the root window's space, which starts elsewhere when a screen stands
+        // above or left of the primary one.
+        return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
+    }
     if (name == QLatin1String("AXIdentifier")) {
         const std::optional<QString> id = takeString(atspi_accessible_get_accessible_id(accessible, &error), error);
         return id && !id->isEmpty() ? AXValue{*id} : AXValue{};
@@ -401,6 +423,11 @@ bool LinuxAccessibility::performAction(const AXElement& element, const QString& 
     }
     g_object_unref(actions);
     return done;
+}
+
+bool LinuxAccessibility::takeTimedOut()
+{
+    return AtspiTree::onMainThread([] { return AtspiCalls::takeTimedOut(); });
 }
 
 void LinuxAccessibility::setMessagingTimeout(const AXElement& application, double seconds)

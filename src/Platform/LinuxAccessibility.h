@@ -27,6 +27,7 @@ public:
     // Tree walk. Calls may come from a worker thread: they run on the main thread, the only one
     // that uses libatspi, while the worker waits.
     void setMessagingTimeout(const AXElement& application, double seconds) override;
+    bool takeTimedOut() override;
 
     // ---- Text of the focused input (LinuxAccessibilityText.cpp) ----
     // AT-SPI has no "focused element of an application": focus events are followed and the last

@@ -370,8 +370,9 @@ QString roleFor(AtspiAccessible* accessible, int atspiRole)
     case ATSPI_ROLE_TABLE_COLUMN_HEADER:
     case ATSPI_ROLE_TABLE_ROW_HEADER:
         return QStringLiteral("AXHeaderCell");
-    case ATSPI_ROLE_PARAGRAPH:
     case ATSPI_ROLE_HEADING:
+        return QStringLiteral("AXHeading");
+    case ATSPI_ROLE_PARAGRAPH:
     case ATSPI_ROLE_SECTION:
     case ATSPI_ROLE_ARTICLE:
     case ATSPI_ROLE_BLOCK_QUOTE:

@@ -2,16 +2,31 @@
 
 #include <atspi/atspi.h>
 
+#include <utility>
+
 namespace Platform::AtspiCalls {
 
-// Frees a GError and says whether there was one.
+namespace {
+// libatspi is used on the main thread only.
+bool timedOut = false;
+} // namespace
+
 bool failed(GError*& error)
 {
     if (!error)
         return false;
+    const QString message = QString::fromUtf8(error->message).toLower();
+    if (message.contains(QLatin1String("did not receive a reply")) || message.contains(QLatin1String("timed out"))
+        || message.contains(QLatin1String("timeout")))
+        timedOut = true;
     g_error_free(error);
     error = nullptr;
     return true;
+}
+
+bool takeTimedOut()
+{
+    return std::exchange(timedOut, false);
 }
 
 // A string libatspi handed over, freed; none on an error or no string.

@@ -16,8 +16,10 @@ typedef char gchar;
 
 namespace Platform::AtspiCalls {
 
-// Frees a GError and says whether there was one.
+// Frees a GError and says whether there was one; notes a time-out for takeTimedOut().
 bool failed(GError*& error);
+// Whether a call ended by its time-out since the last asking; asking clears it.
+bool takeTimedOut();
 // A string libatspi handed over, freed; none on an error or no string.
 std::optional<QString> takeString(gchar* text, GError*& error);
 // The reference an element handle keeps on its libatspi object.

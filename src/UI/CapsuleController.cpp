@@ -10,11 +10,11 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "UI/CapsulePlacement.h"
+#include "UI/VeltoActions.h"
 #include "UI/VeltoPetPanel.h"
 #include "Util/CommandLine.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include <QGuiApplication>
@@ -56,12 +56,8 @@ private:
 CapsuleActions CapsuleActions::defaults()
 {
     CapsuleActions actions;
-    actions.contextualTranslation = [] {
-        AppState& state = AppState::shared();
-        state.setReadingMode(AppState::ReadingMode::translate);
-        state.run(TargetMonitor::shared().preferredMode(), true);
-    };
-    actions.contextualSummary = [] { AppState::shared().run(RunMode::summarize, true); };
+    actions.contextualTranslation = [] { VeltoActions::contextualTranslation(); };
+    actions.contextualSummary = [] { VeltoActions::contextualSummary(); };
     actions.openWorkbench = [] {
         if (AppDelegate* delegate = AppDelegate::shared()) {
             delegate->services().showWorkbench(std::nullopt);

@@ -25,9 +25,8 @@ class QMenu;
 class VeltoPetPanel;
 
 // The quick actions the capsule starts on the application the user works in: from the pet menu
-// and the pill's translate button, and the workbench from the menu. The workbench's quick-action
-// entry points fill them once they exist; the defaults start the same runs in the capsule
-// directly (the capsule never takes the focus, so the user's application is still in front).
+// and the pill's translate button, and the workbench from the menu. The defaults are the
+// workbench's quick-action entry points (VeltoActions); tests record them instead.
 struct CapsuleActions {
     std::function<void()> contextualTranslation;
     std::function<void()> contextualSummary;

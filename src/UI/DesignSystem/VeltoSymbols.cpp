@@ -64,8 +64,10 @@ const std::map<QString, QString>& table()
                  "qrcode.viewfinder",
                  "questionmark.circle",
                  "rectangle",
+                 "rectangle.2.swap",
                  "rectangle.on.rectangle.angled",
                  "rectangle.split.3x1",
+                 "scope",
                  "sparkles",
                  "speaker.wave.2",
                  "square.and.pencil",
@@ -74,6 +76,7 @@ const std::map<QString, QString>& table()
                  "text.viewfinder",
                  "textformat",
                  "translate",
+                 "viewfinder",
                  "xmark",
              })
             m.emplace(QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral(".svg"));
