@@ -20,6 +20,7 @@
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/NetworkSession.h"
+#include "Util/NextEventLoopTurn.h"
 #include "Util/Uuid.h"
 
 #include <QElapsedTimer>

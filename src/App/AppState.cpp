@@ -7,7 +7,7 @@
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/Async.h"
+#include "Util/NextEventLoopTurn.h"
 #include "Util/TranslateProgress.h"
 #include "Util/UserDefaults.h"
 

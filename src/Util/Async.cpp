@@ -1,8 +1,6 @@
 #include "Util/Async.h"
 
-#include <QCoreApplication>
 #include <QCoroTimer>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <cmath>
@@ -135,12 +133,3 @@ QCoro::Task<> runDeadline(std::shared_ptr<RaceState> race, double seconds, Sleep
 }
 
 } // namespace AsyncDetail
-
-bool NextEventLoopTurn::await_suspend(std::coroutine_handle<> handle) const
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
-    return true;
-}

@@ -61,15 +61,6 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 // Waits `duration`, or ends early with CancellationError when `token` is cancelled.
 QCoro::Task<> sleepFor(std::chrono::nanoseconds duration, CancelToken token);
 
-// Awaitable: resumes the awaiting coroutine from the event loop, after what was queued there
-// before (progress deliveries, say), the way a task queued on the main thread would run. Without
-// an application object it does not suspend.
-struct NextEventLoopTurn {
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) const;
-    void await_resume() const noexcept {}
-};
-
 // Waits for `reply` to finish. When `token` is cancelled first (or already is), the reply is
 // aborted and the wait throws CancellationError; otherwise it returns and the reply carries the
 // outcome, errors included (a network "operation cancelled" that our token did not cause is one

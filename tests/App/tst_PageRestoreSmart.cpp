@@ -113,7 +113,7 @@ private Q_SLOTS:
     }
 
     // A restored page stays restored although its site rule translates the site's pages by
-    // itself, until the page changes.
+    // itself, until the page is translated in place again.
     void automaticRuleWaitsAfterARestore()
     {
         QVERIFY(SiteRuleStore::setRules({SiteRule{QStringLiteral("example.com"), true, InjectStyle::replace, QString()}}));
@@ -136,11 +136,15 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(p->f.pages->ended, runsBefore);
 
-        // Another page of the site is the rule's again.
-        const QString other = QStringLiteral("https://news.example.com/other");
-        p->page->pollReply = QJsonObject{{QStringLiteral("url"), other}, {QStringLiteral("active"), false}};
+        // Translating in place again lifts the hold.
+        QVERIFY(!p->watcher.suppressed().isEmpty());
+        QVERIFY(run(RunMode::inject));
+        QVERIFY(p->watcher.suppressed().isEmpty());
+        const int afterInject = p->f.pages->ended;
+        p->page->pollReply = QJsonObject{{QStringLiteral("url"), address}, {QStringLiteral("active"), false}};
         tick();
-        QVERIFY(QTest::qWaitFor([&] { return p->f.pages->ended > runsBefore; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return p->f.pages->ended > afterInject; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !p->f.state.busy(); }, 5000));
     }
 
     // Translating again takes the held page's texts into the current target, with the configured
