@@ -1,10 +1,14 @@
 #include "App/AppPageWorkflows.h"
 
 #include "App/AppSettings.h"
+#include "App/ErrorDescription.h"
+#include "App/WebSessionWatcher.h"
 #include "Capture/BrowserScriptCapture.h"
 #include "Capture/CaptureError.h"
 #include "Capture/CaptureRouter.h"
 #include "Capture/JS.h"
+#include "Capture/NativeDOM.h"
+#include "Capture/SiteRule.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
 #include "Translate/LanguageDetector.h"
@@ -16,12 +20,16 @@
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/NetworkSession.h"
+#include "Util/NextEventLoopTurn.h"
 #include "Util/Uuid.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -279,26 +287,418 @@ QCoro::Task<> AppPageWorkflows::summarizePage(RunHandle run, RequestContext cont
     workbench.bringBack();
 }
 
-QCoro::Task<> AppPageWorkflows::injectBilingual(RunHandle, RequestContext)
+
+// ---- Translating a web page in place
+
+namespace {
+
+bool isCancellation(const std::exception_ptr& error)
 {
-    throw WorkflowUnavailableError();
-    co_return;
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
-QCoro::Task<> AppPageWorkflows::restorePage(RunHandle, RequestContext)
+QCoro::Task<> pushStatus(std::shared_ptr<const BrowserScriptCapture> capture, NativeDOM::StatusPayload status)
 {
-    throw WorkflowUnavailableError();
-    co_return;
+    const QString script = NativeDOM::updateStatus(status);
+    QCoro::Task<QString> push = capture->executeJavaScript(script, false);
+    co_await push;
 }
 
-QCoro::Task<> AppPageWorkflows::retranslate(RunHandle, RequestContext)
+// For pushes the page may rightly refuse or the run may outlive: a progress report the page has
+// moved past, or the last word of a run that is failing anyway.
+QCoro::Task<> pushStatusIgnoringFailure(std::shared_ptr<const BrowserScriptCapture> capture,
+                                        NativeDOM::StatusPayload status)
 {
-    throw WorkflowUnavailableError();
-    co_return;
+    try {
+        QCoro::Task<> push = pushStatus(capture, status);
+        co_await push;
+    } catch (...) {
+    }
 }
 
-QCoro::Task<> AppPageWorkflows::smartTranslate(RunHandle, RequestContext)
+// The page's control bar shows the run from now on: the capsule gets out of its way.
+void collapseCapsule(const RunHandle& run)
 {
-    throw WorkflowUnavailableError();
-    co_return;
+    AppState* state = run.state();
+    if (!state || !run.isCurrent() || !run.presentsInCapsule() || !state->capsuleExpanded())
+        return;
+    run.setCapsuleExpanded(false);
+    if (const auto capsule = state->seams().capsule)
+        capsule->syncSize();
+}
+
+// The reply of the reopen check when the page already shows translations of its address into
+// the target language: how many, and the address the page reports.
+struct Reopened {
+    int count = 0;
+    std::optional<QString> url;
+};
+
+std::optional<Reopened> readReopenReply(const QString& reply)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(reply.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    if (object.value(QLatin1String("reopened")) != QJsonValue(true))
+        return std::nullopt;
+    Reopened reopened;
+    const QJsonValue count = object.value(QLatin1String("count"));
+    if (count.isDouble()) {
+        const double number = count.toDouble();
+        if (number == std::trunc(number) && number >= std::numeric_limits<int>::min()
+            && number <= std::numeric_limits<int>::max())
+            reopened.count = int(number);
+    }
+    const QJsonValue url = object.value(QLatin1String("url"));
+    if (url.isString())
+        reopened.url = url.toString();
+    return reopened;
+}
+
+QString inPageNeedsBrowserMessage()
+{
+    return L("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi "
+             "or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open "
+             "the page there, or use Ctrl+Alt+T / Ctrl+Alt+O for other content.");
+}
+
+} // namespace
+
+void AppPageWorkflows::setSleeper(Sleeper sleeper)
+{
+    m_sleeper = std::move(sleeper);
+}
+
+void AppPageWorkflows::setWatcher(WebSessionWatcher* watcher)
+{
+    m_watcher = watcher;
+}
+
+WebSessionWatcher& AppPageWorkflows::watcher() const
+{
+    return m_watcher ? *m_watcher : WebSessionWatcher::shared();
+}
+
+void AppPageWorkflows::handOver(const QString& bundleID) const
+{
+    // The watcher keeps the page translated as content arrives, and an automatic site rule may
+    // act on the browser's pages again.
+    WebSessionWatcher& pages = watcher();
+    pages.insertEnabledProfile(bundleID);
+    pages.removeAllSuppressed();
+    pages.startMonitoring();
+}
+
+ProgressSink AppPageWorkflows::pageProgressSink(RunHandle run, std::shared_ptr<const BrowserScriptCapture> capture,
+                                                QString url)
+{
+    return [run, capture, url](double fraction, const QString& label) {
+        const AppState* state = run.state();
+        if (!state || !run.isCurrent() || !state->busy())
+            return;
+        run.setProgress(fraction, label);
+        NativeDOM::StatusPayload progress;
+        progress.phase = QStringLiteral("translating");
+        progress.text = Lf("Translating · Processed %1$@", label);
+        progress.url = url;
+        progress.ticket = capture->requestID;
+        progress.progressOnly = true;
+        progress.fraction = fraction;
+        // Not awaited: reports keep coming while the push is on its way.
+        QCoro::Task<> push = pushStatusIgnoringFailure(capture, progress);
+        Q_UNUSED(push);
+    };
+}
+
+QCoro::Task<> AppPageWorkflows::injectBilingual(RunHandle run, RequestContext context)
+{
+    run.begin();
+    run.setReopenedWebToolbar(false);
+    run.setWebToolbarPresented(false);
+    const TargetLanguage target =
+        TargetLanguage::find(AppSettings::shared().targetLanguageCode()).value_or(englishFallback());
+    run.setNotes({});
+    run.setErrorMessage(std::nullopt);
+
+    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    if (!browser)
+        throw CaptureError::providerUnavailable(inPageNeedsBrowserMessage());
+    run.setPhase(Phase::capturing);
+    QElapsedTimer started;
+    started.start();
+    // The request identifier is the run's ticket: the page takes collections, statuses and the
+    // apply only with it, so a newer run (or the bar's own language change) shuts this one out.
+    const auto capture = std::make_shared<const BrowserScriptCapture>(BrowserScriptCapture{*browser, Uuid::create()});
+    const QString ticket = capture->requestID;
+
+    // A page that still shows this address in this language only gets its bar back.
+    std::optional<Reopened> reopened;
+    try {
+        const QString script =
+            NativeDOM::reopenIfTranslated(target.code, AppSettings::shared().injectStyle().rawValue());
+        QCoro::Task<QString> check = capture->executeJavaScript(script, false);
+        reopened = readReopenReply(co_await check);
+    } catch (...) {
+        // A page that cannot answer is simply translated afresh.
+    }
+    if (reopened) {
+        handOver(browser->bundleID);
+        if (reopened->url)
+            run.setInjectedOnURL(reopened->url);
+        run.setReopenedWebToolbar(true);
+        run.setWebToolbarPresented(true);
+        collapseCapsule(run);
+        run.setNotes({Lf("The webpage translation control bar has been reopened (the existing %1$@ translations have "
+                         "been retained)",
+                         reopened->count)});
+        run.setLastDuration(secondsSince(started));
+        run.finish();
+        co_return;
+    }
+    context.throwIfCancelled();
+
+    const QString prepareScript =
+        NativeDOM::prepare(ticket, target.code, AppSettings::shared().injectStyle().rawValue());
+    QCoro::Task<QString> preparing = capture->executeJavaScript(prepareScript, false);
+    const QString preparedURL = co_await preparing;
+    run.setWebToolbarPresented(true);
+    collapseCapsule(run);
+    handOver(browser->bundleID);
+
+    // From here on the page shows this run in its bar, so every failure is reported there too.
+    std::exception_ptr failure;
+    CapturedPage collected;
+    CapturedPage page;
+    QString address;
+    TranslateRouter::Result result;
+    int applied = 0;
+    try {
+        const std::chrono::milliseconds waits[] = {firstRecollectionWait, secondRecollectionWait};
+        for (int collection = 1;; ++collection) {
+            QCoro::Task<CapturedPage> collecting =
+                capture->collectForInjection(blockLimit(AppSettings::shared().maxBlocks()));
+            collected = co_await collecting;
+            if (characterCount(collected) >= minimumCharacters)
+                break;
+            if (collection == maximumCollections)
+                throw CaptureError::emptyContent(browser->displayName);
+            const Sleeper sleeper = m_sleeper ? m_sleeper : Sleeper(sleepFor);
+            QCoro::Task<> wait = sleeper(waits[collection - 1], context.token);
+            co_await wait;
+        }
+
+        // No merging of short segments: the i-th translation goes back into the page's i-th segment.
+        page = AppState::applyCharacterBudget(collected, AppSettings::shared().maxChars());
+        run.setPage(page);
+        address = collected.url.value_or(QString());
+        context.throwIfCancelled();
+        run.setPhase(Phase(Phase::translating, 0));
+
+        ProviderConfig config = AppSettings::shared().providerConfig();
+        if (const std::optional<SiteRule> rule = SiteRuleStore::rule(collected.url); rule && !rule->glossary.isEmpty())
+            config.glossary = rule->glossary + QLatin1Char('\n') + config.glossary;
+
+        NativeDOM::StatusPayload translating;
+        translating.phase = QStringLiteral("translating");
+        translating.text = Lf("Translating · %1$@ segment → %2$@", page.blocks.size(), target.displayName());
+        translating.detail =
+            L("Waiting for the translation service to return, the translation will be displayed directly on the web page");
+        translating.url = address;
+        translating.ticket = ticket;
+        QCoro::Task<> announce = pushStatus(capture, translating);
+        co_await announce;
+
+        std::optional<TargetLanguage> source = AppSettings::shared().sourceLanguage();
+        if (!source)
+            source = LanguageDetector::fromHTMLLang(page.detectedLanguage);
+        const RequestContext request = context.withProgress(pageProgressSink(run, capture, address));
+        QCoro::Task<TranslateRouter::Result> translation =
+            TranslateRouter::translate(page.texts(), source, target, AppSettings::shared().providerID(),
+                                       AppSettings::shared().fallbackToApple(), config, request);
+        result = co_await translation;
+        // The router's reports are delivered from the event loop: the last ones reach the page
+        // before the applying status does, not after the run has ended.
+        co_await NextEventLoopTurn{};
+        context.throwIfCancelled();
+        run.setTranslations(result.texts);
+        run.setSourceDetected(result.sourceDetected);
+        run.setProviderUsed(result.providerUsed);
+        // The translations are page content: they stay out of the information log.
+        Log::info(QStringLiteral("inject: provider=%1 target=%2")
+                      .arg(result.providerUsed.rawValue(), AppSettings::shared().targetLanguageCode()));
+        Log::debug(QStringLiteral("inject: first=") + (result.texts.isEmpty() ? QStringLiteral("-") : result.texts.first()));
+
+        context.throwIfCancelled();
+        NativeDOM::StatusPayload applying;
+        applying.phase = QStringLiteral("applying");
+        applying.text = L("Showing translations…");
+        applying.url = address;
+        applying.ticket = ticket;
+        QCoro::Task<> announceApply = pushStatus(capture, applying);
+        co_await announceApply;
+
+        QCoro::Task<int> apply =
+            capture->applyTranslations(result.texts, AppSettings::shared().injectStyle().rawValue(), address,
+                                       std::nullopt, std::nullopt, std::nullopt, target.code);
+        applied = co_await apply;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        NativeDOM::StatusPayload last;
+        if (isCancellation(failure)) {
+            last.phase = QStringLiteral("cancelled");
+            last.text = L("Translation canceled");
+        } else {
+            last.phase = QStringLiteral("failed");
+            last.text = L("Translation failed");
+            last.detail = localizedDescription(failure);
+        }
+        last.url = preparedURL;
+        last.ticket = ticket;
+        QCoro::Task<> report = pushStatusIgnoringFailure(capture, last);
+        co_await report;
+        std::rethrow_exception(failure);
+    }
+
+    handOver(browser->bundleID);
+    run.setInjectedOnURL(collected.url);
+    run.setNotes(QStringList{Lf("Injected %1$@ / %2$@ segment translation", applied, page.blocks.size())}
+                 + result.notes);
+    run.setLastDuration(secondsSince(started));
+    run.finish();
+}
+
+// ---- Restoring, translating again, choosing the route
+
+QCoro::Task<> AppPageWorkflows::restorePage(RunHandle run, RequestContext context)
+{
+    Q_UNUSED(context);
+    run.begin();
+    try {
+        QCoro::Task<> steps = restoreSteps(run);
+        co_await steps;
+    } catch (...) {
+        run.finish();
+        throw;
+    }
+    run.finish();
+}
+
+QCoro::Task<> AppPageWorkflows::restoreSteps(RunHandle run)
+{
+    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    if (!browser)
+        throw CaptureError::providerUnavailable(L("No scriptable browser detected and cannot be restored."));
+    const BrowserScriptCapture capture{*browser, Uuid::create()};
+    // Only the current page is held back from its automatic site rule; the watcher keeps polling.
+    watcher().stop();
+
+    // The script always runs twice; only the second run's failure ends the restore.
+    try {
+        QCoro::Task<QString> first = capture.executeJavaScript(NativeDOM::restore(), false);
+        co_await first;
+    } catch (...) {
+    }
+    QCoro::Task<QString> second = capture.executeJavaScript(NativeDOM::restore(), false);
+    co_await second;
+
+    run.setInjectedOnURL(std::nullopt);
+    run.setTranslations({});
+    run.setNotes({L("Original page restored")});
+}
+
+QCoro::Task<> AppPageWorkflows::retranslate(RunHandle run, RequestContext context)
+{
+    const AppState* state = run.state();
+    if (!state || !state->page()) {
+        QCoro::Task<> translating = translatePage(run, std::nullopt, context);
+        co_await translating;
+        co_return;
+    }
+    run.begin();
+    run.setNotes({});
+    run.setErrorMessage(std::nullopt);
+    run.setPhase(Phase(Phase::translating, 0));
+    QElapsedTimer started;
+    started.start();
+
+    // The held page keeps the blocks it was captured with, so exactly the same texts go out again.
+    const CapturedPage page = *state->page();
+    const AppSettings& settings = AppSettings::shared();
+    std::optional<TargetLanguage> source = settings.sourceLanguage();
+    if (!source)
+        source = LanguageDetector::fromHTMLLang(page.detectedLanguage);
+    const TargetLanguage target = TargetLanguage::find(settings.targetLanguageCode()).value_or(englishFallback());
+    QCoro::Task<TranslateRouter::Result> translation =
+        TranslateRouter::translate(page.texts(), source, target, settings.providerID(), settings.fallbackToApple(),
+                                   settings.providerConfig(), context);
+    const TranslateRouter::Result result = co_await translation;
+    context.throwIfCancelled();
+
+    run.setTranslations(result.texts);
+    run.setSourceDetected(result.sourceDetected);
+    run.setProviderUsed(result.providerUsed);
+    run.setNotes(result.notes + AppState::buildNotes(page));
+    run.setLastDuration(secondsSince(started));
+    run.finish();
+}
+
+QCoro::Task<> AppPageWorkflows::smartTranslate(RunHandle run, RequestContext context)
+{
+    if (const AppState* state = run.state(); state && state->readingMode() == AppState::ReadingMode::summarize) {
+        QCoro::Task<> summarizing = summarizePage(run, context);
+        co_await summarizing;
+        co_return;
+    }
+
+    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    const std::optional<CaptureRouter::FrontApp> front = CaptureRouter::frontApp();
+    Log::info(QStringLiteral("smart: front=") + (front ? front->name : QStringLiteral("-"))
+              + QStringLiteral(" targetBrowser=") + (browser ? browser->displayName : QStringLiteral("nil")));
+    if (!browser) {
+        QCoro::Task<> translating = translatePage(run, std::nullopt, context);
+        co_await translating;
+        co_return;
+    }
+
+    std::optional<CaptureError> inPageFailure;
+    try {
+        QCoro::Task<> injecting = injectBilingual(run, context);
+        co_await injecting;
+        co_return;
+    } catch (const CaptureError& error) {
+        inPageFailure = error;
+    }
+
+    Log::info(QStringLiteral("smart inject failed: ") + Graphemes::prefix(inPageFailure->description(), 100));
+    QString note;
+    switch (inPageFailure->kind()) {
+    case CaptureError::Kind::emptyContent:
+        note = Lf("The text of the page \"%1$@\" is in the canvas/virtual layer (such as Feishu Documents, Notion) and "
+                  "cannot be directly displayed on the web page. It has been extracted and displayed.",
+                  inPageFailure->message());
+        break;
+    case CaptureError::Kind::providerUnavailable:
+        note = Lf("Web page direct export is not available: %1$@ has been changed to extracted display.",
+                  inPageFailure->message());
+        break;
+    default:
+        // Scripting switched off, a missing permission or no target: extracting the page instead
+        // would hide what the user has to change.
+        throw *inPageFailure;
+    }
+
+    QCoro::Task<> fallback = translatePage(run, std::nullopt, context);
+    co_await fallback;
+    if (const AppState* state = run.state())
+        run.setNotes(QStringList{note} + state->notes());
 }

@@ -7,6 +7,7 @@
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/NextEventLoopTurn.h"
 #include "Util/TranslateProgress.h"
 #include "Util/UserDefaults.h"
 
@@ -18,21 +19,6 @@
 #include <coroutine>
 
 namespace {
-
-// Resumes the awaiting coroutine from the event loop, so a run's task starts after run() has
-// returned, the way a task queued on the main thread would.
-struct NextEventLoopTurn {
-    bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<> handle) const
-    {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return false;
-        QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
-        return true;
-    }
-    void await_resume() const noexcept {}
-};
 
 QString entryTitle(RunMode mode)
 {

@@ -78,6 +78,14 @@ void RunHandle::setLastDuration(const std::optional<double>& seconds) const
         m_state->setLastDuration(seconds);
 }
 
+void RunHandle::setProgress(double fraction, const QString& label) const
+{
+    if (!isCurrent())
+        return;
+    m_state->setProgressFraction(fraction);
+    m_state->setProgressLabel(label);
+}
+
 void RunHandle::setReadingMode(AppState::ReadingMode mode) const
 {
     if (isCurrent())

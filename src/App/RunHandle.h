@@ -36,6 +36,8 @@ public:
     void setErrorMessage(const std::optional<QString>& message) const;
     void setInjectedOnURL(const std::optional<QString>& url) const;
     void setLastDuration(const std::optional<double>& seconds) const;
+    // The progress bar of a run whose progress goes elsewhere than the run state's own sink.
+    void setProgress(double fraction, const QString& label) const;
     void setReadingMode(AppState::ReadingMode mode) const;
     void setCapsuleExpanded(bool expanded) const;
     void setSummary(const std::optional<QString>& summary) const;

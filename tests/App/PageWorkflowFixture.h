@@ -47,33 +47,55 @@ public:
     void bringBackKeyAndActive() override { calls.append(QStringLiteral("bringBack")); }
 };
 
-// The real workflows, counting the calls that have ended (returned or thrown): a cancelled run
-// ends after the dispatcher has already moved on.
+// The real workflows, counting the calls that have ended (returned or thrown) and keeping the
+// error of the last one that threw: a cancelled run ends after the dispatcher has already moved on.
 class CountingWorkflows final : public PageWorkflows {
 public:
     AppPageWorkflows real;
     int ended = 0;
+    std::exception_ptr lastError;
 
     QCoro::Task<> translatePage(RunHandle run, std::optional<CaptureKind> kind, RequestContext context) override
     {
-        const Ending ending{ended};
-        co_await real.translatePage(run, kind, context);
+        return counted(real.translatePage(run, kind, context));
     }
     QCoro::Task<> summarizePage(RunHandle run, RequestContext context) override
     {
-        const Ending ending{ended};
-        co_await real.summarizePage(run, context);
+        return counted(real.summarizePage(run, context));
     }
-    QCoro::Task<> injectBilingual(RunHandle run, RequestContext context) override { return real.injectBilingual(run, context); }
-    QCoro::Task<> restorePage(RunHandle run, RequestContext context) override { return real.restorePage(run, context); }
-    QCoro::Task<> retranslate(RunHandle run, RequestContext context) override { return real.retranslate(run, context); }
-    QCoro::Task<> smartTranslate(RunHandle run, RequestContext context) override { return real.smartTranslate(run, context); }
+    QCoro::Task<> injectBilingual(RunHandle run, RequestContext context) override
+    {
+        return counted(real.injectBilingual(run, context));
+    }
+    QCoro::Task<> restorePage(RunHandle run, RequestContext context) override
+    {
+        return counted(real.restorePage(run, context));
+    }
+    QCoro::Task<> retranslate(RunHandle run, RequestContext context) override
+    {
+        return counted(real.retranslate(run, context));
+    }
+    QCoro::Task<> smartTranslate(RunHandle run, RequestContext context) override
+    {
+        return counted(real.smartTranslate(run, context));
+    }
 
 private:
     struct Ending {
         int& count;
         ~Ending() { ++count; }
     };
+    QCoro::Task<> counted(QCoro::Task<> workflow)
+    {
+        const Ending ending{ended};
+        lastError = nullptr;
+        try {
+            co_await workflow;
+        } catch (...) {
+            lastError = std::current_exception();
+            throw;
+        }
+    }
 };
 
 // The capture methods as the test scripts them: each answers with `page` (its kind set to the
