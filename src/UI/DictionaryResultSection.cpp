@@ -46,9 +46,10 @@ DictionaryResultSection::DictionaryResultSection(std::optional<DictionaryEntry> 
     header->setSpacing(6);
     header->addWidget(new Symbol(QStringLiteral("character.book.closed.fill"), SystemTextStyles::caption(),
                                  VeltoTheme::accent()));
-    header->addWidget(new Text(L("Dictionary definition"),
-                               SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium),
-                               VeltoTheme::accent()));
+    auto* title = new Text(L("Dictionary definition"), SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium),
+                           VeltoTheme::accent());
+    title->setWordWrap(false);
+    header->addWidget(title);
     header->addStretch(1);
     if (m_entry) {
         QWidget* source = tag(m_entry->sourceLabel, SystemTextStyles::caption2(), secondary(), primary(), 0.06, 1000);
@@ -176,6 +177,7 @@ QWidget* DictionaryResultSection::makeEntryCard(const DictionaryEntry& entry)
         scroller->setWidgetResizable(true);
         scroller->setAutoFillBackground(false);
         scroller->viewport()->setAutoFillBackground(false);
+        scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto* chips = new QWidget;
         chips->setAutoFillBackground(false);
         auto* chipRow = new QHBoxLayout(chips);

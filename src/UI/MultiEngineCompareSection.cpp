@@ -28,10 +28,10 @@ MultiEngineCompareSection::MultiEngineCompareSection(QList<EngineComparisonItem>
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(new Symbol(QStringLiteral("rectangle.split.3x1"), SystemTextStyles::caption(), VeltoTheme::accent()));
-    header->addWidget(new Text(L("Multi-engine parallel comparison"),
-                               SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium),
-                               VeltoTheme::accent()),
-                      1);
+    auto* title = new Text(L("Multi-engine parallel comparison"),
+                           SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium), VeltoTheme::accent());
+    title->setWordWrap(false);
+    header->addWidget(title, 1);
     column->addLayout(header);
 
     for (const EngineComparisonItem& item : m_items)

@@ -17,6 +17,7 @@
 #include "Util/Localization.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -57,6 +58,17 @@ QPushButton* linkButton(const QFont& font, QWidget* owner)
     palette.setColor(QPalette::ButtonText, VeltoTheme::accent().resolve(owner));
     button->setPalette(palette);
     return button;
+}
+
+// Link colours follow the appearance the card is drawn in now.
+void tintLink(QPushButton* button)
+{
+    const QColor accent = VeltoTheme::accent().resolve(button);
+    if (button->palette().color(QPalette::ButtonText) == accent)
+        return;
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, accent);
+    button->setPalette(palette);
 }
 
 QWidget* wrapped(QLayout* layout)
@@ -389,6 +401,8 @@ QWidget* SelectionCardView::makeBody()
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(body);
+    m_scroll->viewport()->installEventFilter(this);
+    body->installEventFilter(this);
     // The panel's size is the user's and the placement's; the body scrolls rather than asking.
     m_scroll->setMinimumSize(0, 0);
     m_scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -463,6 +477,26 @@ QWidget* SelectionCardView::makeFooter()
     stack->addWidget(m_writeRow);
     outer->addWidget(m_footerStack);
     return m_footer;
+}
+
+bool SelectionCardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        || (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest))
+        fitBody();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SelectionCardView::fitBody()
+{
+    QWidget* body = m_scroll->widget();
+    QLayout* layout = body->layout();
+    const int width = m_scroll->viewport()->width();
+    if (!layout || width <= 0)
+        return;
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    if (body->minimumHeight() != height)
+        body->setMinimumHeight(height);
 }
 
 // ---- Following the model ----
@@ -546,6 +580,8 @@ void SelectionCardView::refresh()
     const bool ready = m.conversationReady();
 
     refreshHeader();
+    for (QPushButton* link : {m_pageSourceButton, m_expandSource, m_editButton})
+        tintLink(link);
 
     // Language row.
     m_targetDescription->setFullText(m.targetDescription());

@@ -104,7 +104,13 @@ Q_SIGNALS:
     // The explain button was pressed; the card's explanation is not part of this view.
     void explainRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Keeps the body at the height its wrapped texts need at the viewport's width, so the scroll
+    // area scrolls it instead of squeezing it.
+    void fitBody();
     QWidget* makeHeader();
     QWidget* makeLanguageRow();
     QWidget* makeBody();

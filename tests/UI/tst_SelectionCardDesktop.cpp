@@ -7,6 +7,7 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Platform/SpeechSynthesizer.h"
+#include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/SelectionCardPanel.h"
@@ -71,7 +72,8 @@ class TestSelectionCardDesktop : public QObject {
         VeltoFocusablePanel* panel = m_panel->panel();
         for (const auto appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {
             VeltoTheme::setForcedAppearance(panel, appearance);
-            QCoreApplication::processEvents();
+            // Sections made a moment ago lay themselves out over a few turns of the event loop.
+            QTest::qWait(150);
             const QImage image = panel->grab().toImage();
             QVERIFY(!image.isNull());
             const QString suffix = appearance == VeltoTheme::Appearance::Light ? QStringLiteral("light") : QStringLiteral("dark");
@@ -141,10 +143,12 @@ private Q_SLOTS:
         QVERIFY(m_panel->isVisible());
         QTest::qWait(300);
         QCOMPARE(activeWindow(), m_editorWindow);
-        const QString state = QString::fromLatin1(runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel->winId()),
-                                                                                     QStringLiteral("_NET_WM_STATE")}));
-        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_STICKY")), qPrintable(state));
-        QVERIFY2(state.contains(QStringLiteral("_NET_WM_STATE_ABOVE")), qPrintable(state));
+        const QString props = QString::fromLatin1(runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel->winId()),
+                                                                                     QStringLiteral("_NET_WM_STATE"),
+                                                                                     QStringLiteral("_NET_WM_DESKTOP")}));
+        QVERIFY2(props.contains(QStringLiteral("_NET_WM_STATE_ABOVE")), qPrintable(props));
+        // openbox keeps an omnipresent window on desktop 0xFFFFFFFF rather than listing it sticky.
+        QVERIFY2(props.contains(QStringLiteral("_NET_WM_DESKTOP(CARDINAL) = 4294967295")), qPrintable(props));
 
         // The card outside clicks and application switches close, unless it is pinned.
         card().dismissIfUnpinned();
@@ -187,6 +191,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_panel->panel()));
         QVERIFY(m_panel->view()->dictionarySection());
         QVERIFY(m_panel->view()->comparisonSection());
+        // Tall enough to show the entry and the comparison without scrolling.
+        m_panel->panel()->resize(460, 790);
         keepPictures(QStringLiteral("translate-done"));
 
         card().perform(snapshotOf(QStringLiteral("Photosynthesis turns light into chemical energy.")), SelectionAction::explain);
