@@ -13,6 +13,8 @@
 #include "Translate/TranslationCache.h"
 #include "UI/CapsuleController.h"
 #include "UI/ContextResultController.h"
+#include "UI/SelectionCardController.h"
+#include "UI/SelectionCardPanel.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -179,6 +181,9 @@ void AppDelegate::applicationDidFinishLaunching()
         AppState::shared().seams().contextResult =
             std::shared_ptr<ContextResultPresenter>(&ContextResultController::shared(), [](ContextResultPresenter*) {});
     }
+    if (!SelectionCardController::shared().panel())
+        SelectionCardController::shared().setPresenter(
+            std::make_shared<SelectionCardPanel>(SelectionCardController::shared()));
     if (m_services.loadTranslationCache)
         m_services.loadTranslationCache();
     installTranslationBridgeWindow();

@@ -14,18 +14,22 @@ struct DictionaryEntry {
         QString partOfSpeech;
         QStringList meanings;
 
+        // The identity lists use: the part of speech, "|", and the meanings joined by ";".
+        QString id() const { return partOfSpeech + QLatin1Char('|') + meanings.join(QLatin1Char(';')); }
         bool operator==(const Definition&) const = default;
     };
     struct Phrase {
         QString phrase;
         QString meaning;
 
+        QString id() const { return phrase; }
         bool operator==(const Phrase&) const = default;
     };
     struct Example {
         QString source; // a sentence in the word's language
         QString translation;
 
+        QString id() const { return source; }
         bool operator==(const Example&) const = default;
     };
 

@@ -7,6 +7,8 @@
 #include "App/TranslationHistoryStore.h"
 #include "Capture/CaptureError.h"
 #include "Capture/SelectionWritingSession.h"
+#include "Platform/Services.h"
+#include "Platform/SpeechSynthesizer.h"
 #include "Translate/DictionaryLookup.h"
 #include "Translate/OpenAICompatibleProvider.h"
 #include "UI/OfficeReadingController.h"
@@ -17,6 +19,7 @@
 
 #include <QNetworkAccessManager>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -66,6 +69,28 @@ QCoro::Task<QString> RouterCardEngine::aiAction(QString action, QString text, st
     const OpenAICompatibleProvider engine(NetworkSession::shared());
     QCoro::Task<QString> answer = engine.aiAction(action, text, question, config, onDelta, context);
     co_return co_await answer;
+}
+
+bool RouterCardEngine::isConfigured(ProviderID id, const ProviderConfig& config)
+{
+    const std::shared_ptr<const TranslateProvider> engine = TranslateRouter::provider(id);
+    return engine && engine->isConfigured(config);
+}
+
+QCoro::Task<QString> RouterCardEngine::translateSingle(ProviderID id, QString text,
+                                                       std::optional<TargetLanguage> source, TargetLanguage target,
+                                                       ProviderConfig config, RequestContext context)
+{
+    QCoro::Task<QString> translating = TranslateRouter::translateSingle(id, text, source, target, config, context);
+    co_return co_await translating;
+}
+
+QCoro::Task<DictionaryEntry> RouterCardEngine::lookUpWord(QString word, TargetLanguage target, ProviderConfig config,
+                                                          RequestContext context)
+{
+    QCoro::Task<DictionaryEntry> looking
+        = DictionaryLookup::lookup(word, target, config, NetworkSession::shared(), context);
+    co_return co_await looking;
 }
 
 // ---- Task slots ----
@@ -151,6 +176,11 @@ SelectionCardController::SelectionCardController(QObject* parent)
     , m_readingBar(&OfficeReadingController::shared())
     , m_status(&QuickActionStatus::shared())
 {
+    m_sideLookups.lookUpWord = [this](std::shared_ptr<SelectionCardModel> card, QString, TargetLanguage target,
+                                      ProviderConfig config, QUuid generation) {
+        startDictionaryLookup(card, target, config, generation);
+    };
+    m_sideLookups.compareEngines = [this](std::shared_ptr<SelectionCardModel> card) { runMultiEngineCompare(card); };
 }
 
 SelectionCardController::~SelectionCardController()
@@ -342,6 +372,183 @@ void SelectionCardController::showAgain()
     } else if (m_panel) {
         m_panel->orderFront();
     }
+}
+
+void SelectionCardController::dismissIfUnpinned()
+{
+    if (m_embedded)
+        return;
+    if (m_activeModel && m_activeModel->isPinned())
+        return;
+    hide();
+}
+
+QRectF SelectionCardController::clamped(const QRectF& rect, const QRectF& bounds)
+{
+    const double width = std::min(bounds.width(), rect.width());
+    const double height = std::min(bounds.height(), rect.height());
+    const double x = std::min(bounds.x() + bounds.width() - width, std::max(rect.x(), bounds.x()));
+    const double y = std::min(bounds.y() + bounds.height() - height, std::max(rect.y(), bounds.y()));
+    return {x, y, width, height};
+}
+
+QString SelectionCardController::comparisonRowName()
+{
+    return L("LLM");
+}
+
+void SelectionCardController::speak(const QString& text, std::optional<QString> languageCode)
+{
+    auto* service = Platform::Services::get<Platform::SpeechService>();
+    if (!service) {
+        Log::warn(QStringLiteral("result card: no speech service to read aloud with"));
+        return;
+    }
+    if (!m_synthesizer)
+        m_synthesizer = service->createSynthesizer();
+    const QString language = languageCode.value_or(AppSettings::shared().targetLanguageCode());
+    const std::optional<Platform::SpeechVoice> voice = service->voiceForLanguage(language);
+    m_synthesizer->stop();
+    m_synthesizer->speak(text, voice);
+}
+
+// ---- Engine comparison ----
+
+void SelectionCardController::toggleMultiEngineCompare(const std::shared_ptr<SelectionCardModel>& card)
+{
+    if (!card || card != m_activeModel)
+        return;
+    card->setShowMultiEngine(!card->showMultiEngine());
+    if (!card->showMultiEngine())
+        return;
+    if (card->engineComparisons().isEmpty())
+        runMultiEngineCompare(card);
+    card->setIsPinned(true);
+}
+
+void SelectionCardController::runMultiEngineCompare(const std::shared_ptr<SelectionCardModel>& card)
+{
+    if (!card || card != m_activeModel)
+        return;
+    if (card->operation() != SelectionAction::translate && card->operation() != SelectionAction::replace)
+        return;
+    compareTask.cancel();
+
+    AppSettings& settings = AppSettings::shared();
+    const ProviderConfig config = settings.providerConfig();
+    const TargetLanguage target = firstKnown({card->targetLanguageCode(), settings.targetLanguageCode()});
+    const std::optional<TargetLanguage> source = settings.sourceLanguage();
+
+    EngineComparisonItem row{ProviderID::openAI, comparisonRowName(), EngineComparisonItem::State::loading()};
+    // A finished card already holds the chat engine's answer: asking again would only cost.
+    if (card->state() == SelectionCardModel::State::done && !card->translation().isEmpty())
+        row.state = EngineComparisonItem::State::done(card->translation());
+    else if (!m_engine->isConfigured(row.id, config))
+        row.state = EngineComparisonItem::State::unconfigured();
+    const QList<EngineComparisonItem> rows{row};
+    card->setEngineComparisons(rows);
+
+    CancelToken cancel;
+    std::vector<QCoro::Task<>> children;
+    for (const EngineComparisonItem& item : rows) {
+        if (item.state.kind() != EngineComparisonItem::State::Kind::loading)
+            continue;
+        children.push_back(compareRow(QPointer(this), card, m_engine, item.id, card->source(), source, target, config,
+                                   card->generation(), cancel));
+    }
+    if (children.empty())
+        return;
+    compareTask.start(cancel, compareRows(std::move(children)));
+}
+
+QCoro::Task<> SelectionCardController::compareRows(std::vector<QCoro::Task<>> rows)
+{
+    // Each row applies its own result when its engine answers, so awaiting them in row order
+    // still shows them in the order they finish.
+    for (QCoro::Task<>& row : rows)
+        co_await row;
+}
+
+QCoro::Task<> SelectionCardController::compareRow(QPointer<SelectionCardController> self,
+                                                  std::weak_ptr<SelectionCardModel> weakCard,
+                                                  std::shared_ptr<SelectionCardEngine> engine, ProviderID id,
+                                                  QString text, std::optional<TargetLanguage> source,
+                                                  TargetLanguage target, ProviderConfig config, QUuid generation,
+                                                  CancelToken cancel)
+{
+    EngineComparisonItem::State state = EngineComparisonItem::State::loading();
+    try {
+        QCoro::Task<QString> translating
+            = engine->translateSingle(id, text, source, target, config, RequestContext{cancel, {}});
+        const QString translated = co_await translating;
+        state = EngineComparisonItem::State::done(translated);
+    } catch (const CancellationError&) {
+        co_return;
+    } catch (...) {
+        state = EngineComparisonItem::State::failed(localizedDescription(std::current_exception()));
+    }
+    const std::shared_ptr<SelectionCardModel> card = weakCard.lock();
+    if (!self || !self->applies(card, generation, cancel))
+        co_return;
+    QList<EngineComparisonItem> rows = card->engineComparisons();
+    for (EngineComparisonItem& row : rows) {
+        if (row.id == id) {
+            row.state = state;
+            card->setEngineComparisons(rows);
+            co_return;
+        }
+    }
+}
+
+void SelectionCardController::adoptComparison(const QString& text, const std::shared_ptr<SelectionCardModel>& card)
+{
+    if (!card || card != m_activeModel || card->writing() || card->didWrite())
+        return;
+    card->setTranslation(text);
+    card->setState(SelectionCardModel::State::done);
+    card->setIsPinned(true);
+}
+
+// ---- Dictionary ----
+
+void SelectionCardController::startDictionaryLookup(const std::shared_ptr<SelectionCardModel>& card,
+                                                    const TargetLanguage& target, const ProviderConfig& config,
+                                                    const QUuid& generation)
+{
+    if (!card)
+        return;
+    dictionaryTask.cancel();
+    card->setDictionaryLoading(true);
+    const QString word = card->source().trimmed();
+    CancelToken cancel;
+    dictionaryTask.start(cancel, lookUp(QPointer(this), card, m_engine, word, target, config, generation, cancel));
+}
+
+QCoro::Task<> SelectionCardController::lookUp(QPointer<SelectionCardController> self,
+                                              std::weak_ptr<SelectionCardModel> weakCard,
+                                              std::shared_ptr<SelectionCardEngine> engine, QString word,
+                                              TargetLanguage target, ProviderConfig config, QUuid generation,
+                                              CancelToken cancel)
+{
+    bool failed = false;
+    DictionaryEntry entry;
+    try {
+        QCoro::Task<DictionaryEntry> looking = engine->lookUpWord(word, target, config, RequestContext{cancel, {}});
+        entry = co_await looking;
+    } catch (...) {
+        failed = true;
+    }
+    const std::shared_ptr<SelectionCardModel> card = weakCard.lock();
+    if (failed) {
+        // No message: the section just goes away and the translation stands on its own.
+        if (self && self->isCurrent(card, generation))
+            card->setDictionaryLoading(false);
+        co_return;
+    }
+    if (!self || !self->applies(card, generation, cancel))
+        co_return;
+    card->setDictionaryEntry(entry);
+    card->setDictionaryLoading(false);
 }
 
 SelectionCardEngine::DeltaHandler SelectionCardController::streamInto(const std::shared_ptr<SelectionCardModel>& card,

@@ -6,6 +6,7 @@
 #include "Capture/SelectionAction.h"
 #include "Capture/SelectionSnapshot.h"
 #include "Capture/WriteBackMode.h"
+#include "Translate/DictionaryEntry.h"
 #include "Translate/ChatEndpointClient.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
@@ -15,6 +16,7 @@
 #include "Util/RequestContext.h"
 
 #include <QCoroTask>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -23,7 +25,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+
+namespace Platform {
+class SpeechSynthesizer;
+}
 
 // The floating panel that shows the active card, as the card controller drives it. Implemented
 // by the card's panel; the controller never reaches the window otherwise.
@@ -55,6 +62,15 @@ public:
                                            DeltaHandler onDelta, RequestContext context) = 0;
     virtual QCoro::Task<QString> aiAction(QString action, QString text, std::optional<QString> question,
                                           ProviderConfig config, DeltaHandler onDelta, RequestContext context) = 0;
+    // Whether the engine `id` has what it needs in `config` to be asked.
+    virtual bool isConfigured(ProviderID id, const ProviderConfig& config) = 0;
+    // One text through the engine of a comparison row.
+    virtual QCoro::Task<QString> translateSingle(ProviderID id, QString text, std::optional<TargetLanguage> source,
+                                                 TargetLanguage target, ProviderConfig config,
+                                                 RequestContext context) = 0;
+    // The dictionary entry of a word or short phrase, explained in `target`.
+    virtual QCoro::Task<DictionaryEntry> lookUpWord(QString word, TargetLanguage target, ProviderConfig config,
+                                                    RequestContext context) = 0;
 };
 
 // The application's engines: TranslateRouter, and a chat engine made for each request on the
@@ -68,6 +84,11 @@ public:
                                    RequestContext context) override;
     QCoro::Task<QString> aiAction(QString action, QString text, std::optional<QString> question, ProviderConfig config,
                                   DeltaHandler onDelta, RequestContext context) override;
+    bool isConfigured(ProviderID id, const ProviderConfig& config) override;
+    QCoro::Task<QString> translateSingle(ProviderID id, QString text, std::optional<TargetLanguage> source,
+                                         TargetLanguage target, ProviderConfig config, RequestContext context) override;
+    QCoro::Task<DictionaryEntry> lookUpWord(QString word, TargetLanguage target, ProviderConfig config,
+                                            RequestContext context) override;
 };
 
 // The result card: the one controller that opens a card for a selection and an action, runs it,
@@ -144,6 +165,35 @@ public:
     // Writes the text into the active card's source through its write session, once.
     void write(const QString& text, WriteBackMode mode);
 
+    // Closes the card unless the reading bar holds it or the user pinned it: another application
+    // became active, or the user clicked outside the program's windows.
+    void dismissIfUnpinned();
+
+    // Shows or hides the engine comparison of the active card; the first showing builds and
+    // runs it, and pins the card while the user compares.
+    void toggleMultiEngineCompare(const std::shared_ptr<SelectionCardModel>& card);
+    // Rebuilds the comparison rows of the active translate or replace card and translates the
+    // rows that need it, replacing a comparison that still runs. Each row takes its result as
+    // its engine finishes.
+    void runMultiEngineCompare(const std::shared_ptr<SelectionCardModel>& card);
+    // Makes a comparison row's text the active card's result, unless the card writes or wrote.
+    void adoptComparison(const QString& text, const std::shared_ptr<SelectionCardModel>& card);
+    // Looks the card's text up in the dictionary for the run of `generation`; a failure only
+    // ends the loading state.
+    void startDictionaryLookup(const std::shared_ptr<SelectionCardModel>& card, const TargetLanguage& target,
+                               const ProviderConfig& config, const QUuid& generation);
+
+    // Reads `text` aloud in the voice for `languageCode`, or for the preferred target language
+    // without one, or in the default voice when there is none for it; cuts off what the card was
+    // saying before.
+    void speak(const QString& text, std::optional<QString> languageCode);
+
+    // `rect` moved, and shrunk where it must be, to lie inside `bounds` (any y direction).
+    static QRectF clamped(const QRectF& rect, const QRectF& bounds);
+
+    // The name of the comparison's one row, the chat engine.
+    static QString comparisonRowName();
+
     // Whether a run of `card` that started with `generation` may still touch it.
     bool isCurrent(const std::shared_ptr<SelectionCardModel>& card, const QUuid& generation) const;
 
@@ -170,6 +220,14 @@ private:
                                  QUuid token, QUuid generation, CancelToken cancel);
     static QCoro::Task<> executeCustom(QPointer<SelectionCardController> self, std::shared_ptr<SelectionCardModel> card,
                                        QString prompt, QUuid token, QUuid generation, CancelToken cancel);
+    static QCoro::Task<> compareRow(QPointer<SelectionCardController> self, std::weak_ptr<SelectionCardModel> card,
+                                    std::shared_ptr<SelectionCardEngine> engine, ProviderID id, QString text,
+                                    std::optional<TargetLanguage> source, TargetLanguage target, ProviderConfig config,
+                                    QUuid generation, CancelToken cancel);
+    static QCoro::Task<> compareRows(std::vector<QCoro::Task<>> rows);
+    static QCoro::Task<> lookUp(QPointer<SelectionCardController> self, std::weak_ptr<SelectionCardModel> card,
+                                std::shared_ptr<SelectionCardEngine> engine, QString word, TargetLanguage target,
+                                ProviderConfig config, QUuid generation, CancelToken cancel);
     static QCoro::Task<> runWrite(QPointer<SelectionCardController> self, std::shared_ptr<SelectionCardModel> card,
                                   std::shared_ptr<SelectionWritingSession> session, QString text, WriteBackMode mode);
 
@@ -200,4 +258,5 @@ private:
     std::optional<QUuid> m_statusToken;
     std::shared_ptr<SelectionWritingSession> m_writeSession;
     std::optional<QCoro::Task<>> m_writeTask;
+    std::unique_ptr<Platform::SpeechSynthesizer> m_synthesizer;
 };

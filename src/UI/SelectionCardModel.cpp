@@ -204,3 +204,23 @@ void SelectionCardModel::setGeneration(QUuid value)
     m_generation = value;
     Q_EMIT generationChanged();
 }
+
+QString SelectionCardModel::explanationFailedPrefix()
+{
+    return L("Explanation failed:");
+}
+
+QString SelectionCardModel::conversationBaseAnswer() const
+{
+    if (m_operation == SelectionAction::explain || m_operation == SelectionAction::summarize)
+        return m_translation;
+    return m_explanation.value_or(QString());
+}
+
+bool SelectionCardModel::conversationReady() const
+{
+    if (m_state != State::done || m_explaining)
+        return false;
+    const QString base = conversationBaseAnswer().trimmed();
+    return !base.isEmpty() && !base.startsWith(explanationFailedPrefix());
+}

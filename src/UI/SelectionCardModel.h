@@ -128,6 +128,15 @@ public:
     QUuid generation() const { return m_generation; }
     void setGeneration(QUuid value);
 
+    // The answer a follow-up question continues from: the main answer of explain and summarize
+    // cards (custom actions run as explain), the explanation of every other card.
+    QString conversationBaseAnswer() const;
+    // The card can take follow-up questions: it is done, its base answer has text that is not a
+    // failed explanation, and no explanation is streaming.
+    bool conversationReady() const;
+    // How a failed explanation's text begins.
+    static QString explanationFailedPrefix();
+
 Q_SIGNALS:
     void isPinnedChanged();
     void targetLanguageCodeChanged();

@@ -45,6 +45,7 @@ const std::map<QString, QString>& table()
                  "arrow.up.right",
                  "arrow.uturn.backward",
                  "arrow.uturn.backward.circle",
+                 "character.book.closed.fill",
                  "character.bubble",
                  "checkmark",
                  "checkmark.circle.fill",
