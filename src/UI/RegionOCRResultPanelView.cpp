@@ -113,7 +113,7 @@ RegionOCRResultPanelView::RegionOCRResultPanelView(RegionResultModel* model, std
     status->addWidget(m_statusLabel, 1);
     column->addWidget(m_statusRow);
 
-    m_text = RegionResultParts::makeListView(this);
+    m_text = RegionResultParts::makeListView();
     column->addWidget(m_text, 1);
     column->addWidget(RegionResultParts::makeDivider());
 
@@ -252,6 +252,14 @@ void RegionOCRResultPanelView::refreshFooter()
     m_translateButton->setVisible(m_model->mode() == Mode::extractOnly);
     m_translateButton->setEnabled(!m_model->sourceLines().isEmpty());
     m_copyButton->setEnabled(!m_model->copyPayload().isEmpty());
+}
+
+void RegionOCRResultPanelView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The status colours follow the appearance.
+    if (event->type() == QEvent::PaletteChange)
+        refreshStatus();
 }
 
 void RegionOCRResultPanelView::translateText()

@@ -50,6 +50,9 @@ public:
     // The "Translate text" action.
     void translateText();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuildForMode();
     void refreshPin();

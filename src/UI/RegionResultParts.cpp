@@ -62,9 +62,52 @@ VeltoButton* makeIconButton(bool active, const QString& symbol, QFont::Weight we
     return button;
 }
 
-QTextEdit* makeListView(const QWidget* colours)
+namespace {
+
+// The list keeps its rows so it can draw them again in the colours of a new appearance.
+class ResultListView : public QTextEdit {
+public:
+    void showRows(const QList<Row>& rows)
+    {
+        m_rows = rows;
+        applyColours();
+        fill();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QTextEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !m_applying) {
+            applyColours();
+            fill();
+        }
+    }
+
+private:
+    void applyColours()
+    {
+        m_applying = true;
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, Qt::transparent);
+        colours.setColor(QPalette::Text, VeltoTheme::textPrimary().resolve(this));
+        // The rule between rows is drawn in the palette's dark colour.
+        colours.setColor(QPalette::Dark, VeltoTheme::hairline().resolve(this));
+        setPalette(colours);
+        m_applying = false;
+    }
+
+    void fill();
+
+    QList<Row> m_rows;
+    bool m_applying = false;
+};
+
+} // namespace
+
+QTextEdit* makeListView()
 {
-    auto* view = new QTextEdit;
+    auto* view = new ResultListView;
     view->setObjectName(QStringLiteral("resultText"));
     view->setReadOnly(true);
     view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -75,25 +118,26 @@ QTextEdit* makeListView(const QWidget* colours)
     view->setLineWrapMode(QTextEdit::WidgetWidth);
     view->setAutoFillBackground(false);
     view->viewport()->setAutoFillBackground(false);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, VeltoTheme::textPrimary().resolve(colours));
-    view->setPalette(palette);
     view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    view->showRows({});
     return view;
 }
 
 void fillRows(QTextEdit* view, const QList<Row>& rows)
 {
+    if (auto* list = dynamic_cast<ResultListView*>(view))
+        list->showRows(rows);
+}
+
+void ResultListView::fill()
+{
+    const QList<Row>& rows = m_rows;
+    QTextEdit* view = this;
     QTextDocument* document = view->document();
     document->clear();
     document->setDefaultFont(lineFont());
     document->setDocumentMargin(contentPadding);
     const QColor secondary = VeltoTheme::textSecondary().resolve(view);
-    // The rule between rows is drawn in the palette's dark colour.
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Dark, VeltoTheme::hairline().resolve(view));
-    view->setPalette(palette);
     QTextCursor cursor(document);
     bool first = true;
     auto startBlock = [&](const QTextBlockFormat& format, const QTextCharFormat& chars) {

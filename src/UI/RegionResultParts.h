@@ -32,8 +32,9 @@ QWidget* makeDivider(QWidget* parent = nullptr);
 // A 26-point square symbol button of the header.
 VeltoButton* makeIconButton(bool active, const QString& symbol, QFont::Weight weight);
 // The read-only, selectable list area.
-QTextEdit* makeListView(const QWidget* colours);
-// Replaces the list's contents with `rows`, each as given: a line that looks like markup stays text.
+QTextEdit* makeListView();
+// Replaces the list's contents with `rows`, each as given: a line that looks like markup stays
+// text. The list keeps them and draws them again when the appearance changes.
 void fillRows(QTextEdit* view, const QList<Row>& rows);
 // Plain lines as rows of the given kind.
 QList<Row> lineRows(const QStringList& lines);

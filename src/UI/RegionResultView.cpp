@@ -63,7 +63,7 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     column->addLayout(header);
     column->addWidget(RegionResultParts::makeDivider());
 
-    m_text = RegionResultParts::makeListView(this);
+    m_text = RegionResultParts::makeListView();
     RegionResultParts::fillRows(m_text, RegionResultParts::lineRows(lines));
     column->addWidget(m_text, 1);
     column->addWidget(RegionResultParts::makeDivider());

@@ -64,7 +64,7 @@ ScreenshotQRResultView::ScreenshotQRResultView(const QStringList& payloads,
     column->addLayout(header);
     column->addWidget(RegionResultParts::makeDivider());
 
-    m_text = RegionResultParts::makeListView(this);
+    m_text = RegionResultParts::makeListView();
     RegionResultParts::fillRows(m_text, RegionResultParts::payloadRows(payloads));
     column->addWidget(m_text, 1);
     column->addWidget(RegionResultParts::makeDivider());

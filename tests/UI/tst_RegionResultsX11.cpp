@@ -168,14 +168,24 @@ private Q_SLOTS:
         auto* view = panel->findChild<RegionOCRResultPanelView*>();
         QVERIFY(view);
         QCOMPARE(view->textView()->toPlainText(), upper.join(QLatin1Char('\n')));
-        // The panel's top-left corner on the region's, as the window manager placed it.
-        const QRectF regionOnScreen = ScreenGeometry::fromYUp(region, ScreenGeometry::primaryGeometry());
-        QTRY_COMPARE(panel->geometry().topLeft(), regionOnScreen.topLeft().toPoint());
+        // Over the region: the frame rule's corner on the region's, raised to 220 from its
+        // lower-left corner, converted once into the X screen's space and kept there by the
+        // window manager.
+        const QRectF primary = ScreenGeometry::primaryGeometry();
+        QRectF frame = RegionOCRController::resultFrame(upper, region, RegionOCRController::visibleFrame(region));
+        frame.setHeight(std::max(220.0, frame.height()));
+        QTRY_COMPARE(QRectF(panel->geometry()), ScreenGeometry::fromYUp(frame, primary));
+        const QRect regionOnScreen = ScreenGeometry::fromYUp(region, primary).toRect();
+        QCOMPARE(panel->x(), regionOnScreen.x());
+        QVERIFY(panel->geometry().contains(regionOnScreen.topLeft()));
         QCOMPARE(panel->width(), 520);
         QVERIFY(panel->height() >= 220);
-        const QByteArray state = TestSupport::runTool(
-            QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel->winId()), QStringLiteral("_NET_WM_STATE")});
-        QVERIFY2(state.contains("_NET_WM_STATE_STICKY"), state.constData());
+        // On every desktop.
+        const auto desktop = [panel] {
+            return TestSupport::runTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(panel->winId()),
+                                                                  QStringLiteral("_NET_WM_DESKTOP")});
+        };
+        QTRY_VERIFY2(desktop().endsWith("= 4294967295"), desktop().constData());
         // The front window keeps the focus.
         QTest::qWait(200);
         QCOMPARE(activeWindow(), m_frontWindow);
