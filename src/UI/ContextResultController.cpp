@@ -164,7 +164,7 @@ void ContextResultController::show(const QString& title, const QString& text, bo
             if (weakPanel)
                 weakPanel->hide();
         },
-        panel);
+        false, panel);
     static_cast<ResultPanel*>(panel)->setView(view);
 
     auto* screens = Platform::Services::get<Platform::Screens>();

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
+#include "UI/RegionResultParts.h"
 #include "Util/Localization.h"
 
 #include <QHBoxLayout>
@@ -16,70 +17,21 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace {
 
-// A one-point rule between the header, the list and the footer.
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), VeltoTheme::hairline().resolve(this));
-    }
-};
-
-VeltoButton* iconButton(bool active, const QString& symbol, QFont::Weight weight)
-{
-    auto* button = new VeltoButton(MacIconButtonStyle{active, 26, 6});
-    button->setSymbol(symbol);
-    button->setLabelFont(VeltoTypography::systemFont(11, weight));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-// The lines as paragraphs of one document, so a selection can run across them.
-void fillDocument(QTextEdit* view, const QStringList& lines)
-{
-    QTextDocument* document = view->document();
-    document->clear();
-    document->setDefaultFont(RegionResultView::lineFont());
-    document->setDocumentMargin(RegionResultView::contentPadding);
-    QTextCursor cursor(document);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QTextBlockFormat format;
-        format.setLineHeight(RegionResultView::lineSpacing, QTextBlockFormat::LineDistanceHeight);
-        format.setBottomMargin(i + 1 < lines.size() ? RegionResultView::lineGap : 0);
-        if (i == 0)
-            cursor.setBlockFormat(format);
-        else
-            cursor.insertBlock(format);
-        // Shown as given: a line that looks like markup stays text.
-        cursor.insertText(lines.at(i));
-    }
-    view->moveCursor(QTextCursor::Start);
-}
-
-} // namespace
 
 QFont RegionResultView::lineFont()
 {
-    return VeltoTypography::systemFont(textPointSize, QFont::Medium);
+    return RegionResultParts::lineFont();
 }
 
 RegionResultView::RegionResultView(const QStringList& lines, const QString& title, const QString& icon,
-                                   const QString& copyTitle, std::function<void()> onClose, QWidget* parent)
+                                   const QString& copyTitle, std::function<void()> onClose, bool isPinned,
+                                   QWidget* parent)
     : QWidget(parent)
     , m_lines(lines)
     , m_title(title)
     , m_icon(icon)
+    , m_pinned(isPinned)
     , m_onClose(std::move(onClose))
 {
     auto* outer = new QVBoxLayout(this);
@@ -98,10 +50,10 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     header->setSpacing(8);
     m_dragArea = new FloatingPanelDragArea(title, icon, [this] { setPinned(true); });
     header->addWidget(m_dragArea, 1);
-    m_pinButton = iconButton(false, QStringLiteral("pin"), QFont::Medium);
+    m_pinButton = RegionResultParts::makeIconButton(false, QStringLiteral("pin"), QFont::Medium);
     connect(m_pinButton, &QAbstractButton::clicked, this, [this] { setPinned(!m_pinned); });
     header->addWidget(m_pinButton);
-    m_closeButton = iconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
+    m_closeButton = RegionResultParts::makeIconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
     m_closeButton->setToolTip(L("Close results overlay"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)
@@ -109,27 +61,12 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     });
     header->addWidget(m_closeButton);
     column->addLayout(header);
-    column->addWidget(new Divider);
+    column->addWidget(RegionResultParts::makeDivider());
 
-    m_text = new QTextEdit;
-    m_text->setObjectName(QStringLiteral("resultText"));
-    m_text->setReadOnly(true);
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_text->setFrameShape(QFrame::NoFrame);
-    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_text->setLineWrapMode(QTextEdit::WidgetWidth);
-    m_text->setAutoFillBackground(false);
-    m_text->viewport()->setAutoFillBackground(false);
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, VeltoTheme::textPrimary().resolve(this));
-    m_text->setPalette(palette);
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    fillDocument(m_text, lines);
+    m_text = RegionResultParts::makeListView();
+    RegionResultParts::fillRows(m_text, RegionResultParts::lineRows(lines));
     column->addWidget(m_text, 1);
-    column->addWidget(new Divider);
+    column->addWidget(RegionResultParts::makeDivider());
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(14, 10, 14, 10);

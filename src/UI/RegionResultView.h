@@ -29,9 +29,9 @@ public:
     static constexpr int lineGap = 10;
 
     // `title` and `copyTitle` are shown as given (callers pass them already localised); `icon`
-    // names a symbol.
+    // names a symbol. The panel starts pinned or not as `isPinned` says.
     RegionResultView(const QStringList& lines, const QString& title, const QString& icon, const QString& copyTitle,
-                     std::function<void()> onClose, QWidget* parent = nullptr);
+                     std::function<void()> onClose, bool isPinned, QWidget* parent = nullptr);
 
     QStringList lines() const { return m_lines; }
     QString title() const { return m_title; }

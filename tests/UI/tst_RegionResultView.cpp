@@ -17,12 +17,12 @@
 namespace {
 
 struct Host {
-    explicit Host(const QStringList& lines)
+    explicit Host(const QStringList& lines, bool pinned = false)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         view = new RegionResultView(lines, QStringLiteral("screenshot translation"), QStringLiteral("text.viewfinder"),
-                                    QStringLiteral("Copy translation"), [this] { ++closes; }, &window);
+                                    QStringLiteral("Copy translation"), [this] { ++closes; }, pinned, &window);
         layout->addWidget(view);
         window.setGeometry(100, 100, 420, 240);
         window.show();
@@ -73,6 +73,16 @@ private Q_SLOTS:
         pin->click();
         QVERIFY(!host.view->isPinned());
         QCOMPARE(pin->symbol(), QStringLiteral("pin"));
+    }
+
+    void startsPinnedWhenAsked()
+    {
+        Host host({QStringLiteral("line")}, true);
+        QVERIFY(host.view->isPinned());
+        QCOMPARE(host.view->pinButton()->symbol(), QStringLiteral("pin.fill"));
+        QCOMPARE(host.view->pinButton()->toolTip(), QStringLiteral("pinned"));
+        host.view->pinButton()->click();
+        QVERIFY(!host.view->isPinned());
     }
 
     // Moving the panel by its strip pins it.
