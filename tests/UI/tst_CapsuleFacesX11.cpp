@@ -128,10 +128,10 @@ private Q_SLOTS:
             EdgeDockZone zone;
             Qt::CursorShape cursor;
         };
-        const QList<Case> cases{{{27, 20}, EdgeDockZone::body, Qt::OpenHandCursor},
+        const QList<Case> cases{{{27, 35}, EdgeDockZone::body, Qt::OpenHandCursor},
                                 {{27, 66}, EdgeDockZone::translate, Qt::PointingHandCursor},
                                 {{27, 107}, EdgeDockZone::expand, Qt::PointingHandCursor},
-                                {{27, 145}, EdgeDockZone::body, Qt::OpenHandCursor}};
+                                {{27, 130}, EdgeDockZone::body, Qt::OpenHandCursor}};
         for (const Case& c : cases) {
             pointerTo(rootPoint(panel, c.tab + QPointF(12, 0)));
             QTRY_COMPARE(panel->view()->pill()->hoverZone(), c.zone);
