@@ -53,6 +53,8 @@ public:
     void setBusy(bool busy);
     void setPhase(QuickActionStatus::Phase phase);
     void setOnOpen(std::function<void()> onOpen) { m_onOpen = std::move(onOpen); }
+    // The source of the blink waits (tests script it).
+    void setRandomSource(RandomSource random) { m_random = std::move(random); }
 
     QString appName() const { return m_appName; }
     bool busy() const { return m_busy; }

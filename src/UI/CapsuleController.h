@@ -81,11 +81,10 @@ public:
 
     void setActions(CapsuleActions actions) { m_actions = std::move(actions); }
 
-    // What the capsule's faces share with the controller: the quick-action status, the clock of
-    // their timed work and the random source.
+    // What the capsule's faces share with the controller: the quick-action status and the clock
+    // of their timed work.
     QuickActionStatus& status() const { return m_status; }
     const std::shared_ptr<UiClock>& clock() const { return m_clock; }
-    const RandomSource& random() const { return m_random; }
 
     // ---- Life cycle
     // Wires the observers, starts the pet loops (not under --regression), then sync() and

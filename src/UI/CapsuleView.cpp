@@ -11,6 +11,7 @@
 #include "Util/TargetMonitor.h"
 
 #include <QGridLayout>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -31,7 +32,9 @@ CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSett
     , m_settings(settings)
     , m_expanded(makeFace(QStringLiteral("expandedCapsule"), CapsulePlacement::expandedSize, this))
     , m_pill(new CapsulePillCompact(settings, controller, this))
-    , m_pet(new AlienPetCompact(settings, controller, controller.clock(), controller.random(),
+    // The blinks draw from a source of their own, so they never shift the controller's draws.
+    , m_pet(new AlienPetCompact(settings, controller, controller.clock(),
+                                CapsuleController::seededRandom(QRandomGenerator::system()->generate()),
                                 PetVoiceSpeaker::shared(), this))
 {
     auto* layout = new QGridLayout(this);

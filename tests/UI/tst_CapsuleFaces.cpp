@@ -403,7 +403,8 @@ private Q_SLOTS:
     {
         // The waits come out at the ends of their range: 3.0 s, then 5.2 s, then 3.0 s…
         auto fractions = std::make_shared<std::deque<double>>(std::deque<double>{0, 1, 0, 1});
-        Fixture f([fractions](double lo, double hi) {
+        Fixture f;
+        f.controller.ensurePanel()->view()->pet()->setRandomSource([fractions](double lo, double hi) {
             double fraction = 0.5;
             if (!fractions->empty()) {
                 fraction = fractions->front();
