@@ -364,7 +364,7 @@ void CapsulePillCompact::paintContent(QPainter& p, const Look& look, std::option
             font.setWeight(QFont::DemiBold);
             const QFontMetricsF metrics(font);
             const QString text = L("Release to translate");
-            const QRectF textBox = metrics.boundingRect(QRectF(0, 0, tabWidth - 4, 200),
+            const QRectF textBox = metrics.boundingRect(QRectF(0, 0, tabWidth, 200),
                                                         Qt::AlignHCenter | Qt::TextWordWrap, text);
             const double total = 18 + 5 + textBox.height();
             const double top = (tabHeight - total) / 2;
@@ -372,7 +372,7 @@ void CapsulePillCompact::paintContent(QPainter& p, const Look& look, std::option
                                 QFont::DemiBold);
             p.setFont(font);
             p.setPen(accent);
-            p.drawText(QRectF(d + 2, top + 23, tabWidth - 4, textBox.height()), Qt::AlignHCenter | Qt::TextWordWrap,
+            p.drawText(QRectF(d, top + 23, tabWidth, textBox.height()), Qt::AlignHCenter | Qt::TextWordWrap,
                        text);
         });
         p.restore();
