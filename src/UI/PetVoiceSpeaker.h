@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Platform/SpeechSynthesizer.h"
+
+#include <QList>
 #include <QString>
 
 #include <memory>
-
-namespace Platform {
-class SpeechService;
-class SpeechSynthesizer;
-}
+#include <optional>
 
 // The pet's voice: one speech synthesizer for the process, reading each line at once and cutting
 // off whatever it was saying. It always picks the same voice, whatever the language of the text:
@@ -19,7 +18,7 @@ public:
     static PetVoiceSpeaker& shared();
 
     // A speaker of its own on `service` (tests); a missing service leaves it mute.
-    explicit PetVoiceSpeaker(Platform::SpeechService* service);
+    explicit PetVoiceSpeaker(std::shared_ptr<Platform::SpeechService> service);
     ~PetVoiceSpeaker();
 
     // Speaks `text` now; returns at once and reports nothing back.
@@ -31,8 +30,12 @@ public:
     static double qtRate();
     static double qtPitch();
 
+    // The voice among `voices` in the order above; none leaves the engine's default.
+    static std::optional<Platform::SpeechVoice> chooseVoice(const QList<Platform::SpeechVoice>& voices);
+
     Platform::SpeechSynthesizer* synthesizer() const { return m_synthesizer.get(); }
 
 private:
+    std::shared_ptr<Platform::SpeechService> m_service;
     std::unique_ptr<Platform::SpeechSynthesizer> m_synthesizer;
 };

@@ -5,3 +5,5 @@ add_executable(draw-pet-artwork EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/tools/draw-
 target_link_libraries(draw-pet-artwork PRIVATE Qt6::Gui)
 veltora_add_test(tst_CapsuleFacesX11 LABEL integration SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tst_CapsuleFacesX11.cpp ${CMAKE_CURRENT_LIST_DIR}/CapsuleFixture.h)
+veltora_add_test(tst_PetSpeech LABEL unit SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tst_PetSpeech.cpp ${CMAKE_CURRENT_LIST_DIR}/CapsuleFixture.h)

@@ -12,6 +12,8 @@
 #include "UI/EdgeDockTabShape.h"
 #include "UI/PetProps.h"
 #include "UI/PetSurfaces.h"
+#include "UI/PetVoiceSpeaker.h"
+#include "Platform/SpeechSynthesizer.h"
 
 #include "support/TestFiles.h"
 
@@ -111,7 +113,16 @@ class TestCapsuleFaces : public QObject {
 
     std::shared_ptr<CapsuleTest::Screens> m_screens;
 
+    // The stand-in engine the pet's shared voice reads through.
+    std::shared_ptr<Platform::FakeSpeechService> m_speech = std::make_shared<Platform::FakeSpeechService>();
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        Platform::Services::install<Platform::SpeechService>(m_speech);
+        QVERIFY(PetVoiceSpeaker::shared().synthesizer());
+    }
+
     void init()
     {
         m_screens = resetWorld();
@@ -465,8 +476,12 @@ private Q_SLOTS:
         QVERIFY(pet->speaking());
         QVERIFY(pet->hasPendingBubbleReset());
         QVERIFY(pet->deskMotionRunning());
+        QCOMPARE(m_speech->spoken().size(), 1);
+        m_speech->events->clear();
 
         AppSettings::shared().setCapsuleStyle(CapsuleStyle::pill);
+        QCOMPARE(m_speech->events->size(), 1);
+        QCOMPARE(m_speech->events->first().kind, Platform::FakeSpeechService::Event::Stop);
         QVERIFY(!pet->isVisible());
         QVERIFY(!f.controller.petDeskPose());
         QVERIFY(!pet->deskMotionRunning());

@@ -18,7 +18,41 @@ using namespace CapsuleTest;
 
 namespace {
 
-SPEECH_ADAPTER
+// The stand-in engine the shared speaker reads through, for the whole test.
+std::shared_ptr<Platform::FakeSpeechService> service()
+{
+    static const auto fake = std::make_shared<Platform::FakeSpeechService>();
+    return fake;
+}
+
+void clearCalls()
+{
+    service()->events->clear();
+}
+
+// What the speaker was asked, in order: "speak:<text>" and "stop".
+QStringList calls()
+{
+    QStringList out;
+    for (const auto& event : *service()->events)
+        out << (event.kind == Platform::FakeSpeechService::Event::Stop ? QStringLiteral("stop")
+                                                                       : QStringLiteral("speak:") + event.text);
+    return out;
+}
+
+QStringList spoken()
+{
+    QStringList out;
+    for (const auto& event : service()->spoken())
+        out << event.text;
+    return out;
+}
+
+Platform::SpeechVoice voiceOf(const QString& row)
+{
+    const QStringList parts = row.split(QLatin1Char('|'));
+    return Platform::SpeechVoice{parts.value(0), parts.value(1), parts.value(2)};
+}
 
 } // namespace
 
@@ -42,6 +76,7 @@ private Q_SLOTS:
         // The shared speaker takes the service installed when it is first used.
         Platform::Services::install<Platform::SpeechService>(service());
         QVERIFY(PetVoiceSpeaker::shared().synthesizer());
+        QCOMPARE(service()->made, 1);
     }
 
     void init()
@@ -204,12 +239,35 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, voices);
         QFETCH(QString, chosen);
-        VOICE_ORDER_BODY
+        auto fake = std::make_shared<Platform::FakeSpeechService>();
+        for (const QString& row : voices)
+            fake->availableVoices << voiceOf(row);
+        PetVoiceSpeaker speaker(fake);
+        speaker.speak(QStringLiteral("你好"));
+        const QList<Platform::FakeSpeechService::Event> said = fake->spoken();
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said[0].voice ? said[0].voice->identifier : QString(), chosen);
+        // A little slower and lower than the engine's normal, whatever the voice.
+        QCOMPARE(said[0].rate, -0.08);
+        QCOMPARE(said[0].pitch, -0.32);
+        // Each line cuts off the one before it.
+        QCOMPARE(fake->events->first().kind, Platform::FakeSpeechService::Event::Stop);
     }
 
     void realSpeakerWithoutSpeechServiceNeitherBlocksNorCrashes()
     {
-        REAL_SPEAKER_BODY
+        // The session's speech engines, with no speech-dispatcher daemon in this environment.
+        auto real = std::make_shared<Platform::LinuxSpeechService>();
+        QElapsedTimer timer;
+        timer.start();
+        PetVoiceSpeaker speaker(real);
+        speaker.speak(QStringLiteral("你好，我在这里。"));
+        speaker.speak(QStringLiteral("Hello again."));
+        speaker.stop();
+        QCoreApplication::processEvents();
+        QVERIFY2(timer.elapsed() < 10'000, qPrintable(QString::number(timer.elapsed())));
+        // Nothing was left running that outlives the speaker.
+        speaker.stop();
     }
 };
 
