@@ -81,6 +81,11 @@ public:
 
     void setActions(CapsuleActions actions) { m_actions = std::move(actions); }
 
+    // What the capsule's faces share with the controller: the quick-action status and the clock
+    // of their timed work.
+    QuickActionStatus& status() const { return m_status; }
+    const std::shared_ptr<UiClock>& clock() const { return m_clock; }
+
     // ---- Life cycle
     // Wires the observers, starts the pet loops (not under --regression), then sync() and
     // syncSize(). Installs this controller as the run state's capsule. Once.

@@ -2,9 +2,16 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/QuickActionStatus.h"
+#include "UI/AlienPetCompact.h"
+#include "UI/CapsuleController.h"
+#include "UI/CapsulePillCompact.h"
 #include "UI/CapsulePlacement.h"
+#include "UI/PetVoiceSpeaker.h"
+#include "Util/TargetMonitor.h"
 
 #include <QGridLayout>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -18,21 +25,40 @@ QWidget* makeFace(const QString& name, const QSizeF& size, QWidget* parent)
 
 } // namespace
 
-CapsuleView::CapsuleView(AppState& state, AppSettings& settings, QWidget* parent)
+CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSettings& settings, QWidget* parent)
     : QWidget(parent)
+    , m_controller(controller)
     , m_state(state)
     , m_settings(settings)
     , m_expanded(makeFace(QStringLiteral("expandedCapsule"), CapsulePlacement::expandedSize, this))
-    , m_pill(makeFace(QStringLiteral("CapsulePillCompact"), CapsulePlacement::pillSize, this))
-    , m_pet(makeFace(QStringLiteral("AlienPetCompact"), CapsulePlacement::petSize, this))
+    , m_pill(new CapsulePillCompact(settings, controller, this))
+    // The blinks draw from a source of their own, so they never shift the controller's draws.
+    , m_pet(new AlienPetCompact(settings, controller, controller.clock(),
+                                CapsuleController::seededRandom(QRandomGenerator::system()->generate()),
+                                PetVoiceSpeaker::shared(), this))
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    for (QWidget* face : {m_expanded, m_pill, m_pet})
+    for (QWidget* face : {m_expanded, static_cast<QWidget*>(m_pill), static_cast<QWidget*>(m_pet)})
         layout->addWidget(face, 0, 0, Qt::AlignCenter);
     connect(&m_state, &AppState::capsuleExpandedChanged, this, &CapsuleView::refresh);
     connect(&m_settings, &AppSettings::capsuleStyleChanged, this, &CapsuleView::refresh);
+
+    m_pet->setOnOpen([this] {
+        m_controller.stopDeskPose();
+        m_state.setCapsuleExpanded(true);
+        m_controller.syncSize();
+    });
+    QuickActionStatus& status = m_controller.status();
+    TargetMonitor& target = TargetMonitor::shared();
+    connect(&status, &QuickActionStatus::phaseChanged, this, &CapsuleView::syncInputs);
+    connect(&m_state, &AppState::busyChanged, this, &CapsuleView::syncInputs);
+    for (auto signal : {&TargetMonitor::appNameChanged, &TargetMonitor::windowTitleChanged, &TargetMonitor::kindChanged})
+        connect(&target, signal, this, &CapsuleView::syncInputs);
+    connect(m_pill, &CapsulePillCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
+    connect(m_pet, &AlienPetCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
+    syncInputs();
     refresh();
 }
 
@@ -53,9 +79,60 @@ QWidget* CapsuleView::faceWidget(Face face) const
     return nullptr;
 }
 
+void CapsuleView::syncInputs()
+{
+    const TargetMonitor& target = TargetMonitor::shared();
+    const bool busy = m_controller.status().phase() == QuickActionStatus::Phase::running || m_state.busy();
+    const auto phase = m_controller.status().phase();
+    m_pill->setAppName(target.appName());
+    m_pill->setContextTitle(target.contextTitle());
+    m_pill->setTranslateTitle(target.translateTitle());
+    m_pill->setBusy(busy);
+    m_pill->setPhase(phase);
+    m_pet->setAppName(target.appName());
+    m_pet->setContextTitle(target.contextTitle());
+    m_pet->setBusy(busy);
+    m_pet->setPhase(phase);
+}
+
 void CapsuleView::refresh()
 {
     m_face = faceFor(m_state.capsuleExpanded(), m_settings.capsuleStyle() == CapsuleStyle::pill);
+    // The face going away is hidden first, so its timed work and voice stop before the next starts.
     for (Face face : {Face::expanded, Face::pill, Face::pet})
-        faceWidget(face)->setVisible(face == m_face);
+        if (face != m_face)
+            faceWidget(face)->setVisible(false);
+    faceWidget(m_face)->setVisible(true);
+    updateWindowShape();
+}
+
+void CapsuleView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateWindowShape();
+}
+
+void CapsuleView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateWindowShape();
+}
+
+void CapsuleView::updateWindowShape()
+{
+    QWidget* top = window();
+    if (top == this || top->testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    QRegion outline;
+    if (m_face == Face::pill)
+        outline = m_pill->outline();
+    else if (m_face == Face::pet)
+        outline = m_pet->outline();
+    if (outline.isEmpty()) {
+        if (!top->mask().isEmpty())
+            top->clearMask();
+        return;
+    }
+    QWidget* face = faceWidget(m_face);
+    top->setMask(outline.translated(face->mapTo(top, QPoint())));
 }

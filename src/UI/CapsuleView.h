@@ -2,33 +2,49 @@
 
 #include <QWidget>
 
+class AlienPetCompact;
 class AppSettings;
 class AppState;
+class CapsuleController;
+class CapsulePillCompact;
 
 // The content of the capsule panel: one of its three faces, chosen from the run state's
-// expansion and the capsule style, centred at its own size. The expanded quick panel, the pill
-// and the pet are each a widget of their own (an empty placeholder of the face's size until
-// their views are built).
+// expansion and the capsule style, centred at its own size. The pill and the pet are fed the
+// front target and the quick action's state from here; the expanded quick panel is an empty
+// placeholder of its size until its view is built. Without a compositor the window takes the
+// outline of the compact face it shows, so the desktop shows, and takes clicks, around it.
 class CapsuleView : public QWidget {
     Q_OBJECT
 
 public:
     enum class Face { expanded, pill, pet };
 
-    CapsuleView(AppState& state, AppSettings& settings, QWidget* parent = nullptr);
+    CapsuleView(CapsuleController& controller, AppState& state, AppSettings& settings, QWidget* parent = nullptr);
 
     // The face for an expanded flag and a style: expanded wins over the pill, the pill over the pet.
     static Face faceFor(bool expanded, bool pill);
     Face face() const { return m_face; }
     QWidget* faceWidget(Face face) const;
+    CapsulePillCompact* pill() const { return m_pill; }
+    AlienPetCompact* pet() const { return m_pet; }
+
+    // Gives the window the outline of the face it shows; a window that composites keeps its
+    // whole rectangle.
+    void updateWindowShape();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void syncInputs();
 
+    CapsuleController& m_controller;
     AppState& m_state;
     AppSettings& m_settings;
     Face m_face = Face::pet;
     QWidget* m_expanded;
-    QWidget* m_pill;
-    QWidget* m_pet;
+    CapsulePillCompact* m_pill;
+    AlienPetCompact* m_pet;
 };

@@ -23,7 +23,7 @@ VeltoPetPanel::VeltoPetPanel(CapsuleController& controller, AppState& state, App
     , m_controller(controller)
     , m_state(state)
     , m_settings(settings)
-    , m_view(new CapsuleView(state, settings, this))
+    , m_view(new CapsuleView(controller, state, settings, this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

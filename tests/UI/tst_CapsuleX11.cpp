@@ -171,7 +171,9 @@ private Q_SLOTS:
         showCapsule(f);
         VeltoPetPanel* panel = f.controller.panel();
         QCOMPARE(f.controller.panelFrame(), QRectF(1218, 320, 62, 160));
-        const QPoint body = rootPoint(panel, QPointF(12 + 27, 160 - 20));
+        // Pressed inside the tab's outline: the window is shaped to it, and its cut-away corners let
+        // presses through to the desktop.
+        const QPoint body = rootPoint(panel, QPointF(12 + 27, 160 - 30));
 
         // 40 sideways and 100 down moves it down only; at 60 sideways it leaves the edge; released
         // past the centre it slides to the other side and the preference follows.
@@ -194,11 +196,11 @@ private Q_SLOTS:
         QTRY_COMPARE(serverGeometry(panel), modelGeometry(f.controller));
 
         // Dragged up and down it stops 12 from the visible frame's edges.
-        const QPoint leadingBody = rootPoint(panel, QPointF(23, 160 - 20));
+        const QPoint leadingBody = rootPoint(panel, QPointF(23, 160 - 30));
         QVERIFY(dragThrough(leadingBody, {QPoint(leadingBody.x(), 799)}));
         f.clock->advance(CapsuleController::snapDurationMs);
         QTRY_COMPARE(f.controller.panelFrame().topLeft(), QPointF(0, 12));
-        const QPoint lowBody = rootPoint(panel, QPointF(23, 160 - 20));
+        const QPoint lowBody = rootPoint(panel, QPointF(23, 160 - 30));
         QVERIFY(dragThrough(lowBody, {QPoint(lowBody.x(), 0)}));
         f.clock->advance(CapsuleController::snapDurationMs);
         QTRY_COMPARE(f.controller.panelFrame().topLeft(), QPointF(0, 628));

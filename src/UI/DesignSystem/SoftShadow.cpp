@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,6 +104,38 @@ QImage SoftShadowEffect::render(const QSizeF& size, const Spec& spec, double sca
         }
     }
     out.setDevicePixelRatio(scale);
+    return out;
+}
+
+QImage SoftShadowEffect::shadowOf(const QImage& source, double blurRadius, const QColor& color)
+{
+    if (source.isNull())
+        return QImage();
+    const QImage shape = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = shape.width();
+    const int h = shape.height();
+    std::vector<float> alpha(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = float(qAlpha(row[x])) / 255.0f;
+    }
+    const double sigma = blurRadius * shape.devicePixelRatio();
+    const int box = int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0 - 0.5));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlur(alpha, w, h, box, true);
+        boxBlur(alpha, w, h, box, false);
+    }
+    QImage out(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const float a = alpha[size_t(y) * size_t(w) + size_t(x)] * float(color.alphaF());
+            row[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(),
+                                        int(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f))));
+        }
+    }
+    out.setDevicePixelRatio(shape.devicePixelRatio());
     return out;
 }
 

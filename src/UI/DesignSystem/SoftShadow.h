@@ -29,6 +29,9 @@ public:
     // The blurred shape of a rounded rectangle of `size`, with a margin of three deviations on
     // every side, at `scale` device pixels per point.
     static QImage render(const QSizeF& size, const Spec& spec, double scale);
+    // The shadow of any drawing: the alpha of `shape` blurred by `blurRadius` points and tinted
+    // with `color`, the same size and scale as `shape` (leave room for the blur around the drawing).
+    static QImage shadowOf(const QImage& shape, double blurRadius, const QColor& color);
 
 protected:
     void draw(QPainter* painter) override;
