@@ -74,14 +74,38 @@ private:
     int m_angle = 0;
 };
 
-QLabel* label(const QFont& font, const VeltoTheme::DynamicColor& color, const QString& name, QWidget* parent)
+// Labels keep the colour they are drawn in, resolved again whenever the appearance changes.
+const char* const colourProperty = "composerTextColour";
+
+void setColour(QLabel* text, const VeltoTheme::DynamicColor& color)
 {
-    auto* text = new QLabel(parent);
+    text->setProperty(colourProperty, QVariant::fromValue(quintptr(&color)));
+}
+
+// A caption that ends in an ellipsis where the card is too narrow for it.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), int(alignment()), shown);
+    }
+};
+
+QLabel* label(const QFont& font, const VeltoTheme::DynamicColor& color, const QString& name, QWidget* parent,
+              bool elided = false)
+{
+    QLabel* text = elided ? new ElidedLabel(parent) : new QLabel(parent);
     text->setObjectName(name);
     text->setFont(font);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, color.resolve(parent));
-    text->setPalette(palette);
+    setColour(text, color);
     text->setWordWrap(true);
     text->setTextFormat(Qt::PlainText);
     text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -252,6 +276,8 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
     m_toneRow->setSpacing(4);
     m_toneRow->addStretch(1);
     toneScroll->setWidget(m_toneBar);
+    // The scroll area fills what it holds; the card's own surface shows through instead.
+    m_toneBar->setAutoFillBackground(false);
     toneScroll->setFixedHeight(26);
     body->addWidget(toneScroll);
     body->addWidget(new Divider);
@@ -291,10 +317,8 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
     back->setSpacing(5);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(5);
-    auto* mark = new QLabel(m_backBox);
-    mark->setPixmap(VeltoSymbols::icon(QStringLiteral("arrow.uturn.backward.circle"), VeltoTheme::accent().resolve(this))
-                        .pixmap(11, 11));
-    titleRow->addWidget(mark, 0, Qt::AlignVCenter);
+    m_backMark = new QLabel(m_backBox);
+    titleRow->addWidget(m_backMark, 0, Qt::AlignVCenter);
     m_backTitle = label(caption2(QFont::Medium), VeltoTheme::textSecondary(), QStringLiteral("backTranslationTitle"),
                         m_backBox);
     titleRow->addWidget(m_backTitle, 1);
@@ -308,6 +332,7 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
     outputColumn->addWidget(m_doneColumn);
     outputColumn->addStretch(1);
     outputScroll->setWidget(outputPane);
+    outputPane->setAutoFillBackground(false);
     body->addWidget(outputScroll, 1);
     column->addLayout(body, 1);
     column->addWidget(new Divider);
@@ -338,12 +363,13 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
             m_actions.compose(m_model);
     });
     footer->addWidget(m_retranslateButton);
-    footer->addStretch(1);
-    QLabel* hint = label(caption2(), VeltoTheme::textTertiary(), QStringLiteral("hint"), content);
+    QLabel* hint = label(caption2(), VeltoTheme::textTertiary(), QStringLiteral("hint"), content, true);
     hint->setWordWrap(false);
-    hint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hint->setText(L("↩ Insert · 1-5 switch tone · Esc to close"));
-    footer->addWidget(hint);
+    // The spacer before the hint: the hint takes what is left and keeps to the right edge.
+    footer->addWidget(hint, 1);
     column->addLayout(footer);
 
     shell->setContent(content);
@@ -415,15 +441,11 @@ void ComposerCardView::refresh()
     m_doneColumn->setVisible(isDone);
     if (model.error()) {
         m_doneMessage->setFont(callout());
-        QPalette palette = m_doneMessage->palette();
-        palette.setColor(QPalette::WindowText, VeltoTheme::warning().resolve(this));
-        m_doneMessage->setPalette(palette);
+        setColour(m_doneMessage, VeltoTheme::warning());
         m_doneMessage->setText(*model.error());
     } else if (model.writeIssue()) {
         m_doneMessage->setFont(caption());
-        QPalette palette = m_doneMessage->palette();
-        palette.setColor(QPalette::WindowText, VeltoTheme::textSecondary().resolve(this));
-        m_doneMessage->setPalette(palette);
+        setColour(m_doneMessage, VeltoTheme::textSecondary());
         m_doneMessage->setText(*model.writeIssue());
     }
     m_doneMessage->setVisible(model.error() || model.writeIssue());
@@ -444,4 +466,31 @@ void ComposerCardView::refresh()
     m_insertButton->setEnabled(model.canInsert() && !model.isWriting() && hasOutput);
     m_copyButton->setEnabled(hasOutput);
     m_retranslateButton->setEnabled(!model.isWriting());
+    recolour();
+}
+
+void ComposerCardView::recolour()
+{
+    for (QLabel* text : findChildren<QLabel*>()) {
+        const QVariant colour = text->property(colourProperty);
+        if (!colour.isValid())
+            continue;
+        QPalette palette = text->palette();
+        palette.setColor(QPalette::WindowText,
+                         reinterpret_cast<const VeltoTheme::DynamicColor*>(colour.value<quintptr>())->resolve(this));
+        text->setPalette(palette);
+    }
+    m_backMark->setPixmap(VeltoSymbols::icon(QStringLiteral("arrow.uturn.backward.circle"), VeltoTheme::accent().resolve(this))
+                              .pixmap(11, 11));
+}
+
+void ComposerCardView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A forced or changed appearance arrives as a new palette.
+    if (event->type() == QEvent::PaletteChange && !m_recolouring) {
+        m_recolouring = true;
+        recolour();
+        m_recolouring = false;
+    }
 }

@@ -43,9 +43,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void refresh();
+    void recolour();
     void rebuildToneBar();
     void updateDraft();
 
@@ -68,9 +70,11 @@ private:
     QLabel* m_output = nullptr;
     QWidget* m_backBox = nullptr;
     QLabel* m_backTitle = nullptr;
+    QLabel* m_backMark = nullptr;
     QWidget* m_backLoading = nullptr;
     QLabel* m_backText = nullptr;
     VeltoButton* m_insertButton = nullptr;
     CopyActionButton* m_copyButton = nullptr;
     VeltoButton* m_retranslateButton = nullptr;
+    bool m_recolouring = false;
 };

@@ -2,6 +2,7 @@
 // the Qt fixture read and written through AT-SPI, the global hotkeys and keys from xdotool, the
 // chat engine on a loopback server, and the user's clipboard held by xclip.
 #include "App/AppSettings.h"
+#include "App/QuickActionStatus.h"
 #include "App/TranslationHistoryStore.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
@@ -141,8 +142,10 @@ private Q_SLOTS:
                 m_composeRequests.append(body);
                 return LoopbackServer::Response::json(ChatCompletionFixtures::reply(composed));
             }
-            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) {
-                return text == composed ? backTranslated : german;
+            // The back translation goes into French, the in-place run into German.
+            const bool intoGerman = system.contains(QStringLiteral("German"));
+            return ChatCompletionFixtures::numberedEcho(request, [intoGerman](const QString&) {
+                return intoGerman ? german : backTranslated;
             });
         });
 
@@ -213,7 +216,12 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier,
                                   app.processIdentifier, 5000);
         xdotool({QStringLiteral("key"), QStringLiteral("shift+alt+Return")});
-        QTRY_COMPARE_WITH_TIMEOUT(valueOf(line->element()), german, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QuickActionStatus::shared().phase() != QuickActionStatus::Phase::running
+                                     && QuickActionStatus::shared().title() == InputComposerController::inPlaceTitle(),
+                                 15000);
+        QVERIFY2(QuickActionStatus::shared().phase() == QuickActionStatus::Phase::ready,
+                 qPrintable(QuickActionStatus::shared().detail()));
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(line->element()), german, 5000);
         QTRY_VERIFY(!composer().isInPlaceRunning());
         const TranslationHistoryEntry newest = TranslationHistoryStore::shared().entries().value(0);
         QCOMPARE(newest.origin, QStringLiteral("Input In Place"));
