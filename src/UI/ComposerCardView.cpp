@@ -392,8 +392,12 @@ void ComposerCardView::updateDraft()
 
 void ComposerCardView::rebuildToneBar()
 {
-    for (VeltoButton* button : std::as_const(m_toneButtons))
-        delete button;
+    // A tone button's own click can change the tones offered: it goes once its click is over.
+    for (VeltoButton* button : std::as_const(m_toneButtons)) {
+        m_toneRow->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
     m_toneButtons.clear();
     m_shownTones = m_model->availableTones();
     for (qsizetype i = 0; i < m_shownTones.size(); ++i) {

@@ -636,6 +636,8 @@ QCoro::Task<> InputComposerController::compose(std::shared_ptr<ComposerModel> mo
                           // Brought back as it was left: the keys and outside clicks stay off
                           // until the composer is opened anew.
                           if (self && self->m_panel) {
+                              self->m_panel->winId();
+                              Platform::keepOnEveryDesktop(self->m_panel->windowHandle());
                               self->m_panel->show();
                               self->m_panel->raise();
                           }

@@ -851,6 +851,17 @@ private Q_SLOTS:
         QCOMPARE(card->tone(), Tone(Tone::natural));
         QCOMPARE(card->availableTones().size(), 6);
         QCOMPARE(m_engine->last(QStringLiteral("compose"))->tone, Tone(Tone::natural));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!composer().view()->findChild<VeltoButton*>(QStringLiteral("tone:japaneseBusiness")));
+
+        // A tone button whose own click changes the tones offered.
+        m_engine->last(QStringLiteral("compose"))->answer(QStringLiteral("Hello"));
+        AppSettings::shared().setWritingLanguageCode(QStringLiteral("ja"));
+        child<VeltoButton>(composer().view(), QStringLiteral("tone:polite"))->click();
+        QCOMPARE(card->tone(), Tone(Tone::polite));
+        QCOMPARE(card->availableTones().size(), 7);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(composer().view()->findChild<VeltoButton*>(QStringLiteral("tone:japaneseBusiness")));
     }
 
     void resultAfterClosingIsDropped()
