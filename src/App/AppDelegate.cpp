@@ -13,6 +13,7 @@
 #include "Translate/TranslationCache.h"
 #include "UI/CapsuleController.h"
 #include "UI/ContextResultController.h"
+#include "UI/InputComposerController.h"
 #include "UI/SelectionCardController.h"
 #include "UI/SelectionCardPanel.h"
 #include "UI/MainMenuController.h"
@@ -189,6 +190,10 @@ void AppDelegate::applicationDidFinishLaunching()
     installTranslationBridgeWindow();
     installStatusBarItem();
     installMainMenu();
+    HotkeyActions::shared().startInputComposer = [] { InputComposerController::shared().start(); };
+    HotkeyActions::shared().translateFocusedInputInPlace = [] {
+        InputComposerController::shared().translateFocusedInputInPlace();
+    };
     installHotkeys();
     observeSettings();
     m_services.installCapsule();
