@@ -16,6 +16,7 @@
 #include "UI/InputComposerController.h"
 #include "UI/SelectionCardController.h"
 #include "UI/SelectionCardPanel.h"
+#include "UI/VeltoActions.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
 #include "UI/StatusItemController.h"
@@ -194,6 +195,7 @@ void AppDelegate::applicationDidFinishLaunching()
     HotkeyActions::shared().translateFocusedInputInPlace = [] {
         InputComposerController::shared().translateFocusedInputInPlace();
     };
+    VeltoActions::features().startInputComposer = [] { InputComposerController::shared().start(); };
     installHotkeys();
     observeSettings();
     m_services.installCapsule();
