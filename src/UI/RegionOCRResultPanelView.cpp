@@ -2,7 +2,6 @@
 
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
-#include "UI/DesignSystem/FloatingPanelShell.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
 #include "UI/DesignSystem/VeltoTheme.h"
@@ -54,16 +53,7 @@ RegionOCRResultPanelView::RegionOCRResultPanelView(RegionResultModel* model, std
     , m_onClose(std::move(onClose))
     , m_controller(controller)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* shell = new FloatingPanelShell(14);
-    outer->addWidget(shell);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = RegionResultParts::makePanelColumn(this, 14);
 
     m_header = new QHBoxLayout;
     m_header->setContentsMargins(14, 8, 14, 8);
@@ -85,9 +75,7 @@ RegionOCRResultPanelView::RegionOCRResultPanelView(RegionResultModel* model, std
             m_model->setPinned(!m_model->isPinned());
     });
     m_header->addWidget(m_pinButton);
-    m_closeButton = RegionResultParts::makeIconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
-    m_closeButton->setToolTip(L("Close results overlay"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+    m_closeButton = RegionResultParts::makeCloseButton([this] {
         if (m_onClose)
             m_onClose();
     });
@@ -139,7 +127,6 @@ RegionOCRResultPanelView::RegionOCRResultPanelView(RegionResultModel* model, std
     m_footer->addWidget(m_translateButton);
     column->addLayout(m_footer);
 
-    shell->setContent(content);
 
     connect(model, &RegionResultModel::modeChanged, this, [this] {
         rebuildForMode();

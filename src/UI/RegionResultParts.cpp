@@ -1,14 +1,17 @@
 #include "UI/RegionResultParts.h"
 
+#include "UI/DesignSystem/FloatingPanelShell.h"
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
+#include "Util/Localization.h"
 
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace RegionResultParts {
 
@@ -60,6 +63,33 @@ VeltoButton* makeIconButton(bool active, const QString& symbol, QFont::Weight we
     button->setLabelFont(VeltoTypography::systemFont(11, weight));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+VeltoButton* makeCloseButton(std::function<void()> onClose)
+{
+    VeltoButton* button = makeIconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
+    button->setToolTip(L("Close results overlay"));
+    QObject::connect(button, &QAbstractButton::clicked, button, [onClose = std::move(onClose)] {
+        if (onClose)
+            onClose();
+    });
+    return button;
+}
+
+QVBoxLayout* makePanelColumn(QWidget* view, int cornerRadius)
+{
+    auto* outer = new QVBoxLayout(view);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* shell = new FloatingPanelShell(cornerRadius);
+    outer->addWidget(shell);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    shell->setContent(content);
+    return column;
 }
 
 namespace {

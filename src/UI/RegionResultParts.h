@@ -5,9 +5,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QTextEdit;
+class QVBoxLayout;
 class VeltoButton;
 
 // The pieces the region result views share: the rules between their parts, the header's icon
@@ -31,6 +33,11 @@ struct Row {
 QWidget* makeDivider(QWidget* parent = nullptr);
 // A 26-point square symbol button of the header.
 VeltoButton* makeIconButton(bool active, const QString& symbol, QFont::Weight weight);
+// The header's close button ("Close results overlay"), calling `onClose` when clicked.
+VeltoButton* makeCloseButton(std::function<void()> onClose);
+// Fills `view` with the rounded panel shell and returns the empty column inside it, where the
+// header, the list and the footer go.
+QVBoxLayout* makePanelColumn(QWidget* view, int cornerRadius);
 // The read-only, selectable list area.
 QTextEdit* makeListView();
 // Replaces the list's contents with `rows`, each as given: a line that looks like markup stays

@@ -2,7 +2,6 @@
 
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
-#include "UI/DesignSystem/FloatingPanelShell.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
@@ -34,16 +33,7 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     , m_pinned(isPinned)
     , m_onClose(std::move(onClose))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* shell = new FloatingPanelShell(cornerRadius);
-    outer->addWidget(shell);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = RegionResultParts::makePanelColumn(this, cornerRadius);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 8, 14, 8);
@@ -53,9 +43,7 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     m_pinButton = RegionResultParts::makeIconButton(false, QStringLiteral("pin"), QFont::Medium);
     connect(m_pinButton, &QAbstractButton::clicked, this, [this] { setPinned(!m_pinned); });
     header->addWidget(m_pinButton);
-    m_closeButton = RegionResultParts::makeIconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
-    m_closeButton->setToolTip(L("Close results overlay"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+    m_closeButton = RegionResultParts::makeCloseButton([this] {
         if (m_onClose)
             m_onClose();
     });
@@ -79,7 +67,6 @@ RegionResultView::RegionResultView(const QStringList& lines, const QString& titl
     footer->addWidget(m_copyButton);
     column->addLayout(footer);
 
-    shell->setContent(content);
     updatePinButton();
 }
 

@@ -2,7 +2,6 @@
 
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
-#include "UI/DesignSystem/FloatingPanelShell.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/RegionResultParts.h"
@@ -34,16 +33,7 @@ ScreenshotQRResultView::ScreenshotQRResultView(const QStringList& payloads,
     , m_onTranslate(std::move(onTranslate))
     , m_onClose(std::move(onClose))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* shell = new FloatingPanelShell(14);
-    outer->addWidget(shell);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = RegionResultParts::makePanelColumn(this, 14);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(14, 8, 14, 8);
@@ -54,9 +44,7 @@ ScreenshotQRResultView::ScreenshotQRResultView(const QStringList& payloads,
     m_pinButton = RegionResultParts::makeIconButton(false, QStringLiteral("pin"), QFont::Medium);
     connect(m_pinButton, &QAbstractButton::clicked, this, [this] { setPinned(!m_pinned); });
     header->addWidget(m_pinButton);
-    m_closeButton = RegionResultParts::makeIconButton(false, QStringLiteral("xmark"), QFont::DemiBold);
-    m_closeButton->setToolTip(L("Close results overlay"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+    m_closeButton = RegionResultParts::makeCloseButton([this] {
         if (m_onClose)
             m_onClose();
     });
@@ -98,7 +86,6 @@ ScreenshotQRResultView::ScreenshotQRResultView(const QStringList& payloads,
     footer->addWidget(m_copyButton);
     column->addLayout(footer);
 
-    shell->setContent(content);
     refreshPin();
 }
 
