@@ -394,7 +394,9 @@ bool RegionOCRController::hasUsableSelection() const
 
 bool RegionOCRController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_captureWindow)
+    // An open popup (the toolbar's language menu) has the keys to itself: Escape closes it, not
+    // the studio.
+    if (event->type() == QEvent::KeyPress && m_captureWindow && !QApplication::activePopupWidget())
         return handleKeyEvent(*static_cast<QKeyEvent*>(event));
     return QObject::eventFilter(watched, event);
 }

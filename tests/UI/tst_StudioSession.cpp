@@ -16,6 +16,8 @@
 #include "Platform/TextRecognizer.h"
 #include "UI/AIAssistantModel.h"
 #include "UI/RegionOCRController.h"
+#include "UI/VeltoActions.h"
+#include "Hotkey/HotkeyRegistration.h"
 #include "UI/RegionResultView.h"
 #include "Platform/ScreenGeometry.h"
 #include "UI/ScreenshotStudio/PinnedScreenshotController.h"
@@ -37,6 +39,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPromise>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +120,18 @@ QKeyEvent keyPress(int key, Qt::KeyboardModifiers modifiers, bool capsLock = fal
     const QString text = key >= Qt::Key_A && key <= Qt::Key_Z ? QString(QChar(key).toLower()) : QString();
     return QKeyEvent(QEvent::KeyPress, key, modifiers, 0, 0, capsLock ? 0x2 : 0, text);
 }
+
+// A detector that answers only once the test opens its gate (detections run off the main thread).
+class GatedReader final : public Platform::BarcodeReader {
+public:
+    Platform::BarcodeDetection detect(const QImage&, bool) override
+    {
+        gate.acquire();
+        return answer;
+    }
+    QSemaphore gate;
+    Platform::BarcodeDetection answer;
+};
 
 // Records the key presses that reach a widget.
 class KeyRecorder final : public QObject {
@@ -435,6 +450,53 @@ private Q_SLOTS:
         QCOMPARE(m_status->phase(), Phase::running);
     }
 
+    void theLanguageMenuKeepsItsKeys()
+    {
+        ScreenshotCanvasView* canvas = openStudio();
+        QVERIFY(canvas);
+        select(QRectF(100, 100, 300, 200));
+        QMenu* menu = toolbar()->languageMenu();
+        menu->popup(QPoint(400, 400));
+        QTRY_VERIFY(menu->isVisible());
+        QKeyEvent escape = keyPress(Qt::Key_Escape, {});
+        QApplication::sendEvent(menu, &escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QVERIFY(m_controller->captureWindow());
+        QCOMPARE(m_status->phase(), Phase::running);
+        QKeyEvent again = keyPress(Qt::Key_Escape, {});
+        QApplication::sendEvent(canvas, &again);
+        QVERIFY(!m_controller->captureWindow());
+    }
+
+    // The hotkeys, the quick actions and the pins' menu reach the shared controller.
+    void theEntryPointsReachTheSharedController()
+    {
+        RegionOCRController::installEntryPoints();
+        RegionOCRController& shared = RegionOCRController::shared();
+        shared.setStudioEnvironment(environment());
+        HotkeyActions::shared().startRegionTextExtraction();
+        QVERIFY(shared.isLaunching());
+        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("Screenshot and text prompt"));
+        m_clock->advance(RegionOCRController::launchDelayMs);
+        QTRY_VERIFY(shared.captureWindow());
+        shared.dismissStudio(true, false);
+        VeltoActions::features().startRegionOCR(false);
+        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("screenshot translation"));
+        shared.dismissStudio(true, false);
+        QVERIFY(!shared.isLaunching());
+        HotkeyActions::shared().startRegionTranslation();
+        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("screenshot translation"));
+        shared.dismissStudio(true, false);
+
+        const auto pins = PinnedScreenshotController::shared().actions();
+        QVERIFY(pins);
+        pins->sendImageToAI(filled({40, 30}, Qt::green));
+        QCOMPARE(AIAssistantModel::shared().pendingAttachments().size(), 1);
+        m_panelAnswer = m_folder.filePath(QStringLiteral("from a pin.png"));
+        pins->savePNG(filled({40, 30}, Qt::green));
+        QCOMPARE(QImage(*m_panelAnswer).size(), QSize(40, 30));
+    }
+
     // Undo and redo drop the filtered images, so the privacy marks that remain are filtered again
     // from the screens and an undone one is gone from the next paint.
     void undoFiltersTheRemainingMarksAgain()
@@ -730,14 +792,15 @@ private Q_SLOTS:
         ScreenshotCanvasView* canvas = openStudio();
         QVERIFY(canvas);
         select(QRectF(100, 100, 300, 200));
-        Platform::BarcodeDetection detection;
-        detection.barcodes = {{QStringLiteral("late code")}};
-        m_codes->setAnswer(detection);
+        auto reader = std::make_shared<GatedReader>();
+        reader->answer.barcodes = {{QStringLiteral("late code")}};
+        Platform::Services::install<Platform::BarcodeReader>(reader);
         click(toolbar()->scanQRButton());
         QKeyEvent escape = keyPress(Qt::Key_Escape, {});
         QApplication::sendEvent(canvas, &escape);
         QVERIFY(!m_controller->captureWindow());
         QCOMPARE(m_status->phase(), Phase::cancelled);
+        reader->gate.release();
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("late code"));
         QCOMPARE(m_status->phase(), Phase::cancelled);
         QVERIFY(m_controller->resultPanel() && m_controller->resultPanel()->isVisible());

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 using Mode = RegionOCRController::Mode;
@@ -191,6 +192,27 @@ private Q_SLOTS:
         QVERIFY(model->translatedLines().join(QLatin1Char(' ')).startsWith(QStringLiteral("[ja] ")));
         QVERIFY(controller().resultPanel()->isVisible());
         controller().resultPanel()->hide();
+    }
+
+    // The language menu takes the keys and the pointer while it is open; once it is closed the
+    // studio has them again.
+    void theLanguageMenuGivesTheInputBack()
+    {
+        openStudioByHotkey();
+        const QRect region = textRect();
+        drag(region.topLeft(), region.bottomRight() + QPoint(1, 1));
+        QTRY_VERIFY(toolbar() && toolbar()->isVisible());
+        QWidget* chooser = toolbar()->languageButton();
+        clickAt(chooser->mapToGlobal(chooser->rect().center()));
+        QTRY_VERIFY(toolbar()->languageMenu()->isVisible());
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY(!toolbar()->languageMenu()->isVisible());
+        QTest::qWait(300);
+        QVERIFY(controller().captureWindow());
+        drag(QPoint(700, 400), QPoint(900, 550));
+        QTRY_COMPARE(controller().canvasView()->selectionRect().size(), QSizeF(200, 150));
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY(!controller().captureWindow());
     }
 
     void afterEscapeKeysReachOtherWindows()
