@@ -30,6 +30,7 @@
 #include "support/LogCapture.h"
 #include "support/OffscreenScreens.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RecordingPresenters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,22 +48,6 @@ using Mode = RegionOCRController::Mode;
 using Phase = QuickActionStatus::Phase;
 
 namespace {
-
-class Capsule final : public CapsulePresenter {
-public:
-    void sync() override { ++syncs; }
-    void syncSize() override { ++syncSizes; }
-    void setSuspendedForCapture(bool suspended) override { states.append(suspended); }
-    QList<bool> states;
-    int syncs = 0;
-    int syncSizes = 0;
-};
-
-class Workbench final : public WorkbenchPresenter {
-public:
-    void show(AppState::MainPane pane) override { panes.append(pane); }
-    QList<AppState::MainPane> panes;
-};
 
 // Keeps each image it is asked to read and the target language at that moment; never answers.
 class RecordingRecognizer final : public Platform::TextRecognizer {
@@ -150,8 +135,8 @@ public:
 class TestStudioSession : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<Capsule> m_capsule;
-    std::shared_ptr<Workbench> m_workbench;
+    std::shared_ptr<TestSupport::RecordingCapsule> m_capsule;
+    std::shared_ptr<TestSupport::RecordingWorkbench> m_workbench;
     std::shared_ptr<Platform::FakeScreenGrabber> m_grabber;
     std::shared_ptr<Platform::FakeBarcodeReader> m_codes;
     std::shared_ptr<RecordingRecognizer> m_recognizer;
@@ -231,8 +216,8 @@ private Q_SLOTS:
         PreferencesSandbox::reset();
         AppSettings::shared().setTargetLanguageCode(QStringLiteral("ja"));
         AppState::shared().setCapsuleExpanded(false);
-        m_capsule = std::make_shared<Capsule>();
-        m_workbench = std::make_shared<Workbench>();
+        m_capsule = std::make_shared<TestSupport::RecordingCapsule>();
+        m_workbench = std::make_shared<TestSupport::RecordingWorkbench>();
         AppState::shared().seams().capsule = m_capsule;
         AppState::shared().seams().workbench = m_workbench;
         m_grabber = std::make_shared<Platform::FakeScreenGrabber>();
@@ -737,9 +722,10 @@ private Q_SLOTS:
         auto* view = panel->findChild<RegionResultView*>();
         QVERIFY(view);
         QCOMPARE(view->lines(), QStringList{QStringLiteral("Failed to add to AI Assistant: Image compression failed.")});
-        // Placed by the region (300, 300, 360, 180): over it, inside the first screen.
-        const QRectF frame = ScreenGeometry::toYUp(QRectF(panel->geometry()), ScreenGeometry::primaryGeometry());
-        QVERIFY2(frame.intersects(QRectF(300, 300, 360, 180)), qPrintable(QStringLiteral("%1 %2").arg(frame.x()).arg(frame.y())));
+        // Placed as a result for the region (300, 300, 360, 180).
+        const QRectF region(300, 300, 360, 180);
+        const QRectF expected = RegionOCRController::resultFrame(view->lines(), region, RegionOCRController::visibleFrame(region));
+        QCOMPARE(ScreenGeometry::toYUp(QRectF(panel->geometry()), ScreenGeometry::primaryGeometry()), expected);
     }
 
     // --- Codes

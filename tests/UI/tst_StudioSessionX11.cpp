@@ -20,6 +20,7 @@
 
 #include "support/DesktopWindows.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RecordingPresenters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,14 +32,6 @@
 using Mode = RegionOCRController::Mode;
 
 namespace {
-
-class Capsule final : public CapsulePresenter {
-public:
-    void sync() override {}
-    void syncSize() override {}
-    void setSuspendedForCapture(bool suspended) override { this->suspended = suspended; }
-    bool suspended = false;
-};
 
 void xdotool(const QStringList& args)
 {
@@ -76,7 +69,7 @@ const QString knownText = QStringLiteral("Veltora studio 2468");
 class TestStudioSessionX11 : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<Capsule> m_capsule;
+    std::shared_ptr<TestSupport::RecordingCapsule> m_capsule;
     std::shared_ptr<Platform::LinuxGlobalHotkeys> m_hotkeys;
     std::unique_ptr<HotkeyCenter> m_center;
     std::unique_ptr<QLabel> m_text;
@@ -107,7 +100,7 @@ private Q_SLOTS:
         PreferencesSandbox::reset();
         Localization::setCurrentLanguage(QStringLiteral("en"));
         Platform::installLinuxBackends();
-        m_capsule = std::make_shared<Capsule>();
+        m_capsule = std::make_shared<TestSupport::RecordingCapsule>();
         AppState::shared().seams().capsule = m_capsule;
         AppSettings::shared().setTargetLanguageCode(QStringLiteral("ja"));
         // The translation itself is not what is tested here: it marks the recognised lines.
@@ -152,13 +145,13 @@ private Q_SLOTS:
     void theHotkeyCoversTheScreen()
     {
         openStudioByHotkey();
-        QVERIFY(m_capsule->suspended);
+        QVERIFY(m_capsule->suspended());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(controller().captureWindow()->geometry(), screen);
         QVERIFY(controller().captureWindow()->isVisible());
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY(!controller().captureWindow());
-        QVERIFY(!m_capsule->suspended);
+        QVERIFY(!m_capsule->suspended());
     }
 
     void aDragThenCtrlCCopiesThePicture()
