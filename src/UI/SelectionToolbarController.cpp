@@ -431,19 +431,23 @@ void SelectionToolbarController::cancelPending()
     m_pendingToken.cancel();
 }
 
-void SelectionToolbarController::startPending(CancelToken token, QCoro::Task<> task)
+void SelectionToolbarController::startPending(std::function<QCoro::Task<>(CancelToken)> start)
 {
     m_pendingToken.cancel();
-    m_pendingToken = std::move(token);
+    // The token is in place before the task runs its first steps: whatever happens while it
+    // waits must find it.
+    CancelToken token;
+    m_pendingToken = token;
     // The old task, if it still runs, ends on its own once it sees its token.
-    m_pendingTask.emplace(std::move(task));
+    m_pendingTask.emplace(start(token));
 }
 
 void SelectionToolbarController::schedule(const Platform::RunningApplication& app, const QPointF& point)
 {
     cancelPending();
-    CancelToken token;
-    startPending(token, runSchedule(QPointer(this), app, point, token));
+    startPending([self = QPointer(this), app, point](CancelToken token) {
+        return runSchedule(self, app, point, token);
+    });
 }
 
 QCoro::Task<> SelectionToolbarController::runSchedule(QPointer<SelectionToolbarController> self,
@@ -506,7 +510,7 @@ void SelectionToolbarController::showForSelection()
     }
     refreshMonitorsIfAccessibilityChanged();
     const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
-    CancelToken token;
+    const CancelToken token;
     m_hotkeyToken = token;
     m_hotkeyReading = true;
     m_hotkeyTask.emplace(runHotkey(QPointer(this), front.value_or(Platform::RunningApplication()), token));
@@ -729,8 +733,9 @@ void SelectionToolbarController::readDeferred(std::optional<SelectionAction> act
 {
     orderOut();
     const QUuid token = status().begin(readingTitle(m_snapshot->appName), readingDetail());
-    CancelToken cancel;
-    startPending(cancel, runRead(QPointer(this), *m_snapshot, action, std::move(custom), token, cancel));
+    startPending([self = QPointer(this), snapshot = *m_snapshot, action, custom, token](CancelToken cancel) {
+        return runRead(self, snapshot, action, custom, token, cancel);
+    });
 }
 
 QCoro::Task<> SelectionToolbarController::runRead(QPointer<SelectionToolbarController> self,

@@ -170,7 +170,7 @@ private:
     void removeEventMonitors();
     void schedule(const Platform::RunningApplication& app, const QPointF& point);
     void cancelPending();
-    void startPending(CancelToken token, QCoro::Task<> task);
+    void startPending(std::function<QCoro::Task<>(CancelToken)> start);
     void readDeferred(std::optional<SelectionAction> action, std::optional<CustomSelectionAction> custom);
     QWidget* ensurePanel();
     void orderOut();
