@@ -191,8 +191,8 @@ void SelectionToolbarController::install()
     installEventMonitors();
     if (!m_observers.isEmpty())
         return;
-    QPointer<SelectionToolbarController> self(this);
     if (auto* workspace = Platform::Services::get<Platform::Workspace>()) {
+        m_lastActivated = workspace->frontmostApplication();
         m_observers.append(connect(workspace, &Platform::Workspace::applicationActivated, this,
                                    &SelectionToolbarController::applicationActivated, Qt::QueuedConnection));
     }
@@ -222,7 +222,11 @@ void SelectionToolbarController::stop()
 
 void SelectionToolbarController::applicationActivated(const Platform::RunningApplication& application)
 {
-    if (isOwnApplication(application))
+    // The desktop repeats the announcement for the application already in front (another of its
+    // windows, a batch of changes read at its end): only a switch counts.
+    const bool repeat = m_lastActivated && m_lastActivated->isSameInstance(application);
+    m_lastActivated = application;
+    if (repeat || isOwnApplication(application))
         return;
     cancelPending();
     if (!m_model->pinned())

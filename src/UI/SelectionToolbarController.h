@@ -199,6 +199,7 @@ private:
     bool m_hotkeyReading = false;
     std::optional<SelectionAction> m_afterHotkey;
     std::optional<QPointF> m_mouseStart;
+    std::optional<Platform::RunningApplication> m_lastActivated;
     bool m_installedWithAccessibility = false;
 
     QPointer<SelectionCardController> m_card;

@@ -331,6 +331,21 @@ private Q_SLOTS:
         QVERIFY(m_reads.isEmpty());
     }
 
+    void onlyASwitchToAnotherApplicationHides()
+    {
+        showToolbar();
+        const auto announce = [this](const Platform::RunningApplication& a) {
+            Q_EMIT m_workspace->applicationActivated(a);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        };
+        announce(editor); // the application already in front, announced again
+        QVERIFY(toolbar().isVisible());
+        announce(ours);
+        QVERIFY(toolbar().isVisible());
+        announce(editor);
+        QVERIFY(!toolbar().isVisible());
+    }
+
     void thePreferenceOffStopsGesturesButNotTheHotkey()
     {
         showToolbar();
