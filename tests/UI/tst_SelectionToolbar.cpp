@@ -512,6 +512,23 @@ private Q_SLOTS:
         QCOMPARE(handled, 2);
     }
 
+    void grantingAccessibilityLaterReinstallsTheMonitors()
+    {
+        toolbar().stop();
+        m_privacy->accessibilityTrusted = false;
+        toolbar().install();
+        QVERIFY(!toolbar().installedWithAccessibility());
+        toolbar().refreshMonitorsIfAccessibilityChanged();
+        QVERIFY(!toolbar().installedWithAccessibility());
+
+        m_privacy->accessibilityTrusted = true;
+        toolbar().refreshMonitorsIfAccessibilityChanged();
+        QVERIFY(toolbar().installedWithAccessibility());
+        QCOMPARE(toolbar().monitorCount(), 2);
+        mouse(Kind::leftMouseUp, QPointF(100, 100), 2);
+        QVERIFY(toolbar().isVisible());
+    }
+
     void theHotkeyReportsAMissingSelection()
     {
         m_selection.reset();

@@ -205,6 +205,45 @@ private Q_SLOTS:
         Services::clear();
     }
 
+    // The desktop's raw events carry no click count: the monitor counts the presses itself, and
+    // reports the left button's releases with the count of their press.
+    void theMonitorCountsClicks()
+    {
+        QVERIFY(activate(m_mousepadWindow));
+        QList<InputEvent> events;
+        const QMetaObject::Connection seen = connect(&Services::require<InputMonitor>(), &InputMonitor::inputObserved,
+                                                     this, [&events](const InputEvent& event) {
+                                                         if (!event.isKey())
+                                                             events.append(event);
+                                                     });
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_mousepadWindow, QStringLiteral("200"),
+                 QStringLiteral("150"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                 QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+        QTRY_COMPARE(events.size(), 4);
+        disconnect(seen);
+        QList<std::pair<InputEvent::Kind, int>> got;
+        for (const InputEvent& event : std::as_const(events))
+            got.append({event.kind, event.clickCount});
+        const QList<std::pair<InputEvent::Kind, int>> expected{{InputEvent::Kind::leftMouseDown, 1},
+                                                                {InputEvent::Kind::leftMouseUp, 1},
+                                                                {InputEvent::Kind::leftMouseDown, 2},
+                                                                {InputEvent::Kind::leftMouseUp, 2}};
+        QVERIFY(got == expected);
+        // A press far from the last one, or long after it, starts again at one.
+        events.clear();
+        QTest::qWait(600);
+        const QMetaObject::Connection again = connect(&Services::require<InputMonitor>(), &InputMonitor::inputObserved,
+                                                      this, [&events](const InputEvent& event) {
+                                                          if (!event.isKey())
+                                                              events.append(event);
+                                                      });
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE(events.size(), 2);
+        disconnect(again);
+        QCOMPARE(events.at(0).clickCount, 1);
+        resetSurfaces();
+    }
+
     void doubleClickedWordShowsTheToolbarUnderIt()
     {
         const QRect word = selectWordInMousepad();
