@@ -260,7 +260,10 @@ private Q_SLOTS:
         const QRect bar = toolbar().panel()->geometry();
         // Below the word, 10 points apart, centred on it.
         QVERIFY2(qAbs(bar.top() - (word.bottom() + 1 + 10)) <= 2,
-                 qPrintable(QStringLiteral("toolbar top %1, word bottom %2").arg(bar.top()).arg(word.bottom())));
+                 qPrintable(QStringLiteral("toolbar %1,%2 %3x%4, word %5,%6 %7x%8, snapshot bounds %9")
+                                .arg(bar.x()).arg(bar.y()).arg(bar.width()).arg(bar.height())
+                                .arg(word.x()).arg(word.y()).arg(word.width()).arg(word.height())
+                                .arg(toolbar().snapshot()->bounds ? QStringLiteral("%1,%2").arg(toolbar().snapshot()->bounds->x()).arg(toolbar().snapshot()->bounds->y()) : QStringLiteral("none"))));
         QVERIFY(qAbs(bar.center().x() - word.center().x()) <= 2 || bar.left() == 0);
 
         // Translate opens the card with the engine's answer; mousepad stays in front.
