@@ -23,12 +23,6 @@ namespace {
 // What password managers put beside a secret they copy.
 const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
-bool holds(const QRectF& frame, const QPointF& point)
-{
-    return point.x() >= frame.x() && point.x() < frame.x() + frame.width() && point.y() >= frame.y()
-        && point.y() < frame.y() + frame.height();
-}
-
 // The text as a card takes it, or none when it is blank or over the limit.
 std::optional<QString> usableText(const QString& text)
 {
@@ -124,16 +118,7 @@ QRectF SelectionCardController::edgeFrame(const std::optional<QRectF>& frontWind
         const double top = screens.isEmpty() ? 0 : screens.first().frame.y() + screens.first().frame.height();
         anchor = QPointF(frontWindow->center().x(), top - frontWindow->center().y());
     }
-    QRectF visible = SelectionCardPanel::fallbackVisibleFrame;
-    if (!screens.isEmpty()) {
-        visible = screens.first().visibleFrame;
-        for (const Platform::Screens::Screen& screen : screens) {
-            if (holds(screen.frame, anchor)) {
-                visible = screen.visibleFrame;
-                break;
-            }
-        }
-    }
+    const QRectF visible = SelectionCardPanel::visibleFrameFor(anchor, screens);
     const double width = std::min(visible.width() - 24, 460.0);
     const double height = std::min(visible.height() - 64, 620.0);
     const double x = std::max(visible.x() + 12, visible.x() + visible.width() - width - 18);
