@@ -17,6 +17,8 @@
 #include "UI/RegionOCRController.h"
 #include "UI/SelectionCardController.h"
 #include "UI/SelectionCardPanel.h"
+#include "UI/SelectionToolbarController.h"
+#include "UI/QuickTriggerMonitor.h"
 #include "UI/VeltoActions.h"
 #include "UI/MainMenuController.h"
 #include "UI/TranslationBridgeView.h"
@@ -81,10 +83,10 @@ AppDelegateServices AppDelegateServices::defaults()
     };
     s.installCapsule = [] { CapsuleController::shared().install(); };
     s.syncCapsule = [] { CapsuleController::shared().sync(); };
-    s.installSelectionToolbar = notYet("selection toolbar");
-    s.stopSelectionToolbar = notYet("selection toolbar stop");
-    s.installQuickTrigger = notYet("quick trigger");
-    s.stopQuickTrigger = notYet("quick trigger stop");
+    s.installSelectionToolbar = [] { SelectionToolbarController::shared().install(); };
+    s.stopSelectionToolbar = [] { SelectionToolbarController::shared().stop(); };
+    s.installQuickTrigger = [] { QuickTriggerMonitor::shared().install(); };
+    s.stopQuickTrigger = [] { QuickTriggerMonitor::shared().stop(); };
     s.startClipboardMonitoring = notYet("clipboard polling");
     s.stopClipboardMonitoring = notYet("clipboard polling stop");
     s.startUpdateCheck = notYet("automatic update check");
@@ -198,6 +200,16 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     VeltoActions::features().startInputComposer = [] { InputComposerController::shared().start(); };
     RegionOCRController::installEntryPoints();
+    HotkeyActions::shared().showSelectionToolbar = [] { SelectionToolbarController::shared().showForSelection(); };
+    HotkeyActions::shared().translateText = [](const QString& text, const QString& label) {
+        SelectionCardController::shared().translateText(text, label);
+    };
+    VeltoActions::features().showSelectionToolbar = [] { SelectionToolbarController::shared().showForSelection(); };
+    VeltoActions::features().translateSelection = [] {
+        SelectionToolbarController::shared().performWhenShown(SelectionAction::translate);
+    };
+    if (!AppState::shared().seams().summaryCard)
+        AppState::shared().seams().summaryCard = SelectionCardController::summaryPresenter();
     installHotkeys();
     observeSettings();
     m_services.installCapsule();

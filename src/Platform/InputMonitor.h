@@ -9,7 +9,7 @@ namespace Platform {
 
 // One input event that the user (or a program) directed at another application.
 struct InputEvent {
-    enum class Kind { keyDown, keyUp, leftMouseDown, rightMouseDown, otherMouseDown, scrollWheel };
+    enum class Kind { keyDown, keyUp, leftMouseDown, leftMouseUp, rightMouseDown, otherMouseDown, scrollWheel };
 
     Kind kind = Kind::keyDown;
     // Keys: the stored virtual key code (KeyCodeTable); none for keys the table does not know.
@@ -21,6 +21,9 @@ struct InputEvent {
     bool isRepeat = false;
     // Mouse: the X button number (1 left, 2 middle, 3 right, 4 to 7 the wheel, 8 and up extra buttons).
     int button = 0;
+    // Left button presses and releases: 1 for a single click, 2 for a double click, and so on
+    // (the press and its release carry the same count); 0 for other events.
+    int clickCount = 0;
     // The server's time of the event, in seconds.
     double timestamp = 0;
     // Posted by this program (SyntheticKeys); every monitor of the program ignores these.

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QSet>
+#include <QStyleHints>
 #include <QSocketNotifier>
 #include <QWindow>
 
@@ -15,6 +16,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -31,6 +33,10 @@ struct LinuxInputMonitor::Private {
     bool capsLock = false;
     QSocketNotifier* notifier = nullptr;
     bool listening = false;
+    // Left clicks: raw events carry no click count, so presses close in time and place count up.
+    int clickCount = 0;
+    double lastLeftPress = -1;
+    QPointF lastLeftPressAt;
 
     bool connect();
     void disconnect();
@@ -39,6 +45,7 @@ struct LinuxInputMonitor::Private {
     void processEvents();
     void handleRaw(const xcb_input_raw_key_press_event_t* raw, uint16_t type);
     quint32 modifierFlags() const;
+    int countLeftPress(double timestamp);
     bool isOwnWindow(const std::optional<LinuxWindowTree::Owner>& owner) const;
 };
 
@@ -78,7 +85,7 @@ bool LinuxInputMonitor::Private::connect()
         uint32_t mask;
     } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
                 XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
-                    | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+                    | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
     xcb_generic_error_t* error = xcb_request_check(conn, xcb_input_xi_select_events_checked(conn, root, 1, &selection.head));
     if (error) {
         std::free(error);
@@ -143,6 +150,26 @@ quint32 LinuxInputMonitor::Private::modifierFlags() const
     return flags;
 }
 
+int LinuxInputMonitor::Private::countLeftPress(double timestamp)
+{
+    QPointF at;
+    XcbOwned<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr));
+    if (pointer)
+        at = QPointF(pointer->root_x, pointer->root_y);
+    int interval = 400;
+    int distance = 5;
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        interval = app->styleHints()->mouseDoubleClickInterval();
+        distance = app->styleHints()->mouseDoubleClickDistance();
+    }
+    const bool continues = lastLeftPress >= 0 && timestamp >= lastLeftPress
+        && (timestamp - lastLeftPress) * 1000.0 <= interval && (at - lastLeftPressAt).manhattanLength() <= distance;
+    clickCount = continues ? clickCount + 1 : 1;
+    lastLeftPress = timestamp;
+    lastLeftPressAt = at;
+    return clickCount;
+}
+
 bool LinuxInputMonitor::Private::isOwnWindow(const std::optional<LinuxWindowTree::Owner>& owner) const
 {
     if (!owner)
@@ -191,9 +218,22 @@ void LinuxInputMonitor::Private::handleRaw(const xcb_input_raw_key_press_event_t
             return;
     } else {
         event.button = int(raw->detail);
+        if (type == XCB_INPUT_RAW_BUTTON_RELEASE) {
+            // Only the left button's release ends a gesture anybody watches.
+            if (raw->detail != 1)
+                return;
+            event.kind = InputEvent::Kind::leftMouseUp;
+            event.clickCount = std::max(clickCount, 1);
+            event.modifierFlags = modifierFlags();
+            if (isOwnWindow(LinuxWindowTree::pointerOwner(conn, root)))
+                return;
+            Q_EMIT q->inputObserved(event);
+            return;
+        }
         switch (raw->detail) {
         case 1:
             event.kind = InputEvent::Kind::leftMouseDown;
+            event.clickCount = countLeftPress(event.timestamp);
             break;
         case 3:
             event.kind = InputEvent::Kind::rightMouseDown;
@@ -231,6 +271,7 @@ void LinuxInputMonitor::Private::processEvents()
                 case XCB_INPUT_RAW_KEY_PRESS:
                 case XCB_INPUT_RAW_KEY_RELEASE:
                 case XCB_INPUT_RAW_BUTTON_PRESS:
+                case XCB_INPUT_RAW_BUTTON_RELEASE:
                     handleRaw(reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event), generic->event_type);
                     break;
                 default:

@@ -6,8 +6,9 @@
 
 namespace Platform {
 
-// The global monitor on XInput2 raw events (XI 2.2): raw key presses and releases and raw button
-// presses, selected on the root window of a connection of its own and read on the main thread.
+// The global monitor on XInput2 raw events (XI 2.2): raw key presses and releases, raw button
+// presses and left-button releases (with a click count from the presses' time and place),
+// selected on the root window of a connection of its own and read on the main thread.
 // Raw events reach every client that selects them, whoever has the focus or a grab, and carry the
 // device they came from: an event of the XTEST device that matches the oldest entry of the
 // SyntheticKeyLedger is this program's own. Raw events carry no modifiers and no repeats, so the

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Capture/SelectionAction.h"
+
 #include <QMetaObject>
 #include <QObject>
+#include <QPointF>
 
 #include <memory>
 
@@ -44,6 +47,23 @@ public:
     virtual void invalidate();
     // Orders out the bar's hover tip, page overlay and the bar itself (those that exist).
     virtual void orderOutPanels();
+    // Orders out only the hover tip and the page overlay, leaving the bar.
+    virtual void orderOutHoverPanels() {}
+
+    // Whether the bar is on screen at `point` (y-up space of Platform::Screens).
+    virtual bool contains(const QPointF& point) const
+    {
+        Q_UNUSED(point);
+        return false;
+    }
+    // A selection made inside the document while reading runs; null without one.
+    virtual const SelectionSnapshot* selection() const { return nullptr; }
+    // Ends reading: cancels its work and closes its panels, and the card when it showed a result.
+    virtual void stop() {}
+    // Drops the bar's selection and result and goes back to reading the page.
+    virtual void returnToPage() {}
+    // Runs an action on the bar's own selection; nothing without one or while one runs.
+    virtual void performSelection(SelectionAction action) { Q_UNUSED(action); }
 
     quint64 readingGeneration() const { return m_readingGeneration; }
 

@@ -12,6 +12,10 @@
 #include "Translate/TranslateRouter.h"
 #include "UI/OfficeReadingController.h"
 #include "UI/SelectionCardModel.h"
+#include "App/RunSeams.h"
+#include "Platform/RunningApplication.h"
+#include "Platform/Screens.h"
+#include "Util/Async.h"
 #include "Util/CancelToken.h"
 #include "Util/RequestContext.h"
 
@@ -259,4 +263,43 @@ private:
     std::shared_ptr<SelectionWritingSession> m_writeSession;
     std::optional<QCoro::Task<>> m_writeTask;
     std::unique_ptr<Platform::SpeechSynthesizer> m_synthesizer;
+
+    // ---- Entries from outside a selection (SelectionCardController+Entries.cpp) ----
+public:
+    // What those entries reach beyond the card; each has the application's part as its default.
+    struct EntrySurroundings {
+        std::function<void()> hideSelectionToolbar;
+        std::function<QCoro::Task<std::optional<SelectionSnapshot>>(Platform::RunningApplication)> captureSelection;
+        std::function<std::optional<QRectF>()> frontWindowRect;
+        Sleeper sleeper;
+    };
+    void setEntrySurroundings(EntrySurroundings surroundings) { m_entries = std::move(surroundings); }
+
+    // Translates a given text (the clipboard hotkey, the clipboard history) in a read-only card
+    // labelled `sourceLabel`; nothing for a blank text or one over the limit.
+    void translateText(const QString& text, const QString& sourceLabel);
+    // Turns a finished page summary into the active, done card without showing it.
+    std::shared_ptr<SelectionCardModel> prepareCompletedSummary(const QString& source, const QString& answer,
+                                                                const QString& description);
+    // Shows a prepared summary card, near the pointer or at the screen edge beside the front
+    // window; nothing unless it is still the active card.
+    void showPreparedSummary(const std::shared_ptr<SelectionCardModel>& model, bool atScreenEdge);
+    // A double copy in another application: translates what was copied, 80 ms later.
+    void translateFromDoubleCopy();
+
+    // The card's frame at the screen edge (y-up): beside the front window's screen, else the
+    // pointer's. `frontWindow` is in the top-left space.
+    static QRectF edgeFrame(const std::optional<QRectF>& frontWindow, const QPointF& pointer,
+                            const QList<Platform::Screens::Screen>& screens);
+    static QString doubleCopyDescription(const QString& appName);
+    static constexpr int doubleCopyDelayMs = 80;
+    // The run state's summary card seam, on the shared controller.
+    static std::shared_ptr<SummaryCardPresenter> summaryPresenter();
+
+private:
+    static QCoro::Task<> runDoubleCopy(QPointer<SelectionCardController> self, Platform::RunningApplication app,
+                                       CancelToken cancel);
+    EntrySurroundings& entries();
+
+    EntrySurroundings m_entries;
 };

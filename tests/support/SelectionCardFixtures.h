@@ -198,6 +198,19 @@ public:
         calls.append(QStringLiteral("invalidate"));
     }
     void orderOutPanels() override { calls.append(QStringLiteral("orderOutPanels")); }
+
+    // What the selection toolbar asks of the bar: where it is, its own selection, and going back.
+    QRectF barFrame;
+    std::optional<SelectionSnapshot> heldSelection;
+    bool contains(const QPointF& point) const override { return barFrame.contains(point); }
+    const SelectionSnapshot* selection() const override { return heldSelection ? &*heldSelection : nullptr; }
+    void stop() override { calls.append(QStringLiteral("stop")); }
+    void returnToPage() override { calls.append(QStringLiteral("returnToPage")); }
+    void performSelection(SelectionAction action) override
+    {
+        calls.append(QStringLiteral("performSelection ") + action.rawValue());
+    }
+    void orderOutHoverPanels() override { calls.append(QStringLiteral("orderOutHoverPanels")); }
 };
 
 // A write session whose write the test settles.
