@@ -11,6 +11,8 @@
 
 class CopyActionButton;
 class DictionaryResultSection;
+class ExplanationConversationComposer;
+class ExplanationConversationHistory;
 class FloatingPanelDragArea;
 class MultiEngineCompareSection;
 class QComboBox;
@@ -88,6 +90,9 @@ public:
     // Where the conversation's history and composer go.
     QWidget* conversationHistoryPlace() const { return m_historyPlace; }
     QWidget* composerPlace() const { return m_composerPlace; }
+    ExplanationConversationHistory* conversationHistory() const { return m_history; }
+    // Null while the card cannot take a question.
+    ExplanationConversationComposer* composer() const { return m_composer; }
     QWidget* footer() const { return m_footer; }
     QWidget* footerActions() const { return m_footerStack; }
     VeltoButton* retryButton() const { return m_retry; }
@@ -163,6 +168,8 @@ private:
     QWidget* m_historyPlace = nullptr;
     QWidget* m_bodyDivider = nullptr;
     QWidget* m_composerPlace = nullptr;
+    ExplanationConversationHistory* m_history = nullptr;
+    ExplanationConversationComposer* m_composer = nullptr;
     QWidget* m_footer = nullptr;
     QWidget* m_footerDivider = nullptr;
     QWidget* m_footerStack = nullptr;
