@@ -76,13 +76,14 @@ class TestConversationDesktop : public QObject {
         return model;
     }
 
-    // xclip holds `data` as `type` on the clipboard until another owner takes it.
-    void holdClipboard(const QString& type, const QByteArray& data)
+    // xclip holds `data` as the X target `type` on the clipboard until another owner takes it;
+    // Qt names the target `format`.
+    void holdClipboard(const QString& type, const QByteArray& data, const QString& format = QString())
     {
         m_programs->start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
                                                     QStringLiteral("clipboard"), QStringLiteral("-t"), type},
                           data);
-        QTRY_VERIFY_WITH_TIMEOUT(clipboardOffers(type), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(clipboardOffers(format.isEmpty() ? type : format), 10000);
     }
 
 private Q_SLOTS:
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(field->toPlainText(), QString());
         QCOMPARE(model->conversationDraft(), QString());
 
-        holdClipboard(QStringLiteral("UTF8_STRING"), QByteArray("what about this?"));
+        holdClipboard(QStringLiteral("UTF8_STRING"), QByteArray("what about this?"), QStringLiteral("text/plain"));
         TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+v")});
         QTRY_COMPARE(field->toPlainText(), QStringLiteral("what about this?"));
         QCOMPARE(model->conversationDraft(), QStringLiteral("what about this?"));
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(thumbnail);
         m_view->body()->ensureWidgetVisible(thumbnail);
         QApplication::processEvents();
-        holdClipboard(QStringLiteral("UTF8_STRING"), QByteArray("earlier text"));
+        holdClipboard(QStringLiteral("UTF8_STRING"), QByteArray("earlier text"), QStringLiteral("text/plain"));
 
         // The menu runs its own loop: choose "Copy" once it is up.
         bool chosen = false;
