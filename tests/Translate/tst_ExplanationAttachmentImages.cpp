@@ -117,6 +117,26 @@ private Q_SLOTS:
         QVERIFY(qRed(image.pixel(60, 40)) > 200);
     }
 
+    // A phone's HEIC photo, as a file and as the raw type an image viewer may copy.
+    void heicPhotosAttach()
+    {
+        const QString path = QStringLiteral(VELTORA_FIXTURES_DIR "/images/red-blue.heic");
+        const ExplanationAttachment fromFile = ExplanationAttachment::imageAt(path);
+        QCOMPARE(fromFile.name, QStringLiteral("red-blue.heic"));
+        QCOMPARE(fromFile.mimeType, QStringLiteral("image/jpeg"));
+        QCOMPARE(decoded(fromFile).size(), QSize(80, 40));
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMimeData data;
+        data.setData(QStringLiteral("image/heic"), file.readAll());
+        QVERIFY(ExplanationAttachment::hasPasteableImage(&data));
+        const QList<ExplanationAttachment> pasted = ExplanationAttachment::images(&data, 4);
+        QCOMPARE(pasted.size(), 1);
+        QCOMPARE(pasted.first().name, QStringLiteral("Pasted picture.jpg"));
+        QCOMPARE(decoded(pasted.first()).size(), QSize(80, 40));
+    }
+
     void turnedCameraPhotoIsStoredUpright()
     {
         // Stored 40 × 20, red on the left; orientation 6 shows it 20 × 40 with the red on top.
