@@ -6,6 +6,9 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/ExplanationConversationComposer.h"
 #include "UI/ExplanationConversationHistory.h"
+#include "UI/SelectionCardPanel.h"
+#include "Platform/Screens.h"
+#include "Platform/Services.h"
 #include "UI/SelectionCardView.h"
 #include "Util/Localization.h"
 #include "support/DesktopWindows.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
@@ -110,6 +115,69 @@ private Q_SLOTS:
         m_programs.reset();
         m_controller.reset();
         m_engine.reset();
+    }
+
+    // The card's own panel grows for the conversation, its top edge staying where it was.
+    void realPanelGrowsForTheConversation()
+    {
+        Platform::Services::install<Platform::Screens>(std::make_shared<Platform::LinuxScreens>());
+        auto panel = std::make_shared<SelectionCardPanel>(*m_controller);
+        m_controller->setPresenter(panel);
+        TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"),
+                                                         QStringLiteral("60")});
+        QTRY_COMPARE(QCursor::pos(), QPoint(300, 60));
+        m_controller->perform(snapshotOf(QStringLiteral("fox")), SelectionAction::translate);
+        QVERIFY(QTest::qWaitForWindowExposed(panel->panel()));
+        m_engine->calls.last()->answer(QStringLiteral("狐狸"));
+        const QRect before = panel->panel()->geometry();
+        QCOMPARE(before.size(), QSize(460, 480));
+        const std::optional<QRectF> screen = panel->visibleScreenFrame();
+        QVERIFY(screen);
+        QVERIFY(screen->height() >= 620);
+
+        m_controller->explain(m_controller->activeModel());
+        m_engine->callsOf(QStringLiteral("explain")).last()->answer(QStringLiteral("An animal."));
+        QTRY_COMPARE(panel->panel()->geometry().size(), QSize(500, 620));
+        QCOMPARE(panel->panel()->geometry().topLeft(), before.topLeft());
+        m_controller->hide();
+    }
+
+    // The application's own chooser: not modal, image files only, several at once.
+    void fileChooserAddsTheChosenPictures()
+    {
+        m_controller->setConversationImageSources({});
+        auto model = openCard();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("chosen.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png({64, 48}, Qt::darkYellow));
+        file.close();
+
+        m_view->composer()->picturesButton()->click();
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = [] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<QFileDialog*>(window); found && found->isVisible())
+                    return found;
+            }
+            return static_cast<QFileDialog*>(nullptr);
+        }()));
+        QVERIFY(model->isPinned());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add pictures to explanation"));
+        QVERIFY(!dialog->isModal());
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Add"));
+        const QString filter = dialog->nameFilters().join(QLatin1Char(' '));
+        for (const char* pattern : {"*.png", "*.jpg", "*.webp", "*.tiff", "*.heic"})
+            QVERIFY2(filter.contains(QLatin1String(pattern)), pattern);
+        // The card keeps working while the chooser is open.
+        QVERIFY(m_view->composer()->questionField()->isEnabled());
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        QTRY_COMPARE(model->pendingAttachments().size(), 1);
+        QCOMPARE(model->pendingAttachments().first().name, QStringLiteral("chosen.png"));
     }
 
     void pngOfAnotherProgramIsPasted()
