@@ -4,6 +4,7 @@
 #include "Capture/CaptureError.h"
 #include "Translate/ExplanationAttachment.h"
 #include "Util/Localization.h"
+#include "support/TestImages.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,25 +15,10 @@
 #include <QUrl>
 #include <QtEndian>
 
+using TestImages::encoded;
+using TestImages::filled;
+
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        qFatal("cannot write %s: %s", format, qPrintable(writer.errorString()));
-    return bytes;
-}
-
-QImage filled(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
 
 // A JPEG whose EXIF block says the camera was turned: orientation 6, shown turned 90° clockwise.
 QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)

@@ -15,6 +15,7 @@
 #include "support/PreferencesSandbox.h"
 #include "support/ProgramsUnderTest.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/TestImages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,18 +32,9 @@
 using namespace CardFixtures;
 using Role = ExplanationMessage::Role;
 
-namespace {
+using TestImages::png;
 
-QByteArray png(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+namespace {
 
 bool clipboardOffers(const QString& type)
 {

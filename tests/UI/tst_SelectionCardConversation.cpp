@@ -9,6 +9,7 @@
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/TestImages.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,18 +22,9 @@ using namespace CardFixtures;
 using Role = ExplanationMessage::Role;
 using State = SelectionCardModel::State;
 
-namespace {
+using TestImages::png;
 
-QByteArray png(QSize size, QColor color = Qt::darkCyan)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+namespace {
 
 ExplanationAttachment picture(const QString& name)
 {
