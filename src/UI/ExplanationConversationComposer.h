@@ -30,7 +30,6 @@ public:
 
     explicit ConversationQuestionField(QWidget* parent = nullptr);
 
-    void setPlaceholder(const QString& text) { setPlaceholderText(text); }
     std::function<void()> onSubmit;
     std::function<void()> onPasteImages;
 

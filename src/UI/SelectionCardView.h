@@ -30,8 +30,8 @@ class Spinner;
 } // namespace CardParts
 
 // The content of the result card panel for one card model: header, target language row, the
-// scrolling body (source, result, notes, dictionary entry, engine comparison, explanation and,
-// later, the conversation), the composer's place and the footer's actions. A view is made for one
+// scrolling body (source, result, notes, dictionary entry, engine comparison, explanation and the
+// conversation), the question composer while the card can take one, and the footer's actions. A view is made for one
 // model and never shown another: the panel makes a new view for each card, so its local state
 // (the expanded source) starts afresh. It follows every change the model announces, writes the
 // pin, the editing switch, the target language and the edited result into the model, and asks
@@ -106,7 +106,7 @@ public:
     QScrollArea* body() const { return m_scroll; }
 
 Q_SIGNALS:
-    // The explain button was pressed; the card's explanation is not part of this view.
+    // The explain button was pressed; the view asks the controller to explain the card.
     void explainRequested();
 
 protected:
