@@ -202,18 +202,8 @@ ExplanationConversationComposer::ExplanationConversationComposer(std::shared_ptr
     m_chips->setContentsMargins(0, 0, 0, 0);
     m_chips->setSpacing(8);
     m_chips->setSizeConstraint(QLayout::SetFixedSize);
-    auto* scroller = new QScrollArea;
+    auto* scroller = conversationStrip(m_chipsContent, chipImageSize.height() + removeOffset);
     scroller->setObjectName(QStringLiteral("pendingPictures"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(false);
-    scroller->setAutoFillBackground(false);
-    scroller->viewport()->setAutoFillBackground(false);
-    scroller->setWidget(m_chipsContent);
-    // setWidget() turns the fill on; the chips lie on the card.
-    m_chipsContent->setAutoFillBackground(false);
-    scroller->setFixedHeight(chipImageSize.height() + removeOffset);
     m_chipsScroller = scroller;
     column->addWidget(m_chipsScroller);
 

@@ -25,25 +25,6 @@ using namespace CardParts;
 
 namespace {
 
-// A horizontal strip that scrolls without showing scroll bars, as tall as its content.
-QScrollArea* hiddenScroller(QWidget* content)
-{
-    auto* scroller = new QScrollArea;
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(false);
-    scroller->setAutoFillBackground(false);
-    scroller->viewport()->setAutoFillBackground(false);
-    content->adjustSize();
-    scroller->setWidget(content);
-    // setWidget() turns the fill on; the strip lies on its bubble.
-    content->setAutoFillBackground(false);
-    scroller->setFixedHeight(content->sizeHint().height());
-    scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return scroller;
-}
-
 // A bubble is as wide as its longest line or its row of pictures, and never wider than its row
 // allows: the row's layout gives it the rest of the width up to this.
 void fitBubble(QWidget* bubble, const QString& text, int thumbnails)
@@ -61,6 +42,24 @@ void fitBubble(QWidget* bubble, const QString& text, int thumbnails)
 }
 
 } // namespace
+
+QScrollArea* conversationStrip(QWidget* content, int height)
+{
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(false);
+    scroller->setAutoFillBackground(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    content->adjustSize();
+    scroller->setWidget(content);
+    // setWidget() turns the fill on; the strip lies on what is behind it.
+    content->setAutoFillBackground(false);
+    scroller->setFixedHeight(height);
+    scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return scroller;
+}
 
 // ---- Thumbnails ----
 
@@ -247,7 +246,7 @@ QWidget* ExplanationConversationHistory::makeRow(const ExplanationMessage& messa
             thumbnails->addWidget(thumbnail);
         }
         if (thumbnails->count() > 0)
-            content->addWidget(hiddenScroller(strip));
+            content->addWidget(conversationStrip(strip, thumbnailSize.height()));
         else
             delete strip;
     }

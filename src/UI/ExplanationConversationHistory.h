@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QScrollArea;
 class QVBoxLayout;
 class SelectionCardModel;
 struct ExplanationAttachment;
@@ -16,6 +17,10 @@ struct ExplanationAttachment;
 namespace CardParts {
 class Text;
 }
+
+// A horizontal strip of pictures that scrolls without showing scroll bars, `height` tall, over
+// whatever lies behind it.
+QScrollArea* conversationStrip(QWidget* content, int height);
 
 // An attachment's picture, filling its frame (cut to the frame's shape) with rounded corners; the
 // attachment's name is its tooltip. The image is the attachment's own bytes, decoded for display
