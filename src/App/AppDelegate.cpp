@@ -14,6 +14,7 @@
 #include "UI/CapsuleController.h"
 #include "UI/ContextResultController.h"
 #include "UI/InputComposerController.h"
+#include "UI/RegionOCRController.h"
 #include "UI/SelectionCardController.h"
 #include "UI/SelectionCardPanel.h"
 #include "UI/VeltoActions.h"
@@ -196,6 +197,7 @@ void AppDelegate::applicationDidFinishLaunching()
         InputComposerController::shared().translateFocusedInputInPlace();
     };
     VeltoActions::features().startInputComposer = [] { InputComposerController::shared().start(); };
+    RegionOCRController::installEntryPoints();
     installHotkeys();
     observeSettings();
     m_services.installCapsule();

@@ -10,6 +10,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "UI/CoveringWindow.h"
 #include "UI/SelectionOverlayView.h"
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
@@ -24,27 +25,6 @@ QCoro::Task<ExplanationAttachment> grabLive(QRectF rect, QString name)
 {
     auto task = OCRCapture::conversationAttachment(rect, name);
     co_return co_await task;
-}
-
-void suspendCapsule(bool suspended)
-{
-    if (const auto& capsule = AppState::shared().seams().capsule) {
-        capsule->setSuspendedForCapture(suspended);
-        capsule->sync();
-    }
-}
-
-// A grab that fails on a window the server has not mapped yet is asked again shortly; a
-// covering window that cannot hold the keyboard would let keys reach the application below.
-void grabInput(QPointer<QWidget> window, int attemptsLeft)
-{
-    if (!window || !window->isVisible())
-        return;
-    QWindow* handle = window->windowHandle();
-    const bool keyboard = handle && handle->setKeyboardGrabEnabled(true);
-    const bool pointer = handle && handle->setMouseGrabEnabled(true);
-    if ((!keyboard || !pointer) && attemptsLeft > 0)
-        QTimer::singleShot(20, window, [window, attemptsLeft] { grabInput(window, attemptsLeft - 1); });
 }
 
 // Waits on the given clock.
@@ -125,14 +105,12 @@ void ConversationScreenshotController::start(Completion completion)
         return;
     }
     m_completion = std::move(completion);
-    suspendCapsule(true);
+    CoveringWindow::suspendCapsule(true);
 
     QList<Platform::Screens::Screen> screens;
     if (auto* service = Platform::Services::get<Platform::Screens>())
         screens = service->screens();
-    m_frame = QRectF();
-    for (const auto& screen : std::as_const(screens))
-        m_frame = m_frame.united(screen.frame);
+    m_frame = CoveringWindow::screensUnion();
     m_firstScreenMaxY = screens.isEmpty() ? 0 : screens.first().frame.bottom();
 
     const bool composited = m_env.compositing && m_env.compositing();
@@ -144,11 +122,7 @@ void ConversationScreenshotController::start(Completion completion)
     auto* view = new SelectionOverlayView(*this, m_frame, backdrops, composited);
     m_window = view;
     m_overlay = view;
-    view->setGeometry(ScreenGeometry::fromYUp(m_frame, ScreenGeometry::primaryGeometry()).toAlignedRect());
-    view->show();
-    view->raise();
-    view->activateWindow();
-    QTimer::singleShot(0, view, [window = QPointer<QWidget>(view)] { grabInput(window, 25); });
+    CoveringWindow::present(view, m_frame);
 }
 
 QRectF ConversationScreenshotController::selection() const
@@ -232,11 +206,7 @@ QCoro::Task<> ConversationScreenshotController::grabLater(QPointer<ConversationS
 void ConversationScreenshotController::cleanup()
 {
     if (m_window) {
-        if (QWindow* handle = m_window->windowHandle()) {
-            handle->setKeyboardGrabEnabled(false);
-            handle->setMouseGrabEnabled(false);
-        }
-        m_window->hide();
+        CoveringWindow::release(m_window);
         m_window->deleteLater();
     }
     m_window = nullptr;
@@ -244,7 +214,7 @@ void ConversationScreenshotController::cleanup()
     m_startPoint.reset();
     m_currentPoint.reset();
     m_completion = {};
-    suspendCapsule(false);
+    CoveringWindow::suspendCapsule(false);
 }
 
 #include "ConversationScreenshotController.moc"

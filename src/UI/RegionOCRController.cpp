@@ -4,6 +4,8 @@
 #include "App/QuickActionStatus.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/RegionResultModel.h"
+#include "UI/ScreenshotStudio/ScreenshotCanvasView.h"
+#include "UI/ScreenshotStudio/ScreenshotOverlayWindow.h"
 
 #include <QWidget>
 
@@ -17,11 +19,17 @@ RegionOCRController::RegionOCRController(QObject* parent)
     : QObject(parent)
 {
     setTranslator({});
+    setStudioEnvironment(StudioEnvironment::application());
 }
 
 RegionOCRController::~RegionOCRController()
 {
-    // Running tasks hold the controller weakly and end on their own; the panel is ours.
+    // Running tasks hold the controller weakly and end on their own; the panel and the studio are ours.
+    if (m_launch)
+        m_launch->cancel();
+    if (m_keyFilterInstalled && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    delete m_captureWindow.data();
     m_ocrTask.cancel();
     m_retranslateTask.cancel();
     delete m_resultPanel.data();
@@ -38,6 +46,11 @@ void RegionOCRController::setTranslator(Translator translator)
         return TranslateRouter::translate(std::move(texts), std::move(source), std::move(target), preferred,
                                           fallbackToApple, std::move(config), std::move(request));
     };
+}
+
+RegionResultModel* RegionOCRController::activeResultModel() const
+{
+    return m_activeResultModel.data();
 }
 
 QuickActionStatus& RegionOCRController::status() const

@@ -2,6 +2,7 @@
 
 #include "Platform/ScreenGeometry.h"
 #include "UI/ConversationScreenshotController.h"
+#include "UI/CoveringWindow.h"
 #include "Util/Localization.h"
 
 #include <QFontMetricsF>
@@ -18,8 +19,7 @@ const QColor systemBlue(10, 132, 255);
 
 SelectionOverlayView::SelectionOverlayView(ConversationScreenshotController& controller, QRectF frameYUp,
                                            QList<ScreenBackdrop> backdrops, bool composited)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint
-                           | Qt::NoDropShadowWindowHint)
+    : QWidget(nullptr, CoveringWindow::flags())
     , m_controller(controller)
     , m_frame(frameYUp)
     , m_backdrops(std::move(backdrops))

@@ -11,6 +11,7 @@
 #include "Util/CancelToken.h"
 
 #include "support/OffscreenScreens.h"
+#include "support/RecordingPresenters.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,15 +19,6 @@
 using Outcome = ConversationScreenshotController::Outcome;
 
 namespace {
-
-class Capsule final : public CapsulePresenter {
-public:
-    void sync() override { ++syncs; }
-    void syncSize() override {}
-    void setSuspendedForCapture(bool suspended) override { states.append(suspended); }
-    QList<bool> states;
-    int syncs = 0;
-};
 
 QString describe(const Outcome& outcome)
 {
@@ -54,7 +46,7 @@ QCoro::Task<ExplanationAttachment> fakeGrab(QList<QRectF>* grabs, QRectF rect, Q
 class TestConversationScreenshot : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<Capsule> m_capsule;
+    std::shared_ptr<TestSupport::RecordingCapsule> m_capsule;
     std::shared_ptr<ManualUiClock> m_clock;
     QList<QRectF> m_grabs;
     bool m_screenCapture = true;
@@ -80,7 +72,7 @@ private Q_SLOTS:
     void init()
     {
         Platform::Services::install<Platform::Screens>(std::make_shared<Platform::LinuxScreens>());
-        m_capsule = std::make_shared<Capsule>();
+        m_capsule = std::make_shared<TestSupport::RecordingCapsule>();
         AppState::shared().seams().capsule = m_capsule;
         m_clock = std::make_shared<ManualUiClock>();
         m_grabs.clear();

@@ -8,6 +8,7 @@
 #include "Util/CancelToken.h"
 
 #include "support/DesktopWindows.h"
+#include "support/RecordingPresenters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,14 +19,6 @@
 using Outcome = ConversationScreenshotController::Outcome;
 
 namespace {
-
-class Capsule final : public CapsulePresenter {
-public:
-    void sync() override {}
-    void syncSize() override {}
-    void setSuspendedForCapture(bool suspended) override { this->suspended = suspended; }
-    bool suspended = false;
-};
 
 // A window painted in one colour, for the grab to find.
 class Swatch : public QWidget {
@@ -43,7 +36,7 @@ void xdotool(const QStringList& args)
 class TestConversationScreenshotX11 : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<Capsule> m_capsule;
+    std::shared_ptr<TestSupport::RecordingCapsule> m_capsule;
     QList<Outcome> m_outcomes;
 
     ConversationScreenshotController::Completion record()
@@ -78,7 +71,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Platform::installLinuxBackends();
-        m_capsule = std::make_shared<Capsule>();
+        m_capsule = std::make_shared<TestSupport::RecordingCapsule>();
         AppState::shared().seams().capsule = m_capsule;
     }
 
@@ -86,11 +79,11 @@ private Q_SLOTS:
     {
         m_outcomes.clear();
         startSelection();
-        QVERIFY(m_capsule->suspended);
+        QVERIFY(m_capsule->suspended());
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_COMPARE(m_outcomes.size(), 1);
         QVERIFY(isCancellation(m_outcomes.first()));
-        QVERIFY(!m_capsule->suspended);
+        QVERIFY(!m_capsule->suspended());
         QVERIFY(!ConversationScreenshotController::shared().isSelecting());
     }
 
@@ -118,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(image.size(), QSize(25, 25));
         const QColor middle = image.pixelColor(12, 12);
         QVERIFY2(middle.red() > 180 && middle.green() < 70 && middle.blue() > 150, qPrintable(middle.name()));
-        QVERIFY(!m_capsule->suspended);
+        QVERIFY(!m_capsule->suspended());
 
         m_outcomes.clear();
         startSelection();

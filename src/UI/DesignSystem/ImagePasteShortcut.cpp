@@ -1,18 +1,12 @@
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 
 #include "Translate/ExplanationAttachment.h"
+#include "UI/DesignSystem/KeyModifiers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
-
-namespace {
-
-// X11's Lock modifier bit in a key event's state, as the xcb platform reports it.
-constexpr quint32 x11LockMask = 0x2;
-
-} // namespace
 
 ImagePasteShortcut::ImagePasteShortcut(QWidget* anchor, bool enabled, std::function<void()> action)
     : QObject(anchor)
@@ -38,7 +32,7 @@ bool ImagePasteShortcut::isPasteShortcut(const QKeyEvent& event)
         return false;
     // Qt does not count Caps Lock as a modifier; X11 reports it in the event's state, and the
     // shortcut is meant for the plain chord only.
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && (event.nativeModifiers() & x11LockMask))
+    if (KeyModifiers::capsLockOn(event))
         return false;
     // The key is recognised by the character it types in the current layout, not by its place.
     return event.key() == Qt::Key_V;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Translate/ExplanationAttachment.h"
+
+#include <QList>
+#include <QObject>
+
+// The AI assistant's state that other features hand work to: the pictures it sends with its next
+// message. One per process, shared(); main thread only.
+class AIAssistantModel : public QObject {
+    Q_OBJECT
+
+public:
+    static AIAssistantModel& shared();
+    explicit AIAssistantModel(QObject* parent = nullptr);
+
+    // Oldest first.
+    const QList<ExplanationAttachment>& pendingAttachments() const { return m_pendingAttachments; }
+    // Announces every assignment.
+    void setPendingAttachments(QList<ExplanationAttachment> attachments);
+
+Q_SIGNALS:
+    void pendingAttachmentsChanged();
+
+private:
+    QList<ExplanationAttachment> m_pendingAttachments;
+};
