@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,12 @@ struct ExplanationAttachment {
     static ExplanationAttachment prepared(const QImage& image, const QString& name);
     // The image file at `path`, turned upright, under `displayName` or else the file's name.
     static ExplanationAttachment imageAt(const QString& path, const std::optional<QString>& displayName = std::nullopt);
+    // An image already in memory (a pasted image object, a grab), under `displayName`; a null
+    // image is "Clipboard image cannot be read.".
+    static ExplanationAttachment image(const QImage& image, const QString& displayName);
+    // Encoded image bytes of any readable format, turned upright and decoded at most 1600 pixels
+    // on the longer side.
+    static ExplanationAttachment imageData(const QByteArray& data, const QString& displayName);
     static constexpr int maximumPixelSize = 1600;
 
     // Images on a clipboard (ExplanationAttachmentPasteboard.cpp).
@@ -46,6 +53,13 @@ struct ExplanationAttachment {
     // Whether the clipboard holds something to read images from: an image file, data of a
     // supported image type, or an image object. No clipboard holds nothing.
     static bool hasPasteableImage(const QMimeData* pasteboard);
+    // At most `limit` images from a clipboard, from the first source that has any: the image
+    // files it lists, else its image object, else the first supported raw type (in the order of
+    // supportedPasteboardImageTypes()) whose bytes are an image. Empty when there is none; throws
+    // with the reason when an image it found cannot be read.
+    static QList<ExplanationAttachment> images(const QMimeData* pasteboard, int limit);
+    // The name of a pasted image (a clipboard holds at most one image object).
+    static QString pastedName();
 
     bool operator==(const ExplanationAttachment&) const = default;
 };

@@ -1,15 +1,27 @@
 #include "Translate/ExplanationAttachment.h"
 
 #include "Capture/CaptureError.h"
+#include "Platform/ImageFiles.h"
 #include "Util/Localization.h"
+#include "Util/Log.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
+
+namespace {
+
+[[noreturn]] void unreadable(const QString& what, const QString& why)
+{
+    Log::info(QStringLiteral("attachment: %1 cannot be read: %2").arg(what, why));
+    throw CaptureError::providerUnavailable(L("The image format cannot be read."));
+}
+
+} // namespace
 
 ExplanationAttachment ExplanationAttachment::prepared(const QImage& image, const QString& name)
 {
@@ -31,17 +43,36 @@ ExplanationAttachment ExplanationAttachment::prepared(const QImage& image, const
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!scaled.save(&buffer, "JPEG", 80) || bytes.isEmpty())
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    if (!writer.write(scaled) || bytes.isEmpty())
         throw CaptureError::providerUnavailable(L("Image compression failed."));
     return make(name, QStringLiteral("image/jpeg"), bytes);
 }
 
 ExplanationAttachment ExplanationAttachment::imageAt(const QString& path, const std::optional<QString>& displayName)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true); // a rotated camera photo is stored upright
-    const QImage image = reader.read();
+    // Decoded at the stored size already where the format allows, so a camera photo of tens of
+    // megapixels never has to fit in memory whole; the orientation is applied on the way.
+    QString error;
+    const QImage image = Platform::readImageFile(path, maximumPixelSize, &error);
     if (image.isNull())
-        throw CaptureError::providerUnavailable(L("The image format cannot be read."));
+        unreadable(path, error);
     return prepared(image, displayName.value_or(QFileInfo(path).fileName()));
+}
+
+ExplanationAttachment ExplanationAttachment::image(const QImage& image, const QString& displayName)
+{
+    if (image.isNull())
+        throw CaptureError::providerUnavailable(L("Clipboard image cannot be read."));
+    return prepared(image, displayName);
+}
+
+ExplanationAttachment ExplanationAttachment::imageData(const QByteArray& data, const QString& displayName)
+{
+    QString error;
+    const QImage image = Platform::readImageData(data, maximumPixelSize, &error);
+    if (image.isNull())
+        unreadable(displayName, error);
+    return prepared(image, displayName);
 }

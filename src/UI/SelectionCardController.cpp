@@ -317,6 +317,8 @@ void SelectionCardController::retry(const std::shared_ptr<SelectionCardModel>& c
     card->setConversation({});
     card->setPendingAttachments({});
     card->setConversationError(std::nullopt);
+    // The question being answered, if any, was cancelled with the runs and reports nothing back.
+    card->setConversationSending(false);
     card->setState(SelectionCardModel::State::loading);
     AppSettings::shared().setTargetLanguageCode(card->targetLanguageCode());
 

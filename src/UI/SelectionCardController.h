@@ -20,12 +20,14 @@
 #include "Util/RequestContext.h"
 
 #include <QCoroTask>
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +53,11 @@ public:
     virtual bool isVisible() const = 0;
     // The panel's frame in the y-up space; empty while it does not exist.
     virtual QRectF frame() const = 0;
+    // Moves and sizes the panel (y-up space) and redraws it; nothing while it does not exist.
+    virtual void setFrame(const QRectF& frame) { Q_UNUSED(frame); }
+    // The visible frame (y-up) of the screen the panel is on, else of the main screen; none while
+    // the panel does not exist or no screen is attached.
+    virtual std::optional<QRectF> visibleScreenFrame() const { return std::nullopt; }
 };
 
 // The engines a card run asks: the translation router and the chat engine's AI actions.
@@ -75,6 +82,15 @@ public:
     // The dictionary entry of a word or short phrase, explained in `target`.
     virtual QCoro::Task<DictionaryEntry> lookUpWord(QString word, TargetLanguage target, ProviderConfig config,
                                                     RequestContext context) = 0;
+    // The chat engine's explanation of a text and its translation.
+    virtual QCoro::Task<QString> explain(QString source, QString translation, ProviderConfig config,
+                                         DeltaHandler onDelta, RequestContext context) = 0;
+    // The next answer of a card's conversation; `history` excludes `question`.
+    virtual QCoro::Task<QString> continueExplanation(QString source, std::optional<QString> translation,
+                                                     QString initialAnswer, QList<ExplanationMessage> history,
+                                                     QString question, QList<ExplanationAttachment> attachments,
+                                                     ProviderConfig config, DeltaHandler onDelta,
+                                                     RequestContext context) = 0;
 };
 
 // The application's engines: TranslateRouter, and a chat engine made for each request on the
@@ -93,6 +109,12 @@ public:
                                          TargetLanguage target, ProviderConfig config, RequestContext context) override;
     QCoro::Task<DictionaryEntry> lookUpWord(QString word, TargetLanguage target, ProviderConfig config,
                                             RequestContext context) override;
+    QCoro::Task<QString> explain(QString source, QString translation, ProviderConfig config, DeltaHandler onDelta,
+                                 RequestContext context) override;
+    QCoro::Task<QString> continueExplanation(QString source, std::optional<QString> translation, QString initialAnswer,
+                                             QList<ExplanationMessage> history, QString question,
+                                             QList<ExplanationAttachment> attachments, ProviderConfig config,
+                                             DeltaHandler onDelta, RequestContext context) override;
 };
 
 // The result card: the one controller that opens a card for a selection and an action, runs it,
@@ -215,6 +237,70 @@ public:
     static QString insertedMessage();
     static QString sentButUnverifiedMessage();
     static QString pageSummaryTitle();
+
+    // ---- The explanation, the follow-up conversation and its images
+    //      (SelectionCardController+Conversation.cpp). Each ignores a card that is not the active one.
+
+    // What the image operations ask of the desktop; the defaults are the application's.
+    struct ConversationImageSources {
+        // Opens the non-modal chooser of image files and later calls back with the chosen paths,
+        // or not at all when the user cancels.
+        std::function<void(std::function<void(QStringList)>)> chooseFiles;
+        // Lets the user drag out a part of the screen; completes exactly once, with the picture
+        // or why there is none (CancellationError when the user gave up).
+        using ScreenshotCompletion = std::function<void(std::optional<ExplanationAttachment>, std::exception_ptr)>;
+        std::function<void(ScreenshotCompletion)> captureScreenshot;
+        // The reading bar steps aside while a card inside it captures the screen, and comes back.
+        std::function<void()> beginAttachmentCapture;
+        std::function<void()> endAttachmentCapture;
+    };
+    void setConversationImageSources(ConversationImageSources sources) { m_imageSources = std::move(sources); }
+
+    // Asks the chat engine to explain the card's text and result; starts the conversation afresh
+    // but keeps the draft and the pending images.
+    void explain(const std::shared_ptr<SelectionCardModel>& card);
+    // Sends the draft and the pending images as the next question; a failure takes the turn back
+    // and returns the draft and the images.
+    void sendConversationMessage(const std::shared_ptr<SelectionCardModel>& card);
+    void chooseConversationImages(const std::shared_ptr<SelectionCardModel>& card);
+    void captureConversationScreenshot(const std::shared_ptr<SelectionCardModel>& card);
+    void pasteConversationImages(const std::shared_ptr<SelectionCardModel>& card, const QMimeData* pasteboard);
+    void removeConversationAttachment(const QString& id, const std::shared_ptr<SelectionCardModel>& card);
+    // Whether the stored capability report of the configured model says it cannot see images.
+    static bool visionUnsupported();
+
+    static constexpr int maximumPendingAttachments = 4;
+    static constexpr double conversationHeight = 620;
+    static constexpr double conversationMinimumWidth = 500;
+    static QString imagesOnlyQuestion();
+    static QString visionRefusedMessage();
+    static QString tooManyImagesMessage();
+    static QString noClipboardImagesMessage();
+    static QString chooserTitle();
+    static QString chooserPrompt();
+
+private:
+    void addConversationImages(const QStringList& paths, const std::shared_ptr<SelectionCardModel>& card);
+    void append(const ExplanationAttachment& attachment, const std::shared_ptr<SelectionCardModel>& card);
+    void expandForConversationIfNeeded();
+    // The active card, not sending, and (for adding images) a model that can see them.
+    bool acceptsImageOperation(const std::shared_ptr<SelectionCardModel>& card, bool addsImages);
+    // Ends a question being answered because its task is cancelled: nothing else would clear it.
+    void cancelConversation(const std::shared_ptr<SelectionCardModel>& card);
+    static QCoro::Task<> runExplanation(QPointer<SelectionCardController> self,
+                                        std::weak_ptr<SelectionCardModel> card,
+                                        std::shared_ptr<SelectionCardEngine> engine, QString source,
+                                        QString translation, ProviderConfig config, CancelToken cancel);
+    static QCoro::Task<> runConversation(QPointer<SelectionCardController> self,
+                                         std::weak_ptr<SelectionCardModel> card,
+                                         std::shared_ptr<SelectionCardEngine> engine, QString source,
+                                         std::optional<QString> translation, QString baseAnswer,
+                                         QList<ExplanationMessage> history, QString question,
+                                         QList<ExplanationAttachment> attachments, QString draft, QString replyID,
+                                         QString questionID, ProviderConfig config, CancelToken cancel);
+    static ConversationImageSources applicationImageSources(SelectionCardController* controller);
+
+    ConversationImageSources m_imageSources;
 
 Q_SIGNALS:
     void activeModelChanged();

@@ -98,6 +98,31 @@ QRectF SelectionCardPanel::frame() const
     return ScreenGeometry::toYUp(QRectF(m_panel->geometry()), ScreenGeometry::primaryGeometry());
 }
 
+void SelectionCardPanel::setFrame(const QRectF& frame)
+{
+    if (!m_panel)
+        return;
+    m_panel->setGeometry(ScreenGeometry::fromYUp(frame, ScreenGeometry::primaryGeometry()).toRect());
+    m_panel->update();
+}
+
+std::optional<QRectF> SelectionCardPanel::visibleScreenFrame() const
+{
+    if (!m_panel)
+        return std::nullopt;
+    auto* screens = Platform::Services::get<Platform::Screens>();
+    const QList<Platform::Screens::Screen> list = screens ? screens->screens() : QList<Platform::Screens::Screen>();
+    if (list.isEmpty())
+        return std::nullopt;
+    // The screen that holds the panel's centre is the panel's; the first one is the main screen.
+    const QPointF centre = frame().center();
+    for (const Platform::Screens::Screen& screen : list) {
+        if (holds(screen.frame, centre))
+            return screen.visibleFrame;
+    }
+    return list.first().visibleFrame;
+}
+
 void SelectionCardPanel::positionNearCursor(VeltoFocusablePanel* panel, bool isHover)
 {
     auto* screens = Platform::Services::get<Platform::Screens>();

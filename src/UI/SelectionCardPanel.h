@@ -38,6 +38,8 @@ public:
     void orderFront() override;
     bool isVisible() const override;
     QRectF frame() const override;
+    void setFrame(const QRectF& frame) override;
+    std::optional<QRectF> visibleScreenFrame() const override;
 
     // The panel, made on first use and kept for the life of this object.
     VeltoFocusablePanel* ensurePanel();

@@ -1,5 +1,6 @@
 #include "UI/SelectionCardView.h"
 
+#include "App/AppSettings.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
@@ -10,6 +11,8 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DictionaryResultSection.h"
+#include "UI/ExplanationConversationComposer.h"
+#include "UI/ExplanationConversationHistory.h"
 #include "UI/MultiEngineCompareSection.h"
 #include "UI/SelectionCardController.h"
 #include "UI/SelectionCardModel.h"
@@ -125,6 +128,10 @@ SelectionCardView::SelectionCardView(std::shared_ptr<SelectionCardModel> model, 
     column->addWidget(m_composerPlace);
     column->addWidget(makeFooter());
     shell->setContent(content);
+
+    m_history = new ExplanationConversationHistory(m_model);
+    m_historyPlace->layout()->addWidget(m_history);
+    connect(this, &SelectionCardView::explainRequested, this, [this] { m_controller.explain(m_model); });
 
     // Every announced change redraws, equal values included: the model announces each write.
     SelectionCardModel* m = m_model.get();
@@ -654,6 +661,15 @@ void SelectionCardView::refresh()
 
     m_historyPlace->setVisible(ready || !m.conversation().isEmpty());
     m_composerPlace->setVisible(ready);
+    // The composer exists only while the card can take a question.
+    if (ready && !m_composer) {
+        m_composer = new ExplanationConversationComposer(m_model, AppSettings::shared(), m_controller);
+        m_composerPlace->layout()->addWidget(m_composer);
+    } else if (!ready && m_composer) {
+        m_composer->hide();
+        m_composer->deleteLater();
+        m_composer = nullptr;
+    }
 
     // Footer.
     const bool hasFooter = operation != SelectionAction::explain && !(operation == SelectionAction::summarize && ready);

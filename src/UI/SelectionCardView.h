@@ -11,6 +11,8 @@
 
 class CopyActionButton;
 class DictionaryResultSection;
+class ExplanationConversationComposer;
+class ExplanationConversationHistory;
 class FloatingPanelDragArea;
 class MultiEngineCompareSection;
 class QComboBox;
@@ -28,8 +30,8 @@ class Spinner;
 } // namespace CardParts
 
 // The content of the result card panel for one card model: header, target language row, the
-// scrolling body (source, result, notes, dictionary entry, engine comparison, explanation and,
-// later, the conversation), the composer's place and the footer's actions. A view is made for one
+// scrolling body (source, result, notes, dictionary entry, engine comparison, explanation and the
+// conversation), the question composer while the card can take one, and the footer's actions. A view is made for one
 // model and never shown another: the panel makes a new view for each card, so its local state
 // (the expanded source) starts afresh. It follows every change the model announces, writes the
 // pin, the editing switch, the target language and the edited result into the model, and asks
@@ -88,6 +90,9 @@ public:
     // Where the conversation's history and composer go.
     QWidget* conversationHistoryPlace() const { return m_historyPlace; }
     QWidget* composerPlace() const { return m_composerPlace; }
+    ExplanationConversationHistory* conversationHistory() const { return m_history; }
+    // Null while the card cannot take a question.
+    ExplanationConversationComposer* composer() const { return m_composer; }
     QWidget* footer() const { return m_footer; }
     QWidget* footerActions() const { return m_footerStack; }
     VeltoButton* retryButton() const { return m_retry; }
@@ -101,7 +106,7 @@ public:
     QScrollArea* body() const { return m_scroll; }
 
 Q_SIGNALS:
-    // The explain button was pressed; the card's explanation is not part of this view.
+    // The explain button was pressed; the view asks the controller to explain the card.
     void explainRequested();
 
 protected:
@@ -163,6 +168,8 @@ private:
     QWidget* m_historyPlace = nullptr;
     QWidget* m_bodyDivider = nullptr;
     QWidget* m_composerPlace = nullptr;
+    ExplanationConversationHistory* m_history = nullptr;
+    ExplanationConversationComposer* m_composer = nullptr;
     QWidget* m_footer = nullptr;
     QWidget* m_footerDivider = nullptr;
     QWidget* m_footerStack = nullptr;

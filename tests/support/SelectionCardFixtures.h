@@ -28,6 +28,12 @@ public:
     TargetLanguage target;
     SelectionCardEngine::DeltaHandler onDelta;
     RequestContext context;
+    // What a conversation question was sent with ("continue"; its question is `instruction`, an
+    // explanation's translation too).
+    std::optional<QString> translation;
+    QString initialAnswer;
+    QList<ExplanationMessage> history;
+    QList<ExplanationAttachment> attachments;
 
     void answer(const QString& value, const QStringList& notes = {})
     {
@@ -122,6 +128,25 @@ public:
         co_return entry;
     }
 
+    QCoro::Task<QString> explain(QString source, QString translation, ProviderConfig, DeltaHandler onDelta,
+                                 RequestContext context) override
+    {
+        auto reply = add(QStringLiteral("explain"), source, {}, translation, onDelta, context);
+        co_return co_await reply->wait();
+    }
+    QCoro::Task<QString> continueExplanation(QString source, std::optional<QString> translation, QString initialAnswer,
+                                             QList<ExplanationMessage> history, QString question,
+                                             QList<ExplanationAttachment> attachments, ProviderConfig,
+                                             DeltaHandler onDelta, RequestContext context) override
+    {
+        auto reply = add(QStringLiteral("continue"), source, {}, question, onDelta, context);
+        reply->translation = translation;
+        reply->initialAnswer = initialAnswer;
+        reply->history = history;
+        reply->attachments = attachments;
+        co_return co_await reply->wait();
+    }
+
     // Engines isConfigured() denies.
     QList<ProviderID> unconfigured;
     // The calls of one kind, in order.
@@ -173,7 +198,17 @@ public:
         visible = true;
     }
     bool isVisible() const override { return visible; }
-    QRectF frame() const override { return visible ? QRectF(10, 10, 360, 220) : QRectF(); }
+    QRectF frame() const override { return currentFrame.value_or(visible ? QRectF(10, 10, 360, 220) : QRectF()); }
+    void setFrame(const QRectF& frame) override
+    {
+        calls.append(QStringLiteral("setFrame"));
+        currentFrame = frame;
+    }
+    std::optional<QRectF> visibleScreenFrame() const override { return screen; }
+
+    // Set by a test to give the panel a frame and a screen; the frame follows setFrame().
+    std::optional<QRectF> currentFrame;
+    std::optional<QRectF> screen;
 };
 
 // A reading bar that reads a document and takes cards when asked to.

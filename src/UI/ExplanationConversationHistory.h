@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QScrollArea;
+class QVBoxLayout;
+class SelectionCardModel;
+struct ExplanationAttachment;
+
+namespace CardParts {
+class Text;
+}
+
+// A horizontal strip of pictures that scrolls without showing scroll bars, `height` tall, over
+// whatever lies behind it.
+QScrollArea* conversationStrip(QWidget* content, int height);
+
+// An attachment's picture, filling its frame (cut to the frame's shape) with rounded corners; the
+// attachment's name is its tooltip. The image is the attachment's own bytes, decoded for display
+// only; bytes that are no image leave it empty and it takes no room.
+class ConversationThumbnail : public QWidget {
+    Q_OBJECT
+
+public:
+    ConversationThumbnail(const ExplanationAttachment& attachment, QSize size, double cornerRadius,
+                          QWidget* parent = nullptr);
+
+    bool hasImage() const { return !m_image.isNull(); }
+    // The picture as shown, and the attachment's whole picture.
+    const QImage& image() const { return m_image; }
+    QImage fullImage() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QByteArray m_data;
+    QImage m_image;
+    double m_cornerRadius;
+};
+
+// The follow-up messages under a card's answer, as chat bubbles: the user's at the trailing side
+// on an accent tint, the assistant's at the leading side on a neutral one, the pictures of a
+// question above its text. Holds no state of its own; it follows the card model.
+class ExplanationConversationHistory : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int bubbleMargin = 44;
+    static constexpr QSize thumbnailSize{64, 48};
+
+    explicit ExplanationConversationHistory(std::shared_ptr<SelectionCardModel> model, QWidget* parent = nullptr);
+
+    CardParts::Text* heading() const { return m_heading; }
+    CardParts::Text* hint() const { return m_hint; }
+    QWidget* sendingRow() const { return m_sendingRow; }
+    // One bubble per message, in order, named after the message's role.
+    QList<QWidget*> bubbles() const;
+    // The text of the message with `id`, while it is shown.
+    CardParts::Text* messageText(const QString& id) const;
+
+    // What the "Copy" item of a thumbnail does: the clipboard holds that image alone.
+    static void copyImage(const QImage& image);
+
+private:
+    void refresh();
+    void rebuildRows();
+    QWidget* makeRow(const struct ExplanationMessage& message);
+
+    std::shared_ptr<SelectionCardModel> m_model;
+    CardParts::Text* m_heading = nullptr;
+    CardParts::Text* m_hint = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QWidget* m_sendingRow = nullptr;
+    // The ids of the rows shown, in order; text changes alone (a streaming reply) update in place.
+    QStringList m_shownIDs;
+    QHash<QString, QPointer<CardParts::Text>> m_texts;
+    QList<QPointer<QWidget>> m_bubbles;
+};

@@ -1,0 +1,2 @@
+veltora_add_test(tst_ExplanationAttachmentImages LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ExplanationAttachmentImages.cpp)
+add_dependencies(tst_ExplanationAttachmentImages veltora-heif)

@@ -1,0 +1,3 @@
+veltora_add_test(tst_SelectionCardConversation LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SelectionCardConversation.cpp)
+veltora_add_test(tst_ConversationViews LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ConversationViews.cpp)
+veltora_add_test(tst_ConversationDesktop LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ConversationDesktop.cpp)
