@@ -7,40 +7,30 @@
 #include "UI/CapsuleController.h"
 #include "UI/CapsulePillCompact.h"
 #include "UI/CapsulePlacement.h"
+#include "UI/CapsuleQuickPanel.h"
 #include "UI/PetVoiceSpeaker.h"
 #include "Util/TargetMonitor.h"
 
 #include <QGridLayout>
 #include <QRandomGenerator>
 
-namespace {
-
-QWidget* makeFace(const QString& name, const QSizeF& size, QWidget* parent)
-{
-    auto* face = new QWidget(parent);
-    face->setObjectName(name);
-    face->setFixedSize(qRound(size.width()), qRound(size.height()));
-    return face;
-}
-
-} // namespace
-
 CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSettings& settings, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_state(state)
     , m_settings(settings)
-    , m_expanded(makeFace(QStringLiteral("expandedCapsule"), CapsulePlacement::expandedSize, this))
+    , m_expanded(new CapsuleQuickPanel(controller, state, settings, this))
     , m_pill(new CapsulePillCompact(settings, controller, this))
     // The blinks draw from a source of their own, so they never shift the controller's draws.
     , m_pet(new AlienPetCompact(settings, controller, controller.clock(),
                                 CapsuleController::seededRandom(QRandomGenerator::system()->generate()),
                                 PetVoiceSpeaker::shared(), this))
 {
+    m_expanded->setFixedSize(qRound(CapsulePlacement::expandedSize.width()), qRound(CapsulePlacement::expandedSize.height()));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    for (QWidget* face : {m_expanded, static_cast<QWidget*>(m_pill), static_cast<QWidget*>(m_pet)})
+    for (QWidget* face : {static_cast<QWidget*>(m_expanded), static_cast<QWidget*>(m_pill), static_cast<QWidget*>(m_pet)})
         layout->addWidget(face, 0, 0, Qt::AlignCenter);
     connect(&m_state, &AppState::capsuleExpandedChanged, this, &CapsuleView::refresh);
     connect(&m_settings, &AppSettings::capsuleStyleChanged, this, &CapsuleView::refresh);
@@ -128,6 +118,8 @@ void CapsuleView::updateWindowShape()
         outline = m_pill->outline();
     else if (m_face == Face::pet)
         outline = m_pet->outline();
+    else
+        outline = m_expanded->outline();
     if (outline.isEmpty()) {
         if (!top->mask().isEmpty())
             top->clearMask();

@@ -7,12 +7,13 @@ class AppSettings;
 class AppState;
 class CapsuleController;
 class CapsulePillCompact;
+class CapsuleQuickPanel;
 
 // The content of the capsule panel: one of its three faces, chosen from the run state's
 // expansion and the capsule style, centred at its own size. The pill and the pet are fed the
-// front target and the quick action's state from here; the expanded quick panel is an empty
-// placeholder of its size until its view is built. Without a compositor the window takes the
-// outline of the compact face it shows, so the desktop shows, and takes clicks, around it.
+// front target and the quick action's state from here; the expanded quick panel follows them
+// itself. Without a compositor the window takes the outline of the face it shows, so the desktop
+// shows, and takes clicks, around it.
 class CapsuleView : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ public:
     QWidget* faceWidget(Face face) const;
     CapsulePillCompact* pill() const { return m_pill; }
     AlienPetCompact* pet() const { return m_pet; }
+    CapsuleQuickPanel* quickPanel() const { return m_expanded; }
 
     // Gives the window the outline of the face it shows; a window that composites keeps its
     // whole rectangle.
@@ -44,7 +46,7 @@ private:
     AppState& m_state;
     AppSettings& m_settings;
     Face m_face = Face::pet;
-    QWidget* m_expanded;
+    CapsuleQuickPanel* m_expanded;
     CapsulePillCompact* m_pill;
     AlienPetCompact* m_pet;
 };
