@@ -20,6 +20,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include <cmath>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------------------------------------
@@ -30,7 +32,7 @@ CapsulePrimaryAction::CapsulePrimaryAction(bool prominent, QWidget* parent)
     , m_prominent(prominent)
 {
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void CapsulePrimaryAction::configure(const QString& title, const QString& hint, bool allowWhileBusy, bool busy)
@@ -59,6 +61,26 @@ QSize CapsulePrimaryAction::sizeHint() const
     return QSize(qCeil(metrics.horizontalAdvance(text()) + 2 * horizontalInset), int(height));
 }
 
+QSize CapsulePrimaryAction::minimumSizeHint() const
+{
+    const QSize natural = sizeHint();
+    return QSize(qCeil((natural.width() - 2 * horizontalInset) * minimumLabelScale + 2 * horizontalInset), natural.height());
+}
+
+QFont CapsulePrimaryAction::fittedFont() const
+{
+    // Desktop fonts run wider than the ones the header was laid out for: a label that does not
+    // fit shrinks a little before it is cut.
+    QFont font = labelFont();
+    const double room = width() - 2 * horizontalInset;
+    const double natural = QFontMetricsF(font).horizontalAdvance(text());
+    if (natural > room && natural > 0) {
+        const double scale = std::max(minimumLabelScale, room / natural);
+        font.setPixelSize(std::max(1, int(std::floor(VeltoTypography::pixelSizeOf(font) * scale))));
+    }
+    return font;
+}
+
 void CapsulePrimaryAction::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -75,9 +97,12 @@ void CapsulePrimaryAction::paintEvent(QPaintEvent*)
     RoundedShape::drawInsideStroke(painter, box, radius, 0.75, edge);
     if (isDown())
         painter.fillPath(RoundedShape::continuous(box, radius), QColor(0, 0, 0, 24));
-    painter.setFont(labelFont());
+    const QFont font = fittedFont();
+    painter.setFont(font);
     painter.setPen(m_prominent ? QColor(Qt::white) : VeltoTheme::textPrimary().resolve(this));
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    const QRectF label = box.adjusted(horizontalInset / 2, 0, -horizontalInset / 2, 0);
+    painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font).elidedText(text(), Qt::ElideRight, label.width()));
 }
 
 // ---------------------------------------------------------------------------------------------

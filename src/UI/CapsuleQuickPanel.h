@@ -28,6 +28,7 @@ public:
     static constexpr double height = 26;
     static constexpr double horizontalInset = 10;
     static constexpr double disabledOpacity = 0.45;
+    static constexpr double minimumLabelScale = 0.8;
 
     CapsulePrimaryAction(bool prominent, QWidget* parent = nullptr);
 
@@ -39,7 +40,9 @@ public:
     double drawnOpacity() const { return isEnabled() ? 1.0 : disabledOpacity; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    // The label's font at the width the button has now.
+    QFont fittedFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -303,6 +303,8 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     resultColumn->addWidget(m_bodyLabel);
     resultColumn->addStretch(1);
     m_resultArea->setWidget(resultContent);
+    // setWidget() makes the content fill its background; the card's surface shows through instead.
+    resultContent->setAutoFillBackground(false);
     column->addWidget(m_resultArea, 1);
 
     // Action bar.
