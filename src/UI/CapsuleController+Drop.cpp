@@ -24,6 +24,7 @@
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/NextEventLoopTurn.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -131,6 +132,12 @@ void CapsuleController::expandForDrop()
 
 QCoro::Task<> CapsuleController::runDrop(QUrl url, CancelToken token)
 {
+    QPointer<CapsuleController> self(this);
+    // The drop event returns first; the work runs from the event loop. A drop that a newer one
+    // replaced before it began opens no entry at all.
+    co_await NextEventLoopTurn{};
+    if (!self || token.isCancelled())
+        co_return;
     auto drop = std::make_shared<Drop>();
     drop->path = url.toLocalFile();
     drop->name = QFileInfo(drop->path).fileName();
@@ -145,7 +152,6 @@ QCoro::Task<> CapsuleController::runDrop(QUrl url, CancelToken token)
     // The entry's detail shows the drop's progress; the run state's progress line is not ours.
     drop->context = RequestContext{token, [](double, const QString&) {}};
 
-    QPointer<CapsuleController> self(this);
     std::exception_ptr failure;
     bool cancelled = false;
     try {

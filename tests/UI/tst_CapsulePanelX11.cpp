@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(panel, &drop);
         QVERIFY(drop.isAccepted());
         QVERIFY(!f.controller.isFileDropTargeted());
-        QCOMPARE(f.status.title(), QStringLiteral("Translate files"));
+        QTRY_COMPARE(f.status.title(), QStringLiteral("Translate files"));
         QTRY_COMPARE_WITH_TIMEOUT(f.status.phase(), Phase::ready, 20000);
         const QStringList written = DocumentsPaneTest::filesIn(m_dir.path())
                                         .filter(QRegularExpression(QStringLiteral("^dropped\\.fr-[0-9A-F]{6}\\.txt$")));

@@ -71,11 +71,15 @@ class TestDroppedFiles : public QObject {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    // Drops the files and waits until the drop's entry has ended.
+    // Drops the files and waits until the drop's entry has begun and ended.
     bool dropAndWait(const QList<QUrl>& files, int timeoutMs = 20000)
     {
+        int changes = 0;
+        const auto counting = connect(&status(), &QuickActionStatus::phaseChanged, this, [&] { ++changes; });
         controller().handleDroppedFiles(files);
-        return QTest::qWaitFor([&] { return status().phase() != Phase::running; }, timeoutMs);
+        const bool ended = QTest::qWaitFor([&] { return changes > 0 && status().phase() != Phase::running; }, timeoutMs);
+        disconnect(counting);
+        return ended;
     }
 
     QStringList written(const QRegularExpression& pattern) const
@@ -305,9 +309,8 @@ private Q_SLOTS:
         QStringList phases;
         connect(&status(), &QuickActionStatus::phaseChanged, this, [&] { phases << QVariant::fromValue(status().phase()).toString(); });
         controller().handleDroppedFiles({fileUrl(path(QStringLiteral("two.txt")))});
+        QTRY_VERIFY(status().detail().contains(QStringLiteral("two.txt")));
         QCOMPARE(status().phase(), Phase::running);
-        QCOMPARE(status().title(), QStringLiteral("Translate files"));
-        QVERIFY(status().detail().contains(QStringLiteral("two.txt")));
         m_env.engine->held = false;
         QTRY_COMPARE(status().phase(), Phase::ready);
         QTest::qWait(50);
@@ -315,6 +318,20 @@ private Q_SLOTS:
         QVERIFY(status().result().contains(QStringLiteral("fr:Second text")));
         QVERIFY(written(QRegularExpression(QStringLiteral("^one\\.fr-"))).isEmpty());
         QCOMPARE(written(QRegularExpression(QStringLiteral("^two\\.fr-"))).size(), 1);
+    }
+
+    // Two drops in one turn of the event loop: the first never begins, the second runs.
+    void dropReplacedBeforeItBegins()
+    {
+        writeText(path(QStringLiteral("early.txt")), QStringLiteral("Early text"));
+        writeText(path(QStringLiteral("late.txt")), QStringLiteral("Late text"));
+        QStringList details;
+        connect(&status(), &QuickActionStatus::detailChanged, this, [&] { details << status().detail(); });
+        controller().handleDroppedFiles({fileUrl(path(QStringLiteral("early.txt")))});
+        QVERIFY(dropAndWait({fileUrl(path(QStringLiteral("late.txt")))}));
+        QCOMPARE(status().phase(), Phase::ready);
+        QVERIFY(details.filter(QStringLiteral("early.txt")).isEmpty());
+        QCOMPARE(m_env.engine->calls, QList<QStringList>{{QStringLiteral("Late text")}});
     }
 
     // A target language the catalogue lacks is English, in the requests and the file name.

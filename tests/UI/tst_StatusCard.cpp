@@ -7,6 +7,7 @@
 #include "App/Permissions.h"
 #include "Platform/PrivacyAccess.h"
 #include "UI/CapsuleStatusCard.h"
+#include "Util/AppRelauncher.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -314,6 +315,17 @@ private Q_SLOTS:
         QCOMPARE(card.button(QStringLiteral("Repair permissions with one click")), repair);
         QVERIFY(repair->isEnabled());
         QVERIFY(shown(card.button(QStringLiteral("Restart App"))));
+
+        // "Restart App" starts a new instance of this program through the relauncher.
+        QStringList started;
+        AppRelauncher::environment().start = [&](const QString& program, const QStringList&, QString*) {
+            started << program;
+            return true;
+        };
+        AppRelauncher::environment().schedule = [](std::chrono::milliseconds, std::function<void()>) {};
+        card.button(QStringLiteral("Restart App"))->click();
+        AppRelauncher::resetEnvironment();
+        QCOMPARE(started.size(), 1);
     }
 };
 
