@@ -8,8 +8,11 @@
 #include "UI/CapsuleQuickPanel.h"
 #include "UI/CapsuleStatusCard.h"
 #include "UI/CapsuleView.h"
+#include "UI/DesignSystem/FloatingPanelDragView.h"
+#include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 
+#include "support/DesktopWindows.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -93,6 +96,36 @@ private Q_SLOTS:
                                         .filter(QRegularExpression(QStringLiteral("^dropped\\.fr-[0-9A-F]{6}\\.txt$")));
         QCOMPARE(written.size(), 1);
         QVERIFY(panel->isVisible());
+        QVERIFY(f.state.capsuleExpanded());
+    }
+
+    // The real pointer: a press on a button of the panel reaches it, and a drag of the title
+    // moves the panel, which stays on the screen.
+    void realPointer()
+    {
+        Fixture f;
+        CapsuleQuickPanel* panel = expandedPanel(f);
+        QVERIFY(QTest::qWaitForWindowExposed(f.controller.panel()));
+        QTest::qWait(200);
+        auto xdotool = [](const QStringList& args) { TestSupport::runServing(QStringLiteral("xdotool"), args); };
+        auto centre = [](QWidget* w) { return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)); };
+
+        const QPoint button = centre(panel->workbenchButton());
+        xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_COMPARE(f.calls, QStringList{QStringLiteral("workbench")});
+
+        const QRectF before = f.controller.panelFrame();
+        const QPoint title = centre(panel->titleDragView());
+        xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step)
+            xdotool({QStringLiteral("mousemove"), QString::number(title.x() - 15 * step),
+                     QString::number(title.y() - 10 * step)});
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTRY_COMPARE(f.controller.panelFrame().topLeft(), before.topLeft() + QPointF(-60, 40));
+        const auto visible = f.controller.visibleFrameOfPanel();
+        QVERIFY(visible && visible->contains(f.controller.panelFrame()));
         QVERIFY(f.state.capsuleExpanded());
     }
 
