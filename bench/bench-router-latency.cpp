@@ -15,6 +15,7 @@
 #include "Util/AppPaths.h"
 #include "Util/NetworkSession.h"
 
+#include "support/BenchMain.h"
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"
@@ -252,20 +253,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Never the user's own cache or preferences.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = QDir(home.path()).filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    QCoreApplication app(argc, argv);
-    int status = 1;
-    // Inside the event loop, so the stall meter sees everything the main thread does.
-    QTimer::singleShot(0, [&status] {
-        status = run();
-        QCoreApplication::quit();
-    });
-    app.exec();
-    return status;
+    return TestSupport::runBenchmark<QCoreApplication>(argc, argv, run);
 }

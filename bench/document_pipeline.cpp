@@ -18,6 +18,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DocumentsPane.h"
 
+#include "support/BenchMain.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LibreOffice.h"
 #include "support/LoopbackHttpServer.h"
@@ -227,19 +228,5 @@ int run()
 
 int main(int argc, char** argv)
 {
-    // Never the user's own cache or preferences.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-        const QString folder = QDir(home.path()).filePath(QString::fromLatin1(variable));
-        QDir().mkpath(folder);
-        qputenv(variable, QFile::encodeName(folder));
-    }
-    QApplication app(argc, argv);
-    int status = 1;
-    QTimer::singleShot(0, [&status] {
-        status = run();
-        QCoreApplication::quit();
-    });
-    app.exec();
-    return status;
+    return TestSupport::runBenchmark<QApplication>(argc, argv, run);
 }

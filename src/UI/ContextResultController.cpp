@@ -1,71 +1,24 @@
 #include "UI/ContextResultController.h"
 
-#include "Platform/Compositor.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "UI/DesignSystem/ResizableResultWindow.h"
 #include "UI/RegionResultView.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QResizeEvent>
-#include <QSizeGrip>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// The panel's window: frameless and resizable from its bottom-right corner.
-class ResultPanel : public QWidget {
-public:
-    ResultPanel()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    {
-        setObjectName(QStringLiteral("contextResultPanel"));
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        // Decided before the native window exists: the visual is chosen when it is created.
-        const auto* compositor = Platform::Services::get<Platform::Compositor>();
-        if (compositor && compositor->isActive()) {
-            setAttribute(Qt::WA_TranslucentBackground);
-            setAttribute(Qt::WA_NoSystemBackground);
-        }
-        setMinimumSize(360, 180);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_grip = new QSizeGrip(this);
-        m_grip->setFixedSize(14, 14);
-    }
-
-    void setView(RegionResultView* view)
-    {
-        if (m_view)
-            delete m_view;
-        m_view = view;
-        layout()->addWidget(view);
-        m_grip->raise();
-    }
-    RegionResultView* view() const { return m_view; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        m_grip->move(width() - m_grip->width() - 2, height() - m_grip->height() - 2);
-        m_grip->raise();
-    }
-
-private:
-    QPointer<RegionResultView> m_view;
-    QSizeGrip* m_grip;
-};
 
 double maxX(const QRectF& r)
 {
@@ -87,13 +40,13 @@ ContextResultController& ContextResultController::shared()
 
 RegionResultView* ContextResultController::view() const
 {
-    auto* panel = static_cast<ResultPanel*>(m_panel.data());
-    return panel ? panel->view() : nullptr;
+    auto* panel = static_cast<ResizableResultWindow*>(m_panel.data());
+    return panel ? static_cast<RegionResultView*>(panel->content()) : nullptr;
 }
 
 QWidget* ContextResultController::makePanel()
 {
-    m_panel = new ResultPanel;
+    m_panel = new ResizableResultWindow(QStringLiteral("contextResultPanel"), QSize(360, 180));
     return m_panel;
 }
 
@@ -165,7 +118,7 @@ void ContextResultController::show(const QString& title, const QString& text, bo
                 weakPanel->hide();
         },
         false, panel);
-    static_cast<ResultPanel*>(panel)->setView(view);
+    static_cast<ResizableResultWindow*>(panel)->setContent(view);
 
     auto* screens = Platform::Services::get<Platform::Screens>();
     const QPointF mouse = screens ? screens->pointerLocation() : QPointF();

@@ -6,12 +6,12 @@
 #include "App/ErrorDescription.h"
 #include "App/QuickActionStatus.h"
 #include "Capture/OCRCapture.h"
-#include "Platform/Compositor.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "UI/DesignSystem/ResizableResultWindow.h"
 #include "UI/RegionOCRResultPanelView.h"
 #include "UI/RegionResultModel.h"
 #include "UI/RegionResultParts.h"
@@ -21,10 +21,7 @@
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
 
-#include <QResizeEvent>
-#include <QSizeGrip>
 #include <QTextLayout>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -45,58 +42,6 @@ constexpr double chromeHeight = 124;
 constexpr double lineSpacing = 3;
 constexpr double recognitionMinimumHeight = 220;
 constexpr double codesMinimumHeight = 200;
-
-// The one result window: a floating panel that never takes the focus, resizable from its
-// bottom-right corner, hidden rather than closed.
-class ResultPanel : public QWidget {
-public:
-    ResultPanel()
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
-    {
-        setObjectName(QStringLiteral("regionResultPanel"));
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        // Decided before the native window exists: the visual is chosen when it is created.
-        const auto* compositor = Platform::Services::get<Platform::Compositor>();
-        if (compositor && compositor->isActive()) {
-            setAttribute(Qt::WA_TranslucentBackground);
-            setAttribute(Qt::WA_NoSystemBackground);
-        }
-        setWindowTitle(AppIdentity::applicationName + QLatin1Char(' ') + L("screenshot translation"));
-        setMinimumSize(int(panelMinimumWidth), int(panelMinimumHeight));
-        resize(int(panelMinimumWidth), int(panelMinimumHeight));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_grip = new QSizeGrip(this);
-        m_grip->setFixedSize(14, 14);
-    }
-
-    void setContent(QWidget* content)
-    {
-        // The old content may be the one whose button asked for the new result.
-        if (m_content) {
-            m_content->hide();
-            layout()->removeWidget(m_content);
-            m_content->deleteLater();
-        }
-        m_content = content;
-        layout()->addWidget(content);
-        content->show();
-        m_grip->raise();
-    }
-    QWidget* content() const { return m_content; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        m_grip->move(width() - m_grip->width() - 2, height() - m_grip->height() - 2);
-        m_grip->raise();
-    }
-
-private:
-    QPointer<QWidget> m_content;
-    QSizeGrip* m_grip;
-};
 
 double measuredHeight(const QString& text, double width)
 {
@@ -165,13 +110,18 @@ QRectF RegionOCRController::visibleFrame(const QRectF& region)
 
 QWidget* RegionOCRController::makeResultPanel()
 {
-    m_resultPanel = new ResultPanel;
+    // Hidden rather than closed, and reused for every result.
+    auto* panel = new ResizableResultWindow(QStringLiteral("regionResultPanel"),
+                                            QSize(int(panelMinimumWidth), int(panelMinimumHeight)));
+    panel->setWindowTitle(AppIdentity::applicationName + QLatin1Char(' ') + L("screenshot translation"));
+    panel->resize(panel->minimumSize());
+    m_resultPanel = panel;
     return m_resultPanel;
 }
 
 void RegionOCRController::present(QWidget* content, const QRectF& frame)
 {
-    auto* panel = static_cast<ResultPanel*>(m_resultPanel ? m_resultPanel.data() : makeResultPanel());
+    auto* panel = static_cast<ResizableResultWindow*>(m_resultPanel ? m_resultPanel.data() : makeResultPanel());
     panel->setContent(content);
     // The frame is y-up like the region; the window is placed in Qt's space.
     const QRectF onScreen = ScreenGeometry::fromYUp(frame, ScreenGeometry::primaryGeometry());

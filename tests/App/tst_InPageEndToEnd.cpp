@@ -138,14 +138,8 @@ private Q_SLOTS:
             }
             return LoopbackServer::Response::text(404, "not here");
         });
-        QVERIFY(UserDefaults::setPersistentDomain(
-            {{QStringLiteral("velto.engineMode"), QStringLiteral("customBYOK")},
-             {QStringLiteral("qx.openAIBaseURL"), m_server.url(QStringLiteral("/v1")).toString()},
-             {QStringLiteral("qx.openAIModel"), QStringLiteral("test-model")},
-             {QStringLiteral("qx.targetLanguage"), QStringLiteral("zh-Hans")},
-             {QStringLiteral("qx.sourceLanguage"), QStringLiteral("en")},
-             {QStringLiteral("qx.injectStyle"), QStringLiteral("replace")}},
-            UserDefaults::standardDomain()));
+        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server.url(QStringLiteral("/v1")),
+                                                            {{QStringLiteral("qx.injectStyle"), QStringLiteral("replace")}}));
         TranslationCache::shared().clear();
 
         m_workspace = std::make_shared<Platform::LinuxWorkspace>();

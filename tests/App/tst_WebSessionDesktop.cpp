@@ -118,13 +118,7 @@ private Q_SLOTS:
             }
             return LoopbackServer::Response::text(404, "not here");
         });
-        QVERIFY(UserDefaults::setPersistentDomain(
-            {{QStringLiteral("velto.engineMode"), QStringLiteral("customBYOK")},
-             {QStringLiteral("qx.openAIBaseURL"), m_server.url(QStringLiteral("/v1")).toString()},
-             {QStringLiteral("qx.openAIModel"), QStringLiteral("test-model")},
-             {QStringLiteral("qx.targetLanguage"), QStringLiteral("zh-Hans")},
-             {QStringLiteral("qx.sourceLanguage"), QStringLiteral("en")}},
-            UserDefaults::standardDomain()));
+        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server.url(QStringLiteral("/v1"))));
         TranslationCache::shared().clear();
 
         auto workspace = std::make_shared<Platform::LinuxWorkspace>();

@@ -212,14 +212,8 @@ private Q_SLOTS:
             m_chatRequests.append(request.json());
             return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return QStringLiteral("译") + text; });
         });
-        QVERIFY(UserDefaults::setPersistentDomain(
-            {{QStringLiteral("velto.engineMode"), QStringLiteral("customBYOK")},
-             {QStringLiteral("qx.openAIBaseURL"), m_server->url(QStringLiteral("/v1")).toString()},
-             {QStringLiteral("qx.openAIModel"), QStringLiteral("test-model")},
-             {QStringLiteral("qx.targetLanguage"), QStringLiteral("zh-Hans")},
-             {QStringLiteral("qx.sourceLanguage"), QStringLiteral("en")},
-             {QStringLiteral("qx.llmGlossary"), QStringLiteral("kernel = 内核")}},
-            UserDefaults::standardDomain()));
+        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server->url(QStringLiteral("/v1")),
+                                                            {{QStringLiteral("qx.llmGlossary"), QStringLiteral("kernel = 内核")}}));
         TranslationCache::shared().clear();
         LogCapture::clear();
 

@@ -20,6 +20,7 @@
 #include "UI/SelectionCardController.h"
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
+#include "support/DesktopApps.h"
 #include "support/DesktopWindows.h"
 #include "support/ProgramsUnderTest.h"
 #include "support/LoopbackHttpServer.h"
@@ -85,39 +86,23 @@ public:
 class TestSelectionDesktop : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<LinuxWorkspace> m_workspace;
-    std::shared_ptr<LinuxPasteboard> m_board;
-    TestSupport::ProgramsUnderTest m_programs;
+    TestSupport::DesktopApps m_desktop;
 
     QProcess* start(const QString& program, const QStringList& args, const QByteArray& input = {})
     {
-        return m_programs.start(program, args, input);
+        return m_desktop.start(program, args, input);
     }
 
     static void stop(QProcess* process) { TestSupport::ProgramsUnderTest::stop(process); }
-
-    void holdUsersClipboard()
-    {
-        const qint64 before = m_board->changeCount();
-        m_programs.holdClipboardAsHtml(usersHtml);
-        QTRY_VERIFY(m_board->changeCount() > before);
-        QTRY_VERIFY(m_board->types().contains(QStringLiteral("text/html")));
-    }
 
     bool usersClipboardIsBack()
     {
         return clipboardTarget(QStringLiteral("text/html")) == usersHtml;
     }
 
-    // A program's window in front; its application, or none.
     std::optional<RunningApplication> bringForward(QProcess* process, QString* windowId = nullptr)
     {
-        const QString window = TestSupport::windowOfProcess(process->processId());
-        if (window.isEmpty() || !TestSupport::activateWindow(window))
-            return std::nullopt;
-        if (windowId)
-            *windowId = window;
-        return m_workspace->frontmostApplication();
+        return m_desktop.bringForward(process, windowId);
     }
 
     // The fixture in front with "beta" of its first line selected.
@@ -143,23 +128,13 @@ class TestSelectionDesktop : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        m_workspace = std::make_shared<LinuxWorkspace>();
-        m_board = std::make_shared<LinuxPasteboard>();
-        Services::install<Workspace>(m_workspace);
-        Services::install<Pasteboard>(m_board);
-        Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
-        Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
-        Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
-        Services::install<Screens>(std::make_shared<LinuxScreens>());
-        Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
-        Services::require<Accessibility>().followFocus();
-        QVERIFY(Services::require<PrivacyAccess>().isAccessibilityTrusted(false));
+        QVERIFY(m_desktop.install());
         WriteBackSession::setSleeper(sleepFor);
     }
 
     void cleanupTestCase()
     {
-        m_programs.stopAll();
+        m_desktop.programs.stopAll();
         Services::clear();
     }
 
@@ -192,7 +167,7 @@ private Q_SLOTS:
         const QRectF topLeft(snapshot->bounds->x(), firstScreenMaxY() - snapshot->bounds->bottom(),
                              snapshot->bounds->width(), snapshot->bounds->height());
         QRectF window;
-        for (const Workspace::WindowInfo& info : m_workspace->onScreenWindows()) {
+        for (const Workspace::WindowInfo& info : m_desktop.workspace->onScreenWindows()) {
             if (info.processIdentifier == mousepad->processId() && info.layer == 0)
                 window = info.bounds;
         }
@@ -230,7 +205,7 @@ private Q_SLOTS:
         fixture->waitForReadyRead(15000);
         QVERIFY(bringForward(fixture));
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::awaitTask(m_board->primarySelection()).value_or(SelectedText{}).ownerProcessIdentifier
+        QTRY_VERIFY_WITH_TIMEOUT(TestSupport::awaitTask(m_desktop.board->primarySelection()).value_or(SelectedText{}).ownerProcessIdentifier
                                      == fixture->processId(),
                                  10000);
         QVERIFY(!capture(*app));
@@ -273,7 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(WriteBackSession::create(*app)
                                      && WriteBackSession::create(*app)->selectedText() == QStringLiteral("beta"),
                                  10000);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         // The keys just typed have been counted before the gesture ends.
         QTest::qWait(300);
 
@@ -325,7 +300,7 @@ private Q_SLOTS:
         std::optional<SelectionSnapshot> snapshot;
         QTRY_VERIFY_WITH_TIMEOUT((snapshot = capture(*app)) && snapshot->text == QStringLiteral("beta"), 10000);
         QVERIFY(snapshot->canWrite);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         QuickActionStatus status;
         SelectionCardController card;

@@ -11,6 +11,7 @@
 #include "Platform/Services.h"
 #include "UI/InputComposerController.h"
 #include "support/AwaitTask.h"
+#include "support/DesktopApps.h"
 #include "support/DesktopWindows.h"
 #include "support/ProgramsUnderTest.h"
 
@@ -64,26 +65,14 @@ std::optional<QString> readThroughClipboard(const std::shared_ptr<WriteBackSessi
 class TestWriteBackDesktop : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<LinuxWorkspace> m_workspace;
-    std::shared_ptr<LinuxPasteboard> m_board;
-    TestSupport::ProgramsUnderTest m_programs;
+    TestSupport::DesktopApps m_desktop;
 
     QProcess* start(const QString& program, const QStringList& args, const QByteArray& input = {})
     {
-        return m_programs.start(program, args, input);
+        return m_desktop.start(program, args, input);
     }
 
     static void stop(QProcess* process) { TestSupport::ProgramsUnderTest::stop(process); }
-
-    // The user's clipboard: xclip offering an HTML target (and TARGETS), until another client
-    // takes the clipboard.
-    void holdUsersClipboard()
-    {
-        const qint64 before = m_board->changeCount();
-        m_programs.holdClipboardAsHtml(usersHtml);
-        QTRY_VERIFY(m_board->changeCount() > before);
-        QTRY_VERIFY(m_board->types().contains(QStringLiteral("text/html")));
-    }
 
     // Both targets are offered again, with the user's bytes.
     bool usersClipboardIsBack()
@@ -98,51 +87,29 @@ class TestWriteBackDesktop : public QObject {
     {
         fixture = start(QStringLiteral(VELTORA_TEXT_FIXTURE), args);
         fixture->waitForReadyRead(15000);
-        const QString window = TestSupport::windowOfProcess(fixture->processId());
-        if (window.isEmpty() || !TestSupport::activateWindow(window))
-            return {};
-        return m_workspace->frontmostApplication().value_or(RunningApplication{});
+        return m_desktop.bringForward(fixture).value_or(RunningApplication{});
     }
 
-    // The session of the application's focused input, once AT-SPI shows the one with that value.
-    std::shared_ptr<WriteBackSession> captureWhenShown(const RunningApplication& app, const QString& value)
+    static std::shared_ptr<WriteBackSession> captureWhenShown(const RunningApplication& app, const QString& value)
     {
-        std::shared_ptr<WriteBackSession> session;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            session = WriteBackSession::create(app);
-            if (session && session->originalValue() == value)
-                return session;
-            QTest::qWait(100);
-        }
-        return session;
+        return TestSupport::DesktopApps::focusedInputShowing(app, value);
     }
 
     QProcess* startMousepad(const QString& path)
     {
         QProcess* mousepad = start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), path});
-        const QString window = TestSupport::windowOfProcess(mousepad->processId());
-        if (window.isEmpty() || !TestSupport::activateWindow(window))
-            return nullptr;
-        return mousepad;
+        return m_desktop.bringForward(mousepad) ? mousepad : nullptr;
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        m_workspace = std::make_shared<LinuxWorkspace>();
-        m_board = std::make_shared<LinuxPasteboard>();
-        Services::install<Workspace>(m_workspace);
-        Services::install<Pasteboard>(m_board);
-        Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
-        Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
-        Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
-        Services::require<Accessibility>().followFocus();
-        QVERIFY(Services::require<PrivacyAccess>().isAccessibilityTrusted(false));
+        QVERIFY(m_desktop.install());
     }
 
     void cleanupTestCase()
     {
-        m_programs.stopAll();
+        m_desktop.programs.stopAll();
         Services::clear();
     }
 
@@ -170,7 +137,7 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(session->selection(), AXTextRange({6, 4}));
         QVERIFY(session->isEditableInput());
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         QCOMPARE(write(session, QStringLiteral("Beta-X"), mode), QStringLiteral("<written>"));
         QCOMPARE(attributeText(session->element(), QStringLiteral("AXValue")), value);
@@ -185,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(app.processIdentifier, fixture->processId());
         const auto session = captureWhenShown(app, QStringLiteral("draft text"));
         QVERIFY(session && session->originalValue() == QStringLiteral("draft text"));
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         QLineEdit panel;
         panel.setWindowTitle(QStringLiteral("Our panel"));
@@ -197,7 +164,7 @@ private Q_SLOTS:
 
         QCOMPARE(write(session, QStringLiteral("final text"), Mode::replaceInput), QStringLiteral("<written>"));
         QCOMPARE(attributeText(session->element(), QStringLiteral("AXValue")), QStringLiteral("final text"));
-        QCOMPARE(m_workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier, app.processIdentifier);
+        QCOMPARE(m_desktop.workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier, app.processIdentifier);
         QVERIFY(usersClipboardIsBack());
         stop(fixture);
     }
@@ -212,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(app.processIdentifier, fixture->processId());
         auto session = captureWhenShown(app, QStringLiteral("one two"));
         QVERIFY(session);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         QCOMPARE(write(session, QStringLiteral("three"), Mode::replaceInput), QStringLiteral("<written>"));
         QCOMPARE(attributeText(session->element(), QStringLiteral("AXValue")), QStringLiteral("three"));
         QVERIFY(usersClipboardIsBack());
@@ -273,7 +240,7 @@ private Q_SLOTS:
         file.close();
         QProcess* mousepad = startMousepad(file.fileName());
         QVERIFY(mousepad);
-        const RunningApplication app = m_workspace->frontmostApplication().value_or(RunningApplication{});
+        const RunningApplication app = m_desktop.workspace->frontmostApplication().value_or(RunningApplication{});
         QCOMPARE(app.processIdentifier, mousepad->processId());
         // "mousepad" after the emoji: characters 8 to 16, UTF-16 units 9 to 17.
         QStringList keys{QStringLiteral("key"), QStringLiteral("ctrl+Home")};
@@ -286,7 +253,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((session = WriteBackSession::create(app)) && session->selectedText() == QStringLiteral("mousepad"),
                                  15000);
         QCOMPARE(session->selection(), AXTextRange({9, 8}));
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         // Its Paste item replaces the selection here, as Ctrl+V does.
         QCOMPARE(write(session, QStringLiteral("editor"), Mode::insertAfterSelection), QStringLiteral("<written>"));
@@ -305,12 +272,12 @@ private Q_SLOTS:
         file.close();
         QProcess* mousepad = startMousepad(file.fileName());
         QVERIFY(mousepad);
-        const RunningApplication app = m_workspace->frontmostApplication().value_or(RunningApplication{});
+        const RunningApplication app = m_desktop.workspace->frontmostApplication().value_or(RunningApplication{});
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Home"), QStringLiteral("Down"), QStringLiteral("shift+End")});
         std::shared_ptr<WriteBackSession> session;
         QTRY_VERIFY_WITH_TIMEOUT((session = WriteBackSession::create(app)) && session->selectedText() == QStringLiteral("second line"),
                                  15000);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         QCOMPARE(readThroughClipboard(session).value_or(QStringLiteral("<none>")), QStringLiteral("first line\nsecond line\n"));
         QTRY_COMPARE(selectionOf(session->element()), session->selection());
@@ -327,7 +294,7 @@ private Q_SLOTS:
         std::shared_ptr<WriteBackSession> session;
         QTRY_VERIFY_WITH_TIMEOUT((session = WriteBackSession::create(app)) && session->selectedText() == QStringLiteral("nd"),
                                  10000);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         QCOMPARE(readThroughClipboard(session).value_or(QStringLiteral("<none>")), QStringLiteral("typed by hand"));
         QTRY_COMPARE(selectionOf(session->element()), std::optional<AXTextRange>(AXTextRange{11, 2}));
         QVERIFY(usersClipboardIsBack());

@@ -22,6 +22,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/InputComposerController.h"
 #include "support/ChatCompletionFixtures.h"
+#include "support/DesktopApps.h"
 #include "support/DesktopWindows.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
@@ -61,21 +62,12 @@ QString valueOf(const AXElement& element)
 class TestInputComposerDesktop : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<LinuxWorkspace> m_workspace;
-    std::shared_ptr<LinuxPasteboard> m_board;
+    TestSupport::DesktopApps m_desktop;
     std::shared_ptr<LinuxGlobalHotkeys> m_hotkeys;
     std::unique_ptr<HotkeyCenter> m_center;
     HotkeyActions m_actions;
-    TestSupport::ProgramsUnderTest m_programs;
     LoopbackHttpServer m_server;
     QList<QJsonObject> m_composeRequests;
-
-    void holdUsersClipboard()
-    {
-        const qint64 before = m_board->changeCount();
-        m_programs.holdClipboardAsHtml(usersHtml);
-        QTRY_VERIFY(m_board->changeCount() > before);
-    }
 
     bool usersClipboardIsBack()
     {
@@ -84,16 +76,9 @@ class TestInputComposerDesktop : public QObject {
     }
 
     // The fixture's focused line, once AT-SPI shows it with that value.
-    std::shared_ptr<WriteBackSession> focusedLine(const RunningApplication& app, const QString& value)
+    static std::shared_ptr<WriteBackSession> focusedLine(const RunningApplication& app, const QString& value)
     {
-        std::shared_ptr<WriteBackSession> session;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            session = WriteBackSession::create(app);
-            if (session && session->originalValue() == value)
-                return session;
-            QTest::qWait(100);
-        }
-        return session;
+        return TestSupport::DesktopApps::focusedInputShowing(app, value);
     }
 
     InputComposerController& composer() { return InputComposerController::shared(); }
@@ -113,18 +98,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         PreferencesSandbox::reset();
-        m_workspace = std::make_shared<LinuxWorkspace>();
-        m_board = std::make_shared<LinuxPasteboard>();
-        Services::install<Workspace>(m_workspace);
-        Services::install<Pasteboard>(m_board);
-        Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());
-        Services::install<Accessibility>(std::make_shared<LinuxAccessibility>());
-        Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
-        Services::install<Screens>(std::make_shared<LinuxScreens>());
-        Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
+        QVERIFY(m_desktop.install());
         Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
-        Services::require<Accessibility>().followFocus();
-        QVERIFY(Services::require<PrivacyAccess>().isAccessibilityTrusted(false));
 
         TranslationCache::shared().clear();
         QVERIFY(m_server.listen());
@@ -161,21 +136,21 @@ private Q_SLOTS:
     {
         composer().hide();
         m_center.reset();
-        m_programs.stopAll();
+        m_desktop.programs.stopAll();
         Services::clear();
     }
 
     void composesAndInsertsIntoTheFixture()
     {
-        QProcess* fixture = m_programs.start(QStringLiteral(VELTORA_TEXT_FIXTURE), {QStringLiteral("--text"), draft});
+        QProcess* fixture = m_desktop.programs.start(QStringLiteral(VELTORA_TEXT_FIXTURE), {QStringLiteral("--text"), draft});
         fixture->waitForReadyRead(15000);
         const QString window = TestSupport::windowOfProcess(fixture->processId());
         QVERIFY(!window.isEmpty() && TestSupport::activateWindow(window));
-        const RunningApplication app = m_workspace->frontmostApplication().value_or(RunningApplication{});
+        const RunningApplication app = m_desktop.workspace->frontmostApplication().value_or(RunningApplication{});
         QCOMPARE(app.processIdentifier, fixture->processId());
         const auto line = focusedLine(app, draft);
         QVERIFY(line && line->originalValue() == draft);
-        holdUsersClipboard();
+        QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
 
         // The composer hotkey (Alt+Return) over the French draft.
@@ -213,7 +188,7 @@ private Q_SLOTS:
 
         // The in-place hotkey (Shift+Alt+Return) translates the field into German.
         AppSettings::shared().setWritingLanguageCode(QStringLiteral("de"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier,
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop.workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier,
                                   app.processIdentifier, 5000);
         xdotool({QStringLiteral("key"), QStringLiteral("shift+alt+Return")});
         QTRY_VERIFY_WITH_TIMEOUT(QuickActionStatus::shared().phase() != QuickActionStatus::Phase::running

@@ -58,13 +58,7 @@ private Q_SLOTS:
         m_server.setHandler([](const LoopbackServer::Request& request) {
             return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return QStringLiteral("[t] ") + text; });
         });
-        QVERIFY(UserDefaults::setPersistentDomain(
-            {{QStringLiteral("velto.engineMode"), QStringLiteral("customBYOK")},
-             {QStringLiteral("qx.openAIBaseURL"), m_server.url(QStringLiteral("/v1")).toString()},
-             {QStringLiteral("qx.openAIModel"), QStringLiteral("test-model")},
-             {QStringLiteral("qx.targetLanguage"), QStringLiteral("zh-Hans")},
-             {QStringLiteral("qx.sourceLanguage"), QStringLiteral("en")}},
-            UserDefaults::standardDomain()));
+        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server.url(QStringLiteral("/v1"))));
         AppSettings::resetForTesting();
 
         m_fixture = m_programs.start(QStringLiteral(VELTORA_OVERLAY_FIXTURE), {});

@@ -1,5 +1,7 @@
 #include "support/ChatCompletionFixtures.h"
 
+#include "Util/UserDefaults.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -54,6 +56,17 @@ LoopbackHttpServer::Response numberedEcho(const LoopbackHttpServer::Request& req
     if (delayMs > 0)
         response.delayHead().wait(delayMs);
     return response.write(QJsonDocument(reply(lines.join(QLatin1Char('\n')))).toJson(QJsonDocument::Compact));
+}
+
+bool storeLoopbackEngine(const QUrl& baseURL, const QVariantMap& more)
+{
+    QVariantMap values{{QStringLiteral("velto.engineMode"), QStringLiteral("customBYOK")},
+                       {QStringLiteral("qx.openAIBaseURL"), baseURL.toString()},
+                       {QStringLiteral("qx.openAIModel"), QStringLiteral("test-model")},
+                       {QStringLiteral("qx.targetLanguage"), QStringLiteral("zh-Hans")},
+                       {QStringLiteral("qx.sourceLanguage"), QStringLiteral("en")}};
+    values.insert(more);
+    return UserDefaults::setPersistentDomain(values, UserDefaults::standardDomain());
 }
 
 } // namespace ChatCompletionFixtures

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -30,5 +32,10 @@ QStringList numberedTexts(const QJsonObject& requestBody);
 using LineTranslator = std::function<QString(const QString& text)>;
 LoopbackHttpServer::Response numberedEcho(const LoopbackHttpServer::Request& request, const LineTranslator& translate,
                                           int delayMs = 0);
+
+// Stores preferences that send translations to the chat endpoint at `baseURL` (the user's own
+// endpoint, model "test-model", English to Simplified Chinese); `more` adds or overrides keys.
+// Whether they were written.
+bool storeLoopbackEngine(const QUrl& baseURL, const QVariantMap& more = {});
 
 } // namespace ChatCompletionFixtures

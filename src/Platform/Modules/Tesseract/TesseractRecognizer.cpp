@@ -10,11 +10,14 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace Platform {
 
@@ -36,6 +39,44 @@ RecognitionResult failure(RecognitionResult::Status status, QString detail, QStr
     result.detail = std::move(detail);
     result.missing = std::move(missing);
     return result;
+}
+
+// How many other threads are ready to run at this moment (the fourth field of /proc/loadavg
+// counts the caller too). The least of a few readings: a reading catches whatever happens to be
+// waking up just then.
+int otherRunnableThreads()
+{
+    int least = -1;
+    for (int reading = 0; reading < 3; ++reading) {
+        if (reading > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QFile file(QStringLiteral("/proc/loadavg"));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> fields = file.readAll().split(' ');
+        if (fields.size() < 4)
+            return -1;
+        bool ok = false;
+        const int runnable = fields.at(3).split('/').value(0).toInt(&ok);
+        if (!ok)
+            return -1;
+        least = least < 0 ? runnable - 1 : std::min(least, runnable - 1);
+    }
+    return std::max(least, 0);
+}
+
+// Whether a recognition should let libgomp shrink its teams. libgomp gives each recognition a
+// team as large as the machine; on a busy machine the team waits for its slowest member and a
+// recognition takes seconds, which dynamic teams avoid. But a dynamic team is sized from the
+// fifteen-minute load average, so a machine that has just gone quiet still gets a team of one
+// and recognition is several times slower than it need be. The machine as it is now decides.
+bool shrinkTeams()
+{
+    const int others = otherRunnableThreads();
+    if (others < 0)
+        return true;
+    const int processors = std::max(1, QThread::idealThreadCount());
+    return others > processors / 4;
 }
 
 // The recognisers alive now. Tesseract keeps its language data in caches of its own that end
@@ -126,10 +167,8 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
 {
     if (isCancelled && isCancelled())
         return failure(RecognitionResult::Status::cancelled, {});
-    // libgomp gives each recognition a team as large as the machine; on a busy machine the team
-    // waits for its slowest member and a recognition takes seconds. Dynamic teams shrink to the
-    // processors that are free. The setting belongs to the calling thread, so it is made here.
-    omp_set_dynamic(1);
+    // The setting belongs to the calling thread, so it is made here, for each recognition.
+    omp_set_dynamic(shrinkTeams() ? 1 : 0);
 
     if (auto failed = start())
         return *failed;
