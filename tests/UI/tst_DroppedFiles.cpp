@@ -269,10 +269,19 @@ private Q_SLOTS:
     }
 
     // A picture's text goes through Tesseract to the result card; the capsule stays as it is.
+    // WebP and TIFF come through Qt's image plugins.
+    void imageOpensTheCard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("png") << QStringLiteral("sign.png");
+        QTest::newRow("webp") << QStringLiteral("sign.webp");
+        QTest::newRow("tiff, upper case") << QStringLiteral("sign.TIF");
+    }
     void imageOpensTheCard()
     {
-        const QString image = path(QStringLiteral("sign.png"));
-        QVERIFY(renderedText({QStringLiteral("Open every morning")}).save(image));
+        QFETCH(QString, name);
+        const QString image = path(name);
+        QVERIFY(renderedText({QStringLiteral("Open every morning")}).save(image, QFileInfo(name).suffix().toLower().toLatin1()));
         QVERIFY(dropAndWait({fileUrl(image)}, 120000));
         QCOMPARE(status().phase(), Phase::ready);
         QCOMPARE(status().result(), QStringLiteral("Open every morning"));
@@ -283,9 +292,21 @@ private Q_SLOTS:
         const auto model = SelectionCardController::shared().activeModel();
         QVERIFY(model);
         QCOMPARE(model->source(), QStringLiteral("Open every morning"));
-        QCOMPARE(model->targetDescription(), QStringLiteral("Drag image · sign.png"));
+        QCOMPARE(model->targetDescription(), QStringLiteral("Drag image · ") + name);
         QVERIFY(!m_f->state.capsuleExpanded());
         QVERIFY(m_env.engine->calls.isEmpty());
+    }
+
+    // A HEIC photo is decoded (through the HEIF module) and recognised; one without text says so.
+    void heicWithoutText()
+    {
+        const QString photo = path(QStringLiteral("photo.heic"));
+        QVERIFY(QFile::copy(QStringLiteral(VELTORA_FIXTURES_DIR "/images/red-blue.heic"), photo));
+        QVERIFY(dropAndWait({fileUrl(photo)}, 120000));
+        QCOMPARE(status().phase(), Phase::failed);
+        QCOMPARE(status().detail(), QStringLiteral("No text recognized in image photo.heic."));
+        QVERIFY(m_f->state.capsuleExpanded());
+        QVERIFY(m_cardPanel->calls.isEmpty());
     }
 
     void unreadableImage()
