@@ -8,10 +8,16 @@
 #include "UI/CapsulePillCompact.h"
 #include "UI/CapsulePlacement.h"
 #include "UI/CapsuleQuickPanel.h"
+#include "UI/FaceAnimation.h"
 #include "UI/PetVoiceSpeaker.h"
 #include "Util/TargetMonitor.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 #include <QRandomGenerator>
 
 CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSettings& settings, QWidget* parent)
@@ -48,6 +54,7 @@ CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSett
         connect(&target, signal, this, &CapsuleView::syncInputs);
     connect(m_pill, &CapsulePillCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
     connect(m_pet, &AlienPetCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
+    m_lastExpanded = m_state.capsuleExpanded();
     syncInputs();
     refresh();
 }
@@ -87,13 +94,59 @@ void CapsuleView::syncInputs()
 
 void CapsuleView::refresh()
 {
-    m_face = faceFor(m_state.capsuleExpanded(), m_settings.capsuleStyle() == CapsuleStyle::pill);
+    const Face previous = m_face;
+    const bool expanded = m_state.capsuleExpanded();
+    const bool expandedChanged = expanded != m_lastExpanded;
+    m_lastExpanded = expanded;
+    m_face = faceFor(expanded, m_settings.capsuleStyle() == CapsuleStyle::pill);
     // The face going away is hidden first, so its timed work and voice stop before the next starts.
     for (Face face : {Face::expanded, Face::pill, Face::pet})
         if (face != m_face)
             faceWidget(face)->setVisible(false);
     faceWidget(m_face)->setVisible(true);
     updateWindowShape();
+    if (m_face != previous && isVisible()) {
+        if (expandedChanged)
+            fadeIn(faceWidget(m_face), expandResponse, expandDamping);
+        else
+            fadeIn(faceWidget(m_face), styleResponse, styleDamping);
+    }
+}
+
+void CapsuleView::endTransition()
+{
+    if (m_transition)
+        m_transition->stop();
+    delete m_transition.data();
+    for (Face face : {Face::expanded, Face::pill, Face::pet})
+        faceWidget(face)->setGraphicsEffect(nullptr);
+}
+
+void CapsuleView::fadeIn(QWidget* face, double response, double damping)
+{
+    endTransition();
+    QWidget* top = window();
+    if (top == this || !top->testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    auto* effect = new QGraphicsOpacityEffect(face);
+    effect->setOpacity(0);
+    face->setGraphicsEffect(effect);
+    const double seconds = FaceEasing::springSettleSeconds(response, damping);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(int(std::lround(seconds * 1000)));
+    QPointer<QGraphicsOpacityEffect> guarded(effect);
+    connect(animation, &QVariantAnimation::valueChanged, this, [guarded, response, damping, seconds](const QVariant& t) {
+        if (guarded)
+            guarded->setOpacity(std::clamp(FaceEasing::springPosition(response, damping, t.toDouble() * seconds), 0.0, 1.0));
+    });
+    connect(animation, &QVariantAnimation::finished, this, [face, animation] {
+        face->setGraphicsEffect(nullptr);
+        animation->deleteLater();
+    });
+    m_transition = animation;
+    animation->start();
 }
 
 void CapsuleView::showEvent(QShowEvent* event)
@@ -127,4 +180,9 @@ void CapsuleView::updateWindowShape()
     }
     QWidget* face = faceWidget(m_face);
     top->setMask(outline.translated(face->mapTo(top, QPoint())));
+}
+
+bool CapsuleView::isTransitioning() const
+{
+    return !m_transition.isNull();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+class QVariantAnimation;
 
 class AlienPetCompact;
 class AppSettings;
@@ -34,6 +37,15 @@ public:
     // whole rectangle.
     void updateWindowShape();
 
+    // The springs a new face fades in with (response and damping fraction, in seconds): opening
+    // or collapsing the quick panel, and switching between pill and pet.
+    static constexpr double expandResponse = 0.3;
+    static constexpr double expandDamping = 0.84;
+    static constexpr double styleResponse = 0.25;
+    static constexpr double styleDamping = 0.86;
+    // Whether a face is fading in now.
+    bool isTransitioning() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +53,10 @@ protected:
 private:
     void refresh();
     void syncInputs();
+    // Fades `face` in along a spring; only where the window composites, since without that a
+    // half-transparent face blends with the window's own base instead of the desktop.
+    void fadeIn(QWidget* face, double response, double damping);
+    void endTransition();
 
     CapsuleController& m_controller;
     AppState& m_state;
@@ -49,4 +65,6 @@ private:
     CapsuleQuickPanel* m_expanded;
     CapsulePillCompact* m_pill;
     AlienPetCompact* m_pet;
+    bool m_lastExpanded = false;
+    QPointer<QVariantAnimation> m_transition;
 };

@@ -4,6 +4,8 @@
 #include "CapsuleFixture.h"
 #include "QuickPanelFixture.h"
 
+#include "UI/AlienPetCompact.h"
+#include "UI/CapsulePillCompact.h"
 #include "UI/CapsuleQuickPanel.h"
 #include "UI/CapsuleStatusCard.h"
 #include "UI/CapsuleView.h"
@@ -13,6 +15,7 @@
 
 #include "support/SelectionCardFixtures.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
@@ -201,6 +204,41 @@ private Q_SLOTS:
         QCOMPARE(f.controller.panelFrame(), clamped);
         QVERIFY(f.state.capsuleExpanded());
         QVERIFY(f.calls.isEmpty());
+    }
+
+    // Where the window composites, a new face fades in along the spring of what changed; an
+    // opaque window switches at once (a half-faded face would show the window's base colour).
+    void facesFadeInWhereTheWindowComposites()
+    {
+        Fixture f;
+        QWidget host;
+        host.setAttribute(Qt::WA_TranslucentBackground);
+        auto* view = new CapsuleView(f.controller, f.state, AppSettings::shared(), &host);
+        host.resize(368, 330);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        f.state.setCapsuleExpanded(true);
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->quickPanel()->graphicsEffect());
+        QVERIFY(effect);
+        QVERIFY(view->isTransitioning());
+        QVERIFY(effect->opacity() < 0.2);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->quickPanel()->graphicsEffect(), 3000);
+        QVERIFY(!view->isTransitioning());
+
+        AppSettings::shared().setCapsuleStyle(CapsuleStyle::alien);
+        f.state.setCapsuleExpanded(false);
+        QVERIFY(view->pet()->graphicsEffect());
+        AppSettings::shared().setCapsuleStyle(CapsuleStyle::pill);
+        // The newer switch takes over: the pet is whole again and the pill fades in.
+        QVERIFY(!view->pet()->graphicsEffect());
+        QVERIFY(view->pill()->graphicsEffect());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->pill()->graphicsEffect(), 3000);
+
+        // The capsule's own panel in this session does not composite.
+        CapsuleQuickPanel* panel = expandedPanel(f);
+        QVERIFY(!panel->graphicsEffect());
+        QVERIFY(!f.controller.panel()->view()->isTransitioning());
     }
 
     // Each tile hands the front back to the user's application and then starts its tool; the
