@@ -11,6 +11,7 @@
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoMark.h"
+#include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/OfficeReadingController.h"
@@ -108,52 +109,6 @@ void CapsulePrimaryAction::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------
 // Pieces of the panel
 
-// One line of text in a type role and colour, cut with an ellipsis where it does not fit.
-class CapsuleQuickPanel::OneLine final : public QWidget {
-public:
-    OneLine(VeltoTypography::Role role, const VeltoTheme::DynamicColor& color, Qt::TextElideMode elide, QWidget* parent)
-        : QWidget(parent)
-        , m_role(role)
-        , m_color(color)
-        , m_elide(elide)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QString text() const { return m_text; }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        update();
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF metrics(VeltoTypography::font(m_role));
-        return QSize(qCeil(metrics.horizontalAdvance(m_text)), qCeil(metrics.height()));
-    }
-    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QFont font = VeltoTypography::font(m_role);
-        painter.setFont(font);
-        painter.setPen(m_color.resolve(this));
-        const QString shown = QFontMetrics(font).elidedText(m_text, m_elide, width());
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-    }
-
-private:
-    QString m_text;
-    VeltoTypography::Role m_role;
-    VeltoTheme::DynamicColor m_color;
-    Qt::TextElideMode m_elide;
-};
-
 // The header's mark: the application mark for the pill, the pet's front figure for the alien.
 class CapsuleQuickPanel::Mark final : public QWidget {
 public:
@@ -225,6 +180,17 @@ protected:
 };
 
 namespace {
+
+// One line in a type role and colour, cut where it does not fit; it never widens the panel.
+VeltoText* oneLine(VeltoTypography::Role role, const VeltoTheme::DynamicColor& color, Qt::TextElideMode elide,
+                   QWidget* parent)
+{
+    auto* text = new VeltoText(QString(), role, color, parent);
+    text->setWrapping(false);
+    text->setElideMode(elide);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return text;
+}
 
 // A hairline at 0.75 opacity: horizontal under the header, vertical between the tiles and the
 // workbench button.
@@ -322,7 +288,7 @@ CapsuleQuickPanel::CapsuleQuickPanel(CapsuleController& controller, AppState& st
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(11, 11, 11, 11);
     bodyColumn->setSpacing(8);
-    m_context = new OneLine(VeltoTypography::Role::Caption, VeltoTheme::textSecondary(), Qt::ElideMiddle, body);
+    m_context = oneLine(VeltoTypography::Role::Caption, VeltoTheme::textSecondary(), Qt::ElideMiddle, body);
     bodyColumn->addWidget(m_context);
     bodyColumn->addWidget(buildTiles());
     m_card = new CapsuleStatusCard(controller.status(), state, body);
@@ -367,8 +333,8 @@ QWidget* CapsuleQuickPanel::buildHeader()
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(1);
     lines->addStretch(1);
-    m_title = new OneLine(VeltoTypography::Role::BodyMedium, VeltoTheme::textPrimary(), Qt::ElideRight, titleBlock);
-    m_subtitle = new OneLine(VeltoTypography::Role::Micro, VeltoTheme::textSecondary(), Qt::ElideMiddle, titleBlock);
+    m_title = oneLine(VeltoTypography::Role::BodyMedium, VeltoTheme::textPrimary(), Qt::ElideRight, titleBlock);
+    m_subtitle = oneLine(VeltoTypography::Role::Micro, VeltoTheme::textSecondary(), Qt::ElideMiddle, titleBlock);
     lines->addWidget(m_title);
     lines->addWidget(m_subtitle);
     lines->addStretch(1);

@@ -17,6 +17,7 @@ class FloatingPanelDragView;
 class FloatingPanelShell;
 class OfficeReadingController;
 class VeltoButton;
+class VeltoText;
 
 // One of the quick panel's two header actions: a capsule-shaped button whose label is a caption,
 // drawn filled with the accent when prominent. While the panel is busy it is disabled and drawn
@@ -102,7 +103,6 @@ public Q_SLOTS:
 private:
     class Header;
     class Mark;
-    class OneLine;
     class TileRow;
 
     QWidget* buildHeader();
@@ -117,9 +117,9 @@ private:
 
     FloatingPanelShell* m_shell;
     Mark* m_mark = nullptr;
-    OneLine* m_title = nullptr;
-    OneLine* m_subtitle = nullptr;
-    OneLine* m_context = nullptr;
+    VeltoText* m_title = nullptr;
+    VeltoText* m_subtitle = nullptr;
+    VeltoText* m_context = nullptr;
     CapsulePrimaryAction* m_translate = nullptr;
     CapsulePrimaryAction* m_summary = nullptr;
     VeltoButton* m_collapse = nullptr;
