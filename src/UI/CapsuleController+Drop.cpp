@@ -28,7 +28,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaMethod>
 #include <QPointer>
 
 void CapsuleController::Drop::updateDetail(const QString& detail) const
@@ -105,8 +104,7 @@ const QSet<QString>& CapsuleController::supportedDropImageExtensions()
 
 void CapsuleController::handleDroppedFiles(const QList<QUrl>& files)
 {
-    if (isSignalConnected(QMetaMethod::fromSignal(&CapsuleController::filesDropped)))
-        Q_EMIT filesDropped(files);
+    Q_EMIT filesDropped(files);
     if (files.isEmpty())
         return;
     std::optional<QUrl> file;
