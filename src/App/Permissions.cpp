@@ -69,11 +69,6 @@ Permissions::Environment defaultEnvironment()
 
 bool promptedAccessibilityThisSession = false;
 
-QString bundlePath()
-{
-    const QString configured = Permissions::environment().bundlePath;
-    return configured.isEmpty() ? QCoreApplication::applicationFilePath() : configured;
-}
 
 Platform::PrivacyAccess* privacy()
 {
@@ -87,6 +82,12 @@ void onMainThread(std::function<void()> action)
 }
 
 } // namespace
+
+QString Permissions::bundlePath()
+{
+    const QString configured = environment().bundlePath;
+    return configured.isEmpty() ? QCoreApplication::applicationFilePath() : configured;
+}
 
 const QList<Permissions::SettingsPane>& Permissions::allPanes()
 {

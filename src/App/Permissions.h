@@ -72,4 +72,6 @@ public:
     };
     static Environment& environment();
     static void resetForTesting();
+    // Where the application runs from: the environment's bundle path, else this executable.
+    static QString bundlePath();
 };

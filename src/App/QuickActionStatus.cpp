@@ -42,6 +42,12 @@ void QuickActionStatus::complete(const QUuid& token, const QString& detail, cons
     setPhase(Phase::ready);
 }
 
+void QuickActionStatus::updateDetail(const QUuid& token, const QString& detail)
+{
+    if (isCurrentAndRunning(token))
+        setDetail(detail);
+}
+
 void QuickActionStatus::fail(const QUuid& token, const QString& message, const QString& result)
 {
     if (!isCurrentAndRunning(token))

@@ -43,6 +43,8 @@ public:
     // Ends the entry successfully; ignored unless `token` is current and the entry runs.
     void complete(const QUuid& token, const QString& detail, const QString& result, const QString& reopenTitle,
                   ReopenAction reopen);
+    // Shows the running step of the entry; ignored unless `token` is current and the entry runs.
+    void updateDetail(const QUuid& token, const QString& detail);
     // Ends the entry with an error; ignored unless `token` is current and the entry runs.
     void fail(const QUuid& token, const QString& message, const QString& result);
     // Ends the entry as cancelled; ignored without a token, and unless it is current and runs.

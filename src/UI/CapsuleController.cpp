@@ -19,7 +19,6 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QThread>
@@ -388,11 +387,4 @@ void CapsuleController::setFileDropTargeted(bool targeted)
         return;
     m_fileDropTargeted = targeted;
     Q_EMIT isFileDropTargetedChanged();
-}
-
-void CapsuleController::handleDroppedFiles(const QList<QUrl>& files)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&CapsuleController::filesDropped)))
-        Log::debug(QStringLiteral("capsule drop of %1 file(s): no drop workflow yet").arg(files.size()));
-    Q_EMIT filesDropped(files);
 }

@@ -5,14 +5,23 @@
 #include "Platform/Screens.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/EdgeDockZone.h"
+#include "App/ProviderConfig.h"
+#include "Translate/ProviderID.h"
+#include "Translate/TargetLanguage.h"
+#include "Util/CancelToken.h"
+#include "Util/RequestContext.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QUrl>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -80,6 +89,7 @@ public:
     static RandomSource seededRandom(quint32 seed);
 
     void setActions(CapsuleActions actions) { m_actions = std::move(actions); }
+    const CapsuleActions& actions() const { return m_actions; }
 
     // What the capsule's faces share with the controller: the quick-action status and the clock
     // of their timed work.
@@ -166,8 +176,46 @@ public:
     void openWorkspace();
     void hidePet();
 
-    // Files dropped on the capsule (never folders), handed to the drop workflow.
+    // ---- Dropped files
+    // The extensions a drop takes as documents and as images (lower case).
+    static const QSet<QString>& supportedDropDocumentExtensions();
+    static const QSet<QString>& supportedDropImageExtensions();
+    // Router requests of a dropped Office or PDF file, and groups of a text document.
+    static constexpr int dropBatchSize = 16;
+    static constexpr int dropTextGroupSize = 20;
+    static constexpr int dropMaxTextBlocks = 10000;
+    // The characters of translation a text document's result shows.
+    static constexpr int dropPreviewLength = 1200;
+
+    // Translates the first regular file among `files` beside it (Office, PDF, text documents)
+    // or recognises an image's text and opens the result card for it, reporting in the
+    // quick-action status. Returns at once; a new drop cancels the one before.
     void handleDroppedFiles(const QList<QUrl>& files);
+    // Whether a drop's task exists (the last one stays until the next drop).
+    bool hasFileDropTask() const { return m_fileDropTask.has_value(); }
+    // The values one drop takes when it starts and keeps to its end.
+    struct Drop {
+        QString path;
+        QString name;
+        QString extension;
+        QUuid token;
+        TargetLanguage target;
+        std::optional<TargetLanguage> source;
+        ProviderID providerID = ProviderID::openAI;
+        bool fallbackToApple = false;
+        ProviderConfig config;
+        RequestContext context;
+        QuickActionStatus* status = nullptr;
+
+        // Shows the running step in the drop's entry while it is current and runs.
+        void updateDetail(const QString& detail) const;
+        // Asks the router for `texts` in consecutive groups of `groupSize`, one after the
+        // other, showing which part is under way.
+        QCoro::Task<QStringList> translateInGroups(QStringList texts, int groupSize) const;
+    };
+    // The translate operation a drop hands the Office rewriter and the PDF exporter: the texts
+    // in router requests of dropBatchSize, one after the other; nothing asked for no texts.
+    static QCoro::Task<QStringList> translateBatch(std::shared_ptr<Drop> drop, QStringList texts);
 
 Q_SIGNALS:
     void petWalkingChanged();
@@ -195,6 +243,9 @@ private:
     void roamTick();
     void walkStep(int step, QPointF start, QPointF target, std::function<void()> done);
     void animateFrame(const QRectF& from, const QRectF& to, qint64 elapsedMs, std::function<void()> done);
+    QCoro::Task<> runDrop(QUrl url, CancelToken token);
+    QCoro::Task<> runDropSteps(std::shared_ptr<Drop> drop);
+    void expandForDrop();
 
     AppSettings& m_settings;
     AppState& m_state;
@@ -227,4 +278,6 @@ private:
     std::optional<CapsuleStyle> m_lastStyle;
     std::optional<CapsuleDockEdge> m_lastDockEdge;
     std::optional<bool> m_lastExpanded;
+    std::optional<QCoro::Task<>> m_fileDropTask;
+    CancelToken m_fileDropToken;
 };

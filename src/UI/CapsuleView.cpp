@@ -7,40 +7,36 @@
 #include "UI/CapsuleController.h"
 #include "UI/CapsulePillCompact.h"
 #include "UI/CapsulePlacement.h"
+#include "UI/CapsuleQuickPanel.h"
+#include "UI/FaceAnimation.h"
 #include "UI/PetVoiceSpeaker.h"
 #include "Util/TargetMonitor.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 #include <QRandomGenerator>
-
-namespace {
-
-QWidget* makeFace(const QString& name, const QSizeF& size, QWidget* parent)
-{
-    auto* face = new QWidget(parent);
-    face->setObjectName(name);
-    face->setFixedSize(qRound(size.width()), qRound(size.height()));
-    return face;
-}
-
-} // namespace
 
 CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSettings& settings, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_state(state)
     , m_settings(settings)
-    , m_expanded(makeFace(QStringLiteral("expandedCapsule"), CapsulePlacement::expandedSize, this))
+    , m_expanded(new CapsuleQuickPanel(controller, state, settings, this))
     , m_pill(new CapsulePillCompact(settings, controller, this))
     // The blinks draw from a source of their own, so they never shift the controller's draws.
     , m_pet(new AlienPetCompact(settings, controller, controller.clock(),
                                 CapsuleController::seededRandom(QRandomGenerator::system()->generate()),
                                 PetVoiceSpeaker::shared(), this))
 {
+    m_expanded->setFixedSize(qRound(CapsulePlacement::expandedSize.width()), qRound(CapsulePlacement::expandedSize.height()));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    for (QWidget* face : {m_expanded, static_cast<QWidget*>(m_pill), static_cast<QWidget*>(m_pet)})
+    for (QWidget* face : {static_cast<QWidget*>(m_expanded), static_cast<QWidget*>(m_pill), static_cast<QWidget*>(m_pet)})
         layout->addWidget(face, 0, 0, Qt::AlignCenter);
     connect(&m_state, &AppState::capsuleExpandedChanged, this, &CapsuleView::refresh);
     connect(&m_settings, &AppSettings::capsuleStyleChanged, this, &CapsuleView::refresh);
@@ -58,6 +54,7 @@ CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSett
         connect(&target, signal, this, &CapsuleView::syncInputs);
     connect(m_pill, &CapsulePillCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
     connect(m_pet, &AlienPetCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
+    m_lastExpanded = m_state.capsuleExpanded();
     syncInputs();
     refresh();
 }
@@ -97,13 +94,59 @@ void CapsuleView::syncInputs()
 
 void CapsuleView::refresh()
 {
-    m_face = faceFor(m_state.capsuleExpanded(), m_settings.capsuleStyle() == CapsuleStyle::pill);
+    const Face previous = m_face;
+    const bool expanded = m_state.capsuleExpanded();
+    const bool expandedChanged = expanded != m_lastExpanded;
+    m_lastExpanded = expanded;
+    m_face = faceFor(expanded, m_settings.capsuleStyle() == CapsuleStyle::pill);
     // The face going away is hidden first, so its timed work and voice stop before the next starts.
     for (Face face : {Face::expanded, Face::pill, Face::pet})
         if (face != m_face)
             faceWidget(face)->setVisible(false);
     faceWidget(m_face)->setVisible(true);
     updateWindowShape();
+    if (m_face != previous && isVisible()) {
+        if (expandedChanged)
+            fadeIn(faceWidget(m_face), expandResponse, expandDamping);
+        else
+            fadeIn(faceWidget(m_face), styleResponse, styleDamping);
+    }
+}
+
+void CapsuleView::endTransition()
+{
+    if (m_transition)
+        m_transition->stop();
+    delete m_transition.data();
+    for (Face face : {Face::expanded, Face::pill, Face::pet})
+        faceWidget(face)->setGraphicsEffect(nullptr);
+}
+
+void CapsuleView::fadeIn(QWidget* face, double response, double damping)
+{
+    endTransition();
+    QWidget* top = window();
+    if (top == this || !top->testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    auto* effect = new QGraphicsOpacityEffect(face);
+    effect->setOpacity(0);
+    face->setGraphicsEffect(effect);
+    const double seconds = FaceEasing::springSettleSeconds(response, damping);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(int(std::lround(seconds * 1000)));
+    QPointer<QGraphicsOpacityEffect> guarded(effect);
+    connect(animation, &QVariantAnimation::valueChanged, this, [guarded, response, damping, seconds](const QVariant& t) {
+        if (guarded)
+            guarded->setOpacity(std::clamp(FaceEasing::springPosition(response, damping, t.toDouble() * seconds), 0.0, 1.0));
+    });
+    connect(animation, &QVariantAnimation::finished, this, [face, animation] {
+        face->setGraphicsEffect(nullptr);
+        animation->deleteLater();
+    });
+    m_transition = animation;
+    animation->start();
 }
 
 void CapsuleView::showEvent(QShowEvent* event)
@@ -128,6 +171,8 @@ void CapsuleView::updateWindowShape()
         outline = m_pill->outline();
     else if (m_face == Face::pet)
         outline = m_pet->outline();
+    else
+        outline = m_expanded->outline();
     if (outline.isEmpty()) {
         if (!top->mask().isEmpty())
             top->clearMask();
@@ -135,4 +180,9 @@ void CapsuleView::updateWindowShape()
     }
     QWidget* face = faceWidget(m_face);
     top->setMask(outline.translated(face->mapTo(top, QPoint())));
+}
+
+bool CapsuleView::isTransitioning() const
+{
+    return !m_transition.isNull();
 }

@@ -141,6 +141,14 @@ void VeltoText::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void VeltoText::setElideMode(Qt::TextElideMode mode)
+{
+    if (mode == m_elideMode)
+        return;
+    m_elideMode = mode;
+    update();
+}
+
 void VeltoText::paintEvent(QPaintEvent*)
 {
     const QRect area = contentsRect();
@@ -158,5 +166,5 @@ void VeltoText::paintEvent(QPaintEvent*)
     const QFontMetricsF fm(font);
     p.setFont(font);
     p.drawText(QRectF(area), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fm.elidedText(m_text, Qt::ElideRight, area.width() + 0.5));
+               fm.elidedText(m_text, m_elideMode, area.width() + 0.5));
 }

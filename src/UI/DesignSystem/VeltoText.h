@@ -35,6 +35,9 @@ public:
 
     void setWrapping(bool wrapping);
     bool wrapping() const { return m_wrapping; }
+    // Where one line that does not fit is cut (at the end by default).
+    void setElideMode(Qt::TextElideMode mode);
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
 
     // The lines the text takes at a width of the whole widget.
     int lineCount(int width) const;
@@ -61,4 +64,5 @@ private:
     std::optional<QFont::Weight> m_weight;
     double m_lineSpacing = 0;
     bool m_wrapping = true;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };
