@@ -15,6 +15,7 @@
 #include "support/PreferencesSandbox.h"
 #include "support/ProgramsUnderTest.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 #include "support/TestImages.h"
 
 #include <QAction>
@@ -44,15 +45,9 @@ bool clipboardOffers(const QString& type)
 
 } // namespace
 
-class TestConversationDesktop : public QObject {
+class TestConversationDesktop : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
     std::unique_ptr<SelectionCardView> m_view;
     std::unique_ptr<TestSupport::ProgramsUnderTest> m_programs;
 
@@ -89,15 +84,7 @@ private Q_SLOTS:
     void init()
     {
         m_keychain = PreferencesSandbox::reset();
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
+        wireCard();
         m_programs = std::make_unique<TestSupport::ProgramsUnderTest>();
     }
 

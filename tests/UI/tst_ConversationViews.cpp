@@ -14,6 +14,7 @@
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
@@ -43,18 +44,11 @@ ExplanationAttachment photo(const QString& name, QColor color, QSize size = {320
 
 } // namespace
 
-class TestConversationViews : public QObject {
+class TestConversationViews : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
     std::unique_ptr<SelectionCardView> m_view;
 
-    SelectionCardController& card() { return *m_controller; }
 
     // A finished card of `action` in a shown view; translate cards are explained too.
     std::shared_ptr<SelectionCardModel> open(SelectionAction action)
@@ -90,15 +84,7 @@ private Q_SLOTS:
         m_keychain = PreferencesSandbox::reset();
         AppSettings::shared().setAutoDictionaryMode(false);
         AppSettings::shared().setMultiEngineCompareEnabled(false);
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
+        wireCard();
     }
 
     void cleanup()

@@ -13,23 +13,17 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 
 #include <QTest>
 
 using namespace CardFixtures;
 
-class TestSelectionCard : public QObject {
+class TestSelectionCard : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
     QStringList m_lookups;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
 
-    SelectionCardController& card() { return *m_controller; }
     std::shared_ptr<SelectionCardModel> active() const { return m_controller->activeModel(); }
     std::shared_ptr<Reply> lastCall() const { return m_engine->calls.isEmpty() ? nullptr : m_engine->calls.last(); }
 
@@ -41,15 +35,7 @@ private Q_SLOTS:
         AppSettings::shared().setSummaryLanguageCode(QStringLiteral("ja"));
         AppSettings::shared().setAutoDictionaryMode(true);
         AppSettings::shared().setMultiEngineCompareEnabled(true);
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
+        wireCard();
         m_lookups.clear();
         m_controller->setSideLookups({[this](auto, QString word, TargetLanguage target, auto, auto) {
                                           m_lookups.append(QStringLiteral("word %1 %2").arg(word, target.code));

@@ -9,6 +9,7 @@
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 #include "support/TestImages.h"
 
 #include <QBuffer>
@@ -59,15 +60,9 @@ LLMCapabilityReport reportWithVision(LLMCapabilityState vision)
 
 } // namespace
 
-class TestSelectionCardConversation : public QObject {
+class TestSelectionCardConversation : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
     QTemporaryDir m_files;
 
     // What the desktop seams were asked, and the answers the test gives.
@@ -75,7 +70,6 @@ class TestSelectionCardConversation : public QObject {
     std::function<void(QStringList)> m_chosen;
     SelectionCardController::ConversationImageSources::ScreenshotCompletion m_screenshot;
 
-    SelectionCardController& card() { return *m_controller; }
 
     QString file(const QString& name, const QByteArray& data)
     {
@@ -114,15 +108,7 @@ private Q_SLOTS:
         m_keychain = PreferencesSandbox::reset();
         AppSettings::shared().setAutoDictionaryMode(false);
         AppSettings::shared().setMultiEngineCompareEnabled(false);
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
+        wireCard();
         m_desktop.clear();
         m_chosen = {};
         m_screenshot = {};

@@ -9,6 +9,7 @@
 #include "UI/SelectionCardPanel.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 
 #include <QTest>
 
@@ -25,18 +26,11 @@ Platform::Screens::Screen screen(const QRectF& frame, const QRectF& visible)
 
 } // namespace
 
-class TestSelectionCardSides : public QObject {
+class TestSelectionCardSides : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
     std::shared_ptr<Platform::FakeSpeechService> m_speech;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
 
-    SelectionCardController& card() { return *m_controller; }
     std::shared_ptr<SelectionCardModel> active() const { return m_controller->activeModel(); }
 
     // A translate card for `text` whose translation has arrived, when `answer` is given.
@@ -56,15 +50,7 @@ private Q_SLOTS:
         AppSettings::shared().setTargetLanguageCode(QStringLiteral("zh-Hans"));
         AppSettings::shared().setAutoDictionaryMode(true);
         AppSettings::shared().setMultiEngineCompareEnabled(false);
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
+        wireCard();
         m_speech = std::make_shared<Platform::FakeSpeechService>();
         Platform::Services::install<Platform::SpeechService>(m_speech);
     }

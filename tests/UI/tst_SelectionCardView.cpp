@@ -15,6 +15,7 @@
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/SelectionCardRig.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,19 +73,12 @@ DictionaryEntry sampleEntry()
 
 } // namespace
 
-class TestSelectionCardView : public QObject {
+class TestSelectionCardView : public QObject, CardFixtures::CardRig {
     Q_OBJECT
 
-    std::unique_ptr<SelectionCardController> m_controller;
-    std::shared_ptr<FakeEngine> m_engine;
-    std::shared_ptr<RecordingPanel> m_panel;
-    std::unique_ptr<ReadingBar> m_bar;
-    std::unique_ptr<QuickActionStatus> m_status;
     std::shared_ptr<Platform::FakeSpeechService> m_speech;
-    std::shared_ptr<Platform::MemorySecretStore> m_keychain;
     std::shared_ptr<FakeSession> m_session;
 
-    SelectionCardController& card() { return *m_controller; }
 
     std::shared_ptr<SelectionCardModel> open(SelectionAction action, const QString& text = QStringLiteral("a long sentence here"),
                                              bool canWrite = true)
@@ -104,16 +98,8 @@ private Q_SLOTS:
         AppSettings::shared().setTargetLanguageCode(QStringLiteral("zh-Hans"));
         AppSettings::shared().setAutoDictionaryMode(false);
         AppSettings::shared().setMultiEngineCompareEnabled(false);
-        m_engine = std::make_shared<FakeEngine>();
-        m_panel = std::make_shared<RecordingPanel>();
-        m_bar = std::make_unique<ReadingBar>();
-        m_status = std::make_unique<QuickActionStatus>();
+        wireCard();
         m_session = std::make_shared<FakeSession>();
-        m_controller = std::make_unique<SelectionCardController>();
-        m_controller->setEngine(m_engine);
-        m_controller->setPresenter(m_panel);
-        m_controller->setReadingBar(m_bar.get());
-        m_controller->setStatus(m_status.get());
         m_speech = std::make_shared<Platform::FakeSpeechService>();
         Platform::Services::install<Platform::SpeechService>(m_speech);
         QGuiApplication::clipboard()->clear();
