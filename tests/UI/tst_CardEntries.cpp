@@ -11,6 +11,7 @@
 #include "Platform/Services.h"
 #include "UI/QuickTriggerMonitor.h"
 #include "UI/SelectionCardController.h"
+#include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
 
@@ -136,26 +137,10 @@ private Q_SLOTS:
         QuickTriggerMonitor trigger;
         int fired = 0;
         trigger.setOnDoubleCopy([&fired] { ++fired; });
-        const auto mask = [](const QString& text) {
-            quint32 flags = 0;
-            for (const QString& name : text.split(QLatin1Char('|'))) {
-                if (name == QLatin1String("command"))
-                    flags |= Platform::InputMonitor::commandFlag;
-                else if (name == QLatin1String("shift"))
-                    flags |= Platform::InputMonitor::shiftFlag;
-                else if (name == QLatin1String("option"))
-                    flags |= Platform::InputMonitor::optionFlag;
-                else if (name == QLatin1String("control"))
-                    flags |= Platform::InputMonitor::controlFlag;
-                else if (name == QLatin1String("caps"))
-                    flags |= Platform::InputMonitor::capsLockFlag;
-            }
-            return flags;
-        };
         for (const QString& step : presses.split(QLatin1Char(';'))) {
             const QStringList w = step.trimmed().split(QLatin1Char(' '));
             if (w.at(0) == QLatin1String("c"))
-                trigger.handleGlobalKeyDown(false, 8, w.size() > 2 ? mask(w.at(2)) : command, false, w.at(1).toDouble());
+                trigger.handleGlobalKeyDown(false, 8, w.size() > 2 ? TestSupport::modifierFlags(w.at(2)) : command, false, w.at(1).toDouble());
             else if (w.at(0) == QLatin1String("key"))
                 trigger.handleGlobalKeyDown(false, w.at(1).toUInt(), command, false, w.at(2).toDouble());
             else if (w.at(0) == QLatin1String("rep"))

@@ -18,6 +18,7 @@
 #include "UI/SelectionToolbarController.h"
 #include "UI/SelectionToolbarModel.h"
 #include "UI/SelectionToolbarView.h"
+#include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
 
@@ -262,20 +263,7 @@ private Q_SLOTS:
             const QStringList xy = text.split(QLatin1Char(','));
             return QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
         };
-        const auto flags = [](const QString& text) {
-            quint32 mask = 0;
-            for (const QString& name : text.split(QLatin1Char('|'))) {
-                if (name == QLatin1String("shift"))
-                    mask |= Platform::InputMonitor::shiftFlag;
-                else if (name == QLatin1String("option"))
-                    mask |= Platform::InputMonitor::optionFlag;
-                else if (name == QLatin1String("command"))
-                    mask |= Platform::InputMonitor::commandFlag;
-                else if (name == QLatin1String("control"))
-                    mask |= Platform::InputMonitor::controlFlag;
-            }
-            return mask;
-        };
+        const auto flags = &TestSupport::modifierFlags;
         for (const QString& step : script.split(QLatin1Char(';'))) {
             const QStringList words = step.trimmed().split(QLatin1Char(' '));
             const QString verb = words.at(0);
