@@ -8,6 +8,7 @@
 #include "Platform/Services.h"
 #include "Util/LastActiveAppTracker.h"
 #include "Util/TargetMonitor.h"
+#include "support/RunningApps.h"
 
 #include <memory>
 
@@ -26,12 +27,8 @@ struct Target {
     // `bundle` in front with one window titled `title`, then one poll of the target monitor.
     void set(const QString& bundle, const QString& name, const QString& title, qint64 pid = 4242)
     {
-        Platform::RunningApplication app;
-        app.processIdentifier = pid;
-        app.bundleIdentifier = bundle;
-        app.localizedName = name;
         workspace->setWindows({{pid, 0, title}});
-        workspace->setFrontmost(app);
+        workspace->setFrontmost(TestSupport::runningApp(pid, bundle, name));
         TargetMonitor::shared().tick();
     }
     void web() { set(QStringLiteral("com.google.Chrome"), QStringLiteral("Google Chrome"), QStringLiteral("Example Domain")); }

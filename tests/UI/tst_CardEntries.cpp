@@ -11,6 +11,7 @@
 #include "Platform/Services.h"
 #include "UI/QuickTriggerMonitor.h"
 #include "UI/SelectionCardController.h"
+#include "support/RunningApps.h"
 #include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
@@ -21,14 +22,7 @@ using namespace CardFixtures;
 
 namespace {
 
-Platform::RunningApplication app(qint64 pid, const QString& bundle, const QString& name)
-{
-    Platform::RunningApplication a;
-    a.processIdentifier = pid;
-    a.bundleIdentifier = bundle;
-    a.localizedName = name;
-    return a;
-}
+constexpr auto app = &TestSupport::runningApp;
 
 const Platform::RunningApplication editor = app(501, QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"));
 const Platform::RunningApplication ours = app(700, QStringLiteral("com.brannic.VeltoraPro"), QStringLiteral("Veltora Pro"));

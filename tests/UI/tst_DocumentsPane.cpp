@@ -11,6 +11,7 @@
 #include "Util/Localization.h"
 
 #include "DocumentsPaneFixture.h"
+#include "support/RunningApps.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>
@@ -25,15 +26,7 @@ using namespace DocumentsPaneTest;
 
 namespace {
 
-Platform::RunningApplication app(qint64 pid, const QString& bundle, const QString& name)
-{
-    Platform::RunningApplication a;
-    a.processIdentifier = pid;
-    a.bundleIdentifier = bundle;
-    a.localizedName = name;
-    a.activationPolicy = Platform::ActivationPolicy::regular;
-    return a;
-}
+constexpr auto app = &TestSupport::runningApp;
 
 QString unsupported(const QString& extension)
 {

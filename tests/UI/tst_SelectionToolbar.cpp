@@ -18,6 +18,7 @@
 #include "UI/SelectionToolbarController.h"
 #include "UI/SelectionToolbarModel.h"
 #include "UI/SelectionToolbarView.h"
+#include "support/RunningApps.h"
 #include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"
@@ -33,14 +34,7 @@ using Kind = Platform::InputEvent::Kind;
 
 namespace {
 
-Platform::RunningApplication app(qint64 pid, const QString& bundle, const QString& name)
-{
-    Platform::RunningApplication a;
-    a.processIdentifier = pid;
-    a.bundleIdentifier = bundle;
-    a.localizedName = name;
-    return a;
-}
+constexpr auto app = &TestSupport::runningApp;
 
 const Platform::RunningApplication editor = app(501, QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"));
 const Platform::RunningApplication weChat = app(610, QStringLiteral("com.tencent.xinWeChat"), QStringLiteral("WeChat"));
