@@ -25,16 +25,10 @@ void setError(QString* error, const QString& text)
 QImage decodeHeif(const QByteArray& data, int maxPixelSize, QString* error)
 {
     try {
-        std::shared_ptr<HeifDecoder> decoder = Services::shared<HeifDecoder>();
+        // Loads the module the first time a HEIC photo turns up.
+        HeifDecoder* decoder = Services::get<HeifDecoder>();
         if (!decoder) {
-            // The decoder is only needed for the odd HEIC photo, so it is registered (and its
-            // module loaded) the first time one turns up rather than at every start.
-            Services::installModule<HeifDecoder>(QStringLiteral("heif"),
-                                                 [] { return QStringLiteral("the HEIF decoder module is not installed"); });
-            decoder = Services::shared<HeifDecoder>();
-        }
-        if (!decoder) {
-            setError(error, QStringLiteral("the HEIF decoder module is not installed"));
+            setError(error, QStringLiteral("no HEIF decoder is installed"));
             return {};
         }
         return decoder->decode(data, maxPixelSize, error);

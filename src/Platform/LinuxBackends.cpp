@@ -10,6 +10,7 @@
 #include "Platform/DocumentBackends.h"
 #include "Platform/FileSearch.h"
 #include "Platform/GlobalHotkeys.h"
+#include "Platform/ImageFiles.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/LinuxBrowserBridge.h"
 #include "Platform/LinuxGlobalHotkeys.h"
@@ -57,6 +58,9 @@ void installLinuxBackends()
                                             [] { return L("Text recognition is not installed"); });
     Services::installModule<BarcodeReader>(QStringLiteral("zxing"),
                                            [] { return L("Barcode detection is not installed"); });
+    // Its errors reach only the log: readers of HEIC photos give the user their own message.
+    Services::installModule<HeifDecoder>(QStringLiteral("heif"),
+                                         [] { return QStringLiteral("the HEIF decoder module is not installed"); });
 }
 
 } // namespace Platform

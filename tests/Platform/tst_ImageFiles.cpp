@@ -62,10 +62,13 @@ class TestImageFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        Services::installModule<HeifDecoder>(QStringLiteral("heif"), [] { return QStringLiteral("no heif module"); });
+    }
     void cleanup() { Services::clear(); }
 
-    // HEIC comes through the module, from a file and from clipboard bytes alike, with no set-up
-    // by the caller.
+    // HEIC comes through the module, from a file and from clipboard bytes alike.
     void heicPhotosAreDecoded()
     {
         QString error;

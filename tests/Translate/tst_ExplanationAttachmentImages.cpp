@@ -1,6 +1,8 @@
 // Turning images from files and the clipboard into conversation attachments: the size and
 // encoding they are stored in, their orientation, which clipboard source wins, and how images
 // that cannot be read fail.
+#include "Platform/ImageFiles.h"
+#include "Platform/Services.h"
 #include "Capture/CaptureError.h"
 #include "Translate/ExplanationAttachment.h"
 #include "Util/Localization.h"
@@ -72,7 +74,12 @@ class TestExplanationAttachmentImages : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Localization::setCurrentLanguage(QStringLiteral("en")); }
+    void initTestCase()
+    {
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        Platform::Services::installModule<Platform::HeifDecoder>(QStringLiteral("heif"),
+                                                                 [] { return QStringLiteral("no heif module"); });
+    }
 
     void largeFileIsStoredAsASmallJpegUnderItsName()
     {

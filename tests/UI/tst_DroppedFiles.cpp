@@ -2,6 +2,8 @@
 // it), document extractor, Office rewriter, PDF exporter and Tesseract: which file is taken,
 // what is written beside it, what the quick-action status shows, when the capsule expands, and
 // what a newer drop, an unknown language or a failed write do.
+#include "Platform/ImageFiles.h"
+#include "Platform/Services.h"
 #include "CapsuleFixture.h"
 #include "DocumentsPaneFixture.h"
 
@@ -92,6 +94,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         Platform::Services::install<Platform::TextRecognizer>(std::make_shared<Platform::TesseractRecognizer>());
+        Platform::Services::installModule<Platform::HeifDecoder>(QStringLiteral("heif"), [] { return QStringLiteral("no heif module"); });
     }
 
     void init()
