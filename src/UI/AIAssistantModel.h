@@ -14,6 +14,9 @@ public:
     static AIAssistantModel& shared();
     explicit AIAssistantModel(QObject* parent = nullptr);
 
+    // How many pictures go with one message.
+    static constexpr int maximumPendingAttachments = 4;
+
     // Oldest first.
     const QList<ExplanationAttachment>& pendingAttachments() const { return m_pendingAttachments; }
     // Announces every assignment.

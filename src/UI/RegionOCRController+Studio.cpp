@@ -294,8 +294,7 @@ ScreenshotToolbarActions RegionOCRController::makeToolbarActions()
     actions.onCancel = [self] {
         if (!self)
             return;
-        self->cancelStatusEntry();
-        self->dismissStudio(true, false);
+        self->cancelStudio();
     };
     actions.onConfirm = weak(&RegionOCRController::confirmAndCopy);
     actions.onToolChanged = [self] {
@@ -325,10 +324,9 @@ void RegionOCRController::relayoutToolbarHeightPreservingTop()
     QTimer::singleShot(0, this, [self = QPointer<RegionOCRController>(this)] {
         if (!self || !self->m_canvasView)
             return;
-        ScreenshotCanvasView& canvas = *self->m_canvasView;
-        const QRectF selection = canvas.selectionRect();
-        if (selection.width() < usableSelection || selection.height() < usableSelection)
+        if (!self->hasUsableSelection())
             return;
+        ScreenshotCanvasView& canvas = *self->m_canvasView;
         canvas.positionToolbar(self->visibleScreenLocalFrame(canvas), true, self->m_userMovedToolbar);
     });
 }
@@ -407,8 +405,7 @@ bool RegionOCRController::handleKeyEvent(const QKeyEvent& event)
         return false;
     const int key = event.key();
     if (key == Qt::Key_Escape) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasUsableSelection()) {
@@ -515,13 +512,18 @@ void RegionOCRController::dismissStudio(bool restoreCapsule, bool collapseExpand
     CoveringWindow::suspendCapsule(false);
 }
 
+void RegionOCRController::cancelStudio()
+{
+    cancelStatusEntry();
+    dismissStudio(true, false);
+}
+
 void RegionOCRController::confirmAndCopy()
 {
     const QRectF region = selectionGlobalRect();
     const std::optional<QImage> image = renderSelectionImage(true);
     if (!image) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return;
     }
     ScreenshotRenderer::copyToPasteboard(*image);
@@ -537,8 +539,7 @@ void RegionOCRController::pinSelectionToScreen()
     const QRectF region = selectionGlobalRect();
     const std::optional<QImage> image = renderSelectionImage(true);
     if (!image) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return;
     }
     finishStatusEntry(L("The screenshot sticker is pinned to the screen."),
@@ -564,8 +565,7 @@ void RegionOCRController::recognizeSelection(Mode mode)
     const QRectF region = selectionGlobalRect();
     std::optional<QImage> image = renderSelectionImage(false);
     if (!image) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return;
     }
     dismissStudio(true, true);
@@ -615,8 +615,7 @@ void RegionOCRController::askAI()
 {
     const std::optional<QImage> image = renderSelectionImage(true);
     if (!image) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return;
     }
     dismissStudio(true, true);
@@ -630,8 +629,7 @@ void RegionOCRController::saveSelection()
 {
     const std::optional<QImage> image = renderSelectionImage(true);
     if (!image) {
-        cancelStatusEntry();
-        dismissStudio(true, false);
+        cancelStudio();
         return;
     }
     dismissStudio(true, false);
@@ -648,8 +646,8 @@ void RegionOCRController::sendImageToAI(const QImage& image)
             throw CaptureError::providerUnavailable(L("Image compression failed."));
         const ExplanationAttachment attachment = m_studio.makeAttachment(picture, L("Screenshot.jpg"));
         QList<ExplanationAttachment> pending = AIAssistantModel::shared().pendingAttachments();
-        // Room for four: the oldest goes first.
-        while (pending.size() > 3)
+        // The oldest goes first to make room.
+        while (pending.size() >= AIAssistantModel::maximumPendingAttachments)
             pending.removeFirst();
         pending.append(attachment);
         AIAssistantModel::shared().setPendingAttachments(std::move(pending));

@@ -97,6 +97,8 @@ public:
     // Closes the studio; with `restoreCapsule` the capsule comes back (collapsed first when
     // `collapseExpanded`). Harmless when no studio is open.
     void dismissStudio(bool restoreCapsule, bool collapseExpanded);
+    // Ends the studio with nothing done: the entry cancelled, the capsule back.
+    void cancelStudio();
 
     void setStudioEnvironment(StudioEnvironment environment);
     bool isLaunching() const { return m_launch.has_value(); }
