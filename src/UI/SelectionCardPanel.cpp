@@ -114,13 +114,8 @@ std::optional<QRectF> SelectionCardPanel::visibleScreenFrame() const
     const QList<Platform::Screens::Screen> list = screens ? screens->screens() : QList<Platform::Screens::Screen>();
     if (list.isEmpty())
         return std::nullopt;
-    // The screen that holds the panel's centre is the panel's; the first one is the main screen.
-    const QPointF centre = frame().center();
-    for (const Platform::Screens::Screen& screen : list) {
-        if (holds(screen.frame, centre))
-            return screen.visibleFrame;
-    }
-    return list.first().visibleFrame;
+    // The screen that holds the panel's centre is the panel's.
+    return visibleFrameFor(frame().center(), list);
 }
 
 void SelectionCardPanel::positionNearCursor(VeltoFocusablePanel* panel, bool isHover)

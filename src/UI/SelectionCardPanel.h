@@ -24,7 +24,8 @@ public:
     static constexpr QSizeF creationSize{360, 220};
     static constexpr QSizeF minimumSize{400, 260};
     static constexpr QSizeF hoverSize{400, 340};
-    static constexpr QSizeF conversationSize{500, 620};
+    static constexpr QSizeF conversationSize{SelectionCardController::conversationMinimumWidth,
+                                             SelectionCardController::conversationHeight};
     static constexpr QSizeF defaultSize{460, 480};
     // Used when no screen is attached.
     static constexpr QRectF fallbackVisibleFrame{0, 0, 1440, 900};
