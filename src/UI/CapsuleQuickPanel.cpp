@@ -198,7 +198,6 @@ class Divider final : public QWidget {
 public:
     Divider(Qt::Orientation orientation, QWidget* parent)
         : QWidget(parent)
-        , m_orientation(orientation)
     {
         if (orientation == Qt::Horizontal)
             setFixedHeight(1);
@@ -214,9 +213,6 @@ protected:
         color.setAlphaF(color.alphaF() * 0.75f);
         painter.fillRect(rect(), color);
     }
-
-private:
-    Qt::Orientation m_orientation;
 };
 
 // Keeps a drag surface over the whole of the widget it covers, above its content.
@@ -303,7 +299,6 @@ CapsuleQuickPanel::CapsuleQuickPanel(CapsuleController& controller, AppState& st
     QuickActionStatus& status = controller.status();
     for (auto signal : {&QuickActionStatus::phaseChanged, &QuickActionStatus::titleChanged})
         connect(&status, signal, this, &CapsuleQuickPanel::refresh);
-    connect(&m_state, &AppState::busyChanged, this, &CapsuleQuickPanel::refresh);
     connect(&m_state, &AppState::changed, this, &CapsuleQuickPanel::refresh);
     connect(&m_settings, &AppSettings::capsuleStyleChanged, this, &CapsuleQuickPanel::refresh);
     TargetMonitor& target = TargetMonitor::shared();

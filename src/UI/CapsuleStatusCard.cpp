@@ -361,7 +361,6 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
                         &QuickActionStatus::detailChanged, &QuickActionStatus::resultChanged,
                         &QuickActionStatus::reopenTitleChanged})
         connect(&m_status, signal, this, &CapsuleStatusCard::refresh);
-    connect(&m_state, &AppState::busyChanged, this, &CapsuleStatusCard::refresh);
     connect(&m_state, &AppState::changed, this, &CapsuleStatusCard::refresh);
     TargetMonitor& target = TargetMonitor::shared();
     connect(&target, &TargetMonitor::kindChanged, this, &CapsuleStatusCard::refresh);

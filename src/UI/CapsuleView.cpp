@@ -54,7 +54,6 @@ CapsuleView::CapsuleView(CapsuleController& controller, AppState& state, AppSett
         connect(&target, signal, this, &CapsuleView::syncInputs);
     connect(m_pill, &CapsulePillCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
     connect(m_pet, &AlienPetCompact::outlineChanged, this, &CapsuleView::updateWindowShape);
-    m_lastExpanded = m_state.capsuleExpanded();
     syncInputs();
     refresh();
 }
@@ -96,8 +95,6 @@ void CapsuleView::refresh()
 {
     const Face previous = m_face;
     const bool expanded = m_state.capsuleExpanded();
-    const bool expandedChanged = expanded != m_lastExpanded;
-    m_lastExpanded = expanded;
     m_face = faceFor(expanded, m_settings.capsuleStyle() == CapsuleStyle::pill);
     // The face going away is hidden first, so its timed work and voice stop before the next starts.
     for (Face face : {Face::expanded, Face::pill, Face::pet})
@@ -106,7 +103,7 @@ void CapsuleView::refresh()
     faceWidget(m_face)->setVisible(true);
     updateWindowShape();
     if (m_face != previous && isVisible()) {
-        if (expandedChanged)
+        if (previous == Face::expanded || m_face == Face::expanded)
             fadeIn(faceWidget(m_face), expandResponse, expandDamping);
         else
             fadeIn(faceWidget(m_face), styleResponse, styleDamping);

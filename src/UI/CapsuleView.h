@@ -65,6 +65,5 @@ private:
     CapsuleQuickPanel* m_expanded;
     CapsulePillCompact* m_pill;
     AlienPetCompact* m_pet;
-    bool m_lastExpanded = false;
     QPointer<QVariantAnimation> m_transition;
 };
