@@ -64,6 +64,14 @@ void QuickTriggerMonitor::handleGlobalKeyDown(bool isOwn, std::optional<quint32>
     // The copy this program posts itself (reading a selection) is not the user's.
     if (isOwn)
         return m_doubleCmdC.reset();
+    if (!AppSettings::shared().doubleCmdCTranslateEnabled())
+        return m_doubleCmdC.reset();
+    constexpr quint32 chord = Platform::InputMonitor::commandFlag | Platform::InputMonitor::shiftFlag
+        | Platform::InputMonitor::optionFlag | Platform::InputMonitor::controlFlag;
+    if (keyCode != cKeyCode || (modifiers & chord) != Platform::InputMonitor::commandFlag)
+        return m_doubleCmdC.reset();
+    // Asked only for Ctrl+C: finding the front application costs X round trips, and this runs for
+    // every key the user types anywhere. (During the cool-down there is no first press to reset.)
     auto* workspace = Platform::Services::get<Platform::Workspace>();
     const std::optional<Platform::RunningApplication> front =
         workspace ? workspace->frontmostApplication() : std::nullopt;
@@ -71,14 +79,8 @@ void QuickTriggerMonitor::handleGlobalKeyDown(bool isOwn, std::optional<quint32>
         return m_doubleCmdC.reset();
     if (front->bundleIdentifier && ProductIdentity::familyBundleIDs.contains(*front->bundleIdentifier))
         return m_doubleCmdC.reset();
-    if (!AppSettings::shared().doubleCmdCTranslateEnabled())
-        return m_doubleCmdC.reset();
     if (m_doubleCmdC.cooldownUntil > timestamp)
         return;
-    constexpr quint32 chord = Platform::InputMonitor::commandFlag | Platform::InputMonitor::shiftFlag
-        | Platform::InputMonitor::optionFlag | Platform::InputMonitor::controlFlag;
-    if (keyCode != cKeyCode || (modifiers & chord) != Platform::InputMonitor::commandFlag)
-        return m_doubleCmdC.reset();
     if (isRepeat)
         return;
     // Event times come in milliseconds: 0.450 s apart must not read as a hair more than 0.45.

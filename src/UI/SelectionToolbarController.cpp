@@ -367,9 +367,6 @@ void SelectionToolbarController::handle(const Platform::InputEvent& event, bool 
     // Our own synthetic keys (the Office reader's copy) are not the user's doing.
     if (event.isOwn)
         return;
-    const QPointF p = pointerLocation();
-    const bool ownInterface = overOwnInterface(p);
-    const bool onCard = overCard(p);
 
     if (event.kind == Kind::keyDown && event.keyCode == escapeKeyCode) {
         OfficeReadingController& bar = readingBar();
@@ -396,8 +393,9 @@ void SelectionToolbarController::handle(const Platform::InputEvent& event, bool 
         return;
     }
     if (event.kind == Kind::leftMouseDown || event.kind == Kind::rightMouseDown) {
+        const QPointF p = pointerLocation();
         cancelPending();
-        if (!onCard && !ownInterface) {
+        if (!overCard(p) && !overOwnInterface(p)) {
             if (!m_model->pinned())
                 hide();
             card().dismissIfUnpinned();
@@ -408,26 +406,28 @@ void SelectionToolbarController::handle(const Platform::InputEvent& event, bool 
     if (local)
         return;
 
-    if (!AppSettings::shared().showSelectionToolbar() || onCard || ownInterface || !isTrusted())
-        return;
-    const std::optional<Platform::RunningApplication> front = frontmost();
-    if (!front || isOwnApplication(*front))
-        return;
-
+    // Whether the gesture selects anything comes first: every click and key release on the
+    // desktop arrives here, and the checks after it wait on D-Bus and the X server.
+    const QPointF p = pointerLocation();
+    bool selects = false;
     if (event.kind == Kind::leftMouseUp) {
-        bool selects = event.clickCount > 1;
+        selects = event.clickCount > 1;
         if (!selects && m_mouseStart) {
             const QPointF moved = p - *m_mouseStart;
             selects = std::hypot(moved.x(), moved.y()) >= minimumDrag;
         }
-        if (selects)
-            schedule(*front, p);
         m_mouseStart.reset();
-        return;
+    } else if (event.kind == Kind::keyUp && event.keyCode) {
+        selects = SelectionGesture::isKeyboardSelection(quint16(*event.keyCode), event.modifierFlags);
     }
-    if (event.kind == Kind::keyUp && event.keyCode
-        && SelectionGesture::isKeyboardSelection(quint16(*event.keyCode), event.modifierFlags))
-        schedule(*front, p);
+    if (!selects)
+        return;
+    if (!AppSettings::shared().showSelectionToolbar() || overCard(p) || overOwnInterface(p) || !isTrusted())
+        return;
+    const std::optional<Platform::RunningApplication> front = frontmost();
+    if (!front || isOwnApplication(*front))
+        return;
+    schedule(*front, p);
 }
 
 void SelectionToolbarController::cancelPending()
