@@ -6,8 +6,8 @@
 // QT_QPA_PLATFORM says, since an offscreen window is never mapped.
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/Services.h"
-#include "UI/RegionOCRController.h"
-#include "UI/ScreenshotStudio/ScreenBackdrop.h"
+#include "UI/Screen/RegionOCRController.h"
+#include "UI/Screen/Studio/ScreenBackdrop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

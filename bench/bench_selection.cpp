@@ -16,9 +16,9 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "UI/SelectionCardController.h"
-#include "UI/SelectionCardPanel.h"
-#include "UI/SelectionToolbarController.h"
+#include "UI/Selection/SelectionCardController.h"
+#include "UI/Selection/SelectionCardPanel.h"
+#include "UI/Selection/SelectionToolbarController.h"
 
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"

@@ -16,7 +16,7 @@
 #include "Platform/Services.h"
 #include "Translate/TranslationCache.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/DocumentsPane.h"
+#include "UI/Documents/DocumentsPane.h"
 
 #include "support/BenchMain.h"
 #include "support/ChatCompletionFixtures.h"

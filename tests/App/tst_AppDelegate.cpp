@@ -7,9 +7,9 @@
 #include "Platform/FakeGlobalHotkeys.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Services.h"
-#include "UI/HotkeyField.h"
-#include "UI/MainMenuController.h"
-#include "UI/StatusItemController.h"
+#include "UI/Shell/HotkeyField.h"
+#include "UI/Shell/MainMenuController.h"
+#include "UI/Shell/StatusItemController.h"
 
 #include "support/PreferencesSandbox.h"
 

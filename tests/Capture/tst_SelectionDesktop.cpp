@@ -17,7 +17,7 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Translate/TranslationCache.h"
-#include "UI/SelectionCardController.h"
+#include "UI/Selection/SelectionCardController.h"
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopApps.h"

@@ -9,7 +9,7 @@
 #include "Platform/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "UI/InputComposerController.h"
+#include "UI/Selection/InputComposerController.h"
 #include "support/AwaitTask.h"
 
 #include <QTest>

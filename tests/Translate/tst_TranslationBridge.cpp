@@ -3,7 +3,7 @@
 #include "Platform/FakeOnDeviceTranslation.h"
 #include "Platform/Services.h"
 #include "Translate/AppleTranslationBridge.h"
-#include "UI/TranslationBridgeView.h"
+#include "UI/Shell/TranslationBridgeView.h"
 
 #include <QTest>
 

@@ -12,9 +12,9 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "UI/CapsuleController.h"
+#include "UI/Capsule/CapsuleController.h"
+#include "UI/Capsule/VeltoPetPanel.h"
 #include "UI/DesignSystem/UiClock.h"
-#include "UI/VeltoPetPanel.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"

@@ -13,7 +13,7 @@
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
-#include "UI/DocumentsPane.h"
+#include "UI/Documents/DocumentsPane.h"
 #include "Util/TargetMonitor.h"
 
 #include "support/PreferencesSandbox.h"

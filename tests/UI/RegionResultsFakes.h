@@ -5,7 +5,7 @@
 
 #include "Platform/TextRecognizer.h"
 #include "Translate/TranslateError.h"
-#include "UI/RegionOCRController.h"
+#include "UI/Screen/RegionOCRController.h"
 
 #include <QCoroFuture>
 #include <QPromise>

@@ -2,7 +2,7 @@
 // display it is given and, once the icon had time to look at its panel, prints
 //   glyph <#rrggbb> at <x> <y> <width> <height>
 // (the glyph's colour and the icon's place on the screen), then keeps running until killed.
-#include "UI/StatusItemController.h"
+#include "UI/Shell/StatusItemController.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>

@@ -4,8 +4,8 @@
 #include "CapsuleFixture.h"
 
 #include "Platform/FakeInputMonitor.h"
-#include "UI/CapsulePlacement.h"
-#include "UI/CapsuleView.h"
+#include "UI/Capsule/CapsulePlacement.h"
+#include "UI/Capsule/CapsuleView.h"
 #include "Util/Localization.h"
 
 #include "support/OffscreenScreens.h"

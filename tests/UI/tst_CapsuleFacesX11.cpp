@@ -6,11 +6,11 @@
 
 #include "Platform/Compositor.h"
 #include "Platform/LinuxInputMonitor.h"
-#include "UI/AlienPetCompact.h"
-#include "UI/CapsulePillCompact.h"
-#include "UI/CapsuleView.h"
+#include "UI/Capsule/AlienPetCompact.h"
+#include "UI/Capsule/CapsulePillCompact.h"
+#include "UI/Capsule/CapsuleView.h"
+#include "UI/Capsule/EdgeDockInteractionView.h"
 #include "UI/DesignSystem/VeltoTheme.h"
-#include "UI/EdgeDockInteractionView.h"
 #include "support/DesktopWindows.h"
 #include "support/TestFiles.h"
 

@@ -3,7 +3,7 @@
 // (0, 0, 1440, 900) and B (1440, 0, 1280, 800).
 #include "CapsuleFixture.h"
 
-#include "UI/CapsulePlacement.h"
+#include "UI/Capsule/CapsulePlacement.h"
 
 #include "support/OffscreenScreens.h"
 

@@ -5,9 +5,9 @@
 #include "DocumentsPaneFixture.h"
 #include "QuickPanelFixture.h"
 
-#include "UI/CapsuleQuickPanel.h"
-#include "UI/CapsuleStatusCard.h"
-#include "UI/CapsuleView.h"
+#include "UI/Capsule/CapsuleQuickPanel.h"
+#include "UI/Capsule/CapsuleStatusCard.h"
+#include "UI/Capsule/CapsuleView.h"
 #include "UI/DesignSystem/FloatingPanelDragView.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"

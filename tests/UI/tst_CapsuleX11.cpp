@@ -6,7 +6,7 @@
 
 #include "Platform/Compositor.h"
 #include "Platform/LinuxInputMonitor.h"
-#include "UI/CapsulePlacement.h"
+#include "UI/Capsule/CapsulePlacement.h"
 #include "support/DesktopWindows.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "Capture/CaptureError.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "UI/ConversationScreenshotController.h"
-#include "UI/SelectionOverlayView.h"
+#include "UI/Screen/ConversationScreenshotController.h"
+#include "UI/Screen/SelectionOverlayView.h"
 #include "Util/CancelToken.h"
 
 #include "support/OffscreenScreens.h"

@@ -4,7 +4,7 @@
 #include "App/AppState.h"
 #include "App/RunSeams.h"
 #include "Platform/Services.h"
-#include "UI/ConversationScreenshotController.h"
+#include "UI/Screen/ConversationScreenshotController.h"
 #include "Util/CancelToken.h"
 
 #include "support/DesktopWindows.h"

@@ -5,7 +5,7 @@
 
 #include "Platform/Desktop.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/DocumentsPane.h"
+#include "UI/Documents/DocumentsPane.h"
 
 #include "DocumentsPaneFixture.h"
 #include "support/ProgramsUnderTest.h"

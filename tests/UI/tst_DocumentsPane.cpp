@@ -7,7 +7,7 @@
 #include "Capture/DocumentCapture.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
-#include "UI/DocumentsPane.h"
+#include "UI/Documents/DocumentsPane.h"
 #include "Util/Localization.h"
 
 #include "DocumentsPaneFixture.h"

@@ -5,7 +5,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
-#include "UI/DocumentsPane.h"
+#include "UI/Documents/DocumentsPane.h"
 
 #include "DocumentsPaneFixture.h"
 #include "support/TestFiles.h"

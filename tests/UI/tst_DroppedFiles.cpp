@@ -9,7 +9,7 @@
 
 #include "Capture/DocumentCapture.h"
 #include "Platform/Modules/Tesseract/TesseractRecognizer.h"
-#include "UI/SelectionCardModel.h"
+#include "UI/Selection/SelectionCardModel.h"
 #include "Util/Graphemes.h"
 
 #include "support/AwaitTask.h"

@@ -8,8 +8,8 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
-#include "UI/GlobalOverlayController.h"
-#include "UI/GlobalOverlayView.h"
+#include "UI/Screen/GlobalOverlayController.h"
+#include "UI/Screen/GlobalOverlayView.h"
 
 #include "support/LogCapture.h"
 #include "support/OffscreenScreens.h"

@@ -4,7 +4,7 @@
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/LinuxGlobalHotkeys.h"
 #include "Platform/Services.h"
-#include "UI/HotkeyField.h"
+#include "UI/Shell/HotkeyField.h"
 
 #include <QAccessible>
 #include <QAction>

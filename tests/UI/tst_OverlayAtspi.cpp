@@ -6,8 +6,8 @@
 #include "App/AppSettings.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "UI/GlobalOverlayController.h"
-#include "UI/GlobalOverlayView.h"
+#include "UI/Screen/GlobalOverlayController.h"
+#include "UI/Screen/GlobalOverlayView.h"
 #include "Util/UserDefaults.h"
 
 #include "support/ChatCompletionFixtures.h"

@@ -2,7 +2,7 @@
 // the walk, and its menu. Qt's offscreen screen is 1440 × 900.
 #include "CapsuleFixture.h"
 
-#include "UI/CapsulePlacement.h"
+#include "UI/Capsule/CapsulePlacement.h"
 #include "Util/TargetMonitor.h"
 
 #include "support/OffscreenScreens.h"

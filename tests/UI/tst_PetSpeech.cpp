@@ -5,9 +5,9 @@
 #include "CapsuleFixture.h"
 
 #include "Platform/SpeechSynthesizer.h"
-#include "UI/AlienPetCompact.h"
-#include "UI/CapsuleView.h"
-#include "UI/PetVoiceSpeaker.h"
+#include "UI/Capsule/AlienPetCompact.h"
+#include "UI/Capsule/CapsuleView.h"
+#include "UI/Capsule/PetVoiceSpeaker.h"
 #include "Util/Localization.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "Platform/LinuxPasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
-#include "UI/ScreenshotStudio/PinnedImageView.h"
-#include "UI/ScreenshotStudio/PinnedScreenshotController.h"
-#include "UI/ScreenshotStudio/PinnedScreenshotPanel.h"
+#include "UI/Screen/Studio/PinnedImageView.h"
+#include "UI/Screen/Studio/PinnedScreenshotController.h"
+#include "UI/Screen/Studio/PinnedScreenshotPanel.h"
 #include "support/DesktopWindows.h"
 #include "support/TestFiles.h"
 

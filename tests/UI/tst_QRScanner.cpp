@@ -5,7 +5,7 @@
 #include "Platform/BarcodeReader.h"
 #include "Platform/FakeBarcodeReader.h"
 #include "Platform/Services.h"
-#include "UI/ScreenshotStudio/ScreenshotQRScanner.h"
+#include "UI/Screen/Studio/ScreenshotQRScanner.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 

@@ -4,14 +4,14 @@
 #include "CapsuleFixture.h"
 #include "QuickPanelFixture.h"
 
-#include "UI/AlienPetCompact.h"
-#include "UI/CapsulePillCompact.h"
-#include "UI/CapsuleQuickPanel.h"
-#include "UI/CapsuleStatusCard.h"
-#include "UI/CapsuleView.h"
+#include "UI/Capsule/AlienPetCompact.h"
+#include "UI/Capsule/CapsulePillCompact.h"
+#include "UI/Capsule/CapsuleQuickPanel.h"
+#include "UI/Capsule/CapsuleStatusCard.h"
+#include "UI/Capsule/CapsuleView.h"
 #include "UI/DesignSystem/FloatingPanelDragView.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/VeltoActions.h"
+#include "UI/Workbench/VeltoActions.h"
 
 #include "support/SelectionCardFixtures.h"
 

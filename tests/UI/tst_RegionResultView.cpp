@@ -4,7 +4,7 @@
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
 #include "UI/DesignSystem/FloatingPanelDragView.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/RegionResultView.h"
+#include "UI/Screen/RegionResultView.h"
 #include "Util/Localization.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "UI/DesignSystem/FloatingPanelDragView.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
-#include "UI/RegionOCRController.h"
-#include "UI/RegionOCRResultPanelView.h"
-#include "UI/RegionResultModel.h"
-#include "UI/ScreenshotQRResultView.h"
+#include "UI/Screen/RegionOCRController.h"
+#include "UI/Screen/RegionOCRResultPanelView.h"
+#include "UI/Screen/RegionResultModel.h"
+#include "UI/Screen/ScreenshotQRResultView.h"
 #include "Util/Localization.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "UI/ScreenshotStudio/ScreenBackdrop.h"
+#include "UI/Screen/Studio/ScreenBackdrop.h"
 #include "support/AwaitTask.h"
 #include "support/OffscreenScreens.h"
 

@@ -3,7 +3,7 @@
 // toolbar's place, and the image put on the clipboard.
 #include "Platform/FakePasteboard.h"
 #include "Platform/Services.h"
-#include "UI/ScreenshotStudio/ScreenshotRenderer.h"
+#include "UI/Screen/Studio/ScreenshotRenderer.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
 #include "Capture/CaptureError.h"
-#include "UI/SelectionCardController.h"
+#include "UI/Selection/SelectionCardController.h"
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"

@@ -6,7 +6,7 @@
 
 #include "App/Permissions.h"
 #include "Platform/PrivacyAccess.h"
-#include "UI/CapsuleStatusCard.h"
+#include "UI/Capsule/CapsuleStatusCard.h"
 #include "Util/AppRelauncher.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 // dark or light) on an X server of its own, with the application's status item embedded in it;
 // the screenshots land in the test artifacts as tray-panel-dark.png and tray-panel-light.png.
 
-#include "UI/StatusItemController.h"
+#include "UI/Shell/StatusItemController.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 
 #include "support/TestFiles.h"

@@ -5,9 +5,9 @@
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/ScreenshotStudio/ScreenshotCanvasView.h"
-#include "UI/ScreenshotStudio/ScreenshotStudioState.h"
-#include "UI/ScreenshotStudio/ScreenshotToolbarView.h"
+#include "UI/Screen/Studio/ScreenshotCanvasView.h"
+#include "UI/Screen/Studio/ScreenshotStudioState.h"
+#include "UI/Screen/Studio/ScreenshotToolbarView.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The screenshot studio's model: tools, sizes and colours by their raw values, the undo and redo
 // stacks, the step badges' numbering, and the toast on a clock the test drives.
 #include "UI/DesignSystem/UiClock.h"
-#include "UI/ScreenshotStudio/ScreenshotStudioState.h"
+#include "UI/Screen/Studio/ScreenshotStudioState.h"
 
 #include <QSignalSpy>
 #include <QTest>

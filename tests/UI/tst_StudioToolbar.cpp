@@ -4,8 +4,8 @@
 #include "App/AppSettings.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/DesignSystem/VeltoButton.h"
-#include "UI/ScreenshotStudio/ScreenshotStudioState.h"
-#include "UI/ScreenshotStudio/ScreenshotToolbarView.h"
+#include "UI/Screen/Studio/ScreenshotStudioState.h"
+#include "UI/Screen/Studio/ScreenshotToolbarView.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QAbstractButton>

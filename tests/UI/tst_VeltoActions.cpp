@@ -10,8 +10,8 @@
 #include "Platform/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
-#include "UI/GlobalOverlayController.h"
-#include "UI/VeltoActions.h"
+#include "UI/Screen/GlobalOverlayController.h"
+#include "UI/Workbench/VeltoActions.h"
 #include "Util/LastActiveAppTracker.h"
 
 #include "support/PreferencesSandbox.h"

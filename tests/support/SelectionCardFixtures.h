@@ -6,8 +6,8 @@
 #include "Capture/SelectionSnapshot.h"
 #include "Capture/SelectionWritingSession.h"
 #include "Capture/CaptureError.h"
-#include "UI/OfficeReadingController.h"
-#include "UI/SelectionCardController.h"
+#include "UI/Office/OfficeReadingController.h"
+#include "UI/Selection/SelectionCardController.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "App/QuickActionStatus.h"
 #include "Platform/SecretStore.h"
-#include "UI/SelectionCardController.h"
+#include "UI/Selection/SelectionCardController.h"
 #include "support/SelectionCardFixtures.h"
 
 #include <memory>

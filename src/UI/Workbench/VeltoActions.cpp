@@ -1,0 +1,247 @@
+#include "UI/Workbench/VeltoActions.h"
+
+#include "App/AppDelegate.h"
+#include "App/AppSettings.h"
+#include "App/AppState.h"
+#include "App/QuickActionStatus.h"
+#include "App/RunSeams.h"
+#include "Capture/DocumentCapture.h"
+#include "Platform/Services.h"
+#include "Platform/Workspace.h"
+#include "UI/Screen/GlobalOverlayController.h"
+#include "UI/Selection/SelectionCardController.h"
+
+#include <QNetworkAccessManager>
+#include "Util/AppleScriptRunner.h"
+#include "Util/Localization.h"
+#include "Util/Log.h"
+#include "Util/TargetMonitor.h"
+
+namespace {
+
+std::shared_ptr<UiClock>& testClock()
+{
+    static std::shared_ptr<UiClock> clock;
+    return clock;
+}
+
+UiClock& handBackClock()
+{
+    if (testClock())
+        return *testClock();
+    static const std::shared_ptr<UiClock> system = UiClock::system();
+    return *system;
+}
+
+void unavailable(const char* what)
+{
+    Log::debug(QStringLiteral("%1: not available yet").arg(QLatin1String(what)));
+}
+
+// What a hand-back carries from the call to its check.
+struct HandBack {
+    std::optional<Platform::RunningApplication> target;
+    bool fromOutsideWorkbench = true;
+    AppState::MainPane pane = AppState::MainPane::home;
+    std::function<void()> action;
+};
+
+void reportFailure(const HandBack& handBack)
+{
+    QuickActionStatus& status = QuickActionStatus::shared();
+    const QUuid token = status.begin(L("Unable to start translation"), L("Translating…"));
+    const QString message = VeltoActions::handBackFailedMessage();
+    status.fail(token, message, QString());
+
+    AppState& state = AppState::shared();
+    if (handBack.fromOutsideWorkbench && AppSettings::shared().showCapsule()) {
+        state.setCapsuleExpanded(true);
+        if (const auto& capsule = state.seams().capsule)
+            capsule->sync();
+        return;
+    }
+    state.setContextError(message);
+    if (const auto& workbench = state.seams().workbench)
+        workbench->show(handBack.pane);
+}
+
+void check(const HandBack& handBack)
+{
+    auto* workspace = Platform::Services::get<Platform::Workspace>();
+    const std::optional<Platform::RunningApplication> front
+        = workspace ? workspace->frontmostApplication() : std::nullopt;
+    if (handBack.target && front && front->processIdentifier == handBack.target->processIdentifier) {
+        if (handBack.action)
+            handBack.action();
+        return;
+    }
+    reportFailure(handBack);
+}
+
+} // namespace
+
+VeltoActions::Features& VeltoActions::features()
+{
+    static Features features;
+    return features;
+}
+
+void VeltoActions::setClockForTesting(std::shared_ptr<UiClock> clock)
+{
+    testClock() = std::move(clock);
+}
+
+QString VeltoActions::handBackFailedMessage()
+{
+    return L("Unable to switch back to the original application. Please switch to the application that needs to be "
+             "translated first, and then use the global shortcut keys.");
+}
+
+void VeltoActions::closePopover()
+{
+    if (AppDelegate* delegate = AppDelegate::shared()) {
+        delegate->removePopoverDismissMonitors();
+        delegate->closePopover();
+    }
+}
+
+void VeltoActions::inContext(std::function<void()> action)
+{
+    closePopover();
+    AppState& state = AppState::shared();
+    HandBack handBack;
+    handBack.pane = state.mainPane();
+    // Only a visible, unminimised workbench of the active application counts as inside it.
+    const std::shared_ptr<WorkbenchPresenter> workbench = state.seams().workbench;
+    handBack.fromOutsideWorkbench = !(workbench && workbench->isInFront());
+    state.setContextError(std::nullopt);
+    handBack.target = AppleScriptRunner::frontmostApp();
+    if (workbench)
+        workbench->orderOut();
+    if (handBack.target) {
+        if (auto* workspace = Platform::Services::get<Platform::Workspace>())
+            workspace->activate(*handBack.target);
+    }
+    handBack.action = std::move(action);
+    handBackClock().schedule(handBackDelayMs, [handBack = std::move(handBack)] { check(handBack); });
+}
+
+void VeltoActions::selection()
+{
+    inContext([] {
+        // The toolbar hands its selection to the result card, which must exist by then.
+        SelectionCardController::shared();
+        if (const auto& show = features().showSelectionToolbar)
+            show();
+        else
+            unavailable("selection toolbar");
+    });
+}
+
+void VeltoActions::selectionTranslation()
+{
+    inContext([] {
+        const Features& f = features();
+        if (!f.showSelectionToolbar || !f.translateSelection)
+            return unavailable("selection toolbar");
+        f.showSelectionToolbar();
+        f.translateSelection();
+    });
+}
+
+void VeltoActions::writing()
+{
+    inContext([] {
+        if (const auto& start = features().startInputComposer)
+            start();
+        else
+            unavailable("input composer");
+    });
+}
+
+void VeltoActions::ocr()
+{
+    inContext([] {
+        if (const auto& start = features().startRegionOCR)
+            start(false);
+        else
+            unavailable("region OCR");
+    });
+}
+
+void VeltoActions::ocrExtractOnly()
+{
+    inContext([] {
+        if (const auto& start = features().startRegionOCR)
+            start(true);
+        else
+            unavailable("region OCR");
+    });
+}
+
+void VeltoActions::global()
+{
+    inContext([] {
+        GlobalOverlayController& overlay = GlobalOverlayController::shared();
+        if (overlay.isRunning())
+            overlay.stop();
+        else
+            overlay.start();
+    });
+}
+
+void VeltoActions::web()
+{
+    inContext([] { AppState::shared().run(RunMode::inject, true); });
+}
+
+void VeltoActions::restoreWeb()
+{
+    inContext([] { AppState::shared().run(RunMode::restore, true); });
+}
+
+void VeltoActions::contextualTranslation()
+{
+    inContext([] {
+        TargetMonitor& monitor = TargetMonitor::shared();
+        monitor.tick();
+        AppState& state = AppState::shared();
+        state.setReadingMode(AppState::ReadingMode::translate);
+        if (monitor.kind() == TargetMonitor::Kind::document) {
+            const std::optional<Platform::RunningApplication> app = AppleScriptRunner::frontmostApp();
+            if (app && app->bundleIdentifier && DocumentCapture::officeBundleIDs().contains(*app->bundleIdentifier)) {
+                if (const auto& start = features().startOfficeReadingPage)
+                    start();
+                else
+                    unavailable("Office reading bar");
+                return;
+            }
+        }
+        state.run(monitor.preferredMode(), true);
+    });
+}
+
+void VeltoActions::contextualSummary()
+{
+    inContext([] { AppState::shared().run(RunMode::summarize, true); });
+}
+
+void VeltoActions::exportCurrentDocument()
+{
+    inContext([] { AppState::shared().run(RunMode::officeCopy, true); });
+}
+
+void VeltoActions::clipboard()
+{
+    closePopover();
+    const Features& f = features();
+    if (f.isClipboardPanelVisible && f.isClipboardPanelVisible()) {
+        if (f.hideClipboardPanel)
+            f.hideClipboardPanel();
+        return;
+    }
+    if (f.showClipboardPanel)
+        f.showClipboardPanel();
+    else
+        unavailable("clipboard history");
+}
