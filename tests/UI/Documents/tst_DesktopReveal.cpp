@@ -7,7 +7,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/Documents/DocumentsPane.h"
 
-#include "DocumentsPaneFixture.h"
+#include "support/DocumentsPaneFixture.h"
 #include "support/ProgramsUnderTest.h"
 #include "support/TestFiles.h"
 

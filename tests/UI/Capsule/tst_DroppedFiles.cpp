@@ -5,7 +5,7 @@
 #include "Platform/ImageFiles.h"
 #include "Platform/Services.h"
 #include "CapsuleFixture.h"
-#include "DocumentsPaneFixture.h"
+#include "support/DocumentsPaneFixture.h"
 
 #include "Capture/DocumentCapture.h"
 #include "Platform/Modules/Tesseract/TesseractRecognizer.h"

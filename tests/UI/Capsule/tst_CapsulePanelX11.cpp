@@ -2,7 +2,7 @@
 // real panel starts the drop workflow, and pictures of the panel in its states, light and dark,
 // grabbed from the screen and written to the test artifacts for a person to look at.
 #include "CapsuleFixture.h"
-#include "DocumentsPaneFixture.h"
+#include "support/DocumentsPaneFixture.h"
 #include "QuickPanelFixture.h"
 
 #include "UI/Capsule/CapsuleQuickPanel.h"

@@ -7,7 +7,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Documents/DocumentsPane.h"
 
-#include "DocumentsPaneFixture.h"
+#include "support/DocumentsPaneFixture.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>

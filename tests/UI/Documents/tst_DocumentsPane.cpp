@@ -10,7 +10,7 @@
 #include "UI/Documents/DocumentsPane.h"
 #include "Util/Localization.h"
 
-#include "DocumentsPaneFixture.h"
+#include "support/DocumentsPaneFixture.h"
 #include "support/RunningApps.h"
 #include "support/TestFiles.h"
 
