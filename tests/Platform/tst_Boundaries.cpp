@@ -1,6 +1,8 @@
 // Guards the layering: widgets only under src/UI (and the delegate and the regression suite,
 // which drives real panels), native X11 and
-// accessibility headers only in the Linux backends of src/Platform.
+// accessibility headers only in the Linux backends of src/Platform, and every view of src/UI in the
+// room of its feature rather than loose at the top.
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -53,6 +55,20 @@ private Q_SLOTS:
             return path.startsWith(QLatin1String("Platform/Linux")) && path.endsWith(QLatin1String(".cpp"));
         });
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));
+    }
+
+    void userInterfaceFilesLiveInRooms()
+    {
+        const QDir ui(QStringLiteral(VELTORA_SOURCE_DIR "/src/UI"));
+        QVERIFY2(ui.exists(), qPrintable(ui.path()));
+        const QStringList loose = ui.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(loose, QStringList{QStringLiteral("README.md")});
+        // The rooms the README lists are the rooms there are.
+        QFile readme(ui.filePath(QStringLiteral("README.md")));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        for (const QString& room : ui.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY2(text.contains(QLatin1Char('`') + room + QLatin1String("/`")), qPrintable(room + QLatin1String(" is not in src/UI/README.md")));
     }
 };
 
