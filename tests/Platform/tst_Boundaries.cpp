@@ -67,8 +67,12 @@ private Q_SLOTS:
         QFile readme(ui.filePath(QStringLiteral("README.md")));
         QVERIFY(readme.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(readme.readAll());
-        for (const QString& room : ui.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& room : ui.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // Git keeps no empty folders; one left behind by a checkout of an older tree is no room.
+            if (QDir(ui.filePath(room)).isEmpty())
+                continue;
             QVERIFY2(text.contains(QLatin1Char('`') + room + QLatin1String("/`")), qPrintable(room + QLatin1String(" is not in src/UI/README.md")));
+        }
     }
 };
 
