@@ -362,11 +362,15 @@ std::optional<Reopened> readReopenReply(const QString& reply)
     return reopened;
 }
 
+// Names the user's own word-translation and window-recognition hotkeys: fixed keys could be ones
+// the desktop keeps (Ctrl+Alt+T opens a terminal) or ones the user has changed.
 QString inPageNeedsBrowserMessage()
 {
-    return L("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi "
-             "or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open "
-             "the page there, or use Ctrl+Alt+T / Ctrl+Alt+O for other content.");
+    const AppSettings& settings = AppSettings::shared();
+    return Lf("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, "
+              "Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own "
+              "profile. Open the page there, or use %1$@ / %2$@ for other content.",
+              settings.hotkeyPanel().nativeText(), settings.hotkeyOCR().nativeText());
 }
 
 } // namespace

@@ -165,28 +165,37 @@ const QList<AppSettings::HotkeyEntry>& AppSettings::hotkeyTable()
     constexpr quint32 command = HotkeySpec::commandMask;
     constexpr quint32 shift = HotkeySpec::shiftMask;
     constexpr quint32 option = HotkeySpec::optionMask;
+    // Every global default holds Ctrl+Alt: a grab of Alt+letter (or Alt+Shift+letter) would take
+    // the menu mnemonics of every GTK and Qt application (Alt+S, Alt+T opening Search or Tools),
+    // and Alt+Return their properties or full-screen key. The letters avoid the desktops' own
+    // Ctrl+Alt keys: T (terminal), L (lock), D (show desktop), Delete, Escape, Tab, the arrows
+    // and the function keys. A stored choice is the user's and stays as it is.
     static const QList<HotkeyEntry> table = {
-        {&AppSettings::m_hotkeyPanel, &AppSettings::setHotkeyPanel, QStringLiteral("qx.hotkeyPanel"), {17, option}},
-        {&AppSettings::m_hotkeyRegion, &AppSettings::setHotkeyRegion, QStringLiteral("qx.hotkeyRegion"), {1, option}},
+        {&AppSettings::m_hotkeyPanel, &AppSettings::setHotkeyPanel, QStringLiteral("qx.hotkeyPanel"),
+         {13, option | command}}, // Ctrl+Alt+W
+        {&AppSettings::m_hotkeyRegion, &AppSettings::setHotkeyRegion, QStringLiteral("qx.hotkeyRegion"),
+         {7, option | command}}, // Ctrl+Alt+X
         {&AppSettings::m_hotkeyRegionExtract, &AppSettings::setHotkeyRegionExtract,
-         QStringLiteral("qx.hotkeyRegionExtract"), {1, option | shift}},
-        {&AppSettings::m_hotkeyInput, &AppSettings::setHotkeyInput, QStringLiteral("qx.hotkeyInput"), {36, option}},
+         QStringLiteral("qx.hotkeyRegionExtract"), {7, option | shift | command}}, // Ctrl+Alt+Shift+X
+        {&AppSettings::m_hotkeyInput, &AppSettings::setHotkeyInput, QStringLiteral("qx.hotkeyInput"),
+         {36, option | command}}, // Ctrl+Alt+Return
         {&AppSettings::m_hotkeyInject, &AppSettings::setHotkeyInject, QStringLiteral("qx.hotkeyInject"),
-         {11, option | command}},
+         {11, option | command}}, // Ctrl+Alt+B
         {&AppSettings::m_hotkeyOCR, &AppSettings::setHotkeyOCR, QStringLiteral("qx.hotkeyOCR"),
-         {31, option | shift | command}},
+         {31, option | shift | command}}, // Ctrl+Alt+Shift+O
         {&AppSettings::m_hotkeySummarize, &AppSettings::setHotkeySummarize, QStringLiteral("qx.hotkeySummarize"),
-         {1, option | command}},
+         {1, option | command}}, // Ctrl+Alt+S
         // Ctrl+Shift+V is paste in every terminal and Ctrl+0 resets the zoom in browsers and
         // editors: a global grab of either would take it from every application, so both add Alt.
         {&AppSettings::m_hotkeyClipboard, &AppSettings::setHotkeyClipboard, QStringLiteral("qx.hotkeyClipboard"),
-         {9, option | command}},
+         {9, option | command}}, // Ctrl+Alt+V
         {&AppSettings::m_hotkeyInputInPlace, &AppSettings::setHotkeyInputInPlace,
-         QStringLiteral("qx.hotkeyInputInPlace"), {36, option | shift}},
+         QStringLiteral("qx.hotkeyInputInPlace"), {36, option | shift | command}}, // Ctrl+Alt+Shift+Return
+        // Ctrl+Alt+C adds a comment in LibreOffice.
         {&AppSettings::m_hotkeyClipboardTranslation, &AppSettings::setHotkeyClipboardTranslation,
-         QStringLiteral("qx.hotkeyClipboardTranslation"), {8, option | shift}},
+         QStringLiteral("qx.hotkeyClipboardTranslation"), {8, option | shift | command}}, // Ctrl+Alt+Shift+C
         {&AppSettings::m_hotkeyWorkbench, &AppSettings::setHotkeyWorkbench, QStringLiteral("qx.hotkeyWorkbench"),
-         {29, option | command}},
+         {29, option | command}}, // Ctrl+Alt+0, in the application only
     };
     return table;
 }

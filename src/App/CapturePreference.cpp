@@ -27,5 +27,6 @@ QString CapturePreference::shortName() const
         // The same abbreviation in every interface language.
         return QStringLiteral("OCR");
     }
-    return rawValue();
+    // Only a value outside the four cases gets here, and it has no raw value to show either.
+    return QString();
 }

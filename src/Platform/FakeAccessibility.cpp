@@ -82,7 +82,9 @@ void FakeAccessibility::setSettable(const AXElement& element, const QString& nam
 
 AXElement FakeAccessibility::add(const QHash<QString, AXValue>& attributes)
 {
-    AXElement element{QStringLiteral(":fake"), QStringLiteral("/fake/%1").arg(m_elements.size() + 1)};
+    AXElement element;
+    element.bus = QStringLiteral(":fake");
+    element.path = QStringLiteral("/fake/%1").arg(m_elements.size() + 1);
     m_elements.insert(element.path, attributes);
     return element;
 }

@@ -192,15 +192,15 @@ private Q_SLOTS:
 
         QTest::newRow("undecodable hotkeys get their defaults, written")
             << QVariantMap{{"qx.hotkeyPanel", "17|"}, {"qx.hotkeyOCR", 31}}
-            << QVariantMap{{"qx.hotkeyPanel", "17|2048"}, {"qx.hotkeyOCR", "31|2816"}}
-            << QVariantMap{{"hotkeyPanel", "17|2048"}, {"hotkeyOCR", "31|2816"}};
+            << QVariantMap{{"qx.hotkeyPanel", "13|2304"}, {"qx.hotkeyOCR", "31|2816"}}
+            << QVariantMap{{"hotkeyPanel", "13|2304"}, {"hotkeyOCR", "31|2816"}};
         QTest::newRow("a decodable hotkey is kept") << QVariantMap{{"qx.hotkeyPanel", "17|768"}}
                                                     << QVariantMap{{"qx.hotkeyPanel", "17|768"}}
                                                     << QVariantMap{{"hotkeyPanel", "17|768"}};
-        QTest::newRow("a stored choice of the former clipboard and workbench keys is kept")
-            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}}
-            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}}
-            << QVariantMap{{"hotkeyClipboard", "9|768"}, {"hotkeyWorkbench", "29|256"}};
+        QTest::newRow("a stored choice of the former defaults is kept")
+            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}, {"qx.hotkeyPanel", "17|2048"}}
+            << QVariantMap{{"qx.hotkeyClipboard", "9|768"}, {"qx.hotkeyWorkbench", "29|256"}, {"qx.hotkeyPanel", "17|2048"}}
+            << QVariantMap{{"hotkeyClipboard", "9|768"}, {"hotkeyWorkbench", "29|256"}, {"hotkeyPanel", "17|2048"}};
 
         QTest::newRow("display style stored before the reset flag is reset once")
             << QVariantMap{{"qx.injectStyle", "hover"}} << QVariantMap{{"qx.injectStyle", "replace"}, {flag, true}}
@@ -314,7 +314,7 @@ private Q_SLOTS:
         settings.setOpenAIKey(settings.openAIKey());
 
         QCOMPARE(d.integerValue(QStringLiteral("qx.maxBlocks")), qint64(400));
-        QCOMPARE(d.stringValue(QStringLiteral("qx.hotkeyPanel")), QStringLiteral("17|2048"));
+        QCOMPARE(d.stringValue(QStringLiteral("qx.hotkeyPanel")), QStringLiteral("13|2304"));
         QCOMPARE(PreferencesSandbox::keychainItem(*m_keychain, QStringLiteral("qx.openAIKey")), QStringLiteral("sk-same"));
         QCOMPARE(maxBlocksSpy.count(), 1);
         QCOMPARE(maxBlocksSpy.first().first().toLongLong(), 400);
@@ -335,12 +335,31 @@ private Q_SLOTS:
         settings.resetHotkeysToDefault();
 
         QCOMPARE(settings.inputInPlaceEnabled(), false);
-        QCOMPARE(UserDefaults::standard().stringValue(QStringLiteral("qx.hotkeyInputInPlace")), QStringLiteral("36|2560"));
+        QCOMPARE(UserDefaults::standard().stringValue(QStringLiteral("qx.hotkeyInputInPlace")), QStringLiteral("36|2816"));
         const QList<HotkeySpec> expected = {
-            {17, 2048}, {1, 2048}, {1, 2560}, {36, 2048}, {11, 2304}, {31, 2816},
-            {1, 2304},  {9, 2304}, {36, 2560}, {8, 2560}, {29, 2304},
+            {13, 2304}, {7, 2304}, {7, 2816}, {36, 2304}, {11, 2304}, {31, 2816},
+            {1, 2304},  {9, 2304}, {36, 2816}, {8, 2816}, {29, 2304},
         };
         QCOMPARE(settings.assignedHotkeys(), expected);
+    }
+
+    // A global grab takes its key from every application. The defaults hold Ctrl+Alt, so no
+    // application's menu mnemonic (Alt+letter, Alt+Shift+letter) is taken, and none is a key the
+    // desktops keep for themselves.
+    void defaultsLeaveMenusAndTheDesktopAlone()
+    {
+        const quint32 ctrlAlt = HotkeySpec::commandMask | HotkeySpec::optionMask;
+        // T terminal, L lock, D show desktop, Tab, Delete, Escape, Backspace, Home and End (move
+        // to a workspace), F1-F12, the arrows.
+        const QList<quint32> desktopKeys = {17, 37,  2,   48,  117, 53, 51,  115, 119, 122, 120, 99, 118,
+                                            96, 97,  98,  100, 101, 109, 103, 111, 123, 124, 125, 126};
+        const QList<HotkeySpec> defaults = AppSettings::shared().assignedHotkeys();
+        for (const HotkeySpec& spec : defaults) {
+            QVERIFY2((spec.carbonModifiers & ctrlAlt) == ctrlAlt, qPrintable(spec.nativeText()));
+            QVERIFY2((spec.carbonModifiers & HotkeySpec::controlMask) == 0, qPrintable(spec.nativeText()));
+            QVERIFY2(!desktopKeys.contains(spec.keyCode), qPrintable(spec.nativeText()));
+            QCOMPARE(defaults.count(spec), 1);
+        }
     }
 };
 

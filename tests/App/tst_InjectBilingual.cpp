@@ -460,7 +460,8 @@ private Q_SLOTS:
         QVERIFY(run());
         QCOMPARE(p->f.state.phase(), Phase(Phase::failed));
         QVERIFY(p->f.state.errorMessage()->contains(QLatin1String("Chromium")));
-        QVERIFY(p->f.state.errorMessage()->contains(QLatin1String("Ctrl+Alt+T")));
+        // The user's own hotkeys for other content, not the desktop's terminal key.
+        QVERIFY2(p->f.state.errorMessage()->contains(QLatin1String("use Ctrl+Alt+W / Ctrl+Alt+Shift+O for")), qPrintable(*p->f.state.errorMessage()));
         QVERIFY(p->bridge->calls.isEmpty());
         QVERIFY(p->watcher.enabledProfiles().isEmpty());
     }

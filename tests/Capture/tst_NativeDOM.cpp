@@ -63,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(!encoded.contains(QLatin1Char('\n')));
         QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(encoded.toLatin1())), longText);
         // The standard alphabet, not the URL one.
-        QCOMPARE(NativeDOM::base64(QStringLiteral("??>???")), QStringLiteral("Pz8+Pz8/"));
+        QCOMPARE(NativeDOM::base64(QStringLiteral("?\?>?\?\?")), QStringLiteral("Pz8+Pz8/"));
     }
 
     void pollPrepareCollect()

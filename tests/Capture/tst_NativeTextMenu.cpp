@@ -28,7 +28,7 @@ class TestNativeTextMenu : public QObject {
     Q_OBJECT
 
     std::shared_ptr<FakeAccessibility> m_ax;
-    RunningApplication m_app{applicationPid, 1};
+    RunningApplication m_app{applicationPid, 1, 0, std::nullopt, std::nullopt};
 
     AXElement item(const Item& spec)
     {

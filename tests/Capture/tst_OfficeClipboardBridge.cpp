@@ -289,9 +289,9 @@ private Q_SLOTS:
         if (situation == QLatin1String("document changed"))
             doc->matches = false;
         if (situation == QLatin1String("front changed"))
-            m_workspace->setFrontmost(RunningApplication{99, 1});
+            m_workspace->setFrontmost(RunningApplication{99, 1, 0, std::nullopt, std::nullopt});
         if (situation == QLatin1String("focus moved"))
-            m_keys->focused = RunningApplication{99, 1};
+            m_keys->focused = RunningApplication{99, 1, 0, std::nullopt, std::nullopt};
         const PasteboardContents before = m_board->contents();
 
         QCOMPARE(messageOf([&] { TestSupport::awaitTask(copyGuarded(doc, revision)); }), message);

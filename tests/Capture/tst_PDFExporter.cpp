@@ -117,7 +117,7 @@ struct HandPage {
     QString cropBox;
     int rotate = 0;
     QList<std::tuple<double, double, QString>> lines;
-    QString link; // the rectangle of a link to a web address, if any
+    QString link = {}; // the rectangle of a link to a web address, if any
 };
 
 QByteArray handPdf(const QList<HandPage>& pages)

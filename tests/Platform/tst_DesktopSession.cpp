@@ -55,6 +55,31 @@ private Q_SLOTS:
         QVERIFY2(out.contains("boolean true"), out.constData());
     }
 
+    // The session's bus starts only the services the session needs: a host's settings portal,
+    // file manager or notification daemon would answer the tests in the host's place.
+    void theBusStartsOnlyTheSessionsOwnServices()
+    {
+        const QByteArray out = run(QStringLiteral("dbus-send"),
+                                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                                    QStringLiteral("org.freedesktop.DBus.ListActivatableNames")});
+        QStringList names;
+        for (const QByteArray& line : out.split('\n')) {
+            const QByteArray item = line.trimmed();
+            if (item.startsWith("string \""))
+                names.append(QString::fromUtf8(item.mid(8).chopped(1)));
+        }
+        QVERIFY2(names.contains(QStringLiteral("org.a11y.Bus")), out.constData());
+        const QStringList allowed = {
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("org.a11y.Bus"),
+            QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.gnome.keyring"),
+            QStringLiteral("org.gnome.keyring.PrivatePrompter"), QStringLiteral("org.gnome.keyring.SystemPrompter"),
+            QStringLiteral("ca.desrt.dconf"),
+        };
+        for (const QString& name : std::as_const(names))
+            QVERIFY2(allowed.contains(name), qPrintable(name));
+    }
+
     void theKeyringIsUnlocked()
     {
         int code = -1;

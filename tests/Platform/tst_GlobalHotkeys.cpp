@@ -5,7 +5,10 @@
 #include "Platform/KeyCodeTable.h"
 #include "Platform/LinuxGlobalHotkeys.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesSandbox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
@@ -218,6 +221,51 @@ private Q_SLOTS:
         }());
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+t")}));
         QTRY_COMPARE(runs, 1);
+    }
+
+    // A new user's hotkeys, as the preferences store starts: every one registers on the desktop
+    // and a press of each starts its own feature and no other.
+    void factoryDefaultsRegisterAndEachStartsItsFeature()
+    {
+        PreferencesSandbox::reset();
+        const HotkeyPreferences defaults = HotkeyPreferences::fromSettings(AppSettings::shared());
+        QStringList started;
+        HotkeyActions actions;
+        const auto record = [&](const char* name) { return [&started, name] { started.append(QLatin1String(name)); }; };
+        actions.showSelectionToolbar = record("panel");
+        actions.startRegionTranslation = record("region");
+        actions.startRegionTextExtraction = record("regionExtract");
+        actions.startInputComposer = record("input");
+        actions.runInject = record("inject");
+        actions.runPanelOCR = record("ocr");
+        actions.runSummarize = record("summarize");
+        actions.showClipboardPanel = record("clipboard");
+        actions.translateFocusedInputInPlace = record("inputInPlace");
+        actions.translateText = [&](const QString&, const QString&) { started.append(QStringLiteral("clipboardTranslation")); };
+        QGuiApplication::clipboard()->setText(QStringLiteral("clipboard text"));
+
+        installHotkeys(*m_center, defaults, actions);
+        QCOMPARE(m_center->registrationIssues(), QStringList());
+        QCOMPARE(m_center->registeredSpecs().size(), 10);
+
+        const QList<std::pair<QString, QString>> presses = {
+            {QStringLiteral("ctrl+alt+w"), QStringLiteral("panel")},
+            {QStringLiteral("ctrl+alt+x"), QStringLiteral("region")},
+            {QStringLiteral("ctrl+alt+shift+x"), QStringLiteral("regionExtract")},
+            {QStringLiteral("ctrl+alt+Return"), QStringLiteral("input")},
+            {QStringLiteral("ctrl+alt+b"), QStringLiteral("inject")},
+            {QStringLiteral("ctrl+alt+shift+o"), QStringLiteral("ocr")},
+            {QStringLiteral("ctrl+alt+s"), QStringLiteral("summarize")},
+            {QStringLiteral("ctrl+alt+v"), QStringLiteral("clipboard")},
+            {QStringLiteral("ctrl+alt+shift+Return"), QStringLiteral("inputInPlace")},
+            {QStringLiteral("ctrl+alt+shift+c"), QStringLiteral("clipboardTranslation")},
+        };
+        for (const auto& [chord, feature] : presses) {
+            started.clear();
+            QVERIFY(xdotool({QStringLiteral("key"), chord}));
+            QTRY_COMPARE(started, QStringList{feature});
+        }
+        QCOMPARE(m_edit->text(), QString());
     }
 };
 

@@ -71,7 +71,8 @@ class TestRegionResults : public QObject {
         for (const QString& text : m_router->requests.last().texts)
             upper.append(text.toUpper());
         m_router->release(int(m_router->requests.size()) - 1, upper);
-        QTest::qWaitFor([&] { return controller().activeResultModel() != nullptr; }, 2000);
+        if (!QTest::qWaitFor([&] { return controller().activeResultModel() != nullptr; }, 2000))
+            return nullptr;
         return controller().activeResultModel();
     }
 
@@ -79,7 +80,8 @@ class TestRegionResults : public QObject {
     {
         controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode::extractOnly);
         m_recognizer->answer(int(m_recognizer->promises.size()) - 1, lines);
-        QTest::qWaitFor([&] { return controller().activeResultModel() != nullptr; }, 2000);
+        if (!QTest::qWaitFor([&] { return controller().activeResultModel() != nullptr; }, 2000))
+            return nullptr;
         return controller().activeResultModel();
     }
 

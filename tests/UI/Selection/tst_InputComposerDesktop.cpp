@@ -153,8 +153,8 @@ private Q_SLOTS:
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
 
-        // The composer hotkey (Alt+Return) over the French draft.
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+Return")});
+        // The composer hotkey (Ctrl+Alt+Return) over the French draft.
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+Return")});
         QTRY_VERIFY_WITH_TIMEOUT(composer().panel() && composer().panel()->isVisible(), 10000);
         const auto model = composer().activeModel();
         QCOMPARE(model->source(), draft);
@@ -186,11 +186,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(line->element()), composed, 5000);
         QVERIFY(usersClipboardIsBack());
 
-        // The in-place hotkey (Shift+Alt+Return) translates the field into German.
+        // The in-place hotkey (Ctrl+Alt+Shift+Return) translates the field into German.
         AppSettings::shared().setWritingLanguageCode(QStringLiteral("de"));
         QTRY_COMPARE_WITH_TIMEOUT(m_desktop.workspace->frontmostApplication().value_or(RunningApplication{}).processIdentifier,
                                   app.processIdentifier, 5000);
-        xdotool({QStringLiteral("key"), QStringLiteral("shift+alt+Return")});
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+alt+Return")});
         QTRY_VERIFY_WITH_TIMEOUT(QuickActionStatus::shared().phase() != QuickActionStatus::Phase::running
                                      && QuickActionStatus::shared().title() == InputComposerController::inPlaceTitle(),
                                  15000);

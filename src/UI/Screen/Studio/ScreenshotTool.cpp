@@ -26,7 +26,8 @@ QString ScreenshotTool::displayName() const
     case stepNumber:
         return L("serial number mark");
     }
-    return rawValue();
+    // Only a value outside the ten cases gets here, and it has no raw value to show either.
+    return QString();
 }
 
 QString ScreenshotTool::systemImage() const

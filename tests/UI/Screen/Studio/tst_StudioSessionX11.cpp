@@ -79,7 +79,7 @@ class TestStudioSessionX11 : public QObject {
     // Presses the region hotkey and waits until the studio is mapped and holds the keyboard.
     void openStudioByHotkey()
     {
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+s")});
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+x")});
         QTRY_VERIFY_WITH_TIMEOUT(controller().captureWindow(), 5000);
         QVERIFY(QTest::qWaitForWindowExposed(controller().captureWindow()));
         // The grabs are taken once the server has mapped the window.
