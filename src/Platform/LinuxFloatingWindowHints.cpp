@@ -163,4 +163,34 @@ void askWindowManager(QWindow* window)
 
 } // namespace
 
+void moveToCurrentDesktop(QWindow* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!window || !x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t currentDesktop = atom(connection, "_NET_CURRENT_DESKTOP");
+    const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
+    const xcb_window_t root = rootOf(connection, id);
+    if (currentDesktop == XCB_ATOM_NONE || wmDesktop == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        return;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, currentDesktop, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    if (!reply)
+        return;
+    const bool known = reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && xcb_get_property_value_length(reply) >= 4;
+    const uint32_t desktop = known ? *static_cast<const uint32_t*>(xcb_get_property_value(reply)) : 0;
+    std::free(reply);
+    if (!known)
+        return;
+    // A mapped window belongs to the window manager, which moves it on request; an unmapped one
+    // says where it wants to appear.
+    if (window->isVisible())
+        sendToWindowManager(connection, root, id, wmDesktop, desktop, 0, 0);
+    else
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmDesktop, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    xcb_flush(connection);
+}
+
 } // namespace Platform
