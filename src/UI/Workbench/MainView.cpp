@@ -13,13 +13,13 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "Util/Localization.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -175,6 +175,35 @@ QWidget* unavailablePane(AppState::MainPane pane, QWidget* parent)
 
 } // namespace
 
+// ---- PaneHost
+
+// Holds the pane on display at its own size and asks nothing of the window: the window is never
+// resized by its content, and panes scroll within it.
+class PaneHost final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    void setPane(QWidget* pane)
+    {
+        m_pane = pane;
+        pane->setParent(this);
+        pane->setGeometry(rect());
+        pane->show();
+    }
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_pane)
+            m_pane->setGeometry(rect());
+    }
+
+private:
+    QPointer<QWidget> m_pane;
+};
+
 // ---- EngineBadge
 
 EngineBadge::EngineBadge(QWidget* parent)
@@ -207,7 +236,8 @@ QSize EngineBadge::sizeHint() const
 {
     const double textWidth = std::min<double>(QFontMetricsF(VeltoTypography::caption()).horizontalAdvance(m_text),
                                               maxTextWidth);
-    return {int(std::ceil(badgeInset * 2 + dotSide + dotSpacing + textWidth)), badgeHeight};
+    // A point to spare, so that a text that fits is never cut by rounding.
+    return {int(std::ceil(badgeInset * 2 + dotSide + dotSpacing + textWidth)) + 2, badgeHeight};
 }
 
 void EngineBadge::paintEvent(QPaintEvent*)
@@ -396,8 +426,6 @@ QWidget* MainView::buildSidebar()
     m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     m_sidebar->viewport()->setAutoFillBackground(false);
     m_sidebar->setAutoFillBackground(false);
-    m_sidebar->setAttribute(Qt::WA_TranslucentBackground);
-    m_sidebar->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; }"));
     connect(m_sidebar, &QListWidget::itemSelectionChanged, this, &MainView::sidebarSelectionChanged);
 
     auto* footer = new QWidget(m_sidebarColumn);
@@ -441,21 +469,15 @@ QWidget* MainView::buildDetail()
     connect(m_banner, &ContextErrorBanner::closeRequested, this, [this] { m_state.setContextError(std::nullopt); });
     m_bannerDivider = hairline(m_detail);
 
-    m_paneScroll = new QScrollArea(m_detail);
-    m_paneScroll->setObjectName(QStringLiteral("paneScroll"));
-    m_paneScroll->setFrameShape(QFrame::NoFrame);
-    m_paneScroll->setWidgetResizable(true);
-    m_paneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_paneScroll->viewport()->setAutoFillBackground(false);
-    m_paneScroll->setAutoFillBackground(false);
-    m_paneScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_paneHost = new PaneHost(m_detail);
+    m_paneHost->setObjectName(QStringLiteral("paneHost"));
 
     auto* column = new QVBoxLayout(m_detail);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_banner);
     column->addWidget(m_bannerDivider);
-    column->addWidget(m_paneScroll, 1);
+    column->addWidget(m_paneHost, 1);
     return m_detail;
 }
 
@@ -546,15 +568,21 @@ void MainView::showPane()
     if (m_shownPane == pane && m_paneView)
         return;
     // The previous pane goes with its view-local state; the new one starts afresh.
-    if (QWidget* old = m_paneScroll->takeWidget())
-        old->deleteLater();
+    if (m_paneView) {
+        // Focus left inside the old pane would wander into the new one and scroll it to
+        // wherever it lands; it waits in the sidebar instead.
+        if (m_paneView->isAncestorOf(QApplication::focusWidget()))
+            m_sidebar->setFocus(Qt::OtherFocusReason);
+        m_paneView->hide();
+        m_paneView->deleteLater();
+    }
     QWidget* view = nullptr;
     if (const WorkbenchPanes::Factory factory = WorkbenchPanes::paneFactory(pane))
         view = factory(nullptr);
     if (!view)
         view = unavailablePane(pane, nullptr);
     view->setAutoFillBackground(false);
-    m_paneScroll->setWidget(view);
+    m_paneHost->setPane(view);
     m_paneView = view;
     m_shownPane = pane;
 }

@@ -12,11 +12,11 @@
 class AppSettings;
 class QDialog;
 class QListWidget;
-class QScrollArea;
 class QSplitter;
 class QToolBar;
 class VeltoButton;
 class VeltoText;
+class PaneHost;
 
 // The engine in use, as a capsule in the workbench's toolbar: a gradient dot and the engine's
 // name, cut at the tail beyond its widest. Not a control.
@@ -151,7 +151,7 @@ private:
     QWidget* m_detail = nullptr;
     ContextErrorBanner* m_banner = nullptr;
     QWidget* m_bannerDivider = nullptr;
-    QScrollArea* m_paneScroll = nullptr;
+    PaneHost* m_paneHost = nullptr;
     QPointer<QWidget> m_paneView;
     std::optional<AppState::MainPane> m_shownPane;
 
