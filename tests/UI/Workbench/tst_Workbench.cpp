@@ -15,14 +15,17 @@
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
+#include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/MainWindowController.h"
+#include "UI/Workbench/VeltoActions.h"
 #include "UI/Workbench/WorkbenchPanes.h"
 #include "UI/Workbench/WorkbenchPlacement.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 
 #include "support/OffscreenScreens.h"
+#include "support/TestFiles.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QApplication>
@@ -713,6 +716,62 @@ private Q_SLOTS:
         settle();
         QVERIFY(!dialog);
         QCOMPARE(state.mainPane(), AppState::MainPane::settings);
+    }
+
+    // ---- Renders of the whole window, light and dark
+
+    void renders()
+    {
+        MainWindowController::install();
+        auto controller = makeController();
+        AppState& state = AppState::shared();
+        m_screens->pointer = QPointF(2000, 400); // on B, which holds the whole canvas
+        controller->show(AppState::MainPane::screen);
+        QMainWindow* window = controller->window();
+        window->resize(1140, 850);
+        MainView* view = controller->mainView();
+
+        struct Scene {
+            const char* name;
+            std::function<void()> arrange;
+        };
+        const QList<Scene> scenes = {
+            {"screen", [&] { state.setMainPane(AppState::MainPane::screen); }},
+            {"documents", [&] { state.setMainPane(AppState::MainPane::documents); }},
+            {"placeholder-context-error",
+             [&] {
+                 state.setMainPane(AppState::MainPane::ai);
+                 state.setContextError(VeltoActions::handBackFailedMessage());
+             }},
+            {"sidebar-collapsed",
+             [&] {
+                 state.setContextError(std::nullopt);
+                 state.setMainPane(AppState::MainPane::documents);
+                 if (view->sidebarColumn()->isVisible())
+                     QTest::mouseClick(view->sidebarToggle(), Qt::LeftButton);
+             }},
+        };
+        for (const Scene& scene : scenes) {
+            scene.arrange();
+            QList<int> canvasLightness;
+            for (const VeltoTheme::Appearance appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {
+                VeltoTheme::setForcedAppearance(window, appearance);
+                settle();
+                const QImage image = window->grab().toImage();
+                QCOMPARE(image.size() / image.devicePixelRatio(), QSize(1140, 850));
+                const bool dark = appearance == VeltoTheme::Appearance::Dark;
+                QVERIFY(image.save(TestFiles::artifactPath(
+                    QStringLiteral("workbench-%1-%2.png").arg(QLatin1String(scene.name), dark ? "dark" : "light"))));
+                const QPoint inDetail = view->detailColumn()->mapTo(window, QPoint(view->detailColumn()->width() - 4,
+                                                                                   view->detailColumn()->height() - 4));
+                canvasLightness << QColor::fromRgb(image.pixel(inDetail)).lightness();
+            }
+            // The detail column's canvas follows the appearance.
+            QVERIFY2(canvasLightness[0] > canvasLightness[1] + 60, scene.name);
+        }
+        QVERIFY(!view->sidebarColumn()->isVisible());
+        QCOMPARE(view->detailColumn()->mapTo(window, QPoint(0, 0)).x(), 0);
+        VeltoTheme::setForcedAppearance(window, std::nullopt);
     }
 
     // ---- The first arrangement that fits
