@@ -45,6 +45,8 @@ protected:
         QMainWindow::changeEvent(event);
         if (event->type() == QEvent::WindowStateChange && m_controller)
             m_controller->windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_controller)
+            m_controller->m_activationPending = false;
     }
     void moveEvent(QMoveEvent* event) override
     {
@@ -218,8 +220,12 @@ void MainWindowController::learnFrameMargins()
         return;
     const QRect frame = m_window->frameGeometry();
     const QRect client = m_window->geometry();
-    m_frameMargins = QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                              frame.bottom() - client.bottom());
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    // Right after mapping, Qt may still report a placeholder frame smaller than the window.
+    const auto plausible = [](int margin) { return margin >= 0 && margin <= 200; };
+    if (plausible(margins.left()) && plausible(margins.top()) && plausible(margins.right()) && plausible(margins.bottom()))
+        m_frameMargins = margins;
 }
 
 void MainWindowController::show(AppState::MainPane pane)
@@ -246,9 +252,13 @@ void MainWindowController::activate()
 {
     m_window->raise();
     m_window->activateWindow();
-    // A window manager may not focus a window it has only just mapped; ask once more.
+    m_activationPending = !m_window->isActiveWindow();
+    // A window manager may not focus a window it has only just mapped; ask once more, unless
+    // the window was activated, hidden or minimised meanwhile (asking would undo the user's
+    // minimise).
     QTimer::singleShot(150, this, [this] {
-        if (m_window && m_window->isVisible() && !m_window->isMinimized() && !m_window->isActiveWindow()) {
+        if (std::exchange(m_activationPending, false) && m_window && m_window->isVisible() && !m_window->isMinimized()
+            && !m_window->isActiveWindow()) {
             m_window->raise();
             m_window->activateWindow();
         }
@@ -263,6 +273,7 @@ bool MainWindowController::isInFront() const
 
 void MainWindowController::orderOut()
 {
+    m_activationPending = false;
     if (m_window && m_window->isVisible())
         m_window->hide();
 }
@@ -277,6 +288,7 @@ void MainWindowController::bringBackKeyAndActive()
 
 void MainWindowController::hide()
 {
+    m_activationPending = false;
     if (m_window) {
         if (m_window->isVisible())
             saveFrame();
@@ -309,8 +321,10 @@ void MainWindowController::windowStateChanged(Qt::WindowStates oldState, Qt::Win
 {
     const bool wasMinimized = oldState & Qt::WindowMinimized;
     const bool isMinimized = newState & Qt::WindowMinimized;
-    if (isMinimized && !wasMinimized)
+    if (isMinimized && !wasMinimized) {
+        m_activationPending = false;
         syncCapsuleLater();
+    }
     else if (!isMinimized && wasMinimized)
         syncCapsule();
 }

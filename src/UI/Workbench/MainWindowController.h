@@ -88,5 +88,6 @@ private:
     QPointer<WorkbenchWindow> m_window;
     QPointer<MainView> m_view;
     QMargins m_frameMargins;
+    bool m_activationPending = false;
     QTimer m_frameSave;
 };
