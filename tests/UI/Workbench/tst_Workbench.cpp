@@ -16,6 +16,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
@@ -33,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -424,6 +426,40 @@ private Q_SLOTS:
         content->updateGeometry();
         settle();
         QCOMPARE(controller->window()->geometry(), before);
+    }
+
+    void adoptsTheMainMenuWhicheverGoesFirst()
+    {
+        // The menu is rebuilt while the window shows it: the window shows the new bar.
+        auto menu = std::make_unique<MainMenuController>(nullptr);
+        menu->install();
+        auto controller = makeController();
+        controller->setMenuBarSource([&] { return menu->menuBar(); });
+        controller->show(AppState::MainPane::home);
+        QCOMPARE(controller->window()->menuBar(), menu->menuBar());
+        const QPointer<QMenuBar> first = menu->menuBar();
+        menu->install();
+        settle();
+        QVERIFY(!first);
+        QVERIFY(menu->menuBar());
+        QCOMPARE(controller->window()->menuBar(), menu->menuBar());
+        QVERIFY(!menu->actions().isEmpty());
+
+        // The window goes first: the menu keeps its bar.
+        controller.reset();
+        QVERIFY(menu->menuBar());
+
+        // The menu goes first: the window loses its bar and lives on.
+        controller = makeController();
+        controller->setMenuBarSource([&] { return menu->menuBar(); });
+        controller->show(AppState::MainPane::home);
+        const QPointer<QMenuBar> adopted = menu->menuBar();
+        QCOMPARE(controller->window()->menuBar(), adopted.data());
+        menu.reset();
+        QVERIFY(!adopted);
+        controller->hide();
+        controller->show(AppState::MainPane::editor);
+        QVERIFY(controller->window()->isVisible());
     }
 
     // ---- The main view
