@@ -30,6 +30,13 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return value;
 }
 
+// The application's X connection; none off X11.
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
@@ -94,12 +101,9 @@ private:
 
 void keepOnEveryDesktop(QWindow* window)
 {
-    if (!window || !qGuiApp)
+    xcb_connection_t* connection = x11Connection();
+    if (!window || !connection)
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
 
     const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
@@ -144,10 +148,9 @@ namespace {
 // A managed window's states belong to the window manager: ask it.
 void askWindowManager(QWindow* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
@@ -165,10 +168,9 @@ void askWindowManager(QWindow* window)
 
 void moveToCurrentDesktop(QWindow* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!window || !x11 || !x11->connection())
+    xcb_connection_t* connection = x11Connection();
+    if (!window || !connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t currentDesktop = atom(connection, "_NET_CURRENT_DESKTOP");
     const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
