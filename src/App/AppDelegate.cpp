@@ -19,6 +19,7 @@
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Selection/QuickTriggerMonitor.h"
+#include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Shell/TranslationBridgeView.h"
@@ -186,6 +187,8 @@ void AppDelegate::applicationDidFinishLaunching()
         AppState::shared().seams().contextResult =
             std::shared_ptr<ContextResultPresenter>(&ContextResultController::shared(), [](ContextResultPresenter*) {});
     }
+    if (!AppState::shared().seams().workbench)
+        MainWindowController::install();
     if (!SelectionCardController::shared().panel())
         SelectionCardController::shared().setPresenter(
             std::make_shared<SelectionCardPanel>(SelectionCardController::shared()));

@@ -10,4 +10,8 @@ namespace Platform {
 // show; on a shown window the request goes to the window manager instead. Does nothing off X11.
 void keepOnEveryDesktop(QWindow* window);
 
+// Puts an ordinary window on the virtual desktop the user is on now (_NET_CURRENT_DESKTOP), so
+// that showing it never switches desktops. Does nothing off X11 or without a pager's desktops.
+void moveToCurrentDesktop(QWindow* window);
+
 } // namespace Platform

@@ -30,6 +30,13 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return value;
 }
 
+// The application's X connection; none off X11.
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
@@ -94,12 +101,9 @@ private:
 
 void keepOnEveryDesktop(QWindow* window)
 {
-    if (!window || !qGuiApp)
+    xcb_connection_t* connection = x11Connection();
+    if (!window || !connection)
         return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
 
     const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
@@ -144,10 +148,9 @@ namespace {
 // A managed window's states belong to the window manager: ask it.
 void askWindowManager(QWindow* window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t wmState = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
@@ -162,5 +165,34 @@ void askWindowManager(QWindow* window)
 }
 
 } // namespace
+
+void moveToCurrentDesktop(QWindow* window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!window || !connection)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t currentDesktop = atom(connection, "_NET_CURRENT_DESKTOP");
+    const xcb_atom_t wmDesktop = atom(connection, "_NET_WM_DESKTOP");
+    const xcb_window_t root = rootOf(connection, id);
+    if (currentDesktop == XCB_ATOM_NONE || wmDesktop == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        return;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, currentDesktop, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    if (!reply)
+        return;
+    const bool known = reply->type == XCB_ATOM_CARDINAL && reply->format == 32 && xcb_get_property_value_length(reply) >= 4;
+    const uint32_t desktop = known ? *static_cast<const uint32_t*>(xcb_get_property_value(reply)) : 0;
+    std::free(reply);
+    if (!known)
+        return;
+    // A mapped window belongs to the window manager, which moves it on request; an unmapped one
+    // says where it wants to appear.
+    if (window->isVisible())
+        sendToWindowManager(connection, root, id, wmDesktop, desktop, 0, 0);
+    else
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmDesktop, XCB_ATOM_CARDINAL, 32, 1, &desktop);
+    xcb_flush(connection);
+}
 
 } // namespace Platform

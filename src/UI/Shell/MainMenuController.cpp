@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -68,9 +69,15 @@ void MainMenuController::removeWorkbenchShortcutMonitor()
 
 void MainMenuController::build()
 {
-    delete m_menuBar;
+    // A bar already adopted by a window is replaced there, so the window keeps a menu.
+    QPointer<QMenuBar> previous = m_menuBar;
+    auto* host = previous ? qobject_cast<QMainWindow*>(previous->parentWidget()) : nullptr;
     m_menuBar = new QMenuBar;
     m_menuBar->setObjectName(QStringLiteral("mainMenu"));
+    if (host)
+        host->setMenuBar(m_menuBar); // deletes the previous bar
+    else
+        delete previous;
     QPointer<AppDelegate> delegate = m_delegate;
     auto add = [](QMenu* menu, const QString& title, const char* name, QKeySequence key, std::function<void()> run) {
         QAction* action = menu->addAction(title);
@@ -138,6 +145,11 @@ void MainMenuController::build()
     });
     window->addSeparator();
     add(window, L("Show/hide suspended capsules"), "toggleCapsule", {}, call(&AppDelegate::toggleCapsule));
+}
+
+QMenuBar* MainMenuController::menuBar() const
+{
+    return m_menuBar;
 }
 
 QList<QAction*> MainMenuController::actions() const

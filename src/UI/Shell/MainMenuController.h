@@ -14,7 +14,7 @@ class QMenuBar;
 // number under Ctrl) and the workbench's local shortcut, which brings the workbench forward from
 // any of this application's windows.
 //
-// The menu bar belongs to no window: the workbench window shows it when it exists. Its key
+// The menu bar belongs to no window: the workbench window adopts it when it exists. Its key
 // equivalents work in every window of the application all the same, except the edit keys, which
 // the focused text field keeps for itself.
 class MainMenuController : public QObject {
@@ -29,7 +29,7 @@ public:
     void removeWorkbenchShortcutMonitor();
     bool hasWorkbenchShortcutMonitor() const { return m_monitorInstalled; }
 
-    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenuBar* menuBar() const;
     // Every item that has an action, in menu order (separators left out).
     QList<QAction*> actions() const;
 
@@ -44,6 +44,7 @@ private:
     void build();
 
     QPointer<AppDelegate> m_delegate;
-    QMenuBar* m_menuBar = nullptr;
+    // The window that adopted the bar deletes it with itself; the pointer then goes null.
+    QPointer<QMenuBar> m_menuBar;
     bool m_monitorInstalled = false;
 };
