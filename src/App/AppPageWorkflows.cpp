@@ -364,9 +364,13 @@ std::optional<Reopened> readReopenReply(const QString& reply)
 
 QString inPageNeedsBrowserMessage()
 {
-    return L("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi "
-             "or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open "
-             "the page there, or use Ctrl+Alt+T / Ctrl+Alt+O for other content.");
+    // The keys the user has bound now: the shipped ones may be taken by the desktop (Ctrl+Alt+T
+    // opens a terminal on most), and the user may have changed them.
+    const AppSettings& settings = AppSettings::shared();
+    return Lf("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi "
+              "or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open "
+              "the page there, or use %1$@ / %2$@ for other content.",
+              settings.hotkeyPanel().nativeText(), settings.hotkeyOCR().nativeText());
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "App/AppSettings.h"
 #include "App/RunSeams.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "Util/Graphemes.h"
@@ -69,7 +71,7 @@ std::shared_ptr<SummaryCardPresenter> SelectionCardController::summaryPresenter(
 
 QString SelectionCardController::doubleCopyDescription(const QString& appName)
 {
-    return Lf("%1$@ · Double click ⌘C", appName);
+    return Lf("%1$@ · Double %2$@", appName, HotkeySpec{QuickTriggerMonitor::cKeyCode, HotkeySpec::commandMask}.nativeText());
 }
 
 void SelectionCardController::translateText(const QString& text, const QString& sourceLabel)
