@@ -229,6 +229,15 @@ AppSettings::AppSettings()
     load();
 }
 
+std::optional<HotkeySpec> AppSettings::factoryHotkey(const QString& key)
+{
+    for (const HotkeyEntry& entry : hotkeyTable()) {
+        if (entry.key == key)
+            return entry.defaultValue;
+    }
+    return std::nullopt;
+}
+
 // ---- write path
 
 template <typename T, typename Signal>

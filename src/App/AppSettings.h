@@ -105,6 +105,9 @@ public:
     // Migrates the former product's preferences when this build runs as the sibling edition,
     // then creates and loads the store.
     static AppSettings& shared();
+    // The shortcut a hotkey preference ships with, by its stored key ("qx.hotkeyRegion"); none
+    // for other keys.
+    static std::optional<HotkeySpec> factoryHotkey(const QString& key);
     // Forgets the shared instance, so the next shared() creates and loads it again (tests).
     static void resetForTesting();
 

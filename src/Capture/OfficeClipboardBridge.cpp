@@ -2,6 +2,7 @@
 
 #include "Capture/OfficeInteractionState.h"
 #include "Capture/RtfText.h"
+#include "Platform/InputMonitor.h"
 #include "Platform/Services.h"
 #include "Platform/SyntheticKeys.h"
 #include "Platform/Workspace.h"
@@ -104,6 +105,21 @@ bool OfficeClipboardBridge::key(quint32 virtualKeyCode, quint32 modifierFlags,
     return keys->press(virtualKeyCode, modifierFlags, *target) == Platform::SyntheticKeys::Result::posted;
 }
 
+QCoro::Task<bool> OfficeClipboardBridge::modifiersReleased(Sleeper sleeper, CancelToken token)
+{
+    constexpr quint32 held = Platform::InputMonitor::commandFlag | Platform::InputMonitor::shiftFlag
+        | Platform::InputMonitor::optionFlag | Platform::InputMonitor::controlFlag;
+    auto* monitor = Platform::Services::get<Platform::InputMonitor>();
+    if (!monitor || !monitor->start())
+        co_return true;
+    for (int waited = 0; (monitor->heldModifierFlags() & held) != 0; waited += modifierPollMs) {
+        if (waited >= modifierReleaseWaitMs)
+            co_return false;
+        co_await sleeper(std::chrono::milliseconds(modifierPollMs), token);
+    }
+    co_return true;
+}
+
 void OfficeClipboardBridge::validate(const GuardedDocument& document, quint64 revision)
 {
     auto* workspace = Platform::Services::get<Platform::Workspace>();
@@ -123,10 +139,14 @@ QCoro::Task<QString> OfficeClipboardBridge::copySelection(std::shared_ptr<const 
     board->clearContents();
     qint64 baseline = board->changeCount();
     *owned = baseline;
+    const Sleeper sleeper = m_sleeper;
+    // The hotkey that started the copy may still be held; Ctrl+Alt+C would copy nothing.
+    if (!co_await modifiersReleased(sleeper, context.token))
+        throw CaptureError::providerUnavailable(noTextMessage());
+    validate(*document, revision);
     if (!key(copyKeyCode, commandFlag, document->application()))
         throw CaptureError::providerUnavailable(changedMessage());
 
-    const Sleeper sleeper = m_sleeper;
     for (int poll = 0; poll < copyPolls; ++poll) {
         try {
             co_await sleeper(std::chrono::milliseconds(copyPollIntervalMs), context.token);

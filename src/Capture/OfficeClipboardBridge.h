@@ -44,6 +44,14 @@ public:
     bool key(quint32 virtualKeyCode, quint32 modifierFlags,
              std::optional<Platform::RunningApplication> target = std::nullopt);
 
+    // Waits up to `modifierReleaseWaitMs` for the user to let go of Ctrl, Shift, Alt and Super, as
+    // the input monitor sees them: X11 adds the modifiers still held to a posted key, and a
+    // hotkey's own are still down when its action starts (Ctrl+A becomes Ctrl+Alt+A and selects
+    // nothing). Whether none is held; true when no monitor listens. A cancelled wait throws.
+    static QCoro::Task<bool> modifiersReleased(Sleeper sleeper, CancelToken token);
+    static constexpr int modifierReleaseWaitMs = 500;
+    static constexpr int modifierPollMs = 20;
+
     // Throws the changed-selection message unless the document is unchanged, its application is
     // in front and the input revision is still `revision`.
     void validate(const GuardedDocument& document, quint64 revision);

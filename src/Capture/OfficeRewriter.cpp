@@ -64,7 +64,7 @@ QString RewriteError::description() const
     case Kind::zipFailed:
         return Lf("Failed to repack document: %1$@", m_payload);
     case Kind::locked:
-        return Lf("\"%1$@\" is being opened by Office/WPS. Please close the document and try again (otherwise "
+        return Lf("\"%1$@\" is being opened by LibreOffice. Please close the document and try again (otherwise "
                   "the changes will be overwritten by it).",
                   m_payload);
     }

@@ -39,7 +39,7 @@ QString PDFTranslationExporter::ExportError::description() const
         return L("This PDF file cannot be opened.");
     case Kind::locked:
         return L("This PDF is password protected and the full text cannot be read at this time. Please remove password "
-                 "protection in WPS or Preview before exporting the entire translation.");
+                 "protection in LibreOffice before exporting the entire translation.");
     case Kind::empty:
         return L("The entire PDF did not recognize translatable text; the OCR of the scanned page did not read the "
                  "content.");

@@ -101,12 +101,13 @@ QCoro::Task<std::optional<SelectionSnapshot>> SelectionSnapshot::capture(Platfor
             co_return std::nullopt;
     }
 
-    // The desktop's accessibility answers an empty text for "nothing selected", so an empty
-    // selection of the focused element falls back like a missing one.
+    // PRIMARY stands in only where the focused element has no text to ask (a terminal): an
+    // application keeps owning PRIMARY after the user deselects (Qt does), so beside a text
+    // element that reports nothing selected, PRIMARY is text that is no longer selected.
     std::optional<QString> text;
     if (focused)
         text = string(*focused, QStringLiteral("AXSelectedText"));
-    if (!text || text->isEmpty()) {
+    if (!text) {
         QCoro::Task<std::optional<QString>> reading = applicationSelectedText(app.processIdentifier);
         text = co_await reading;
     }

@@ -18,6 +18,7 @@ public:
         return m_listening;
     }
     bool isListening() const override { return m_listening; }
+    quint32 heldModifierFlags() const override { return m_listening ? heldModifiers : 0; }
 
     // Control interface: reports an event as the desktop would.
     void send(const InputEvent& event) { Q_EMIT inputObserved(event); }
@@ -37,6 +38,7 @@ public:
     }
 
     bool startSucceeds = true;
+    quint32 heldModifiers = 0;
     int starts = 0;
 
 private:

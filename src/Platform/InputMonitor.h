@@ -51,6 +51,9 @@ public:
     // refuses (no X server, no input extension): a later call tries again.
     virtual bool start() = 0;
     virtual bool isListening() const = 0;
+    // The modifiers held now (command, shift, option, control; never caps lock), as the desktop
+    // reports them at the call; 0 while the monitor does not listen.
+    virtual quint32 heldModifierFlags() const = 0;
 
 Q_SIGNALS:
     void inputObserved(const Platform::InputEvent& event);

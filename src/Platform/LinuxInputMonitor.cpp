@@ -321,4 +321,21 @@ bool LinuxInputMonitor::isListening() const
     return d->listening;
 }
 
+quint32 LinuxInputMonitor::heldModifierFlags() const
+{
+    if (!d->listening || !d->conn)
+        return 0;
+    // Asked of the server rather than taken from the events read so far: a key pressed a moment
+    // ago may still wait in the socket, unread.
+    XcbOwned<xcb_query_keymap_reply_t> keymap(xcb_query_keymap_reply(d->conn, xcb_query_keymap(d->conn), nullptr));
+    if (!keymap)
+        return d->modifierFlags() & ~InputMonitor::capsLockFlag;
+    quint32 flags = 0;
+    for (quint32 code = 8; code < 256; ++code) {
+        if (keymap->keys[code / 8] & (1u << (code % 8)))
+            flags |= d->keyboard.flagOfKey.value(code, 0);
+    }
+    return flags & ~InputMonitor::capsLockFlag;
+}
+
 } // namespace Platform

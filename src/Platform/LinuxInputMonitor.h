@@ -25,6 +25,7 @@ public:
 
     bool start() override;
     bool isListening() const override;
+    quint32 heldModifierFlags() const override;
 
 private:
     struct Private;

@@ -1,9 +1,16 @@
 #include "Platform/LinuxKeyboardMap.h"
 
+#include "Hotkey/HotkeySpec.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/KeyCodeTable.h"
+#include "Platform/LinuxXcbReply.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
+// The XKB binding names a member "explicit", which C++ reserves.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <X11/keysym.h>
 
 #include <cstdlib>
@@ -36,7 +43,45 @@ quint32 flagOfKeysym(xcb_keysym_t sym)
     }
 }
 
+// The keyboard group in use (0 for the first layout of a "us,ru" setting), from XKB; 0 when the
+// server has no XKB.
+int currentGroup(xcb_connection_t* connection)
+{
+    XcbOwned<xcb_xkb_use_extension_reply_t> use(xcb_xkb_use_extension_reply(
+        connection, xcb_xkb_use_extension(connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
+    if (!use || !use->supported)
+        return 0;
+    XcbOwned<xcb_xkb_get_state_reply_t> state(
+        xcb_xkb_get_state_reply(connection, xcb_xkb_get_state(connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    return state ? int(state->group) : 0;
+}
+
 } // namespace
+
+std::optional<quint32> LinuxKeyboardMap::usKeysym(quint32 virtualKeyCode)
+{
+    // Only the character keys: Return, the arrows and the function keys are the same key on every
+    // layout, and their names here are glyphs.
+    const QString name = HotkeySpec::keyName(virtualKeyCode);
+    if (name.size() != 1 || name.at(0).unicode() < 0x21 || name.at(0).unicode() > 0x7e)
+        return std::nullopt;
+    // Latin-1 keysyms are the characters themselves; a letter key types the small letter.
+    return quint32(name.at(0).toLower().unicode());
+}
+
+std::optional<quint32> LinuxKeyboardMap::keyToPost(quint32 virtualKeyCode) const
+{
+    const std::optional<quint32> physical = KeyCodeTable::xKeyCode(virtualKeyCode);
+    const std::optional<quint32> symbol = usKeysym(virtualKeyCode);
+    if (!symbol)
+        return physical;
+    const QList<quint32> keys = keysOfSymbol.value(*symbol);
+    if (keys.isEmpty())
+        return physical;
+    if (physical && keys.contains(*physical))
+        return physical;
+    return keys.first();
+}
 
 LinuxKeyboardMap LinuxKeyboardMap::read(xcb_connection_t* connection)
 {
@@ -69,8 +114,21 @@ LinuxKeyboardMap LinuxKeyboardMap::read(xcb_connection_t* connection)
             std::free(keycodes);
         }
     }
-    if (symbols)
+    if (symbols) {
+        // The core map lists two columns (plain, shifted) per group for the first two groups; a
+        // key with one group repeats it. Later groups are read as the first.
+        const int group = currentGroup(connection);
+        const int column = group == 1 ? 2 : 0;
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        for (quint32 code = setup->min_keycode; code <= setup->max_keycode; ++code) {
+            xcb_keysym_t sym = xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), column);
+            if (sym == XCB_NO_SYMBOL && column != 0)
+                sym = xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(code), 0);
+            if (sym != XCB_NO_SYMBOL)
+                map.keysOfSymbol[sym].append(code);
+        }
         xcb_key_symbols_free(symbols);
+    }
     std::free(reply);
     return map;
 }

@@ -1,7 +1,6 @@
 #include "Platform/LinuxSyntheticKeys.h"
 
 #include "Platform/InputMonitor.h"
-#include "Platform/KeyCodeTable.h"
 #include "Platform/LinuxKeyboardMap.h"
 #include "Platform/LinuxWindowTree.h"
 
@@ -34,9 +33,7 @@ struct LinuxSyntheticKeys::Private {
             if (!xcb_connection_has_error(conn)) {
                 XcbOwned<xcb_test_get_version_reply_t> version(
                     xcb_test_get_version_reply(conn, xcb_test_get_version(conn, 2, 1), nullptr));
-                if (version)
-                    keyboard = LinuxKeyboardMap::read(conn);
-                else
+                if (!version)
                     close();
             } else {
                 close();
@@ -100,7 +97,9 @@ SyntheticKeys::Result LinuxSyntheticKeys::press(quint32 virtualKeyCode, quint32 
 {
     if (!d->connected())
         return Result::unavailable;
-    const std::optional<quint32> key = KeyCodeTable::xKeyCode(virtualKeyCode);
+    // Read again for every press: the user may have switched layout or group since.
+    d->keyboard = LinuxKeyboardMap::read(d->conn);
+    const std::optional<quint32> key = d->keyboard.keyToPost(virtualKeyCode);
     if (!key)
         return Result::unavailable;
     if (!hasKeyboardFocus(target))

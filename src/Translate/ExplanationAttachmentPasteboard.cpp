@@ -106,10 +106,12 @@ QList<ExplanationAttachment> ExplanationAttachment::images(const QMimeData* past
         return records;
     }
 
-    // 2. An image object of this process. Qt keeps one per clipboard. Another program's image
-    // also answers hasImage(), through Qt's own conversion of its bytes; those are read below
-    // instead, so that every format (HEIC too) goes through the one reader.
-    if (pasteboard->formats().contains(imageObjectType)) {
+    // 2. An image object of this process. Qt keeps one per clipboard. Another program's data
+    // (Qt's internal kind) lists an image object too, which Qt decodes from the bytes by itself,
+    // ignoring the orientation a photo carries; those bytes are read below instead, so that every
+    // format (HEIC too) goes through the one reader with its limits.
+    const bool ofThisProcess = !pasteboard->inherits("QInternalMimeData");
+    if (ofThisProcess && pasteboard->formats().contains(imageObjectType)) {
         const QImage image = qvariant_cast<QImage>(pasteboard->imageData());
         records.append(ExplanationAttachment::image(image, pastedName()));
         return records;

@@ -453,15 +453,17 @@ private Q_SLOTS:
     }
 
     // Without a scriptable browser nothing is sent anywhere, and the message says where in-page
-    // translation works on this desktop.
+    // translation works on this desktop and names the keys the user has bound for other content.
     void withoutABrowser()
     {
+        AppSettings::shared().setHotkeyPanel(HotkeySpec{17, HotkeySpec::commandMask | HotkeySpec::shiftMask});
+        AppSettings::shared().setHotkeyOCR(HotkeySpec{31, HotkeySpec::optionMask});
         p->f.workspace->setFrontmost(PageWorkflowFixture::editor);
         QVERIFY(run());
         QCOMPARE(p->f.state.phase(), Phase(Phase::failed));
         QVERIFY(p->f.state.errorMessage()->contains(QLatin1String("Chromium")));
-        // The user's own hotkeys for other content, not the desktop's terminal key.
-        QVERIFY2(p->f.state.errorMessage()->contains(QLatin1String("use Ctrl+Alt+W / Ctrl+Alt+Shift+O for")), qPrintable(*p->f.state.errorMessage()));
+        QVERIFY2(p->f.state.errorMessage()->contains(QLatin1String("use Ctrl+Shift+T / Alt+O for other content")),
+                 qPrintable(*p->f.state.errorMessage()));
         QVERIFY(p->bridge->calls.isEmpty());
         QVERIFY(p->watcher.enabledProfiles().isEmpty());
     }

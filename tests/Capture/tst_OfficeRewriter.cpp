@@ -405,12 +405,12 @@ private slots:
                                               << refused + QStringLiteral("The package entry \"word/document.xml\" is encrypted.");
         }
         QTest::newRow("Office lock (in place)") << QStringLiteral("docx") << fine << QStringLiteral(".~Report.docx") << true << 0
-                                                << QStringLiteral("RewriteError: \"Report.docx\" is being opened by Office/WPS. "
+                                                << QStringLiteral("RewriteError: \"Report.docx\" is being opened by LibreOffice. "
                                                                   "Please close the document and try again (otherwise the changes "
                                                                   "will be overwritten by it).");
         QTest::newRow("LibreOffice lock (in place)")
             << QStringLiteral("docx") << fine << QStringLiteral(".~lock.Report.docx#") << true << 0
-            << QStringLiteral("RewriteError: \"Report.docx\" is being opened by Office/WPS. Please close the document and "
+            << QStringLiteral("RewriteError: \"Report.docx\" is being opened by LibreOffice. Please close the document and "
                               "try again (otherwise the changes will be overwritten by it).");
     }
 

@@ -213,6 +213,25 @@ private Q_SLOTS:
         stop(xterm);
     }
 
+    // A Qt application keeps PRIMARY after the user deselects: what it holds then is not selected.
+    void deselectedTextOfAQtApplicationIsNotOffered()
+    {
+        QProcess* fixture = start(QStringLiteral(VELTORA_TEXT_FIXTURE), {QStringLiteral("--text"), QStringLiteral("once selected")});
+        fixture->waitForReadyRead(15000);
+        const std::optional<RunningApplication> app = bringForward(fixture);
+        QVERIFY(app);
+        xdotool({QStringLiteral("key"), QStringLiteral("End"), QStringLiteral("shift+Home")});
+        std::optional<SelectionSnapshot> snapshot;
+        QTRY_VERIFY_WITH_TIMEOUT((snapshot = capture(*app)) && snapshot->text == QStringLiteral("once selected"), 10000);
+        xdotool({QStringLiteral("key"), QStringLiteral("End")});
+        QTRY_VERIFY_WITH_TIMEOUT(!capture(*app), 10000);
+        QCOMPARE(TestSupport::awaitTask(m_desktop.board->primarySelection()).value_or(SelectedText{}).text,
+                 QStringLiteral("once selected"));
+        QTest::qWait(300);
+        QVERIFY(!capture(*app));
+        stop(fixture);
+    }
+
     void passwordFieldGivesNothing()
     {
         QProcess* fixture = start(QStringLiteral(VELTORA_TEXT_FIXTURE), {});

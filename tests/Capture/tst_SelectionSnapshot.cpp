@@ -202,14 +202,23 @@ private Q_SLOTS:
         in.bundleIdentifier = QStringLiteral("com.brannic.Quillet");
         QTest::newRow("one of our own applications") << in << none;
 
-        // Nothing selected in the input: the application's PRIMARY selection, read-only.
+        // Nothing selected in the input: the PRIMARY selection the application kept after the
+        // user deselected is not offered.
         in = base;
         in.selectedText = QString();
         in.range = AXTextRange{3, 0};
+        in.primary = QStringLiteral("deselected a moment ago");
+        QTest::newRow("PRIMARY beside an input with nothing selected") << in << none;
+        // A focused element without text (a terminal): the application's PRIMARY, read-only.
+        in = base;
+        in.role = QStringLiteral("AXTerminal");
+        in.value = std::nullopt;
+        in.selectedText = std::nullopt;
+        in.range = std::nullopt;
+        in.bounds = std::nullopt;
+        in.valueSettable = false;
         in.primary = QStringLiteral("from the terminal");
-        in.bounds = QRectF(100, 50, 0, 20);
-        // A caret gives no trial write: the note says why the result cannot go back.
-        Expected primary{true, QStringLiteral("from the terminal"), false, true, true, std::nullopt};
+        Expected primary{true, QStringLiteral("from the terminal"), false, false, false, std::nullopt};
         QTest::newRow("PRIMARY of the same application") << in << primary;
         in.primaryOwnedByApp = false;
         QTest::newRow("PRIMARY of another application") << in << none;
@@ -285,29 +294,6 @@ private Q_SLOTS:
         QCOMPARE(snapshot->appName, QStringLiteral("Editor"));
         QCOMPARE(snapshot->targetDescription, SelectionSnapshot::originalSelectionDescription());
         QVERIFY(!snapshot->clipboardCandidate && !snapshot->officeCandidate);
-    }
-
-    void selectionMovedWhilePrimaryWasRead()
-    {
-        // Nothing was selected in the input; while PRIMARY is read the user selects a word there.
-        // The trial write works, but the selection is not the text taken: no write, no note.
-        m_ax->set(m_input, QStringLiteral("AXRole"), QStringLiteral("AXTextArea"));
-        m_ax->set(m_input, QStringLiteral("AXValue"), QStringLiteral("Hello world"));
-        m_ax->set(m_input, QStringLiteral("AXSelectedText"), QString());
-        m_ax->set(m_input, QStringLiteral("AXSelectedTextRange"), AXTextRange{11, 0});
-        m_ax->setSettable(m_input, QStringLiteral("AXValue"));
-        m_ax->set(m_application, QStringLiteral("AXFocusedUIElement"), m_input);
-        m_board->primary = SelectedText{QStringLiteral("Hello"), m_app.processIdentifier};
-        m_board->onPrimaryRead = [this] {
-            m_ax->set(m_input, QStringLiteral("AXSelectedText"), QStringLiteral("world"));
-            m_ax->set(m_input, QStringLiteral("AXSelectedTextRange"), AXTextRange{6, 5});
-        };
-        const std::optional<SelectionSnapshot> snapshot = capture(m_app);
-        QVERIFY(snapshot);
-        QCOMPARE(snapshot->text, QStringLiteral("Hello"));
-        QVERIFY(snapshot->writeSession);
-        QVERIFY(!snapshot->canWrite);
-        QVERIFY(!snapshot->readOnlyNote);
     }
 
     void givesUpWithoutTrustOrOnceEnded()

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Platform;
 using Mode = WriteBackMode;
@@ -296,6 +297,18 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         QCOMPARE(readThroughClipboard(session).value_or(QStringLiteral("<none>")), QStringLiteral("typed by hand"));
+        QTRY_COMPARE(selectionOf(session->element()), std::optional<AXTextRange>(AXTextRange{11, 2}));
+        QVERIFY(usersClipboardIsBack());
+
+        // The hotkey's Alt still held: the keys wait for it, and a read that it outlasts gives no
+        // text rather than posting Ctrl+Alt+A.
+        xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
+        QTimer::singleShot(200, [] { xdotool({QStringLiteral("keyup"), QStringLiteral("alt")}); });
+        QCOMPARE(readThroughClipboard(session).value_or(QStringLiteral("<none>")), QStringLiteral("typed by hand"));
+        xdotool({QStringLiteral("keydown"), QStringLiteral("alt")});
+        const std::optional<QString> whileHeld = readThroughClipboard(session);
+        xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
+        QCOMPARE(whileHeld.value_or(QStringLiteral("<none>")), QStringLiteral("<none>"));
         QTRY_COMPARE(selectionOf(session->element()), std::optional<AXTextRange>(AXTextRange{11, 2}));
         QVERIFY(usersClipboardIsBack());
 

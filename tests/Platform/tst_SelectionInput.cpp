@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +299,41 @@ private Q_SLOTS:
         QVERIFY(seen.first().first().value<InputEvent>().isOwn);
         terminal->kill();
         terminal->waitForFinished(5000);
+    }
+
+    // Select All and Copy posted into a Qt application under other layouts: a key is meant by
+    // what it types, so Ctrl+A is not Ctrl+Q under French and Ctrl+C not Ctrl+J under Dvorak.
+    void postedKeysTypeTheirCharacterInTheLayoutInUse_data()
+    {
+        QTest::addColumn<QStringList>("layout");
+        QTest::newRow("us") << QStringList{QStringLiteral("us")};
+        QTest::newRow("fr") << QStringList{QStringLiteral("fr")};
+        QTest::newRow("dvorak") << QStringList{QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("dvorak")};
+    }
+
+    void postedKeysTypeTheirCharacterInTheLayoutInUse()
+    {
+        QFETCH(QStringList, layout);
+        const auto restore = qScopeGuard([] {
+            TestSupport::runTool(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+        });
+        TestSupport::runTool(QStringLiteral("setxkbmap"), layout);
+        QProcess* fixture = startFixture({QStringLiteral("--class"), QStringLiteral("layout-fixture"), QStringLiteral("--text"),
+                                          QStringLiteral("quatre zebres")});
+        QCOMPARE(fixture->readLine().trimmed(), QByteArray("ready"));
+        const QString window = TestSupport::windowOfProcess(fixture->processId());
+        const RunningApplication app = frontApplication(window);
+        QCOMPARE(app.processIdentifier, fixture->processId());
+        m_board->setString(QStringLiteral("before"));
+        settle();
+
+        SyntheticKeys& keys = Services::require<SyntheticKeys>();
+        QCOMPARE(keys.press(keyA, InputMonitor::commandFlag, app), SyntheticKeys::Result::posted);
+        QCOMPARE(keys.press(keyC, InputMonitor::commandFlag, app), SyntheticKeys::Result::posted);
+        QTRY_COMPARE(m_board->string(), std::optional<QString>(QStringLiteral("quatre zebres")));
+        QCOMPARE(fixture->state(), QProcess::Running);
+        fixture->kill();
+        fixture->waitForFinished(5000);
     }
 
     void textMenuOfTheFixture()

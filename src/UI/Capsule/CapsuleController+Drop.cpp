@@ -187,7 +187,7 @@ QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
         const QFileInfo copy(result.url.toLocalFile());
         m_status.complete(drop->token, Lf("Document translation completed · %1$@", copy.fileName()),
                           Lf("Translation generated: %1$@\nSave location: %2$@", copy.fileName(), copy.absolutePath()),
-                          L("View in Finder"), revealAction(copy.absoluteFilePath()));
+                          L("Show in Files"), revealAction(copy.absoluteFilePath()));
         expandForDrop();
         co_return;
     }
@@ -204,7 +204,7 @@ QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
         const QFileInfo pdf(url.toLocalFile());
         m_status.complete(drop->token, Lf("PDF translation completed · %1$@", pdf.fileName()),
                           Lf("Exported bilingual PDF: %1$@\nSave location: %2$@", pdf.fileName(), pdf.absolutePath()),
-                          L("View in Finder"), revealAction(pdf.absoluteFilePath()));
+                          L("Show in Files"), revealAction(pdf.absoluteFilePath()));
         expandForDrop();
         co_return;
     }
@@ -265,6 +265,6 @@ QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
     const QString preview = Graphemes::prefix(translations.join(QStringLiteral("\n\n")), dropPreviewLength);
     m_status.complete(drop->token, Lf("Document translation completed · %1$@", writtenName),
                       Lf("Bilingual translation has been generated: %1$@\n\n%2$@", writtenName, preview),
-                      L("View in Finder"), revealAction(written));
+                      L("Show in Files"), revealAction(written));
     expandForDrop();
 }

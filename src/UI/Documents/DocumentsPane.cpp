@@ -659,7 +659,7 @@ void DocumentsPane::buildStatusCards(QVBoxLayout* sections)
                          Qt::AlignVCenter);
     resultRow->addStretch();
     m_openButton = compactButton(true, L("open file"));
-    m_revealButton = compactButton(false, L("View in Finder"));
+    m_revealButton = compactButton(false, L("Show in Files"));
     resultRow->addWidget(m_openButton, 0, Qt::AlignVCenter);
     resultRow->addWidget(m_revealButton, 0, Qt::AlignVCenter);
     connect(m_openButton, &QAbstractButton::clicked, this, [this] {
@@ -691,7 +691,7 @@ void DocumentsPane::buildNotes(QVBoxLayout* sections)
         {"lock", L("PDFs that are password-protected and whose text cannot be read need to be password-protected first.")},
         {"square.and.pencil",
          L("Selection replacement and insertion are saved by the original application and can be undone using the "
-           "original application's ⌘Z.")},
+           "original application's Ctrl+Z.")},
     };
     for (const auto& [symbol, text] : rows) {
         auto* label = new VeltoText(text, VeltoTypography::Role::Caption, VeltoTheme::textSecondary());
@@ -779,7 +779,7 @@ void DocumentsPane::refreshTarget()
     const TargetMonitor& target = TargetMonitor::shared();
     const bool document = target.kind() == TargetMonitor::Kind::document;
     m_targetText->setText(document ? target.contextTitle()
-                                   : L("First open the document in an application such as Word, WPS, Preview, etc."));
+                                   : L("First open the document in an application such as LibreOffice."));
     // At most two lines: a long window title is cut rather than pushing the card down.
     const QFontMetrics metrics(m_targetText->textFont());
     m_targetText->setMaximumHeight(int(std::ceil(metrics.lineSpacing() * 2 + 1)));

@@ -211,21 +211,31 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
+    // The title wraps: the key caps spell their keys out ("Shift+Alt+S") and a narrow pane still
+    // has room for them.
     headerRow->addWidget(new SymbolLabel(QStringLiteral("viewfinder"),
                                          text(L("Screenshot translation and wording"), Role::CardTitle,
-                                              VeltoTheme::textPrimary(), false)),
+                                              VeltoTheme::textPrimary(), true)),
                          0, Qt::AlignVCenter);
     headerRow->addStretch(1);
-    // The hotkeys are shown as they ship, whatever the user configured.
-    for (const QString& keys : {QStringLiteral("⌥S"), QStringLiteral("⌥⇧S")}) {
+    // The hotkeys are shown as they ship, whatever the user configured, named as the keys are
+    // written on this desktop.
+    const auto shipped = [](const QString& key) {
+        const std::optional<HotkeySpec> spec = AppSettings::factoryHotkey(key);
+        return spec ? spec->nativeText() : QString();
+    };
+    const QString translateKeys = shipped(QStringLiteral("qx.hotkeyRegion"));
+    const QString extractKeys = shipped(QStringLiteral("qx.hotkeyRegionExtract"));
+    for (const QString& keys : {translateKeys, extractKeys}) {
         auto* badge = new KeycapBadge(keys);
         m_keycaps.append(badge);
         headerRow->addWidget(badge, 0, Qt::AlignVCenter);
     }
     VeltoText* instructions
-        = text(L("After opening the screen that needs to be recognized, press ⌥S to select the translation, or press ⌥⇧S "
-                 "to extract only the text (you can press Tab to switch modes during box selection and press Esc to "
-                 "cancel)."),
+        = text(Lf("After opening the screen that needs to be recognized, press %1$@ to select the translation, or press "
+                  "%2$@ to extract only the text (you can press Tab to switch modes during box selection and press Esc "
+                  "to cancel).",
+                  translateKeys, extractKeys),
                Role::Body, VeltoTheme::textSecondary(), true);
     m_translateButton = button(VeltoPrimaryButtonStyle{true}, L("Start box selection translation"));
     m_extractButton = button(VeltoSecondaryButtonStyle{true}, L("Only text mention (pure OCR)"));

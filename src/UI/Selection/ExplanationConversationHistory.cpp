@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionCardParts.h"
+#include "UI/Selection/SelectionCardView.h"
 #include "Util/Localization.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace CardParts;
@@ -143,6 +145,10 @@ ExplanationConversationHistory::ExplanationConversationHistory(std::shared_ptr<S
     column->addWidget(m_sendingRow);
 
     SelectionCardModel* m = m_model.get();
+    m_streamRefresh = new QTimer(this);
+    m_streamRefresh->setSingleShot(true);
+    m_streamRefresh->setInterval(SelectionCardView::streamRefreshMs);
+    connect(m_streamRefresh, &QTimer::timeout, this, &ExplanationConversationHistory::refreshTexts);
     for (auto signal : {&SelectionCardModel::conversationChanged, &SelectionCardModel::conversationSendingChanged})
         connect(m, signal, this, &ExplanationConversationHistory::refresh);
     refresh();
@@ -185,11 +191,25 @@ void ExplanationConversationHistory::refresh()
     for (const ExplanationMessage& message : m.conversation())
         ids.append(message.id);
     if (ids != m_shownIDs) {
+        m_streamRefresh->stop();
         rebuildRows();
         return;
     }
-    // The same turns: only a text can have changed (a reply streaming in).
-    for (const ExplanationMessage& message : m.conversation()) {
+    // The same turns: only a text can have changed (a reply streaming in). The reply's first
+    // words show at once, later pieces together.
+    const Text* last = m.conversation().isEmpty() ? nullptr : m_texts.value(m.conversation().last().id).data();
+    if (m.conversationSending() && last && !last->fullText().isEmpty()) {
+        if (!m_streamRefresh->isActive())
+            m_streamRefresh->start();
+        return;
+    }
+    refreshTexts();
+}
+
+void ExplanationConversationHistory::refreshTexts()
+{
+    m_streamRefresh->stop();
+    for (const ExplanationMessage& message : m_model->conversation()) {
         Text* text = m_texts.value(message.id);
         if (!text || text->fullText() == message.text)
             continue;

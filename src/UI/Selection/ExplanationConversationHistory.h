@@ -10,6 +10,7 @@
 #include <memory>
 
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class SelectionCardModel;
 struct ExplanationAttachment;
@@ -71,6 +72,8 @@ public:
 
 private:
     void refresh();
+    // The texts of the turns shown, for a reply streaming in.
+    void refreshTexts();
     void rebuildRows();
     QWidget* makeRow(const struct ExplanationMessage& message);
 
@@ -83,4 +86,6 @@ private:
     QStringList m_shownIDs;
     QHash<QString, QPointer<CardParts::Text>> m_texts;
     QList<QPointer<QWidget>> m_bubbles;
+    // A streaming reply's pieces are applied at most once per interval, as the card's result.
+    QTimer* m_streamRefresh = nullptr;
 };

@@ -40,19 +40,24 @@ using Platform::AXElement;
 namespace {
 
 // Presses the application's menu item for the action, or posts its Ctrl key when the application
-// has no such item; either only while the input still has the focus, so that nothing lands in a
-// window the user has switched to. Whether the input still had the focus.
-bool pressOrPost(const WriteBackSession& session, NativeTextMenu::Action action, quint32 keyCode)
+// has no such item, once the user has let go of the hotkey's modifiers; either only while the
+// input still has the focus, so that nothing lands in a window the user has switched to. Whether
+// it was pressed or posted.
+QCoro::Task<bool> pressOrPost(std::shared_ptr<WriteBackSession> session, NativeTextMenu::Action action,
+                              quint32 keyCode, Sleeper sleeper, CancelToken token)
 {
-    const std::optional<AXElement> item = NativeTextMenu::item(action, session.app());
-    if (!session.isFocused())
-        return false;
+    const std::optional<AXElement> item = NativeTextMenu::item(action, session->app());
     if (item) {
+        if (!session->isFocused())
+            co_return false;
         if (auto* ax = Platform::Services::get<Platform::Accessibility>())
             ax->performAction(*item, QStringLiteral("AXPress"));
-        return true;
+        co_return true;
     }
-    return OfficeClipboardBridge::shared().key(keyCode, OfficeClipboardBridge::commandFlag, session.app());
+    if (!co_await OfficeClipboardBridge::modifiersReleased(std::move(sleeper), std::move(token)))
+        co_return false;
+    co_return session->isFocused()
+        && OfficeClipboardBridge::shared().key(keyCode, OfficeClipboardBridge::commandFlag, session->app());
 }
 
 struct SelectionRestorer {
@@ -133,10 +138,10 @@ QCoro::Task<std::optional<QString>> InputComposerController::selectAndCopy(std::
     board->clearContents();
     const qint64 baseline = board->changeCount();
     *owned = baseline;
-    if (!pressOrPost(*session, NativeTextMenu::Action::selectAll, selectAllKeyCode))
+    if (!co_await pressOrPost(session, NativeTextMenu::Action::selectAll, selectAllKeyCode, sleeper, token))
         co_return std::nullopt;
     co_await sleeper(std::chrono::milliseconds(selectAllWaitMs), token);
-    if (!session->isFocused() || !pressOrPost(*session, NativeTextMenu::Action::copy, copyKeyCode))
+    if (!session->isFocused() || !co_await pressOrPost(session, NativeTextMenu::Action::copy, copyKeyCode, sleeper, token))
         co_return std::nullopt;
     for (int poll = 0; poll < copyPolls; ++poll) {
         co_await sleeper(std::chrono::milliseconds(copyPollIntervalMs), token);

@@ -1,6 +1,7 @@
 #include "UI/Selection/QuickTriggerMonitor.h"
 
 #include "App/AppSettings.h"
+#include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
@@ -18,7 +19,7 @@ QuickTriggerMonitor& QuickTriggerMonitor::shared()
 
 QuickTriggerMonitor::QuickTriggerMonitor(QObject* parent)
     : QObject(parent)
-    , m_onDoubleCopy([] { SelectionCardController::shared().translateFromDoubleCopy(); })
+    , m_onDoubleCopy([this] { SelectionCardController::shared().translateFromDoubleCopy(m_doubleCopyChangeCount); })
 {
 }
 
@@ -38,13 +39,19 @@ void QuickTriggerMonitor::install()
                               [self](const Platform::InputEvent& event) {
                                   if (event.kind != Platform::InputEvent::Kind::keyDown)
                                       return;
+                                  // The count is taken as the press arrives, before the queued
+                                  // handling lets the application's own copy be counted.
+                                  auto* pasteboard = Platform::Services::get<Platform::Pasteboard>();
+                                  const std::optional<qint64> count = pasteboard
+                                      ? std::optional<qint64>(pasteboard->changeCount())
+                                      : std::nullopt;
                                   QMetaObject::invokeMethod(
                                       self.data(),
-                                      [self, event] {
+                                      [self, event, count] {
                                           if (self)
                                               self->handleGlobalKeyDown(event.isOwn, event.keyCode,
                                                                         event.modifierFlags, event.isRepeat,
-                                                                        event.timestamp);
+                                                                        event.timestamp, count);
                                       },
                                       Qt::QueuedConnection);
                               });
@@ -59,7 +66,7 @@ void QuickTriggerMonitor::stop()
 }
 
 void QuickTriggerMonitor::handleGlobalKeyDown(bool isOwn, std::optional<quint32> keyCode, quint32 modifiers,
-                                              bool isRepeat, double timestamp)
+                                              bool isRepeat, double timestamp, std::optional<qint64> clipboardChangeCount)
 {
     // The copy this program posts itself (reading a selection) is not the user's.
     if (isOwn)
@@ -87,13 +94,20 @@ void QuickTriggerMonitor::handleGlobalKeyDown(bool isOwn, std::optional<quint32>
     constexpr double rounding = 1e-9;
     if (m_doubleCmdC.lastTimestamp
         && timestamp - *m_doubleCmdC.lastTimestamp <= m_doubleCmdC.maxInterval + rounding) {
+        m_doubleCopyChangeCount = m_doubleCmdC.changeCountAtFirstPress;
         m_doubleCmdC.reset();
         m_doubleCmdC.cooldownUntil = timestamp + m_doubleCmdC.cooldown;
         Log::info(QStringLiteral("QuickTrigger: double-Cmd-C in %1 (%2)")
                       .arg(front->localizedName.value_or(QStringLiteral("?")), front->bundleIdentifier.value_or(QString())));
         if (m_onDoubleCopy)
             m_onDoubleCopy();
+        m_doubleCopyChangeCount.reset();
         return;
     }
     m_doubleCmdC.lastTimestamp = timestamp;
+    if (!clipboardChangeCount) {
+        if (auto* pasteboard = Platform::Services::get<Platform::Pasteboard>())
+            clipboardChangeCount = pasteboard->changeCount();
+    }
+    m_doubleCmdC.changeCountAtFirstPress = clipboardChangeCount;
 }

@@ -16,9 +16,15 @@ struct DoubleCmdCDetector {
     double maxInterval = 0.45;
     double cooldown = 0.8;
     std::optional<double> lastTimestamp;
+    // The clipboard's change count when the first press was seen.
+    std::optional<qint64> changeCountAtFirstPress;
     double cooldownUntil = -std::numeric_limits<double>::infinity();
 
-    void reset() { lastTimestamp.reset(); }
+    void reset()
+    {
+        lastTimestamp.reset();
+        changeCountAtFirstPress.reset();
+    }
 };
 
 // Watches key presses aimed at other applications for Ctrl pressed with C twice in quick
@@ -45,14 +51,20 @@ public:
 
     // What a double copy starts (the result card's double-copy entry by default).
     void setOnDoubleCopy(std::function<void()> action) { m_onDoubleCopy = std::move(action); }
+    // During the double-copy action: the clipboard's change count at the first of the two presses.
+    // Ctrl+C copies nothing in a terminal (it interrupts), so a card is opened only when the
+    // clipboard moved after it; otherwise it would translate whatever was copied long ago.
+    std::optional<qint64> changeCountAtFirstPress() const { return m_doubleCopyChangeCount; }
 
-    // One key press, as the monitor reports it.
+    // One key press, as the monitor reports it. `clipboardChangeCount` is the clipboard's change
+    // count when the press was seen (read now when not given).
     void handleGlobalKeyDown(bool isOwn, std::optional<quint32> keyCode, quint32 modifiers, bool isRepeat,
-                             double timestamp);
+                             double timestamp, std::optional<qint64> clipboardChangeCount = std::nullopt);
 
 private:
     QMetaObject::Connection m_globalMonitor;
     bool m_installedWithAccessibility = false;
     DoubleCmdCDetector m_doubleCmdC;
     std::function<void()> m_onDoubleCopy;
+    std::optional<qint64> m_doubleCopyChangeCount;
 };

@@ -4,11 +4,13 @@
 
 #include "App/AppSettings.h"
 #include "App/RunSeams.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "Util/Graphemes.h"
@@ -69,7 +71,7 @@ std::shared_ptr<SummaryCardPresenter> SelectionCardController::summaryPresenter(
 
 QString SelectionCardController::doubleCopyDescription(const QString& appName)
 {
-    return Lf("%1$@ · Double click ⌘C", appName);
+    return Lf("%1$@ · Double %2$@", appName, HotkeySpec{QuickTriggerMonitor::cKeyCode, HotkeySpec::commandMask}.nativeText());
 }
 
 void SelectionCardController::translateText(const QString& text, const QString& sourceLabel)
@@ -147,7 +149,7 @@ void SelectionCardController::showPreparedSummary(const std::shared_ptr<Selectio
     m_panel->orderFront();
 }
 
-void SelectionCardController::translateFromDoubleCopy()
+void SelectionCardController::translateFromDoubleCopy(std::optional<qint64> changeCountAtFirstPress)
 {
     if (!AppSettings::shared().doubleCmdCTranslateEnabled())
         return;
@@ -159,11 +161,12 @@ void SelectionCardController::translateFromDoubleCopy()
     if (front->bundleIdentifier && ProductIdentity::familyBundleIDs.contains(*front->bundleIdentifier))
         return;
     CancelToken cancel;
-    doubleCopyTask.start(cancel, runDoubleCopy(QPointer(this), *front, cancel));
+    doubleCopyTask.start(cancel, runDoubleCopy(QPointer(this), *front, cancel, changeCountAtFirstPress));
 }
 
 QCoro::Task<> SelectionCardController::runDoubleCopy(QPointer<SelectionCardController> self,
-                                                     Platform::RunningApplication app, CancelToken cancel)
+                                                     Platform::RunningApplication app, CancelToken cancel,
+                                                     std::optional<qint64> changeCountAtFirstPress)
 {
     try {
         QCoro::Task<> waiting = self->entries().sleeper(std::chrono::milliseconds(doubleCopyDelayMs), cancel);
@@ -175,6 +178,10 @@ QCoro::Task<> SelectionCardController::runDoubleCopy(QPointer<SelectionCardContr
         co_return;
     auto* pasteboard = Platform::Services::get<Platform::Pasteboard>();
     if (!pasteboard)
+        co_return;
+    // Ctrl+C that copied nothing (a terminal's interrupt key): what the clipboard holds is older
+    // than the gesture, perhaps by days, and is not what the user meant.
+    if (changeCountAtFirstPress && pasteboard->changeCount() == *changeCountAtFirstPress)
         co_return;
     // A secret a password manager copied is never sent, shown or kept in the history.
     if (const std::optional<QByteArray> hint = pasteboard->data(passwordManagerHint); hint && hint->trimmed() == "secret")

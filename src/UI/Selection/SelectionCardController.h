@@ -371,7 +371,9 @@ public:
     // window; nothing unless it is still the active card.
     void showPreparedSummary(const std::shared_ptr<SelectionCardModel>& model, bool atScreenEdge);
     // A double copy in another application: translates what was copied, 80 ms later.
-    void translateFromDoubleCopy();
+    // With the clipboard's change count at the first press, no card opens unless the clipboard
+    // moved since (by the end of the short wait): the press copied nothing.
+    void translateFromDoubleCopy(std::optional<qint64> changeCountAtFirstPress = std::nullopt);
 
     // The card's frame at the screen edge (y-up): beside the front window's screen, else the
     // pointer's. `frontWindow` is in the top-left space.
@@ -384,7 +386,7 @@ public:
 
 private:
     static QCoro::Task<> runDoubleCopy(QPointer<SelectionCardController> self, Platform::RunningApplication app,
-                                       CancelToken cancel);
+                                       CancelToken cancel, std::optional<qint64> changeCountAtFirstPress);
     EntrySurroundings& entries();
 
     EntrySurroundings m_entries;

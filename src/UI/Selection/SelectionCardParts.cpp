@@ -8,11 +8,15 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace CardParts {
 
@@ -144,6 +148,113 @@ void Text::resizeEvent(QResizeEvent* event)
     QLabel::resizeEvent(event);
     if (m_maximumLines > 0)
         refreshText();
+}
+
+// ---- StreamingText ----
+
+StreamingText::StreamingText(const QFont& font, const VeltoTheme::DynamicColor& color, QWidget* parent)
+    : QTextEdit(parent)
+    , m_color(color)
+{
+    setFont(font);
+    document()->setDefaultFont(font);
+    document()->setDocumentMargin(0);
+    document()->setUndoRedoEnabled(false);
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    viewport()->setAutoFillBackground(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this](const QSizeF& size) {
+        const int height = int(std::ceil(size.height()));
+        if (height != m_height) {
+            m_height = height;
+            updateGeometry();
+        }
+    });
+    refreshColor();
+}
+
+void StreamingText::setFullText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    if (!m_text.isEmpty() && text.startsWith(m_text)) {
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(text.mid(m_text.size()));
+    } else {
+        setPlainText(text);
+    }
+    m_text = text;
+}
+
+int StreamingText::heightForWidth(int width) const
+{
+    if (width <= 0)
+        return m_height;
+    if (qFuzzyCompare(document()->textWidth(), qreal(width)))
+        return int(std::ceil(document()->size().height()));
+    // Asked for another width than the one shown (a layout trying sizes, as it does for every
+    // change): laying the whole text out again at that width is what this widget avoids, so the
+    // height is estimated from the shown one. Once shown at that width the height is exact.
+    const qreal shownWidth = document()->textWidth();
+    if (shownWidth > 0) {
+        const qreal lineHeight = QFontMetricsF(font()).lineSpacing();
+        return int(std::ceil(document()->size().height() * shownWidth / width + lineHeight));
+    }
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setTextWidth(width);
+    return int(std::ceil(copy->size().height()));
+}
+
+QSize StreamingText::sizeHint() const
+{
+    return QSize(QTextEdit::sizeHint().width(), heightForWidth(width()));
+}
+
+QSize StreamingText::minimumSizeHint() const
+{
+    return QSize(0, 0);
+}
+
+void StreamingText::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    updateGeometry();
+}
+
+void StreamingText::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+void StreamingText::refreshColor()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const QColor color = m_color.resolve(this);
+    QPalette p = palette();
+    if (p.color(QPalette::Text) != color || p.color(QPalette::Base) != Qt::transparent) {
+        p.setColor(QPalette::Text, color);
+        p.setColor(QPalette::WindowText, color);
+        p.setColor(QPalette::Base, Qt::transparent);
+        setPalette(p);
+    }
+    m_refreshing = false;
+}
+
+void StreamingText::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        refreshColor();
 }
 
 // ---- Divider ----

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLabel>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <optional>
@@ -40,6 +41,38 @@ private:
     VeltoTheme::DynamicColor m_color;
     QString m_text;
     int m_maximumLines = 0;
+    bool m_refreshing = false;
+};
+
+// A text that grows while it streams in: a piece that continues the shown text is appended, and
+// only the paragraph it lands in is laid out again (a label lays out and draws its whole text for
+// every change). Wraps, can be selected, and is as high as its text; it never scrolls itself.
+class StreamingText : public QTextEdit {
+    Q_OBJECT
+
+public:
+    StreamingText(const QFont& font, const VeltoTheme::DynamicColor& color, QWidget* parent = nullptr);
+
+    QString fullText() const { return m_text; }
+    void setFullText(const QString& text);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The card's body scrolls, not the text.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void refreshColor();
+
+    VeltoTheme::DynamicColor m_color;
+    QString m_text;
+    int m_height = 0;
     bool m_refreshing = false;
 };
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace CardParts;
@@ -140,7 +141,7 @@ SelectionCardView::SelectionCardView(std::shared_ptr<SelectionCardModel> model, 
                         &SelectionCardModel::didWriteChanged, &SelectionCardModel::writeMessageChanged,
                         &SelectionCardModel::isHoverChanged, &SelectionCardModel::isPageSummaryChanged,
                         &SelectionCardModel::targetDescriptionChanged, &SelectionCardModel::readOnlyNoteChanged,
-                        &SelectionCardModel::insertionTitleChanged, &SelectionCardModel::translationChanged,
+                        &SelectionCardModel::insertionTitleChanged,
                         &SelectionCardModel::dictionaryEntryChanged, &SelectionCardModel::dictionaryLoadingChanged,
                         &SelectionCardModel::showMultiEngineChanged, &SelectionCardModel::translationNotesChanged,
                         &SelectionCardModel::engineComparisonsChanged, &SelectionCardModel::customActionTitleChanged,
@@ -148,7 +149,34 @@ SelectionCardView::SelectionCardView(std::shared_ptr<SelectionCardModel> model, 
                         &SelectionCardModel::explainingChanged, &SelectionCardModel::conversationChanged,
                         &SelectionCardModel::errorChanged, &SelectionCardModel::stateChanged})
         connect(m, signal, this, &SelectionCardView::refresh);
+    m_streamRefresh = new QTimer(this);
+    m_streamRefresh->setSingleShot(true);
+    m_streamRefresh->setInterval(streamRefreshMs);
+    connect(m_streamRefresh, &QTimer::timeout, this, &SelectionCardView::refreshResultText);
+    connect(m, &SelectionCardModel::translationChanged, this, &SelectionCardView::translationStreamed);
     refresh();
+}
+
+void SelectionCardView::translationStreamed()
+{
+    const State state = m_model->state();
+    const bool running = state == State::idle || state == State::loading;
+    // Shown at once when it starts (the first words, the progress line turning to "Generating"),
+    // then at most once per interval; anything else (a finished card, an edit) redraws whole.
+    if (!running || m_resultText->fullText().isEmpty())
+        return refresh();
+    if (!m_streamRefresh->isActive())
+        m_streamRefresh->start();
+}
+
+void SelectionCardView::refreshResultText()
+{
+    const SelectionCardModel& m = *m_model;
+    const State state = m.state();
+    if (state != State::idle && state != State::loading)
+        return refresh();
+    m_resultText->setFullText(m.translation());
+    m_resultText->setVisible(!m.translation().isEmpty());
 }
 
 SelectionCardView::~SelectionCardView() = default;
@@ -288,7 +316,7 @@ QWidget* SelectionCardView::makeBody()
                              VeltoTheme::accent());
     m_resultLabel->setObjectName(QStringLiteral("resultLabel"));
     result->addWidget(m_resultLabel);
-    m_resultText = new Text(QString(), VeltoTypography::systemFont(14, QFont::Medium), primary());
+    m_resultText = new StreamingText(VeltoTypography::systemFont(14, QFont::Medium), primary());
     m_resultText->setObjectName(QStringLiteral("resultText"));
     result->addWidget(m_resultText);
 
@@ -614,19 +642,27 @@ void SelectionCardView::refresh()
     const bool running = state == State::idle || state == State::loading;
     const bool done = state == State::done;
     const bool editing = done && m.editingTranslation() && !m.didWrite();
+    // Everything the model holds is shown now; a pending streamed piece is in it.
+    m_streamRefresh->stop();
     m_resultText->setFullText(m.translation());
     m_resultText->setVisible((running && !m.translation().isEmpty()) || (done && !editing));
     m_progressRow->setVisible(running);
     m_progressText->setFullText(m.translation().isEmpty() ? L("Processing…") : L("Generating…"));
     m_failureText->setVisible(state == State::failed);
     m_failureText->setFullText(m.error().value_or(L("Translation failed, please select text again.")));
-    if (m_editor->toPlainText() != m.translation())
+    // The hidden editor is filled when editing starts, not with every streamed piece: setting its
+    // whole text lays it out again, and a style sheet polishes it again.
+    if (editing && m_editor->toPlainText() != m.translation())
         m_editor->setPlainText(m.translation());
     m_editor->setVisible(editing);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 7px; "
-                                           "padding: 6px; }")
-                                .arg(rgba(VeltoTheme::textSurface().resolve(this)),
-                                     rgba(VeltoTheme::withOpacity(VeltoTheme::accent().resolve(this), 0.45))));
+    const QString editorStyle
+        = QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 7px; padding: 6px; }")
+              .arg(rgba(VeltoTheme::textSurface().resolve(this)),
+                   rgba(VeltoTheme::withOpacity(VeltoTheme::accent().resolve(this), 0.45)));
+    if (editorStyle != m_editorStyle) {
+        m_editorStyle = editorStyle;
+        m_editor->setStyleSheet(editorStyle);
+    }
     m_editButton->setVisible(done && operation.canReplace() && !m.didWrite());
     m_editButton->setText(m.editingTranslation() ? L("Complete editing") : L("Edit translation"));
     m_writeMessageRow->setVisible(done && m.writeMessage().has_value());

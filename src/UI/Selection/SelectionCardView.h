@@ -17,6 +17,7 @@ class FloatingPanelDragArea;
 class MultiEngineCompareSection;
 class QComboBox;
 class QPlainTextEdit;
+class QTimer;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -26,6 +27,7 @@ class VeltoButton;
 
 namespace CardParts {
 class Text;
+class StreamingText;
 class Spinner;
 } // namespace CardParts
 
@@ -42,6 +44,7 @@ class SelectionCardView : public QWidget {
 public:
     static constexpr double cornerRadius = 14;
     static constexpr int pickerWidth = 126;
+    static constexpr int streamRefreshMs = 50;
     static constexpr int collapsedSourceLines = 3;
     static constexpr int pageSummarySourceLines = 8;
 
@@ -70,7 +73,7 @@ public:
     QPushButton* expandSourceButton() const { return m_expandSource; }
     CardParts::Text* sourceText() const { return m_sourceText; }
     CardParts::Text* resultLabel() const { return m_resultLabel; }
-    CardParts::Text* resultText() const { return m_resultText; }
+    CardParts::StreamingText* resultText() const { return m_resultText; }
     QWidget* progressRow() const { return m_progressRow; }
     CardParts::Text* progressText() const { return m_progressText; }
     CardParts::Text* failureText() const { return m_failureText; }
@@ -121,6 +124,9 @@ private:
     QWidget* makeBody();
     QWidget* makeFooter();
     void refresh();
+    // A streamed piece: the result's text, coalesced while the card runs.
+    void translationStreamed();
+    void refreshResultText();
     void refreshHeader();
     void refreshSections();
     void chooseTarget(int index);
@@ -131,6 +137,10 @@ private:
     bool m_showFullSource = false;
     bool m_showPageSource = false;
     bool m_refreshQueued = false;
+    // Streamed pieces arrive far faster than a card can be laid out again: while the result
+    // streams, its text is applied at most once per `streamRefreshMs`.
+    QTimer* m_streamRefresh = nullptr;
+    QString m_editorStyle;
 
     FloatingPanelDragArea* m_dragArea = nullptr;
     QWidget* m_header = nullptr;
@@ -145,7 +155,7 @@ private:
     QPushButton* m_expandSource = nullptr;
     CardParts::Text* m_sourceText = nullptr;
     CardParts::Text* m_resultLabel = nullptr;
-    CardParts::Text* m_resultText = nullptr;
+    CardParts::StreamingText* m_resultText = nullptr;
     QWidget* m_progressRow = nullptr;
     CardParts::Text* m_progressText = nullptr;
     CardParts::Text* m_failureText = nullptr;

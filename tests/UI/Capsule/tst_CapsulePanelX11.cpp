@@ -181,8 +181,8 @@ private Q_SLOTS:
         token = f.status.begin(QStringLiteral("Translate files"), QStringLiteral("Reading report.docx…"));
         f.status.complete(token, QStringLiteral("Document translation completed · report.fr-1A2B3C4D.docx"),
                           QStringLiteral("Translation generated: report.fr-1A2B3C4D.docx\nSave location: /home/user/Documents"),
-                          QStringLiteral("View in Finder"), [] {});
-        QVERIFY(card->button(QStringLiteral("View in Finder"))->isVisible());
+                          QStringLiteral("Show in Files"), [] {});
+        QVERIFY(card->button(QStringLiteral("Show in Files"))->isVisible());
         save(QStringLiteral("ready"));
     }
 };

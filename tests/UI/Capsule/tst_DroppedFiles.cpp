@@ -157,7 +157,7 @@ private Q_SLOTS:
         QCOMPARE(m_env.engine->calls, QList<QStringList>{(QStringList{QStringLiteral("Quarterly report"), QStringLiteral("Sales grew")})});
         QCOMPARE(status().detail(), QStringLiteral("Document translation completed · ") + copies.first());
         QCOMPARE(status().result(), QStringLiteral("Translation generated: %1\nSave location: %2").arg(copies.first(), m_dir.path()));
-        QCOMPARE(status().reopenTitle(), QStringLiteral("View in Finder"));
+        QCOMPARE(status().reopenTitle(), QStringLiteral("Show in Files"));
         QCOMPARE(m_env.desktop->opened, QStringList{copy});
         QVERIFY(status().canReopen());
         status().performReopen();

@@ -212,10 +212,10 @@ private Q_SLOTS:
         int reopened = 0;
         const QUuid token = f.status.begin(QStringLiteral("Translate files"), QStringLiteral("Reading a.txt…"));
         QVERIFY(!shown(card.button(QStringLiteral("Copy results"))));
-        f.status.complete(token, QStringLiteral("done"), QStringLiteral("Bonjour"), QStringLiteral("View in Finder"),
+        f.status.complete(token, QStringLiteral("done"), QStringLiteral("Bonjour"), QStringLiteral("Show in Files"),
                           [&] { ++reopened; });
         QVERIFY(shown(card.button(QStringLiteral("Copy results"))));
-        QAbstractButton* reopen = card.button(QStringLiteral("View in Finder"));
+        QAbstractButton* reopen = card.button(QStringLiteral("Show in Files"));
         QVERIFY(shown(reopen));
         reopen->click();
         QCOMPARE(reopened, 1);

@@ -1,4 +1,4 @@
-// The Documents pane's result buttons on the real desktop backend: "View in Finder" asks the
+// The Documents pane's result buttons on the real desktop backend: "Show in Files" asks the
 // file manager on the session bus to show the file, and opens the folder when no file manager
 // serves the bus; "open file" hands the file to its default application. The file manager is this
 // test program started again with --file-manager, so it owns the name in a process of its own.

@@ -359,7 +359,7 @@ private Q_SLOTS:
                                         [&] { ran << QStringLiteral("summary"); }});
         DocumentsPane pane;
         const QList<VeltoButton*> buttons{pane.docVisiblePageButton(), pane.docSelectionButton(), pane.docSummaryButton()};
-        QCOMPARE(pane.currentDocumentText(), QStringLiteral("First open the document in an application such as Word, WPS, Preview, etc."));
+        QCOMPARE(pane.currentDocumentText(), QStringLiteral("First open the document in an application such as LibreOffice."));
         for (VeltoButton* button : buttons)
             QVERIFY(!button->isEnabled());
 

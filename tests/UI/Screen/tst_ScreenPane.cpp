@@ -184,7 +184,12 @@ private Q_SLOTS:
         QStringList keys;
         for (KeycapBadge* badge : p->keycaps())
             keys << badge->text();
-        QCOMPARE(keys, (QStringList{QStringLiteral("⌥S"), QStringLiteral("⌥⇧S")}));
+        // The shipped keys, named as this desktop writes them, whatever the user bound.
+        const QStringList shipped{AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyRegion"))->nativeText(),
+                                  AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyRegionExtract"))->nativeText()};
+        QCOMPARE(keys, shipped);
+        for (const QString& key : keys)
+            QVERIFY2(key.contains(QLatin1Char('+')) && !key.contains(QChar(0x2325)), qPrintable(key));
 
         QList<QColor> cardColors;
         for (const VeltoTheme::Appearance appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {

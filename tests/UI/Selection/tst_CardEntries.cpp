@@ -335,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(model);
         QVERIFY(!model->canWrite());
         QCOMPARE(model->source(), QStringLiteral("from the terminal"));
-        QCOMPARE(model->targetDescription(), QStringLiteral("Mousepad · Double click ⌘C"));
+        QCOMPARE(model->targetDescription(), QStringLiteral("Mousepad · Double Ctrl+C"));
     }
 
     void doubleCopiesThatOpenNoCard_data()

@@ -172,6 +172,26 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(pasted.data, "JPEG").size(), QSize(1600, 800));
     }
 
+    // Qt offers another program's JPEG as an image object of its own decoding, which ignores the
+    // orientation: the bytes are read instead, and a turned photo is stored upright.
+    void turnedPhotoOfAnotherProgramIsPastedUpright()
+    {
+        auto model = openCard();
+        QImage stored = TestImages::filled({40, 20}, Qt::blue);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x)
+                stored.setPixel(x, y, qRgb(255, 0, 0));
+        }
+        holdClipboard(QStringLiteral("image/jpeg"), TestImages::jpegWithOrientation(stored, 6));
+        m_view->composer()->pasteButton()->click();
+        QCOMPARE(model->conversationError(), std::nullopt);
+        QCOMPARE(model->pendingAttachments().size(), 1);
+        const QImage upright = QImage::fromData(model->pendingAttachments().first().data, "JPEG");
+        QCOMPARE(upright.size(), QSize(20, 40));
+        QVERIFY(qRed(upright.pixel(10, 5)) > 200);
+        QVERIFY(qBlue(upright.pixel(10, 35)) > 200);
+    }
+
     void ctrlVInTheQuestionBoxTakesImagesAndLeavesTextAlone()
     {
         auto model = openCard();

@@ -225,6 +225,11 @@ private Q_SLOTS:
 
         m_engine->callsOf(QStringLiteral("continue")).last()->stream(QStringLiteral("Because"));
         QCOMPARE(history()->messageText(model->conversation().last().id)->fullText(), QStringLiteral("Because"));
+        // Later pieces that arrive together are drawn together.
+        for (const QString& piece : {QStringLiteral(" it"), QStringLiteral(" is"), QStringLiteral(" so")})
+            m_engine->callsOf(QStringLiteral("continue")).last()->stream(piece);
+        QCOMPARE(history()->messageText(model->conversation().last().id)->fullText(), QStringLiteral("Because"));
+        QTRY_COMPARE(history()->messageText(model->conversation().last().id)->fullText(), QStringLiteral("Because it is so"));
         m_engine->callsOf(QStringLiteral("continue")).last()->answer(QStringLiteral("Because it is."));
         QVERIFY(composer()->questionField()->isEnabled());
         QVERIFY(!shownIn(composer()->progressRow(), composer()));

@@ -277,6 +277,20 @@ private Q_SLOTS:
         QCOMPARE(view.resultText()->fullText(), QStringLiteral("The first words"));
         QCOMPARE(view.progressText()->fullText(), QStringLiteral("Generating…"));
         QVERIFY(!shown(view.footer(), &view));
+
+        // A long answer: the pieces that arrive together are drawn together, appended to what
+        // is shown, and the hidden editor is not filled with each of them.
+        QString expected = QStringLiteral("The first words");
+        for (int i = 0; i < 400; ++i) {
+            const QString piece = QStringLiteral(" w%1").arg(i);
+            m_engine->calls.last()->stream(piece);
+            expected += piece;
+        }
+        QCOMPARE(model->translation(), expected);
+        QCOMPARE(view.resultText()->fullText(), QStringLiteral("The first words"));
+        QTRY_COMPARE(view.resultText()->fullText(), expected);
+        QCOMPARE(view.resultText()->toPlainText(), expected);
+        QVERIFY(view.editor()->toPlainText().isEmpty());
     }
 
     // The write row takes clicks only once the card is done with a result that is not blank;

@@ -89,6 +89,7 @@ class TestSelectionToolbarDesktop : public QObject {
     QString m_mousepadWindow;
     QProcess* m_xterm = nullptr;
     QString m_xtermWindow;
+    int m_doubleCopies = 0;
 
     SelectionToolbarController& toolbar() { return *m_toolbar; }
 
@@ -173,7 +174,10 @@ private Q_SLOTS:
         surroundings.hideSelectionToolbar = [this] { m_toolbar->hide(); };
         m_card->setEntrySurroundings(surroundings);
         m_trigger = std::make_unique<QuickTriggerMonitor>();
-        m_trigger->setOnDoubleCopy([this] { m_card->translateFromDoubleCopy(); });
+        m_trigger->setOnDoubleCopy([this] {
+            ++m_doubleCopies;
+            m_card->translateFromDoubleCopy(m_trigger->changeCountAtFirstPress());
+        });
         m_toolbar->install();
         m_trigger->install();
         QCOMPARE(m_toolbar->monitorCount(), 2);
@@ -334,28 +338,24 @@ private Q_SLOTS:
         QVERIFY(cardShown());
     }
 
-    void doubleCopyInTheTerminalOpensAReadOnlyCardOfTheClipboard()
+    // Ctrl+C interrupts in a terminal and copies nothing: what the clipboard held before, perhaps
+    // long ago, is not what the user meant, and no card opens.
+    void doubleCopyInTheTerminalLeavesTheOldClipboardAlone()
     {
         resetSurfaces();
-        // What the terminal user copied earlier; Ctrl+C in the terminal itself copies nothing.
         QProcess* owner = m_programs.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                                                      QStringLiteral("-loops"), QStringLiteral("20")},
-                                           "copied from the terminal");
-        QTRY_COMPARE(Services::require<Pasteboard>().string(), std::optional<QString>(QStringLiteral("copied from the terminal")));
+                                           "copied long ago");
+        QTRY_COMPARE(Services::require<Pasteboard>().string(), std::optional<QString>(QStringLiteral("copied long ago")));
         Q_UNUSED(owner);
         QVERIFY(activate(m_xtermWindow));
-        const std::optional<RunningApplication> terminal = m_workspace->frontmostApplication();
-        QVERIFY(terminal);
         const auto before = m_card->activeModel();
+        const int fired = m_doubleCopies;
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c"), QStringLiteral("ctrl+c")});
-        QTRY_VERIFY_WITH_TIMEOUT(m_card->activeModel() != before, 5000);
-        QCOMPARE(m_card->activeModel()->source(), QStringLiteral("copied from the terminal"));
-        const auto model = m_card->activeModel();
-        QVERIFY(!model->canWrite());
-        QCOMPARE(model->targetDescription(),
-                 terminal->localizedName.value_or(QStringLiteral("clipboard")) + QStringLiteral(" · Double click ⌘C"));
-        QTRY_COMPARE_WITH_TIMEOUT(model->state(), SelectionCardModel::State::done, 10000);
-        QCOMPARE(model->translation(), QStringLiteral("COPIED FROM THE TERMINAL"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_doubleCopies, fired + 1, 5000);
+        QTest::qWait(1000);
+        QCOMPARE(m_card->activeModel(), before);
+        QVERIFY(!cardShown());
     }
 
     // The toolbar as the user sees it: editable, pinned, with the two built-in custom actions.

@@ -482,10 +482,12 @@ void ScreenshotToolbarView::buildMainBar()
     add(new Separator(18, 3));
 
     m_undo = actionButton(QStringLiteral("arrow.uturn.backward"), &ScreenshotToolbarActions::onUndo);
-    m_undo->setToolTip(L("Unmark (⌘Z)"));
+    // Named as the keys the studio answers (Ctrl+Z, Ctrl+S, Ctrl+C) are written on this desktop.
+    const auto ctrl = [](quint32 keyCode) { return HotkeySpec{keyCode, HotkeySpec::commandMask}.nativeText(); };
+    m_undo->setToolTip(Lf("Unmark (%1$@)", ctrl(6)));
     add(m_undo);
     m_save = actionButton(QStringLiteral("arrow.down.to.line"), &ScreenshotToolbarActions::onSave);
-    m_save->setToolTip(L("Save as PNG (⌘S)"));
+    m_save->setToolTip(Lf("Save as PNG (%1$@)", ctrl(1)));
     add(m_save);
     m_cancel = actionButton(QStringLiteral("xmark"), &ScreenshotToolbarActions::onCancel);
     m_cancel->setLabelFont(symbolFont(13, QFont::DemiBold));
@@ -495,7 +497,7 @@ void ScreenshotToolbarView::buildMainBar()
     m_confirm = actionButton(QStringLiteral("checkmark"), &ScreenshotToolbarActions::onConfirm);
     m_confirm->setLabelFont(symbolFont(13, QFont::Bold));
     m_confirm->setSymbolColor(SystemColors::green());
-    m_confirm->setToolTip(L("Copy image and finish (Enter / ⌘C)"));
+    m_confirm->setToolTip(Lf("Copy image and finish (Enter / %1$@)", ctrl(8)));
     add(m_confirm);
 }
 

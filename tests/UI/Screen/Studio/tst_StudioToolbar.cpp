@@ -247,8 +247,8 @@ private Q_SLOTS:
             QCOMPARE(b.calls, QStringList({name}));
             QVERIFY(!button->toolTip().isEmpty());
         }
-        QCOMPARE(b.view->undoButton()->toolTip(), QStringLiteral("Unmark (⌘Z)"));
-        QCOMPARE(b.view->confirmButton()->toolTip(), QStringLiteral("Copy image and finish (Enter / ⌘C)"));
+        QCOMPARE(b.view->undoButton()->toolTip(), QStringLiteral("Unmark (Ctrl+Z)"));
+        QCOMPARE(b.view->confirmButton()->toolTip(), QStringLiteral("Copy image and finish (Enter / Ctrl+C)"));
         // Tools in the bar's order, each named by its tool.
         for (const ScreenshotTool& tool : ScreenshotToolbarView::drawingTools() + ScreenshotToolbarView::privacyTools())
             QCOMPARE(b.view->toolButton(tool)->toolTip(), tool.displayName());
