@@ -22,5 +22,13 @@ void release(QWidget* window);
 QRectF screensUnion();
 // Keeps the capsule off the screen while the screens are covered (and brings it back).
 void suspendCapsule(bool suspended);
+// The same for the capsule and every other floating window of ours (pins, overlay labels,
+// panels, toolbars), so that no grab pictures them: X11 cannot leave windows out of a grab.
+void suspendOwnWindows(bool suspended);
+// Whether `widget` is such a floating window: a tool window or one kept above the others.
+bool isFloatingWindow(const QWidget* widget);
+// The two halves of suspendOwnWindows for the windows other than the capsule.
+void takeFloatingWindowsOff();
+void bringFloatingWindowsBack();
 
 } // namespace CoveringWindow

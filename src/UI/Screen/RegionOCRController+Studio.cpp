@@ -166,9 +166,10 @@ void RegionOCRController::start(Mode mode)
             m_studio.openScreenRecordingSettings();
         return;
     }
-    CoveringWindow::suspendCapsule(true);
+    // The result panel belongs to the session that ends here: it stays hidden afterwards.
     if (m_resultPanel)
         m_resultPanel->hide();
+    CoveringWindow::suspendOwnWindows(true);
     CancelToken cancel;
     m_launch = cancel;
     QCoro::Task<> task = launch(QPointer<RegionOCRController>(this), token, cancel);
@@ -213,7 +214,7 @@ void RegionOCRController::restoreCapsuleAfterLaunch()
     // A session started since then keeps the capsule hidden.
     if (m_captureWindow || m_launch)
         return;
-    CoveringWindow::suspendCapsule(false);
+    CoveringWindow::suspendOwnWindows(false);
 }
 
 // --- The studio
@@ -509,7 +510,7 @@ void RegionOCRController::dismissStudio(bool restoreCapsule, bool collapseExpand
         if (const auto& capsule = AppState::shared().seams().capsule)
             capsule->syncSize();
     }
-    CoveringWindow::suspendCapsule(false);
+    CoveringWindow::suspendOwnWindows(false);
 }
 
 void RegionOCRController::cancelStudio()
