@@ -118,8 +118,15 @@ Q_SIGNALS:
     void statusMessageChanged();
 
 private:
-    void walk(Platform::Accessibility& ax, const Platform::AXElement& element, int depth, QList<Collected>& out,
-              bool& timedOut) const;
+    // One walk of a window; confined to the thread that walks.
+    struct Walk {
+        Platform::Accessibility& ax;
+        std::optional<QRectF> windowFrame;
+        QList<Collected>& out;
+        bool timedOut = false;
+    };
+    static QList<Collected> readWindowTexts(Platform::Accessibility& ax, qint64 pid);
+    static void walkElement(Walk& walk, const Platform::AXElement& element, int depth);
     void setLabels(QList<OverlayLabel> labels);
     void setRunning(bool running);
     void setStatusMessage(const QString& message);

@@ -322,6 +322,8 @@ private Q_SLOTS:
             QCoro::Task<> tick = m_overlay->refresh();
             Q_UNUSED(tick);
         }
+        // The walk runs on a worker: the translation is asked once it is back.
+        QTRY_COMPARE(m_desk->requests.size(), 1);
         m_desk->gate->open();
         settle(*m_overlay);
         QCOMPARE(m_desk->requests.size(), 1);
