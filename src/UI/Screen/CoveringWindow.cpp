@@ -16,6 +16,13 @@
 
 namespace {
 
+// The covering windows presented and not yet released.
+QList<QPointer<QWidget>>& coveringWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
 // The floating windows of ours that a capture took off the screen, to show again after it.
 QList<QPointer<QWidget>>& hiddenForCapture()
 {
@@ -49,6 +56,9 @@ Qt::WindowFlags flags()
 void present(QWidget* window, const QRectF& frameYUp)
 {
     window->setGeometry(ScreenGeometry::fromYUp(frameYUp, ScreenGeometry::primaryGeometry()).toAlignedRect());
+    coveringWindows().removeAll(nullptr);
+    if (!coveringWindows().contains(window))
+        coveringWindows().append(window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -59,11 +69,22 @@ void release(QWidget* window)
 {
     if (!window)
         return;
+    coveringWindows().removeAll(window);
+    coveringWindows().removeAll(nullptr);
     if (QWindow* handle = window->windowHandle()) {
         handle->setKeyboardGrabEnabled(false);
         handle->setMouseGrabEnabled(false);
     }
     window->hide();
+}
+
+bool isCovering()
+{
+    for (const QPointer<QWidget>& window : std::as_const(coveringWindows())) {
+        if (window && window->isVisible())
+            return true;
+    }
+    return false;
 }
 
 QRectF screensUnion()

@@ -18,6 +18,8 @@ Qt::WindowFlags flags();
 void present(QWidget* window, const QRectF& frameYUp);
 // Lets the keyboard and the pointer go and hides the window; harmless when already done.
 void release(QWidget* window);
+// Whether a covering window is up: floating windows of ours then stay below it and off screen.
+bool isCovering();
 // The union of the screens' frames in the y-up space; the null rectangle without screens.
 QRectF screensUnion();
 // Keeps the capsule off the screen while the screens are covered (and brings it back).

@@ -7,8 +7,11 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
+#include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayView.h"
 #include "Util/AppleScriptRunner.h"
+#include "Util/Async.h"
+#include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -203,8 +206,20 @@ QCoro::Task<> GlobalOverlayController::refresh()
                                    "recording using Diroziriza Vazovozive."));
                 co_return;
             }
-            // X11 grabs whatever is on screen, this window's labels included.
+            // A studio covering the screens would be read instead of the application; the next
+            // tick after it has gone reads the window.
+            if (CoveringWindow::isCovering())
+                co_return;
+            // X11 grabs whatever is on screen, this window's labels included: they leave first,
+            // and the applications below need a moment to repaint where they were.
+            const bool labelsShown = m_window && m_window->isVisible();
             hideWindow();
+            if (labelsShown) {
+                QCoro::Task<> repainting = sleepFor(std::chrono::milliseconds(repaintDelayMs), CancelToken());
+                co_await repainting;
+                if (!self || !m_isRunning || m_generation != generation)
+                    co_return;
+            }
             QList<OCRCapture::PositionedLine> lines;
             try {
                 auto task = m_env.positionedLines(*frontRect);

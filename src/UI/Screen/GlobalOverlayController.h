@@ -72,6 +72,8 @@ public:
     };
 
     static constexpr int refreshIntervalMs = 2000;
+    // How long the labels stay off the screen before a grab, for the windows below to repaint.
+    static constexpr int repaintDelayMs = 180;
     static constexpr int maxDepth = 24;
     static constexpr int maxItems = 120;
     // How long one accessibility call may wait before the walk gives up on the window.

@@ -1,5 +1,7 @@
 #include "UI/Screen/GlobalOverlayView.h"
 
+#include "UI/Screen/CoveringWindow.h"
+
 #include "Platform/Compositor.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
@@ -117,7 +119,8 @@ void GlobalOverlayView::labelsChanged()
         setMask(shape);
     }
     // Without a compositor an empty window would be a black screen: it shows only with labels.
-    const bool visible = m_wanted && (m_composited || !rects.isEmpty());
+    // A covering window (the studio) stays on top: the labels come back when it has gone.
+    const bool visible = m_wanted && (m_composited || !rects.isEmpty()) && !CoveringWindow::isCovering();
     if (visible && !isVisible()) {
         show();
         raise();
