@@ -425,6 +425,8 @@ void GlobalOverlayController::showWindow()
 
 void GlobalOverlayController::hideWindow()
 {
-    if (m_window)
+    if (auto* view = qobject_cast<GlobalOverlayView*>(m_window.data()))
+        view->hideLabels();
+    else if (m_window)
         m_window->hide();
 }

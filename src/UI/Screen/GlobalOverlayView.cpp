@@ -1,12 +1,11 @@
 #include "UI/Screen/GlobalOverlayView.h"
 
-#include "UI/Screen/CoveringWindow.h"
-
 #include "Platform/Compositor.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayController.h"
 
 #include <QFontMetricsF>
@@ -83,6 +82,12 @@ void GlobalOverlayView::showWithoutActivating()
     labelsChanged();
 }
 
+void GlobalOverlayView::hideLabels()
+{
+    m_wanted = false;
+    hide();
+}
+
 QSizeF GlobalOverlayView::labelSize(const QString& translation) const
 {
     const double inner = maxLabelWidth - 2 * horizontalPadding;
@@ -128,6 +133,13 @@ void GlobalOverlayView::labelsChanged()
         hide();
     }
     update();
+}
+
+void GlobalOverlayView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Without labels an uncomposited window would be a black screen: settle it once shown.
+    QMetaObject::invokeMethod(this, &GlobalOverlayView::labelsChanged, Qt::QueuedConnection);
 }
 
 void GlobalOverlayView::paintEvent(QPaintEvent*)

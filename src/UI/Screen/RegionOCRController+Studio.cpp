@@ -14,6 +14,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Platform/TextRecognizer.h"
 #include "UI/DesignSystem/KeyModifiers.h"
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/Studio/PinnedScreenshotController.h"
@@ -165,6 +166,15 @@ void RegionOCRController::start(Mode mode)
         if (m_studio.openScreenRecordingSettings)
             m_studio.openScreenRecordingSettings();
         return;
+    }
+    // The user spends seconds selecting: the recogniser starts meanwhile, so that Translate
+    // does not wait for it.
+    try {
+        if (auto* recognizer = Platform::Services::get<Platform::TextRecognizer>())
+            recognizer->preload();
+    } catch (const std::exception& error) {
+        // Not installed: the recognition itself reports it when it is asked for.
+        Log::info(QStringLiteral("text recognition not preloaded: ") + QString::fromUtf8(error.what()));
     }
     // The result panel belongs to the session that ends here: it stays hidden afterwards.
     if (m_resultPanel)

@@ -61,9 +61,11 @@ public:
         promises.append(promise);
         return promise->future();
     }
+    void preload() override { ++preloads; }
     QList<QImage> images;
     QStringList targets;
     QList<std::shared_ptr<QPromise<Platform::RecognitionResult>>> promises;
+    int preloads = 0;
 };
 
 const QColor backdropColor(90, 90, 90);
@@ -262,6 +264,8 @@ private Q_SLOTS:
         QCOMPARE(m_status->phase(), Phase::running);
         const auto token = m_controller->statusToken();
         QCOMPARE(m_capsule->states, QList<bool>{true});
+        // The recogniser starts while the user selects, once for the session.
+        QCOMPARE(m_recognizer->preloads, 1);
         // Nothing is captured before the pause is over.
         QVERIFY(m_grabber->screenRequests.isEmpty());
         m_controller->start(Mode::extractOnly);
@@ -277,6 +281,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->statusToken(), token);
         QCOMPARE(m_status->title(), QStringLiteral("screenshot translation"));
         QCOMPARE(m_capsule->states, QList<bool>{true});
+        QCOMPARE(m_recognizer->preloads, 1);
     }
 
     void withoutPermissionTheSettingsOpenAndTheCapsuleStays()
