@@ -117,17 +117,22 @@ QCoro::Task<bool> BrowserScriptAccess::openInOwnWindow(QString bundleID, std::op
     Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
     if (!row || !bridge)
         co_return false;
-    co_await relaunch(row->bundleID);
-    if (bridge->drivenProcessId(row->bundleID) == 0)
-        co_return false;
     // Only a web address is handed over: what a page or window reports is never opened as a
-    // file or a browser-internal page.
+    // file or a browser-internal page. Named before any co_await: g++ 12 mishandles temporaries
+    // in a co_await expression.
     const QUrl url(address.value_or(QString()), QUrl::TolerantMode);
     const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    const QString driven = row->bundleID;
+    const QString page = web ? url.toString(QUrl::FullyEncoded) : QStringLiteral("about:blank");
+    QCoro::Task<void> starting = relaunch(driven);
+    co_await starting;
+    if (bridge->drivenProcessId(driven) == 0)
+        co_return false;
     try {
-        const QString tab = co_await bridge->openTab(row->bundleID, web ? url.toString(QUrl::FullyEncoded)
-                                                                        : QStringLiteral("about:blank"), false);
-        co_await bridge->activateTab(row->bundleID, tab);
+        QCoro::Task<QString> opening = bridge->openTab(driven, page, false);
+        const QString tab = co_await opening;
+        QCoro::Task<> activating = bridge->activateTab(driven, tab);
+        co_await activating;
     } catch (const std::exception& error) {
         Log::warn(QStringLiteral("opening the page in the driven browser failed: ") + QString::fromUtf8(error.what()));
         co_return false;

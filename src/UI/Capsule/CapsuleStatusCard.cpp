@@ -42,14 +42,17 @@ namespace {
 QCoro::Task<> openFrontPageInOwnWindow()
 {
     const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
     std::optional<QString> address;
     try {
-        address = (co_await AccessibilityCapture().capture(1)).url;
+        const AccessibilityCapture reader;
+        QCoro::Task<CapturedPage> reading = reader.capture(1);
+        address = (co_await reading).url;
     } catch (...) {
         // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
     }
-    const bool opened = co_await BrowserScriptAccess::openInOwnWindow(
-        browser ? browser->bundleID : BrowserProfile::firefoxBundleID, address);
+    QCoro::Task<bool> opening = BrowserScriptAccess::openInOwnWindow(bundleID, address);
+    const bool opened = co_await opening;
     if (!opened)
         Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
 }
