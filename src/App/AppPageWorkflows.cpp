@@ -695,14 +695,19 @@ QCoro::Task<> AppPageWorkflows::smartTranslate(RunHandle run, RequestContext con
         note = Lf("Web page direct export is not available: %1$@ has been changed to extracted display.",
                   inPageFailure->message());
         break;
+    case CaptureError::Kind::javascriptFromAppleEventsDisabled:
+        // A browser window we do not drive (Firefox, or the user's own instance) has no switch
+        // the user could flip: it is read like any window without page scripting, and the
+        // capture's own warning says where in-page translation works.
+        break;
     default:
-        // Scripting switched off, a missing permission or no target: extracting the page instead
-        // would hide what the user has to change.
+        // A missing permission or no target: extracting the page instead would hide what the
+        // user has to change.
         throw *inPageFailure;
     }
 
     QCoro::Task<> fallback = translatePage(run, std::nullopt, context);
     co_await fallback;
-    if (const AppState* state = run.state())
+    if (const AppState* state = run.state(); state && !note.isEmpty())
         run.setNotes(QStringList{note} + state->notes());
 }

@@ -14,12 +14,12 @@
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/UrlText.h"
 #include "Util/Uuid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -312,10 +312,9 @@ QCoro::Task<> WebSessionWatcher::rewriteSiteRule(QString command, Poll reply,
                                                  std::shared_ptr<BrowserScriptCapture> capture)
 {
     // The reply's address is the tab's (checked at the poll).
-    const QUrl address(reply.url, QUrl::StrictMode);
-    if (!address.isValid() || address.host().isEmpty())
+    const QString host = UrlText::pageHost(reply.url);
+    if (host.isEmpty())
         co_return;
-    const QString host = address.host().toLower();
     QList<SiteRule> rules = SiteRuleStore::rules();
     // Possibly a parent domain's rule, which stays; the new one is longer and so comes first.
     const std::optional<SiteRule> existing = SiteRuleStore::rule(reply.url);

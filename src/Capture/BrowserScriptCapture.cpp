@@ -11,6 +11,7 @@
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
 #include "Util/AppleScriptRunner.h"
+#include "Util/BrowserScriptAccess.h"
 #include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
@@ -114,9 +115,9 @@ BrowserScriptCapture::Failure BrowserScriptCapture::classify(const QString& mess
         || lower.contains(QStringLiteral("发送 apple 事件")))
         return CaptureError::permissionMissing(
             Lf("Browser automation is not yet allowed for %1$@. Veltora Pro runs page scripts only in the %2$@ window "
-               "that it opens with its own profile: open it with Relaunch in the browser settings, then try web "
+               "that it opens with its own profile: choose \"%3$@\" on the capsule's status card, then try web "
                "translation again.",
-               profile.displayName, profile.displayName));
+               profile.displayName, profile.displayName, BrowserScriptAccess::openInOwnWindowTitle()));
     const bool dialectCode = profile.dialect == BrowserProfile::Dialect::safari ? (code == -1751 || code == 1751)
                                                                                 : code == 12;
     if (dialectCode || lower.contains(QLatin1String("javascript from apple events"))

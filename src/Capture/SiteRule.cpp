@@ -1,11 +1,11 @@
 #include "Capture/SiteRule.h"
 
 #include "Util/Graphemes.h"
+#include "Util/UrlText.h"
 #include "Util/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -62,10 +62,7 @@ std::optional<SiteRule> SiteRuleStore::rule(const std::optional<QString>& url)
 {
     if (!url)
         return std::nullopt;
-    const QUrl parsed(*url, QUrl::StrictMode);
-    if (!parsed.isValid())
-        return std::nullopt;
-    const QString host = parsed.host().toLower();
+    const QString host = UrlText::pageHost(*url);
     if (host.isEmpty())
         return std::nullopt;
     QList<SiteRule> candidates = rules();

@@ -107,7 +107,9 @@ public:
     virtual bool takeTimedOut() { return false; }
 
     // --- Screen text (the bilingual overlay). "AXFrame" is an element's rectangle on screen
-    // (points, origin at the primary screen's top-left corner, y down); "AXDescription" its
+    // (points, origin at the primary screen's top-left corner, y down), for a text run the
+    // rectangle of its own characters; "AXShowing" false for an element (and so its subtree)
+    // that is not shown, absent when the backend does not tell; "AXDescription" its
     // description; a heading has the role "AXHeading".
 };
 

@@ -60,12 +60,13 @@ qint64 FakeBrowserBridge::drivenProcessId(const QString& bundleID) const
 
 QCoro::Task<QString> FakeBrowserBridge::openTab(QString bundleID, QString address, bool)
 {
-    Q_UNUSED(bundleID);
+    openedTabs.append(bundleID + QLatin1Char(' ') + address);
     co_return address;
 }
 
-QCoro::Task<void> FakeBrowserBridge::activateTab(QString, QString)
+QCoro::Task<void> FakeBrowserBridge::activateTab(QString, QString targetId)
 {
+    activatedTabs.append(targetId);
     co_return;
 }
 

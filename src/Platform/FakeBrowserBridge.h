@@ -47,6 +47,9 @@ public:
     QList<Call> calls;
     QStringList launched;
     QList<LaunchOptions> launchOptions;
+    // "<bundle id> <address>" of each tab opened, and the tabs made active.
+    QStringList openedTabs;
+    QStringList activatedTabs;
 
 protected:
     QCoro::Task<TabRun> runNow(QString bundleID, QString javaScript, bool requireWebPage) override;

@@ -355,6 +355,8 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
         // above or left of the primary one.
         return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
     }
+    if (name == QLatin1String("AXShowing"))
+        return hasState(accessible, ATSPI_STATE_SHOWING);
     if (name == QLatin1String("AXIdentifier")) {
         const std::optional<QString> id = takeString(atspi_accessible_get_accessible_id(accessible, &error), error);
         return id && !id->isEmpty() ? AXValue{*id} : AXValue{};

@@ -1,5 +1,7 @@
 #include "Platform/LinuxAccessibilityTree.h"
+
 #include "Platform/LinuxAtspiCalls.h"
+#include "Platform/ScreenGeometry.h"
 
 #include <atspi/atspi.h>
 
@@ -27,6 +29,9 @@ QHash<QString, int> timeouts; // by bus name; main thread
 // keeps its container alive and carries the run's text.
 struct TextRunHolder {
     QString text;
+    // Where the run lies in its container's text, in characters (AT-SPI offsets), end excluded.
+    int start = 0;
+    int end = 0;
     void operator()(void* accessible) const { release(accessible); }
 };
 
@@ -191,13 +196,13 @@ QString inlineText(AtspiAccessible* accessible, int depth)
     return nameOf(accessible);
 }
 
-AXElement textRun(const AXElement& container, int index, const QString& text)
+AXElement textRun(const AXElement& container, int index, const QString& text, int start, int end)
 {
     AXElement run;
     run.bus = container.bus;
     run.path = container.path;
     run.part = textRunPart + index;
-    run.native = std::shared_ptr<void>(g_object_ref(container.native.get()), TextRunHolder{text});
+    run.native = std::shared_ptr<void>(g_object_ref(container.native.get()), TextRunHolder{text, start, end});
     return run;
 }
 
@@ -221,14 +226,22 @@ std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const
     QList<AXElement> out;
     QString run;
     int runs = 0;
-    auto endRun = [&] {
+    // Character offsets: every piece, text or object, is one character of the container's text.
+    int offset = 0;
+    int runStart = 0;
+    auto endRun = [&](int end) {
         if (!isBlank(run))
-            out.append(textRun(element, runs++, run));
+            out.append(textRun(element, runs++, run, runStart, end));
         run.clear();
     };
     forEachPiece(
-        *hypertext, [&run](QStringView text) { run += text; },
+        *hypertext,
+        [&](QStringView text) {
+            run += text;
+            ++offset;
+        },
         [&](AtspiAccessible* object) {
+            const int at = offset++;
             if (!object)
                 return;
             const std::optional<AtspiRole> role = roleOf<AtspiRole>(object);
@@ -238,10 +251,11 @@ std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const
                 run += inlineText(object, 1);
                 return;
             }
-            endRun();
+            endRun(at);
+            runStart = offset;
             out.append(wrap(static_cast<AtspiAccessible*>(g_object_ref(object))));
         });
-    endRun();
+    endRun(offset);
     return out;
 }
 
@@ -456,10 +470,37 @@ bool isTextRun(const AXElement& element)
 
 AXValue textRunAttribute(const AXElement& element, const QString& name)
 {
+    const TextRunHolder* run = std::get_deleter<TextRunHolder>(element.native);
     if (name == QLatin1String("AXRole"))
         return QStringLiteral("AXStaticText");
     if (name == QLatin1String("AXValue"))
-        return std::get_deleter<TextRunHolder>(element.native)->text;
+        return run->text;
+    auto* container = static_cast<AtspiAccessible*>(element.native.get());
+    if (name == QLatin1String("AXShowing"))
+        return hasState(container, ATSPI_STATE_SHOWING);
+    if (name == QLatin1String("AXFrame")) {
+        // Where the run's characters stand: the container's whole frame would cover its other
+        // runs and block children too.
+        AtspiText* text = atspi_accessible_get_text_iface(container);
+        if (!text || run->end <= run->start) {
+            if (text)
+                g_object_unref(text);
+            return {};
+        }
+        GError* error = nullptr;
+        AtspiRect* rect = atspi_text_get_range_extents(text, run->start, run->end, ATSPI_COORD_TYPE_SCREEN, &error);
+        g_object_unref(text);
+        if (failed(error) || !rect) {
+            g_free(rect);
+            return {};
+        }
+        const QRectF root(rect->x, rect->y, rect->width, rect->height);
+        g_free(rect);
+        if (root.width() <= 0 || root.height() <= 0)
+            return {};
+        // AT-SPI answers in the root window's space (see "AXFrame" of elements).
+        return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
+    }
     return {};
 }
 

@@ -50,6 +50,10 @@ public:
     // recognition runs (from another thread); once it answers true the result is `cancelled`.
     // Several calls may be in flight; the backend runs them one after another.
     virtual QFuture<RecognitionResult> recognize(QImage image, std::function<bool()> isCancelled) = 0;
+    // Starts the engine in the background, so that a recognition asked for soon (the studio's,
+    // while the user is still selecting) does not wait for it. Harmless when it runs already;
+    // a start that fails is tried again by the next recognition.
+    virtual void preload() {}
 };
 
 } // namespace Platform

@@ -9,11 +9,18 @@
 #include "Util/Log.h"
 #include "Util/Uuid.h"
 
+#include <QUrl>
+
 namespace {
+
+bool scriptable(const BrowserProfile& row)
+{
+    return row.bundleID != BrowserProfile::firefoxBundleID;
+}
 
 bool scriptable(const std::optional<BrowserProfile>& row)
 {
-    return row && row->bundleID != BrowserProfile::firefoxBundleID;
+    return row && scriptable(*row);
 }
 
 qint64 drivenInstance(const QString& bundleID)
@@ -71,9 +78,66 @@ QCoro::Task<BrowserScriptAccess::Check> BrowserScriptAccess::probe(QString bundl
 
 QString BrowserScriptAccess::instructions(const BrowserProfile& profile)
 {
-    return Lf("Veltora Pro runs page scripts only in the %1$@ window that it opens with its own profile: open that "
-              "window with Relaunch in the browser settings.",
-              profile.displayName);
+    if (!scriptable(profile)) {
+        const std::optional<BrowserProfile> driven = drivenRowFor(profile.bundleID);
+        return Lf("Veltora Pro does not run page scripts in %1$@. Choose \"%2$@\" on the capsule's status card to open "
+                  "this page in the %3$@ window that Veltora Pro opens with its own profile.",
+                  profile.displayName, openInOwnWindowTitle(),
+                  driven ? driven->displayName : QStringLiteral("Chromium"));
+    }
+    return Lf("Veltora Pro runs page scripts only in the %1$@ window that it opens with its own profile: choose "
+              "\"%2$@\" on the capsule's status card to open this page there.",
+              profile.displayName, openInOwnWindowTitle());
+}
+
+QString BrowserScriptAccess::openInOwnWindowTitle()
+{
+    return L("Open in Veltora Pro's browser window");
+}
+
+std::optional<BrowserProfile> BrowserScriptAccess::drivenRowFor(const QString& bundleID)
+{
+    const std::optional<BrowserProfile> row = BrowserProfile::profile(bundleID);
+    if (scriptable(row) && isInstalled(row->bundleID))
+        return row;
+    // Debian ships Chromium; the others are used when it is missing.
+    const std::optional<BrowserProfile> chromium = BrowserProfile::profile(QStringLiteral("org.chromium.Chromium"));
+    if (chromium && isInstalled(chromium->bundleID))
+        return chromium;
+    for (const BrowserProfile& candidate : BrowserProfile::all()) {
+        if (scriptable(candidate) && isInstalled(candidate.bundleID))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> BrowserScriptAccess::openInOwnWindow(QString bundleID, std::optional<QString> address)
+{
+    const std::optional<BrowserProfile> row = drivenRowFor(bundleID);
+    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
+    if (!row || !bridge)
+        co_return false;
+    // Only a web address is handed over: what a page or window reports is never opened as a
+    // file or a browser-internal page. Named before any co_await: g++ 12 mishandles temporaries
+    // in a co_await expression.
+    const QUrl url(address.value_or(QString()), QUrl::TolerantMode);
+    const bool web = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    const QString driven = row->bundleID;
+    const QString page = web ? url.toString(QUrl::FullyEncoded) : QStringLiteral("about:blank");
+    QCoro::Task<void> starting = relaunch(driven);
+    co_await starting;
+    if (bridge->drivenProcessId(driven) == 0)
+        co_return false;
+    try {
+        QCoro::Task<QString> opening = bridge->openTab(driven, page, false);
+        const QString tab = co_await opening;
+        QCoro::Task<> activating = bridge->activateTab(driven, tab);
+        co_await activating;
+    } catch (const std::exception& error) {
+        Log::warn(QStringLiteral("opening the page in the driven browser failed: ") + QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    co_return true;
 }
 
 bool BrowserScriptAccess::isInstalled(const QString& bundleID)

@@ -35,5 +35,15 @@ public:
     // run yet. The user's own instance of the browser is never quit.
     static QCoro::Task<void> relaunch(QString bundleID);
 
+    // The browser whose window of our own serves pages of `bundleID`: the row itself when its
+    // pages can be scripted, otherwise the first installed row that can (Chromium first).
+    static std::optional<BrowserProfile> drivenRowFor(const QString& bundleID);
+    // The name of the action that opens the page of a window we cannot script in our own window;
+    // the texts that say where page scripts run name it.
+    static QString openInOwnWindowTitle();
+    // Starts the driven instance for `bundleID`'s pages and opens `address` in it when that is a
+    // web address; otherwise brings its window forward. False when no such browser can start.
+    static QCoro::Task<bool> openInOwnWindow(QString bundleID, std::optional<QString> address);
+
     static inline const QString readyMarker = QStringLiteral("veltora-browser-ready");
 };

@@ -1,5 +1,7 @@
 #include "Util/UrlText.h"
 
+#include <QUrl>
+
 namespace UrlText {
 
 QString trimmedOfSlashes(const QString& text)
@@ -11,6 +13,14 @@ QString trimmedOfSlashes(const QString& text)
     while (end > begin && text.at(end - 1) == QLatin1Char('/'))
         --end;
     return text.mid(begin, end - begin);
+}
+
+QString pageHost(const QString& address)
+{
+    const QUrl parsed(address, QUrl::TolerantMode);
+    if (!parsed.isValid())
+        return {};
+    return parsed.host().toLower();
 }
 
 } // namespace UrlText

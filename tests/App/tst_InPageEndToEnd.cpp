@@ -5,6 +5,7 @@
 
 #include "App/WebSessionWatcher.h"
 #include "Capture/BrowserScriptCapture.h"
+#include "Capture/AccessibilityCapture.h"
 #include "Capture/CaptureError.h"
 #include "Platform/LinuxBrowserBridge.h"
 #include "Platform/LinuxWorkspace.h"
@@ -17,6 +18,7 @@
 #include "support/DesktopWindows.h"
 #include "support/ProgramsUnderTest.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -72,6 +74,8 @@ class TestInPageEndToEnd : public QObject {
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<WebSessionWatcher> m_watcher;
     std::shared_ptr<PageWorkflowFixture::CountingWorkflows> m_pages;
+    std::shared_ptr<PageWorkflowFixture::RecordingWorkbench> m_workbench
+        = std::make_shared<PageWorkflowFixture::RecordingWorkbench>();
     TestSupport::ProgramsUnderTest m_programs;
     QString m_window;
     QString m_address;
@@ -142,6 +146,8 @@ private Q_SLOTS:
                                                             {{QStringLiteral("qx.injectStyle"), QStringLiteral("replace")}}));
         TranslationCache::shared().clear();
 
+        // The real readers of other windows: the accessibility bus and the screen's text.
+        Platform::installLinuxBackends();
         m_workspace = std::make_shared<Platform::LinuxWorkspace>();
         QVERIFY(m_workspace->isAvailable());
         Platform::Services::install<Platform::Workspace>(m_workspace);
@@ -167,6 +173,7 @@ private Q_SLOTS:
         m_pages = std::make_shared<PageWorkflowFixture::CountingWorkflows>();
         m_pages->real.setWatcher(m_watcher.get());
         m_state->seams().pages = m_pages;
+        m_state->seams().workbench = m_workbench;
     }
     void cleanupTestCase()
     {
@@ -229,8 +236,48 @@ private Q_SLOTS:
                  QStringLiteral("1"));
     }
 
-    // In a Chromium the user started (not the one this application drives), smart translation
-    // says how to get scripting and does not quietly extract the page instead.
+    // Starts a browser of the user's own (not the one this application drives) on the article
+    // and brings its window to the front.
+    QProcess* startOwnBrowser(const QString& program, const QStringList& arguments)
+    {
+        QProcess* own = m_programs.start(program, arguments);
+        if (!own->waitForStarted(10000))
+            return nullptr;
+        QString ownWindow;
+        if (!QTest::qWaitFor([&] {
+                ownWindow = TestSupport::windowOfProcess(own->processId());
+                return !ownWindow.isEmpty();
+            }, 30000))
+            return nullptr;
+        if (!TestSupport::activateWindow(ownWindow))
+            return nullptr;
+        if (!QTest::qWaitFor([&] {
+                return m_workspace->frontmostApplication().value_or(Platform::RunningApplication{}).processIdentifier
+                       == own->processId();
+            }, 10000))
+            return nullptr;
+        return own;
+    }
+
+    // Smart translation in a browser that cannot be scripted reads the page the way a window
+    // without page scripting is read and shows the result in the panel; the driven window's page
+    // is not touched.
+    void expectReadAndShown(const QString& sentence)
+    {
+        QVERIFY2(m_state->phase() == Phase(Phase::ready), qPrintable(m_state->errorMessage().value_or(QString())));
+        QVERIFY(!m_state->injectedOnURL());
+        QVERIFY(m_state->page());
+        const QString read = m_state->page()->fullText();
+        QVERIFY2(read.contains(sentence), qPrintable(read));
+        QCOMPARE(m_state->translations().size(), m_state->page()->blocks.size());
+        QVERIFY(m_workbench->calls.contains(QStringLiteral("show(translate)")));
+        QVERIFY(focusDrivenWindow());
+        QCOMPARE(run(QStringLiteral("document.querySelectorAll('[data-velto-pro-ui]').length")), QStringLiteral("0"));
+        QCOMPARE(text("title"), QStringLiteral("Harbour report"));
+    }
+
+    // In a Chromium the user started, whose page has no accessibility tree of its own, the
+    // screen text is read; the note says where in-page translation works.
     void smartInTheUsersOwnChromium()
     {
         QTemporaryDir profile;
@@ -240,29 +287,49 @@ private Q_SLOTS:
         if (::geteuid() == 0)
             arguments << QStringLiteral("--no-sandbox");
         arguments << m_address + QStringLiteral("?own");
-        QProcess* own = m_programs.start(QStringLiteral("chromium"), arguments);
-        QVERIFY(own->waitForStarted(10000));
-        QString ownWindow;
-        QVERIFY(QTest::qWaitFor([&] {
-            ownWindow = TestSupport::windowOfProcess(own->processId());
-            return !ownWindow.isEmpty();
-        }, 20000));
-        QVERIFY(TestSupport::activateWindow(ownWindow));
-        QTRY_COMPARE_WITH_TIMEOUT(m_workspace->frontmostApplication().value_or(Platform::RunningApplication{}).processIdentifier,
-                                  own->processId(), 10000);
+        QProcess* own = startOwnBrowser(QStringLiteral("chromium"), arguments);
+        QVERIFY(own);
+        QTest::qWait(1500); // the page paints after the window maps
 
         m_batches.clear();
+        m_workbench->calls.clear();
         QVERIFY(runMode(RunMode::smart));
-        QCOMPARE(m_state->phase(), Phase(Phase::failed));
-        const QString expected = CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(chromium)).description();
-        QCOMPARE(m_state->errorMessage(), std::optional<QString>(expected));
-        QVERIFY(expected.contains(BrowserScriptAccess::instructions(*BrowserProfile::profile(chromium))));
-        QVERIFY(!m_state->injectedOnURL());
-        QVERIFY(m_batches.isEmpty());
-        // The driven window's page was not touched either.
-        QVERIFY(focusDrivenWindow());
-        QCOMPARE(run(QStringLiteral("document.querySelectorAll('[data-velto-pro-ui]').length")), QStringLiteral("0"));
-        QCOMPARE(text("title"), QStringLiteral("Harbour report"));
+        QVERIFY2(m_state->notes().join(QLatin1Char('\n')).contains(BrowserScriptAccess::instructions(*BrowserProfile::profile(chromium))),
+                 qPrintable(m_state->notes().join(QLatin1Char('\n'))));
+        expectReadAndShown(QStringLiteral("ferries leave at dawn"));
+        m_programs.stop(own);
+    }
+
+    // Firefox is never scripted: its page is read fully over the accessibility bus.
+    void smartInFirefox()
+    {
+        QTemporaryDir profile;
+        QFile prefs(profile.filePath(QStringLiteral("user.js")));
+        QVERIFY(prefs.open(QIODevice::WriteOnly));
+        prefs.write("user_pref(\"browser.shell.checkDefaultBrowser\", false);\n"
+                    "user_pref(\"browser.aboutwelcome.enabled\", false);\n"
+                    "user_pref(\"browser.startup.homepage_override.mstone\", \"ignore\");\n"
+                    "user_pref(\"datareporting.policy.dataSubmissionEnabled\", false);\n"
+                    "user_pref(\"toolkit.telemetry.reportingpolicy.firstRun\", false);\n");
+        prefs.close();
+        QProcess* firefox = startOwnBrowser(QStringLiteral("firefox-esr"),
+                                            {QStringLiteral("--no-remote"), QStringLiteral("--new-instance"),
+                                             QStringLiteral("--profile"), profile.path(), m_address + QStringLiteral("?firefox")});
+        QVERIFY(firefox);
+        // Firefox builds the page's tree as it loads.
+        QVERIFY(QTest::qWaitFor([] {
+            try {
+                return awaitTask(AccessibilityCapture().capture(60)).fullText().contains(QStringLiteral("Fishing boats"));
+            } catch (...) {
+                return false;
+            }
+        }, 60000));
+
+        m_batches.clear();
+        m_workbench->calls.clear();
+        QVERIFY(runMode(RunMode::smart));
+        expectReadAndShown(QStringLiteral("Fishing boats come back before noon."));
+        m_programs.stop(firefox);
     }
 };
 

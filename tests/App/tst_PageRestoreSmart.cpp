@@ -243,8 +243,8 @@ private Q_SLOTS:
         QVERIFY(p->f.capture->calls.isEmpty());
     }
 
-    // Only a page without text or an unavailable in-page route falls back to page translation,
-    // with a note that says why; the other failures are the user's to fix and stay failures.
+    // A page without text, an unavailable in-page route or a browser window we do not drive falls
+    // back to page translation, with a note that says why; cancelling stays cancelled.
     void smartFallback_data()
     {
         QTest::addColumn<QString>("failure");
@@ -262,8 +262,11 @@ private Q_SLOTS:
             << QStringLiteral("Web page direct export is not available: Chromium is not running. has been changed to "
                               "extracted display.")
             << QStringLiteral("smart inject failed: Chromium is not running.");
-        QTest::newRow("scripting switched off") << QStringLiteral("switchOff") << QString()
-                                                << QStringLiteral("smart inject failed: Browser scripting is disabled");
+        // The user's own Chromium cannot be scripted and has no switch to flip: read like any window.
+        QTest::newRow("a window we do not drive")
+            << QStringLiteral("switchOff")
+            << QStringLiteral("Veltora Pro cannot run page scripts in this window of Chromium. The page was captured with")
+            << QStringLiteral("smart inject failed: ");
         QTest::newRow("cancelled") << QStringLiteral("cancel") << QString() << QString();
     }
     void smartFallback()
@@ -303,7 +306,7 @@ private Q_SLOTS:
 
         if (!note.isEmpty()) {
             QCOMPARE(p->f.state.phase(), Phase(Phase::ready));
-            QCOMPARE(p->f.state.notes().value(0), note);
+            QVERIFY2(p->f.state.notes().value(0).startsWith(note), qPrintable(p->f.state.notes().value(0)));
             QCOMPARE(p->f.state.translations(), QStringList{QStringLiteral("[ja] ") + german});
             QVERIFY(!p->f.state.injectedOnURL());
             if (failure == QLatin1String("empty"))
@@ -313,14 +316,8 @@ private Q_SLOTS:
         // No page translation after the in-page attempt.
         QVERIFY(p->f.capture->calls.isEmpty());
         QCOMPARE(p->page->sequence.count(QStringLiteral("other")), 0);
-        if (failure == QLatin1String("cancel")) {
-            QVERIFY_THROWS_EXCEPTION(CancellationError, std::rethrow_exception(p->f.pages->lastError));
-            QCOMPARE(p->f.state.phase(), Phase(Phase::idle));
-        } else {
-            QCOMPARE(p->f.state.phase(), Phase(Phase::failed));
-            QCOMPARE(p->f.state.errorMessage(),
-                     CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(chromium)).description());
-        }
+        QVERIFY_THROWS_EXCEPTION(CancellationError, std::rethrow_exception(p->f.pages->lastError));
+        QCOMPARE(p->f.state.phase(), Phase(Phase::idle));
     }
 };
 

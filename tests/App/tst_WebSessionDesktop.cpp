@@ -130,7 +130,8 @@ private Q_SLOTS:
         awaitTask(BrowserScriptAccess::relaunch(chromium));
         const qint64 pid = m_bridge->drivenProcessId(chromium);
         QVERIFY(pid > 0);
-        m_address = m_server.url(QStringLiteral("/news")).toString();
+        // Chromium leaves |, ^, {, }, [ and ] raw in a page's address: the rule must still be found.
+        m_address = m_server.url(QStringLiteral("/news")).toString() + QStringLiteral("?view={list|grid}^2&ids[]=1");
         awaitTask(m_bridge->openTab(chromium, m_address, false));
         m_window = TestSupport::windowOfProcess(pid);
         QVERIFY(!m_window.isEmpty());

@@ -470,6 +470,10 @@ private Q_SLOTS:
             << QStringLiteral("auto:on") << QString()
             << QList<SiteRule>{siteRule("example.com", false, InjectStyle::hover, "parent terms"),
                                siteRule("news.example.com", true, InjectStyle::hover, "parent terms")};
+        QTest::newRow("address with raw query characters")
+            << QList<SiteRule>{siteRule("news.example.com", false, InjectStyle::inline_, "g")}
+            << QStringLiteral("https://news.example.com/search?q={a|b}^c&ids[]=1") << QStringLiteral("auto:on") << QString()
+            << QList<SiteRule>{siteRule("news.example.com", true, InjectStyle::inline_, "g")};
         QTest::newRow("no host") << QList<SiteRule>{siteRule("x.example", false)} << QStringLiteral("file:///home/reader/a.html")
                                  << QStringLiteral("auto:on") << QStringLiteral("blur") << QList<SiteRule>{siteRule("x.example", false)};
     }

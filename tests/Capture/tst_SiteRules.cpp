@@ -45,6 +45,10 @@ private Q_SLOTS:
         QTest::newRow("the label itself") << url("https://ample.net/") << QStringLiteral("ample.net");
         QTest::newRow("mixed case keeps the stored case") << url("https://WWW.Docs.Example.org/") << QStringLiteral("Docs.EXAMPLE.org");
         QTest::newRow("host with a port") << url("https://docs.example.org:8443/") << QStringLiteral("Docs.EXAMPLE.org");
+        // Chromium leaves these characters raw in location.href; a strict parse refused them.
+        QTest::newRow("raw braces and bar in the query") << url("https://news.example.com/s?f={a|b}&c=^1") << QStringLiteral("news.example.com");
+        QTest::newRow("raw brackets in the query") << url("https://news.example.com/list?ids[]=1&ids[]=2") << QStringLiteral("news.example.com");
+        QTest::newRow("raw caret and bar in the path") << url("https://docs.example.org/a|b/^c/{d}") << QStringLiteral("Docs.EXAMPLE.org");
         QTest::newRow("no host") << url("file:///home/reader/page.html") << QString();
         QTest::newRow("not an address") << url("news example com") << QString();
         QTest::newRow("no address") << std::optional<QString>() << QString();

@@ -4,6 +4,8 @@
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
+#include "Capture/AccessibilityCapture.h"
+#include "Capture/CaptureRouter.h"
 #include "Platform/Desktop.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
@@ -17,7 +19,9 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/AppRelauncher.h"
+#include "Util/BrowserScriptAccess.h"
 #include "Util/Localization.h"
+#include "Util/Log.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -31,6 +35,30 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+
+// The front browser's page, read over the accessibility bus (a window we cannot script tells its
+// address there), opened in the browser window that runs page scripts.
+QCoro::Task<> openFrontPageInOwnWindow()
+{
+    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
+    std::optional<QString> address;
+    try {
+        const AccessibilityCapture reader;
+        QCoro::Task<CapturedPage> reading = reader.capture(1);
+        address = (co_await reading).url;
+    } catch (...) {
+        // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
+    }
+    QCoro::Task<bool> opening = BrowserScriptAccess::openInOwnWindow(bundleID, address);
+    const bool opened = co_await opening;
+    if (!opened)
+        Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Content
 
@@ -39,6 +67,11 @@ bool StatusCardContent::namesAutomation(const QString& detail)
     return detail.contains(QStringLiteral("允许 Apple 事件中的 JavaScript"))
            || detail.contains(QLatin1String("automation"), Qt::CaseInsensitive)
            || detail.contains(QStringLiteral("自动化权限"));
+}
+
+bool StatusCardContent::namesOwnWindow(const QString& detail)
+{
+    return detail.contains(BrowserScriptAccess::openInOwnWindowTitle());
 }
 
 bool StatusCardContent::namesPermissions(const QString& detail)
@@ -82,6 +115,8 @@ StatusCardContent StatusCardContent::make(const Inputs& in)
     if (!in.result.isEmpty()) {
         c.group = Group::copy;
         c.showsReopen = in.hasReopen && in.phase == Phase::ready;
+    } else if (failed && namesOwnWindow(in.detail)) {
+        c.group = Group::ownWindow;
     } else if (failed && namesAutomation(in.detail)) {
         c.group = Group::automation;
     } else if (failed && namesPermissions(in.detail)) {
@@ -110,6 +145,10 @@ StatusCardActions StatusCardActions::defaults()
             return;
         if (auto* access = Platform::Services::get<Platform::PrivacyAccess>())
             access->openSettingsAddress(address, {});
+    };
+    actions.openInOwnWindow = [] {
+        QCoro::Task<> opening = openFrontPageInOwnWindow();
+        Q_UNUSED(opening);
     };
     actions.openApplicationsFolder = [] {
         if (auto* desktop = Platform::Services::get<Platform::Desktop>())
@@ -315,6 +354,11 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
                                         [this] { return m_status.result(); }, this);
     m_reopenButton = borderlessButton(QString(), this);
     connect(m_reopenButton, &QPushButton::clicked, this, [this] { m_status.performReopen(); });
+    m_ownWindowButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, BrowserScriptAccess::openInOwnWindowTitle(), this);
+    connect(m_ownWindowButton, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.openInOwnWindow)
+            m_actions.openInOwnWindow();
+    });
     m_automationButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Open automation settings"), this);
     connect(m_automationButton, &QAbstractButton::clicked, this, [this] {
         if (m_actions.openAutomationSettings)
@@ -348,7 +392,8 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     m_cancelButton = borderlessButton(L("Cancel"), this);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_state.cancel(); });
     for (QWidget* item : {static_cast<QWidget*>(m_copyButton), static_cast<QWidget*>(m_reopenButton),
-                          static_cast<QWidget*>(m_automationButton), static_cast<QWidget*>(m_retranslateButton),
+                          static_cast<QWidget*>(m_ownWindowButton), static_cast<QWidget*>(m_automationButton),
+                          static_cast<QWidget*>(m_retranslateButton),
                           static_cast<QWidget*>(m_openAppButton), static_cast<QWidget*>(m_permissionSettingsButton),
                           static_cast<QWidget*>(m_repairButton), static_cast<QWidget*>(m_restartButton)})
         bar->addWidget(item);
@@ -410,6 +455,7 @@ void CapsuleStatusCard::refresh()
     m_copyButton->setVisible(c.group == Group::copy);
     m_reopenButton->setVisible(c.group == Group::copy && c.showsReopen);
     m_reopenButton->setText(in.reopenTitle);
+    m_ownWindowButton->setVisible(c.group == Group::ownWindow);
     m_automationButton->setVisible(c.group == Group::automation);
     m_retranslateButton->setVisible(c.group == Group::automation);
     m_openAppButton->setVisible(c.group == Group::translocated);

@@ -38,9 +38,10 @@ struct StatusCardContent {
     };
 
     enum class Icon { progress, failed, ready, sparkles };
-    // The group of the action bar: copy (with the reopen button when there is one), the
-    // automation repair, the advice for a translocated copy, the permission repair, or a hint.
-    enum class Group { copy, automation, translocated, repair, hint };
+    // The group of the action bar: copy (with the reopen button when there is one), opening the
+    // page in our own browser window, the automation repair, the advice for a translocated copy,
+    // the permission repair, or a hint.
+    enum class Group { copy, ownWindow, automation, translocated, repair, hint };
 
     bool busy = false;
     QString statusLine;
@@ -64,6 +65,9 @@ struct StatusCardContent {
     // Whether a failure message says that browser automation is not allowed, or that the
     // accessibility permission or the permission records are the trouble.
     static bool namesAutomation(const QString& detail);
+    // Whether a failure message sends the user to the action that opens the page in the browser
+    // window that runs page scripts.
+    static bool namesOwnWindow(const QString& detail);
     static bool namesPermissions(const QString& detail);
     // Whether the application runs from a translocated copy the system will not keep
     // permissions for.
@@ -81,6 +85,8 @@ struct StatusCardActions {
     std::function<void()> exportCurrentDocument;
     std::function<void()> retranslateWeb;
     std::function<void()> openAutomationSettings;
+    // Opens the front browser's page in the window of ours that runs page scripts.
+    std::function<void()> openInOwnWindow;
     std::function<void()> openApplicationsFolder;
     std::function<void()> openPermissionSettings;
     std::function<void()> relaunch;
@@ -141,6 +147,7 @@ private:
     QLabel* m_bodyLabel;
     CopyActionButton* m_copyButton;
     QPushButton* m_reopenButton;
+    VeltoButton* m_ownWindowButton;
     VeltoButton* m_automationButton;
     VeltoButton* m_retranslateButton;
     VeltoButton* m_openAppButton;

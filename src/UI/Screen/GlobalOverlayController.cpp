@@ -7,11 +7,15 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
+#include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayView.h"
 #include "Util/AppleScriptRunner.h"
+#include "Util/Async.h"
+#include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/OffThread.h"
 
 #include <QSet>
 
@@ -184,7 +188,15 @@ QCoro::Task<> GlobalOverlayController::refresh()
     const qint64 pid = app->processIdentifier;
     const QUuid generation = m_generation;
 
-    QList<Collected> items = collectTexts(pid);
+    // The walk makes many calls to another process, each bounded but together seconds long on a
+    // web page: it runs on a worker, and its result applies here only to the same session.
+    QList<Collected> items;
+    if (const std::shared_ptr<Platform::Accessibility> ax = Platform::Services::shared<Platform::Accessibility>()) {
+        QCoro::Task<QList<Collected>> walking = offThread([ax, pid] { return readWindowTexts(*ax, pid); });
+        items = co_await walking;
+        if (!self || !m_isRunning || m_generation != generation)
+            co_return;
+    }
     if (items.isEmpty()) {
         if (const std::optional<QRectF> frontRect = m_env.frontWindowRect ? m_env.frontWindowRect() : std::nullopt) {
             if (!m_env.screenCaptureGranted || !m_env.screenCaptureGranted()) {
@@ -194,8 +206,20 @@ QCoro::Task<> GlobalOverlayController::refresh()
                                    "recording using Diroziriza Vazovozive."));
                 co_return;
             }
-            // X11 grabs whatever is on screen, this window's labels included.
+            // A studio covering the screens would be read instead of the application; the next
+            // tick after it has gone reads the window.
+            if (CoveringWindow::isCovering())
+                co_return;
+            // X11 grabs whatever is on screen, this window's labels included: they leave first,
+            // and the applications below need a moment to repaint where they were.
+            const bool labelsShown = m_window && m_window->isVisible();
             hideWindow();
+            if (labelsShown) {
+                QCoro::Task<> repainting = sleepFor(std::chrono::milliseconds(repaintDelayMs), CancelToken());
+                co_await repainting;
+                if (!self || !m_isRunning || m_generation != generation)
+                    co_return;
+            }
             QList<OCRCapture::PositionedLine> lines;
             try {
                 auto task = m_env.positionedLines(*frontRect);
@@ -269,37 +293,47 @@ QCoro::Task<> GlobalOverlayController::refresh()
 
 QList<GlobalOverlayController::Collected> GlobalOverlayController::collectTexts(qint64 pid) const
 {
-    QList<Collected> out;
     Platform::Accessibility* ax = Platform::Services::get<Platform::Accessibility>();
-    if (!ax)
-        return out;
-    const std::optional<AXElement> application = ax->applicationElement(pid);
+    return ax ? readWindowTexts(*ax, pid) : QList<Collected>{};
+}
+
+QList<GlobalOverlayController::Collected> GlobalOverlayController::readWindowTexts(Platform::Accessibility& ax, qint64 pid)
+{
+    QList<Collected> out;
+    const std::optional<AXElement> application = ax.applicationElement(pid);
     if (!application)
         return out;
-    ax->setMessagingTimeout(*application, callTimeoutSeconds);
-    ax->takeTimedOut();
-    const std::optional<QList<AXElement>> windows = AX::elements(ax->attribute(*application, QStringLiteral("AXWindows")));
-    bool timedOut = ax->takeTimedOut();
-    if (!timedOut && windows && !windows->isEmpty())
-        walk(*ax, windows->first(), 0, out, timedOut);
+    ax.setMessagingTimeout(*application, callTimeoutSeconds);
+    ax.takeTimedOut();
+    const std::optional<QList<AXElement>> windows = AX::elements(ax.attribute(*application, QStringLiteral("AXWindows")));
+    Walk walk{ax, std::nullopt, out, ax.takeTimedOut()};
+    if (!walk.timedOut && windows && !windows->isEmpty()) {
+        walk.windowFrame = AX::rect(ax.attribute(windows->first(), QStringLiteral("AXFrame")));
+        walk.timedOut = ax.takeTimedOut();
+        if (!walk.timedOut)
+            walkElement(walk, windows->first(), 0);
+    }
     // Other readers of this application wait the usual second again.
-    ax->setMessagingTimeout(*application, 1.0);
+    ax.setMessagingTimeout(*application, 1.0);
     return out;
 }
 
-void GlobalOverlayController::walk(Platform::Accessibility& ax, const AXElement& element, int depth,
-                                   QList<Collected>& out, bool& timedOut) const
+void GlobalOverlayController::walkElement(Walk& walk, const AXElement& element, int depth)
 {
-    if (timedOut || depth > maxDepth || out.size() >= maxItems)
+    if (walk.timedOut || depth > maxDepth || walk.out.size() >= maxItems)
         return;
+    Platform::Accessibility& ax = walk.ax;
     const auto read = [&](const char* name) {
         Platform::AXValue value = ax.attribute(element, QString::fromLatin1(name));
         if (ax.takeTimedOut())
-            timedOut = true;
+            walk.timedOut = true;
         return value;
     };
+    // What is not shown gets no label, and neither does anything under it.
+    if (AX::boolean(read("AXShowing")) == std::optional<bool>(false) || walk.timedOut)
+        return;
     const QString role = AX::string(read("AXRole")).value_or(QString());
-    if (timedOut)
+    if (walk.timedOut)
         return;
     if (isCoveredRole(role)) {
         std::optional<QString> text = AX::string(read("AXValue"));
@@ -308,23 +342,25 @@ void GlobalOverlayController::walk(Platform::Accessibility& ax, const AXElement&
         if (!text)
             text = AX::string(read("AXDescription"));
         const std::optional<QRectF> rect = AX::rect(read("AXFrame"));
-        if (timedOut)
+        if (walk.timedOut)
             return;
+        // Text outside the window (a page scrolled past) is not on screen either.
+        const bool inWindow = !walk.windowFrame || (rect && rect->intersects(*walk.windowFrame));
         const QString trimmed = trimSpacesAndTabs(text.value_or(QString()));
-        if (Graphemes::count(trimmed) >= 2 && rect && rect->width() > 4 && rect->height() > 4) {
+        if (inWindow && Graphemes::count(trimmed) >= 2 && rect && rect->width() > 4 && rect->height() > 4) {
             // What the user types is theirs: an editable element is never covered.
             const bool editable = ax.isAttributeSettable(element, QStringLiteral("AXValue"));
             const Collected item{trimmed, *rect};
-            if (!editable && !out.contains(item))
-                out.append(item);
+            if (!editable && !walk.out.contains(item))
+                walk.out.append(item);
         }
     }
     const std::optional<QList<AXElement>> children = AX::elements(read("AXChildren"));
-    if (timedOut || !children)
+    if (walk.timedOut || !children)
         return;
     for (const AXElement& child : *children) {
-        walk(ax, child, depth + 1, out, timedOut);
-        if (timedOut)
+        walkElement(walk, child, depth + 1);
+        if (walk.timedOut)
             return;
     }
 }
@@ -389,6 +425,8 @@ void GlobalOverlayController::showWindow()
 
 void GlobalOverlayController::hideWindow()
 {
-    if (m_window)
+    if (auto* view = qobject_cast<GlobalOverlayView*>(m_window.data()))
+        view->hideLabels();
+    else if (m_window)
         m_window->hide();
 }

@@ -72,6 +72,8 @@ public:
     };
 
     static constexpr int refreshIntervalMs = 2000;
+    // How long the labels stay off the screen before a grab, for the windows below to repaint.
+    static constexpr int repaintDelayMs = 180;
     static constexpr int maxDepth = 24;
     static constexpr int maxItems = 120;
     // How long one accessibility call may wait before the walk gives up on the window.
@@ -118,8 +120,15 @@ Q_SIGNALS:
     void statusMessageChanged();
 
 private:
-    void walk(Platform::Accessibility& ax, const Platform::AXElement& element, int depth, QList<Collected>& out,
-              bool& timedOut) const;
+    // One walk of a window; confined to the thread that walks.
+    struct Walk {
+        Platform::Accessibility& ax;
+        std::optional<QRectF> windowFrame;
+        QList<Collected>& out;
+        bool timedOut = false;
+    };
+    static QList<Collected> readWindowTexts(Platform::Accessibility& ax, qint64 pid);
+    static void walkElement(Walk& walk, const Platform::AXElement& element, int depth);
     void setLabels(QList<OverlayLabel> labels);
     void setRunning(bool running);
     void setStatusMessage(const QString& message);

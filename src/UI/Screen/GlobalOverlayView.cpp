@@ -5,6 +5,7 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayController.h"
 
 #include <QFontMetricsF>
@@ -81,6 +82,12 @@ void GlobalOverlayView::showWithoutActivating()
     labelsChanged();
 }
 
+void GlobalOverlayView::hideLabels()
+{
+    m_wanted = false;
+    hide();
+}
+
 QSizeF GlobalOverlayView::labelSize(const QString& translation) const
 {
     const double inner = maxLabelWidth - 2 * horizontalPadding;
@@ -117,7 +124,8 @@ void GlobalOverlayView::labelsChanged()
         setMask(shape);
     }
     // Without a compositor an empty window would be a black screen: it shows only with labels.
-    const bool visible = m_wanted && (m_composited || !rects.isEmpty());
+    // A covering window (the studio) stays on top: the labels come back when it has gone.
+    const bool visible = m_wanted && (m_composited || !rects.isEmpty()) && !CoveringWindow::isCovering();
     if (visible && !isVisible()) {
         show();
         raise();
@@ -125,6 +133,13 @@ void GlobalOverlayView::labelsChanged()
         hide();
     }
     update();
+}
+
+void GlobalOverlayView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Without labels an uncomposited window would be a black screen: settle it once shown.
+    QMetaObject::invokeMethod(this, &GlobalOverlayView::labelsChanged, Qt::QueuedConnection);
 }
 
 void GlobalOverlayView::paintEvent(QPaintEvent*)

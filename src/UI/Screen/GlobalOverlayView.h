@@ -27,10 +27,14 @@ public:
     void coverScreens();
     // Shows the window over everything without activating this application.
     void showWithoutActivating();
+    // Takes the labels off the screen until showWithoutActivating().
+    void hideLabels();
     // Each label's rectangle in the window, in the order of the controller's labels.
     QList<QRectF> labelRects() const;
 
 protected:
+    // Shown from outside (a capture bringing our windows back): only while it has labels to show.
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Platform/TextRecognizer.h"
 #include "UI/DesignSystem/KeyModifiers.h"
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/Studio/PinnedScreenshotController.h"
@@ -166,9 +167,19 @@ void RegionOCRController::start(Mode mode)
             m_studio.openScreenRecordingSettings();
         return;
     }
-    CoveringWindow::suspendCapsule(true);
+    // The user spends seconds selecting: the recogniser starts meanwhile, so that Translate
+    // does not wait for it.
+    try {
+        if (auto* recognizer = Platform::Services::get<Platform::TextRecognizer>())
+            recognizer->preload();
+    } catch (const std::exception& error) {
+        // Not installed: the recognition itself reports it when it is asked for.
+        Log::info(QStringLiteral("text recognition not preloaded: ") + QString::fromUtf8(error.what()));
+    }
+    // The result panel belongs to the session that ends here: it stays hidden afterwards.
     if (m_resultPanel)
         m_resultPanel->hide();
+    CoveringWindow::suspendOwnWindows(true);
     CancelToken cancel;
     m_launch = cancel;
     QCoro::Task<> task = launch(QPointer<RegionOCRController>(this), token, cancel);
@@ -213,7 +224,7 @@ void RegionOCRController::restoreCapsuleAfterLaunch()
     // A session started since then keeps the capsule hidden.
     if (m_captureWindow || m_launch)
         return;
-    CoveringWindow::suspendCapsule(false);
+    CoveringWindow::suspendOwnWindows(false);
 }
 
 // --- The studio
@@ -509,7 +520,7 @@ void RegionOCRController::dismissStudio(bool restoreCapsule, bool collapseExpand
         if (const auto& capsule = AppState::shared().seams().capsule)
             capsule->syncSize();
     }
-    CoveringWindow::suspendCapsule(false);
+    CoveringWindow::suspendOwnWindows(false);
 }
 
 void RegionOCRController::cancelStudio()
@@ -586,12 +597,19 @@ void RegionOCRController::scanQRFromSelection()
 
 QCoro::Task<> RegionOCRController::scanSelection(QPointer<RegionOCRController> self, QImage image, QRectF region)
 {
+    // The scan belongs to the session that started it: a newer studio, opened while the
+    // detector ran, is neither closed nor given these codes.
+    const std::optional<QUuid> token = self->m_statusToken;
+    const QPointer<ScreenshotOverlayWindow> window = self->m_captureWindow;
     auto scanning = ScreenshotQRScanner::scan(std::move(image), false);
     const QStringList payloads = co_await scanning;
     if (!self)
         co_return;
+    const bool ownStudioOpen = window && self->m_captureWindow == window;
+    const bool newerSession = self->m_statusToken != token || (self->m_captureWindow && !ownStudioOpen) || self->m_launch;
     if (payloads.isEmpty()) {
-        self->m_studioState->showToast(L("No QR code or barcode detected in selection"));
+        if (ownStudioOpen)
+            self->m_studioState->showToast(L("No QR code or barcode detected in selection"));
         co_return;
     }
     // The studio may have been closed meanwhile: the codes still reach the clipboard and the panel.
@@ -601,14 +619,19 @@ QCoro::Task<> RegionOCRController::scanSelection(QPointer<RegionOCRController> s
         board->setString(joined);
     }
     const QPointer<RegionOCRController> weak = self;
-    self->finishStatusEntry(joined, Lf("%1$@ codes identified and copied to clipboard", payloads.size()), [weak] {
-        if (weak && weak->m_resultPanel) {
-            weak->m_resultPanel->show();
-            weak->m_resultPanel->raise();
-        }
-    });
-    self->dismissStudio(true, true);
-    self->showQRResult(payloads, region);
+    if (token) {
+        self->status().complete(*token, Lf("%1$@ codes identified and copied to clipboard", payloads.size()), joined,
+                                L("Open results overlay"), [weak] {
+                                    if (weak && weak->m_resultPanel) {
+                                        weak->m_resultPanel->show();
+                                        weak->m_resultPanel->raise();
+                                    }
+                                });
+    }
+    if (ownStudioOpen)
+        self->dismissStudio(true, true);
+    if (!newerSession)
+        self->showQRResult(payloads, region);
 }
 
 void RegionOCRController::askAI()
@@ -632,8 +655,9 @@ void RegionOCRController::saveSelection()
         cancelStudio();
         return;
     }
+    const std::optional<QUuid> entry = m_statusToken;
     dismissStudio(true, false);
-    savePNG(*image);
+    savePNG(*image, entry);
 }
 
 void RegionOCRController::sendImageToAI(const QImage& image)
@@ -663,36 +687,43 @@ void RegionOCRController::sendImageToAI(const QImage& image)
 
 void RegionOCRController::savePNG(const QImage& image)
 {
+    // A pin's save has no entry of its own: it must not end another action's (a running
+    // recognition of the same pin, say).
+    savePNG(image, std::nullopt);
+}
+
+void RegionOCRController::savePNG(const QImage& image, std::optional<QUuid> entry)
+{
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG")) {
         const QString reason = L("The image could not be encoded as PNG.");
         Log::warn(QStringLiteral("Failed to save screenshot PNG: ") + reason);
-        if (m_statusToken)
-            status().fail(*m_statusToken, Lf("Failed to save screenshot PNG: %1$@", reason), QString());
+        if (entry)
+            status().fail(*entry, Lf("Failed to save screenshot PNG: %1$@", reason), QString());
         return;
     }
     const QString name = Lf("Veltora Pro-Screenshot-%1$@.png",
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     if (!m_studio.savePanel) {
-        cancelStatusEntry();
+        status().cancel(entry);
         return;
     }
     const QPointer<RegionOCRController> self(this);
-    m_studio.savePanel(name, [self, data](std::optional<QString> path) {
+    m_studio.savePanel(name, [self, data, entry](std::optional<QString> path) {
         if (!self)
             return;
         if (!path || path->isEmpty()) {
             // Nothing was saved: the entry must not stay busy.
-            self->cancelStatusEntry();
+            self->status().cancel(entry);
             return;
         }
-        self->writePNG(data, *path);
+        self->writePNG(data, *path, entry);
     });
 }
 
-void RegionOCRController::writePNG(QByteArray data, QString path)
+void RegionOCRController::writePNG(QByteArray data, QString path, std::optional<QUuid> entry)
 {
     QSaveFile file(path);
     QString error;
@@ -703,10 +734,11 @@ void RegionOCRController::writePNG(QByteArray data, QString path)
     if (!error.isEmpty()) {
         file.cancelWriting();
         Log::warn(QStringLiteral("Failed to save screenshot PNG: ") + error);
-        if (m_statusToken)
-            status().fail(*m_statusToken, Lf("Failed to save screenshot PNG: %1$@", error), QString());
+        if (entry)
+            status().fail(*entry, Lf("Failed to save screenshot PNG: %1$@", error), QString());
         return;
     }
     const QString written = QFileInfo(path).absoluteFilePath();
-    finishStatusEntry(written, Lf("Screenshot saved to %1$@", QFileInfo(path).fileName()));
+    if (entry)
+        status().complete(*entry, Lf("Screenshot saved to %1$@", QFileInfo(path).fileName()), written, L("Open results overlay"), {});
 }

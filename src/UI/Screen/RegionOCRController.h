@@ -201,7 +201,9 @@ private:
     void cancelStatusEntry();
     void finishStatusEntry(const QString& result, const QString& detail, QuickActionStatus::ReopenAction reopen = {});
     void restoreCapsuleAfterLaunch();
-    void writePNG(QByteArray data, QString path);
+    // The studio's save ends the studio's entry; `entry` is none for a save without one.
+    void savePNG(const QImage& image, std::optional<QUuid> entry);
+    void writePNG(QByteArray data, QString path, std::optional<QUuid> entry);
     static QCoro::Task<> launch(QPointer<RegionOCRController> self, QUuid token, CancelToken cancel);
     static QCoro::Task<> scanSelection(QPointer<RegionOCRController> self, QImage image, QRectF region);
 

@@ -5,6 +5,8 @@
 #include "QuickPanelFixture.h"
 
 #include "App/Permissions.h"
+#include "Capture/BrowserScriptCapture.h"
+#include "Capture/CaptureError.h"
 #include "Platform/PrivacyAccess.h"
 #include "UI/Capsule/CapsuleStatusCard.h"
 #include "Util/AppRelauncher.h"
@@ -111,6 +113,17 @@ private Q_SLOTS:
         QTest::newRow("both: automation wins")
             << entry(Phase::failed, QStringLiteral("Grant accessibility and automation")) << Icon::failed
             << Group::automation << false << QString() << false;
+        // A browser window we do not script: the texts name the action that opens our window.
+        const BrowserProfile chromium = *BrowserProfile::profile(QStringLiteral("org.chromium.Chromium"));
+        const BrowserProfile firefox = *BrowserProfile::profile(BrowserProfile::firefoxBundleID);
+        QTest::newRow("scripting off in the user's Chromium")
+            << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(chromium).description()) << Icon::failed
+            << Group::ownWindow << false << QString() << false;
+        QTest::newRow("Firefox") << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(firefox).description())
+                                 << Icon::failed << Group::ownWindow << false << QString() << false;
+        QTest::newRow("automation refused names our window too")
+            << entry(Phase::failed, std::get<CaptureError>(BrowserScriptCapture::classify(QStringLiteral("x"), -1743, chromium)).description())
+            << Icon::failed << Group::ownWindow << false << QString() << false;
         QTest::newRow("Accessibility, capital A")
             << entry(Phase::failed, QStringLiteral("Accessibility is off")) << Icon::failed << Group::repair << false
             << QString() << false;
@@ -240,6 +253,15 @@ private Q_SLOTS:
         QCOMPARE(privacy->openedAddresses, QList<QUrl>{QUrl(StatusCardContent::automationSettingsAddress)});
         card.button(QStringLiteral("Re-translate web page"))->click();
         QCOMPARE(calls, QStringList{QStringLiteral("web")});
+
+        // Scripting off in a browser window we do not drive: the page opens in our window.
+        card.actions().openInOwnWindow = [&] { calls << QStringLiteral("own window"); };
+        const QUuid off = f.status.begin(QStringLiteral("Translate web page"), QString());
+        f.status.fail(off, CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium")))
+                               .description(), QString());
+        QVERIFY(!shown(card.button(QStringLiteral("Open automation settings"))));
+        card.button(QStringLiteral("Open in Veltora Pro's browser window"))->click();
+        QCOMPARE(calls.last(), QStringLiteral("own window"));
 
         // Run from a translocated copy: the application folder and the permission settings.
         Permissions::environment().bundlePath = QStringLiteral("/tmp/AppTranslocation/1/d/Veltora Pro.app");

@@ -8,6 +8,7 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
+#include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/GlobalOverlayView.h"
 
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoroSignal>
+#include <QElapsedTimer>
 #include <QTest>
 
 using Platform::AXElement;
@@ -70,8 +72,16 @@ struct Desk {
         co_return out;
     }
 
+    // Each recognition: whether the labels' window was on screen, and when (since `clock`).
+    int recognitions = 0;
+    std::function<bool()> labelsShown;
+    QElapsedTimer clock;
+    QList<std::pair<bool, qint64>> grabs;
+
     static QCoro::Task<QList<OCRCapture::PositionedLine>> recognise(Desk* desk)
     {
+        ++desk->recognitions;
+        desk->grabs.append({desk->labelsShown && desk->labelsShown(), desk->clock.isValid() ? desk->clock.elapsed() : -1});
         if (desk->gate) {
             std::shared_ptr<Gate> gate = desk->gate;
             co_await qCoro(gate.get(), &Gate::opened);
@@ -322,6 +332,8 @@ private Q_SLOTS:
             QCoro::Task<> tick = m_overlay->refresh();
             Q_UNUSED(tick);
         }
+        // The walk runs on a worker: the translation is asked once it is back.
+        QTRY_COMPARE(m_desk->requests.size(), 1);
         m_desk->gate->open();
         settle(*m_overlay);
         QCOMPARE(m_desk->requests.size(), 1);
@@ -387,6 +399,48 @@ private Q_SLOTS:
         refreshNow();
         QVERIFY(m_overlay->labels().isEmpty());
         QCOMPARE(m_overlay->statusMessage(), QStringLiteral("There is no translatable text in the current screen."));
+    }
+
+    // Falling back to a grab, the labels leave the screen and the windows below get time to
+    // repaint first; while a covering window (the studio) is up nothing is grabbed and the labels
+    // stay off the screen, below it.
+    void theFallbackGrabsWithoutItsLabelsAndStaysBelowACoveringWindow()
+    {
+        m_desk->frontRect = QRectF(100, 100, 400, 300);
+        m_desk->lines = {{QStringLiteral("Hello there"), QRectF(110, 110, 200, 12)}};
+        m_desk->labelsShown = [this] { return m_overlay->window() && m_overlay->window()->isVisible(); };
+        m_overlay->start();
+        settle(*m_overlay);
+        QVERIFY(m_overlay->window()->isVisible());
+
+        m_desk->lines = {{QStringLiteral("Another line"), QRectF(110, 130, 200, 12)}};
+        m_desk->grabs.clear();
+        m_desk->clock.start();
+        refreshNow();
+        QCOMPARE(m_desk->grabs.size(), 1);
+        QVERIFY(!m_desk->grabs.first().first);
+        QVERIFY2(m_desk->grabs.first().second >= GlobalOverlayController::repaintDelayMs,
+                 qPrintable(QString::number(m_desk->grabs.first().second)));
+        QTRY_VERIFY(m_overlay->window()->isVisible());
+
+        QWidget cover;
+        CoveringWindow::present(&cover, QRectF(0, 0, 800, 600));
+        QVERIFY(CoveringWindow::isCovering());
+        // The studio takes the labels off; the overlay's ticks neither grab nor bring them back.
+        CoveringWindow::takeFloatingWindowsOff();
+        QVERIFY(!m_overlay->window()->isVisible());
+        const int before = m_desk->recognitions;
+        m_desk->lines = {{QStringLiteral("Third line"), QRectF(110, 150, 200, 12)}};
+        refreshNow();
+        QCOMPARE(m_desk->recognitions, before);
+        qobject_cast<GlobalOverlayView*>(m_overlay->window())->showWithoutActivating();
+        QVERIFY(!m_overlay->window()->isVisible());
+
+        CoveringWindow::release(&cover);
+        CoveringWindow::bringFloatingWindowsBack();
+        refreshNow();
+        QCOMPARE(m_desk->recognitions, before + 1);
+        QTRY_VERIFY(m_overlay->window()->isVisible());
     }
 
     // Screen A (primary) at 0,0 1440×900; screen B right of it with its top 200 above A's.

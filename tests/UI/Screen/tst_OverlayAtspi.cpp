@@ -21,7 +21,23 @@
 #include <QScreen>
 #include <QTest>
 
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
 using Collected = GlobalOverlayController::Collected;
+
+namespace {
+
+// Two paragraphs (one with a link) and a list, at fixed places.
+const QByteArray chromiumPage = R"(<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Harbour</title>
+<style>body{margin:0;font:18px 'DejaVu Sans',sans-serif} .at{position:absolute;left:60px;margin:0}</style></head><body>
+<p class="at" style="top:80px">The harbour opens at dawn, see <a href="/timetable">the timetable</a> for ferries.</p>
+<p class="at" style="top:280px">Fishing boats come back before noon.</p>
+<ul class="at" style="top:380px"><li>Fresh fish at the market</li><li>Boats for hire</li></ul>
+</body></html>)";
+
+} // namespace
 
 class TestOverlayAtspi : public QObject {
     Q_OBJECT
@@ -140,6 +156,55 @@ private Q_SLOTS:
 
         overlay.stop();
         QVERIFY(!view || !view->isVisible());
+    }
+
+    // A real Chromium page: the paragraphs' texts (with their links) and the list items are
+    // collected at their own places, not only the window's buttons.
+    void aChromiumPageIsLabelledByParagraph()
+    {
+        QTemporaryDir profile;
+        QVERIFY(profile.isValid());
+        m_server.setHandler([](const LoopbackServer::Request& request) {
+            if (request.path() == QLatin1String("/page"))
+                return LoopbackServer::Response::text(200, chromiumPage, "text/html; charset=utf-8");
+            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return QStringLiteral("[t] ") + text; });
+        });
+        QStringList arguments{QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--no-first-run"),
+                              QStringLiteral("--no-default-browser-check"), QStringLiteral("--force-renderer-accessibility"),
+                              QStringLiteral("--password-store=basic"), m_server.url(QStringLiteral("/page")).toString()};
+        if (::geteuid() == 0)
+            arguments.prepend(QStringLiteral("--no-sandbox"));
+        QProcess* chromium = m_programs.start(QStringLiteral("chromium"), arguments);
+        QVERIFY(chromium->waitForStarted(10000));
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = TestSupport::windowOfProcess(chromium->processId())).isEmpty(), 30000);
+        QVERIFY(TestSupport::activateWindow(window));
+
+        const auto find = [](const QList<Collected>& items, const QString& text) {
+            // A list item's text starts with its bullet.
+            return std::find_if(items.cbegin(), items.cend(), [&](const Collected& item) { return item.text.endsWith(text); });
+        };
+        const QString first = QStringLiteral("The harbour opens at dawn, see the timetable for ferries.");
+        const QString second = QStringLiteral("Fishing boats come back before noon.");
+        const QString item = QStringLiteral("Fresh fish at the market");
+        QList<Collected> items;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (items = GlobalOverlayController::shared().collectTexts(chromium->processId()),
+             find(items, first) != items.cend() && find(items, second) != items.cend() && find(items, item) != items.cend()),
+            40000);
+        const QRectF one = find(items, first)->rect;
+        const QRectF two = find(items, second)->rect;
+        const QRectF three = find(items, item)->rect;
+        const QString where = QStringLiteral("%1,%2 %3×%4 | %5,%6 | %7,%8")
+                                  .arg(one.x()).arg(one.y()).arg(one.width()).arg(one.height())
+                                  .arg(two.x()).arg(two.y()).arg(three.x()).arg(three.y());
+        // The page places them 200 and 300 pixels apart, the paragraphs at the same left edge;
+        // each is one line high, not the whole page's block.
+        QVERIFY2(std::abs((two.y() - one.y()) - 200) <= 3, qPrintable(where));
+        QVERIFY2(std::abs(two.x() - one.x()) <= 3, qPrintable(where));
+        QVERIFY2(three.y() - one.y() > 290 && three.x() > one.x(), qPrintable(where));
+        QVERIFY2(one.height() < 40 && two.height() < 40 && one.width() > 200, qPrintable(where));
+        m_programs.stop(chromium);
     }
 };
 

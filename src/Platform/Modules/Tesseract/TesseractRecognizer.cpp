@@ -138,6 +138,16 @@ QFuture<RecognitionResult> TesseractRecognizer::recognize(QImage image, std::fun
     });
 }
 
+void TesseractRecognizer::preload()
+{
+    // On the pool's thread, ahead of any recognition asked for later: the engine is that thread's.
+    QFuture<void> loading = QtConcurrent::run(&m_pool, [this] {
+        omp_set_dynamic(shrinkTeams() ? 1 : 0);
+        start();
+    });
+    Q_UNUSED(loading);
+}
+
 std::optional<RecognitionResult> TesseractRecognizer::start()
 {
     if (m_api)

@@ -26,6 +26,7 @@ public:
     ~TesseractRecognizer() override;
 
     QFuture<RecognitionResult> recognize(QImage image, std::function<bool()> isCancelled) override;
+    void preload() override;
 
     // Where the language data is read from: $TESSDATA_PREFIX when set, else the system's folder.
     static QString dataFolder();

@@ -61,9 +61,11 @@ public:
         promises.append(promise);
         return promise->future();
     }
+    void preload() override { ++preloads; }
     QList<QImage> images;
     QStringList targets;
     QList<std::shared_ptr<QPromise<Platform::RecognitionResult>>> promises;
+    int preloads = 0;
 };
 
 const QColor backdropColor(90, 90, 90);
@@ -262,6 +264,8 @@ private Q_SLOTS:
         QCOMPARE(m_status->phase(), Phase::running);
         const auto token = m_controller->statusToken();
         QCOMPARE(m_capsule->states, QList<bool>{true});
+        // The recogniser starts while the user selects, once for the session.
+        QCOMPARE(m_recognizer->preloads, 1);
         // Nothing is captured before the pause is over.
         QVERIFY(m_grabber->screenRequests.isEmpty());
         m_controller->start(Mode::extractOnly);
@@ -277,6 +281,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->statusToken(), token);
         QCOMPARE(m_status->title(), QStringLiteral("screenshot translation"));
         QCOMPARE(m_capsule->states, QList<bool>{true});
+        QCOMPARE(m_recognizer->preloads, 1);
     }
 
     void withoutPermissionTheSettingsOpenAndTheCapsuleStays()
@@ -683,6 +688,32 @@ private Q_SLOTS:
         QCOMPARE(m_capsule->states.last(), false);
     }
 
+    // Saving from a pin has no entry of its own: a recognition of the same pin, still running,
+    // keeps its entry however the save ends.
+    void aPinsSaveLeavesARunningRecognitionsEntry_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("saved") << "kept.png";
+        QTest::newRow("panel cancelled") << QString();
+        QTest::newRow("failed write") << "no such folder/kept.png";
+    }
+    void aPinsSaveLeavesARunningRecognitionsEntry()
+    {
+        QFETCH(QString, answer);
+        m_controller->runOCROnImage(filled({40, 30}, Qt::white), QRectF(100, 100, 40, 30), Mode::translate);
+        QTRY_COMPARE(m_recognizer->promises.size(), 1);
+        QCOMPARE(m_status->phase(), Phase::running);
+        const QString title = m_status->title();
+        if (!answer.isEmpty())
+            m_panelAnswer = m_folder.filePath(answer);
+        m_controller->savePNG(filled({40, 30}, Qt::green));
+        QCOMPARE(m_status->phase(), Phase::running);
+        QCOMPARE(m_status->title(), title);
+        QVERIFY(m_status->result().isEmpty());
+        if (answer == QLatin1String("kept.png"))
+            QCOMPARE(QImage(*m_panelAnswer).size(), QSize(40, 30));
+    }
+
     // --- The AI assistant
 
     void theAssistantKeepsAtMostFourPictures_data()
@@ -790,6 +821,33 @@ private Q_SLOTS:
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("late code"));
         QCOMPARE(m_status->phase(), Phase::cancelled);
         QVERIFY(m_controller->resultPanel() && m_controller->resultPanel()->isVisible());
+    }
+
+    // A scan that ends after a newer studio has opened leaves that studio and its entry alone.
+    void aLateScanLeavesANewerStudioAlone()
+    {
+        ScreenshotCanvasView* canvas = openStudio();
+        QVERIFY(canvas);
+        select(QRectF(100, 100, 300, 200));
+        auto reader = std::make_shared<GatedReader>();
+        reader->answer.barcodes = {{QStringLiteral("late code")}};
+        Platform::Services::install<Platform::BarcodeReader>(reader);
+        click(toolbar()->scanQRButton());
+        QKeyEvent escape = keyPress(Qt::Key_Escape, {});
+        QApplication::sendEvent(canvas, &escape);
+        QVERIFY(!m_controller->captureWindow());
+
+        ScreenshotCanvasView* newer = openStudio();
+        QVERIFY(newer);
+        QCOMPARE(m_status->phase(), Phase::running);
+        reader->gate.release();
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("late code"));
+        QCOMPARE(m_controller->canvasView(), newer);
+        QVERIFY(m_controller->captureWindow() && m_controller->captureWindow()->isVisible());
+        QCOMPARE(m_status->phase(), Phase::running);
+        QVERIFY(m_status->result().isEmpty());
+        QVERIFY(m_capsule->suspended());
+        QVERIFY(!m_controller->resultPanel() || !m_controller->resultPanel()->isVisible());
     }
 
     // --- The toolbar's screen

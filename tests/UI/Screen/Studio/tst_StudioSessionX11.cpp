@@ -119,7 +119,8 @@ private Q_SLOTS:
         QVERIFY2(m_center->registrationIssues().isEmpty(), qPrintable(m_center->registrationIssues().join('\n')));
 
         m_text = std::make_unique<QLabel>(knownText);
-        m_text->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+        // Another application's window: an ordinary one, which the studio pictures.
+        m_text->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
         m_text->setAttribute(Qt::WA_ShowWithoutActivating);
         m_text->setStyleSheet(QStringLiteral("background: white; color: black; font: 40px 'DejaVu Sans';"));
         m_text->setGeometry(100, 150, 520, 90);
@@ -223,6 +224,35 @@ private Q_SLOTS:
         QVERIFY(TestSupport::activateWindow(window));
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("free")});
         QTRY_COMPARE(field.text(), QStringLiteral("free"));
+    }
+
+    // Our own floating windows leave the screen for the grab: a magenta pin is not in the
+    // frozen screen (nor in the copy made from it), and it is back once the studio ends.
+    void ownWindowsAreNotFrozenIntoTheStudio()
+    {
+        QImage magenta(160, 100, QImage::Format_ARGB32);
+        magenta.fill(QColor(255, 0, 255));
+        PinnedScreenshotPanel* pin = PinnedScreenshotController::shared().pin(magenta, QRectF(700, 300, 160, 100));
+        QVERIFY(pin);
+        const QRect where = pin->geometry();
+        QVERIFY(QTest::qWaitForWindowExposed(pin));
+        QTest::qWait(300);
+        const QColor before = QGuiApplication::primaryScreen()->grabWindow(0, where.center().x(), where.center().y(), 1, 1)
+                                  .toImage().pixelColor(0, 0);
+        QCOMPARE(before, QColor(255, 0, 255));
+
+        openStudioByHotkey();
+        QVERIFY(!pin->isVisible());
+        const QRect region = where.adjusted(20, 20, -20, -20);
+        drag(region.topLeft(), region.bottomRight() + QPoint(1, 1));
+        QTRY_COMPARE(controller().canvasView()->selectionRect().size(), QSizeF(region.size()));
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+c")});
+        QTRY_VERIFY(!controller().captureWindow());
+        const QImage copied = QImage::fromData(TestSupport::clipboardTarget(QStringLiteral("image/png")), "PNG");
+        QCOMPARE(copied.size(), region.size());
+        QVERIFY2(copied.pixelColor(copied.width() / 2, copied.height() / 2) != QColor(255, 0, 255),
+                 "the pin was frozen into the studio");
+        QTRY_VERIFY(pin->isVisible());
     }
 
     // Pictures to look at: the studio with a selection and marks, then the pin made from it.
