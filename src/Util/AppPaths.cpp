@@ -10,6 +10,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,37 @@ QString AppPaths::runtimeDir()
     return fallback;
 }
 
+namespace {
+
+QString scratchRoot()
+{
+    return AppPaths::cacheDir() + QStringLiteral("/scratch");
+}
+
+} // namespace
+
+QString AppPaths::scratchDir()
+{
+    const QString folder = scratchRoot() + QLatin1Char('/') + QString::number(::getpid());
+    ensurePrivateDir(folder);
+    return folder;
+}
+
+void AppPaths::removeStaleScratch()
+{
+    const QStringList names = QDir(scratchRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : names) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        // A folder whose process still runs (another instance in the middle of a rewrite) stays;
+        // anything else in the scratch root is ours to remove.
+        if (numeric && pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+            && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            continue;
+        QDir(scratchRoot() + QLatin1Char('/') + name).removeRecursively();
+    }
+}
+
 bool AppPaths::ensureDir(const QString& path)
 {
     QDir dir;
@@ -151,6 +184,13 @@ std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QBy
     if (stillWanted && !stillWanted()) {
         file.cancelWriting();
         return std::nullopt;
+    }
+    // commit() closes the file before it reports, which forgets why a buffered write failed
+    // ("Unknown error"); flushing first keeps the reason, a full disk above all.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
     }
     if (!file.commit())
         return file.errorString();

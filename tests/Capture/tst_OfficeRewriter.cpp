@@ -5,6 +5,7 @@
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
+#include "Util/AppPaths.h"
 #include "Util/CancelToken.h"
 
 #include "support/AwaitTask.h"
@@ -134,7 +135,13 @@ class TestOfficeRewriter : public QObject {
         return path;
     }
 
-    QStringList leftovers() const { return QDir(m_tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    // Nothing of a run stays behind, neither in the shared temporary folder nor in the process's
+    // scratch folder.
+    QStringList leftovers() const
+    {
+        const auto flags = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        return QDir(m_tmp).entryList(flags) + QDir(AppPaths::scratchDir()).entryList(flags);
+    }
     QStringList docsFolder() const { return QDir(m_docs).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     OfficeRewriteResult rewrite(const QString& path, const QString& ext, bool inPlace,
