@@ -150,8 +150,9 @@ bool AppPaths::ensurePrivateDir(const QString& path)
         return false;
     // Only a folder of the user's own is narrowed: a shared one (sticky, like /tmp) or another
     // user's stays as it is, and the files inside are private anyway.
+    // Narrowing only takes away: a folder the user made read-only stays read-only.
     const bool own = info.st_uid == ::geteuid() && (info.st_mode & S_ISVTX) == 0;
-    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0)
+    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), info.st_mode & S_IRWXU) != 0)
         return false;
     return true;
 }
