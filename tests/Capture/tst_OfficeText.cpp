@@ -170,6 +170,10 @@ private Q_SLOTS:
         const QString truncated = file(QStringLiteral("docx"), bytes.left(bytes.size() * 2 / 3));
         QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(truncated, QStringLiteral("docx"), 10); }), readFailure(kDocument));
 
+        // Not UTF-8: damaged, as the rewriter says too, never an empty document.
+        const QString notUtf8 = zip(QStringLiteral("docx"), {ZipEntry::file(kDocument, "<w:document><w:p><w:r><w:t>Caf\xe9 au lait</w:t></w:r></w:p></w:document>")});
+        QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(notUtf8, QStringLiteral("docx"), 10); }), readFailure(kDocument));
+
         const QString withoutDocument = zip(QStringLiteral("docx"), {ZipEntry::file(QStringLiteral("word/styles.xml"), "<w:styles/>")});
         QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(withoutDocument, QStringLiteral("docx"), 10); }), readFailure(kDocument));
         const QString notZip = file(QStringLiteral("docx"), "this is not a package");
