@@ -14,6 +14,8 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -453,6 +455,35 @@ private slots:
         OfficePackage::setLimits(saved);
         QCOMPARE(TestFiles::read(path), before);
         QCOMPARE(docsFolder(), folderBefore);
+    }
+
+    // A full disk on the final write names its cause, and the document stays as it was.
+    void fullDiskIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        const QString disk = m_root.filePath(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=256k"), QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("this machine cannot mount a small file system");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+
+        const QString path = disk + QStringLiteral("/Report.docx");
+        QVERIFY(TestSupport::writeZip(path, docxEntries(doc(para(QStringLiteral("Hello world"))))));
+        const QByteArray before = TestFiles::read(path);
+        // Fill what is left, so the replacement finds no room.
+        QFile filler(disk + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const QString message = failure(path, QStringLiteral("docx"), true, Translator().function());
+        QVERIFY2(message.contains(QStringLiteral("No space left on device")), qPrintable(message));
+        QCOMPARE(TestFiles::read(path), before);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 2); // the document and the filler
     }
 
     void notAZip()
