@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QtConcurrent>
@@ -597,12 +599,66 @@ bool OfficeRewriter::isLocked(const QString& path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    for (const QString& lock : {QStringLiteral(".~") + info.fileName(), QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#')}) {
-        const QFileInfo lockInfo(folder + lock);
-        if (lockInfo.exists() || lockInfo.isSymLink())
-            return true;
+    const QFileInfo office(folder + QStringLiteral(".~") + info.fileName());
+    if (office.exists() || office.isSymLink())
+        return true;
+    const QFileInfo libreOffice(folder + QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+    if (!libreOffice.exists() && !libreOffice.isSymLink())
+        return false;
+    QFile lock(libreOffice.filePath());
+    // A lock that cannot be read, or names another machine, is taken as it stands.
+    if (!libreOffice.isFile() || !lock.open(QIODevice::ReadOnly))
+        return true;
+    return !isStaleLibreOfficeLock(lock.read(4096), QSysInfo::machineHostName(), runningLibreOfficeProfiles());
+}
+
+bool OfficeRewriter::isStaleLibreOfficeLock(const QByteArray& content, const QString& hostName,
+                                            const QStringList& runningProfiles)
+{
+    // ",<user>,<host>,<time>,<profile URL>;": the profile names the LibreOffice that holds it.
+    QString line = QString::fromUtf8(content).trimmed();
+    if (line.endsWith(QLatin1Char(';')))
+        line.chop(1);
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 5)
+        return false;
+    const QString host = fields.at(2);
+    const QString profile = fields.mid(4).join(QLatin1Char(','));
+    if (host.isEmpty() || host != hostName || profile.isEmpty())
+        return false;
+    const auto normalised = [](QString url) {
+        while (url.endsWith(QLatin1Char('/')))
+            url.chop(1);
+        return url;
+    };
+    for (const QString& running : runningProfiles)
+        if (normalised(running) == normalised(profile))
+            return false;
+    return true;
+}
+
+QStringList OfficeRewriter::runningLibreOfficeProfiles()
+{
+    const QString defaultProfile = QUrl::fromLocalFile(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/libreoffice/4")).toString();
+    QStringList profiles;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        if (pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        if (arguments.isEmpty() || !QFileInfo(QString::fromLocal8Bit(arguments.first())).fileName().startsWith(QLatin1String("soffice")))
+            continue;
+        QString profile = defaultProfile;
+        for (const QByteArray& argument : arguments)
+            if (argument.startsWith("-env:UserInstallation="))
+                profile = QString::fromLocal8Bit(argument.mid(int(qstrlen("-env:UserInstallation="))));
+        profiles << profile;
     }
-    return false;
+    return profiles;
 }
 
 // ---------------------------------------------------------------------------------------------

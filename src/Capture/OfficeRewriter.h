@@ -102,7 +102,15 @@ public:
     // OfficePackageError::missingMember naming the folder when the package has no such folder.
     static QStringList xmlMembers(const QList<OfficePackage::Entry>& entries, const QString& prefix);
     // Whether Office's lock file (".~<name>") or LibreOffice's (".~lock.<name>#") lies beside it.
+    // A LibreOffice lock written on this machine by a LibreOffice that no longer runs (killed, or
+    // crashed) is stale and does not count.
     static bool isLocked(const QString& path);
+    // Whether a LibreOffice lock with `content` is stale: written on `hostName` with a profile
+    // that none of `runningProfiles` (profile URLs) is using.
+    static bool isStaleLibreOfficeLock(const QByteArray& content, const QString& hostName,
+                                       const QStringList& runningProfiles);
+    // The profile URLs of the LibreOffice processes running on this machine.
+    static QStringList runningLibreOfficeProfiles();
 
     // The building blocks, on a member's text.
     struct ParagraphSlot {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,6 +343,22 @@ private slots:
         }
         TestFiles::write(m_docs + QStringLiteral("/~$Report.docx"), "x");
         QVERIFY(!OfficeRewriter::isLocked(path));
+
+        // A LibreOffice lock names the machine and the profile of the LibreOffice holding it.
+        const QString lock = m_docs + QStringLiteral("/.~lock.Report.docx#");
+        const QString here = QSysInfo::machineHostName();
+        TestFiles::write(lock, (QStringLiteral(",user,") + here + QStringLiteral(",17.12.2026 10:35,file:///nowhere/profile-gone;")).toUtf8());
+        QVERIFY(!OfficeRewriter::isLocked(path));
+        TestFiles::write(lock, ",user,another-machine,17.12.2026 10:35,file:///nowhere/profile-gone;");
+        QVERIFY(OfficeRewriter::isLocked(path));
+        QFile::remove(lock);
+
+        const QByteArray mine = (QStringLiteral(",user,") + here + QStringLiteral(",17.12.2026 10:35,file:///home/u/.config/libreoffice/4;")).toUtf8();
+        QVERIFY(OfficeRewriter::isStaleLibreOfficeLock(mine, here, {}));
+        QVERIFY(OfficeRewriter::isStaleLibreOfficeLock(mine, here, {QStringLiteral("file:///tmp/other")}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock(mine, here, {QStringLiteral("file:///home/u/.config/libreoffice/4/")}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock(mine, QStringLiteral("elsewhere"), {}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock("not a lock", here, {}));
     }
 
     // Every failing run leaves the input as it was and nothing in TMPDIR (checked in cleanup()).
