@@ -67,6 +67,10 @@ int main(int argc, char* argv[]) {
         RuntimeRegression::prepareIsolatedRun();
 
     AppPaths::applyApplicationNames();
+    // What a killed run left (the text and a copy of a document being rewritten) goes first; the
+    // browser host, started once per message, leaves that to the application.
+    if (plan.mode != LaunchMode::BrowserExtensionHost)
+        AppPaths::removeStaleScratch();
     std::unique_ptr<QCoreApplication> app;
     if (launchApplication(plan.mode) == LaunchApplication::Core)
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -109,7 +109,7 @@
         </message>
         <message>
             <source>Reading page…</source>
-            <translation>正在读取页面…</translation>
+            <translation>正在读取网页…</translation>
         </message>
         <message>
             <source>Resume new</source>

@@ -543,7 +543,8 @@ QList<StoredText> storedTexts(const QByteArray& data, const QString& key)
         return {};
     // Latin-1 maps each byte to one character, so offsets in the text are offsets in the file.
     const QString text = QString::fromLatin1(data);
-    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*\\{\\s*\"string\"\\s*:\\s*\"((?:[^\"\\\\]|\\\\.)*)(\"?)")
+    // The typed form ("key": {"string": "…"}) and the bare one ("key": "…") a hand edit leaves.
+    const QRegularExpression pattern(QStringLiteral("\"%1\"\\s*:\\s*(?:\\{\\s*\"string\"\\s*:\\s*)?\"((?:[^\"\\\\]|\\\\.)*)(\"?)")
                                          .arg(QRegularExpression::escape(key)));
     QList<StoredText> found;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {

@@ -2,6 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/ErrorDescription.h"
+#include "App/InPlaceBackup.h"
 #include "App/RunHandle.h"
 #include "App/RunSeams.h"
 #include "Util/Graphemes.h"
@@ -91,7 +92,11 @@ QString WorkflowUnavailableError::description() const
 
 AppState& AppState::shared()
 {
-    static AppState* instance = new AppState(QuickActionStatus::shared());
+    static AppState* instance = [] {
+        auto* state = new AppState(QuickActionStatus::shared());
+        state->restoreLastInPlace();
+        return state;
+    }();
     return *instance;
 }
 
@@ -101,6 +106,12 @@ AppState::AppState(QuickActionStatus& status, QObject* parent)
     , m_capsuleExpanded(UserDefaults::standard().boolValue(capsuleExpandedKey).value_or(false))
     , m_runID(QUuid::createUuid())
 {
+}
+
+void AppState::restoreLastInPlace()
+{
+    m_lastInPlace = InPlaceBackup::load();
+    InPlaceBackup::removeCopiesExcept(m_lastInPlace);
 }
 
 AppSettings& AppState::settings() const

@@ -151,6 +151,8 @@ public:
         QStringList sources; // the texts that were replaced, in document order
         OfficeWrittenRecord written; // what the replaced document's members hold, so the rollback
                                      // writes back only onto exactly that document
+        QString copy;      // the private copy of the document as it was before the replacement
+        QByteArray digest; // SHA-256 of the document as the replacement left it
         bool operator==(const InPlaceRecord&) const = default;
     };
 
@@ -163,6 +165,9 @@ public:
     // defaults once. The application uses shared(); checks and tests build their own.
     explicit AppState(QuickActionStatus& status, QObject* parent = nullptr);
     ~AppState() override;
+    // Takes up the in-place record a previous session saved (its private copy still there) and
+    // removes copies no record names any more. The application's instance does this at creation.
+    void restoreLastInPlace();
 
     // ---- Published fields
     Phase phase() const { return m_phase; }

@@ -1,15 +1,18 @@
 #include "App/FrontDocumentWorkflows.h"
 
 #include "App/AppSettings.h"
+#include "App/InPlaceBackup.h"
 #include "App/ProviderConfig.h"
 #include "Capture/CaptureError.h"
 #include "Capture/CaptureKind.h"
 #include "Capture/DocumentCapture.h"
 #include "Capture/OfficeRewriter.h"
 #include "Capture/PDFTranslationExporter.h"
+#include "Translate/TranslateError.h"
 #include "Translate/TranslateRouter.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/OffThread.h"
 #include "Util/TranslateProgress.h"
 
 #include <QElapsedTimer>
@@ -208,14 +211,17 @@ QCoro::Task<> FrontDocumentWorkflows::officeCopyFlow(RunHandle run, bool inPlace
         };
 
         // The record is kept before the document changes, even when a newer run has taken over
-        // by then: it is the only way back to the user's text. A write that fails after it puts
-        // the earlier record back.
+        // by then: it is the only way back to the user's text. It comes with a private copy of
+        // the document as it is right then, so the way back never depends on the replaced texts
+        // still being found (a one-character translation no longer counts as a paragraph). A
+        // write that fails after it puts the earlier record back.
         const std::optional<AppState::InPlaceRecord> previous = run.lastInPlace();
         std::optional<AppState::InPlaceRecord> recorded;
         OfficeRewriter::BeforeReplace beforeReplace;
         if (inPlace) {
             beforeReplace = [run, path, ext, &recorded](const QStringList& sources, const OfficeWrittenRecord& written) {
-                recorded = AppState::InPlaceRecord{path, ext, sources, written};
+                const QString copy = InPlaceBackup::keepCopy(path);
+                recorded = AppState::InPlaceRecord{path, ext, sources, written, copy, {}};
                 run.setLastInPlace(recorded);
             };
         }
@@ -229,12 +235,18 @@ QCoro::Task<> FrontDocumentWorkflows::officeCopyFlow(RunHandle run, bool inPlace
             failure = std::current_exception();
         }
         if (failure) {
-            if (recorded && run.lastInPlace() == recorded)
-                run.setLastInPlace(previous);
+            if (recorded) {
+                if (run.lastInPlace() == recorded)
+                    run.setLastInPlace(previous);
+                InPlaceBackup::removeCopy(recorded->copy);
+            }
             std::rethrow_exception(failure);
         }
         if (inPlace) {
-            run.setLastInPlace(AppState::InPlaceRecord{path, ext, result.sources, result.written});
+            const QString copy = recorded ? recorded->copy : QString();
+            run.setLastInPlace(AppState::InPlaceRecord{path, ext, result.sources, result.written, copy, result.digest});
+            if (previous && previous->copy != copy)
+                InPlaceBackup::removeCopy(previous->copy);
             message = Lf("Replacement: %1$@ has been completed in the original file and reopened. No new files are "
                          "generated; a restore point \"rollback last replacement\" is required.",
                          QFileInfo(result.url.toLocalFile()).fileName());
@@ -264,29 +276,58 @@ QCoro::Task<> FrontDocumentWorkflows::officeRollback(RunHandle run, RequestConte
     // Cleared as the original texts go back, whether or not this run is still current then; a
     // failed write keeps the record for another try.
     bool cleared = false;
-    const OfficeRewriter::BeforeReplace beforeReplace = [run, &cleared](const QStringList&, const OfficeWrittenRecord&) {
+    const auto clear = [run, &cleared] {
         cleared = true;
         run.setLastInPlace(std::nullopt);
     };
+    const OfficeRewriter::BeforeReplace beforeReplace = [clear](const QStringList&, const OfficeWrittenRecord&) { clear(); };
     const OfficeRewriter::Translate unchanged = [](QStringList texts) -> QCoro::Task<QStringList> { co_return texts; };
     const std::optional<OfficeReplacement> replacement = OfficeReplacement{record->sources, record->written};
-    OfficeRewriteResult result;
+    const bool haveCopy = !record->copy.isEmpty() && QFileInfo(record->copy).isFile();
+
+    // The document exactly as the replacement left it gets the original's bytes back, formatting
+    // and all. One edited since gets the replaced texts back in place, keeping the edits; when
+    // they can no longer be matched, the original's bytes all the same.
+    bool restoreBytes = false;
+    if (haveCopy) {
+        const QString path = record->path;
+        QCoro::Task<std::optional<QByteArray>> hashing = offThread([path] { return OfficeRewriter::fileDigest(path); });
+        const std::optional<QByteArray> current = co_await hashing;
+        restoreBytes = current && !record->digest.isEmpty() && *current == record->digest;
+    }
+    QUrl restored;
     std::exception_ptr failure;
-    try {
-        QCoro::Task<OfficeRewriteResult> rewriting = OfficeRewriter::translatedCopy(
-            record->path, record->ext, QStringLiteral("rollback"), true, replacement, true, unchanged, beforeReplace,
-            context);
-        result = co_await rewriting;
-    } catch (...) {
-        failure = std::current_exception();
+    if (!restoreBytes) {
+        try {
+            QCoro::Task<OfficeRewriteResult> rewriting = OfficeRewriter::translatedCopy(
+                record->path, record->ext, QStringLiteral("rollback"), true, replacement, true, unchanged, beforeReplace,
+                context);
+            restored = (co_await rewriting).url;
+        } catch (const TranslateError& error) {
+            if (haveCopy && error.kind() == TranslateError::Kind::badResponse)
+                restoreBytes = true;
+            else
+                failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (restoreBytes && !failure) {
+        try {
+            QCoro::Task<QUrl> restoring = OfficeRewriter::restoreCopy(record->copy, record->path, true, clear);
+            restored = co_await restoring;
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (failure) {
         if (cleared && !run.lastInPlace())
             run.setLastInPlace(record);
         std::rethrow_exception(failure);
     }
+    InPlaceBackup::removeCopy(record->copy);
     run.setLastInPlace(std::nullopt);
-    run.setNotes({Lf("Restored to original text before replacement: %1$@", QFileInfo(result.url.toLocalFile()).fileName())});
+    run.setNotes({Lf("Restored to original text before replacement: %1$@", QFileInfo(restored.toLocalFile()).fileName())});
     run.finish();
     showResult(run);
 }

@@ -14,9 +14,11 @@ LaunchPlan LaunchPlan::choose(const QStringList& arguments) {
     using CommandLine::value;
     LaunchPlan plan;
 
-    // Browsers start native-messaging hosts with the caller's origin as argument 1.
+    // Browsers start native-messaging hosts with the caller's origin as argument 1. Any extension
+    // origin is that launch form: a foreign one gets the host's refusal, never the application,
+    // which would hold the browser's pipe open without ever answering.
     if (contains(arguments, launchFlag(LaunchMode::BrowserExtensionHost)) ||
-        (arguments.size() >= 2 && arguments.at(1) == AppIdentity::browserExtensionOrigin)) {
+        (arguments.size() >= 2 && arguments.at(1).startsWith(QLatin1String("chrome-extension://")))) {
         plan.mode = LaunchMode::BrowserExtensionHost;
         plan.language = LaunchLanguage::Untouched;
         return plan;

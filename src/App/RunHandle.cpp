@@ -1,5 +1,7 @@
 #include "App/RunHandle.h"
 
+#include "App/InPlaceBackup.h"
+
 RunHandle::RunHandle(QPointer<AppState> state, QUuid runID, bool presentsInCapsule)
     : m_state(std::move(state))
     , m_runID(runID)
@@ -133,8 +135,11 @@ void RunHandle::setLastInPlace(const std::optional<AppState::InPlaceRecord>& rec
     // The replacement (or the rollback) is already on disk when this is written, whether or not
     // a newer run has taken over since: dropping the record would leave a changed document that
     // can no longer be rolled back, or offer a rollback that was already done.
-    if (m_state)
+    if (m_state) {
         m_state->m_lastInPlace = record;
+        // Saved as well, so the way back survives a quit or a crash.
+        InPlaceBackup::save(record);
+    }
 }
 
 std::optional<AppState::InPlaceRecord> RunHandle::lastInPlace() const

@@ -5,6 +5,8 @@
 #include "Translate/LanguageDetector.h"
 #include "Translate/OpenAICompatibleProvider.h"
 #include "Translate/TargetLanguage.h"
+#include "Util/AppIdentity.h"
+#include "Util/CommandLine.h"
 #include "Util/KeychainStore.h"
 #include "Util/NetworkSession.h"
 #include "Util/RequestContext.h"
@@ -196,6 +198,12 @@ void writeAll(int descriptor, const QByteArray& bytes)
 
 } // namespace
 
+bool isForeignOrigin(const QStringList& arguments)
+{
+    return arguments.size() >= 2 && arguments.at(1).startsWith(QLatin1String("chrome-extension://"))
+        && arguments.at(1) != AppIdentity::browserExtensionOrigin;
+}
+
 int run()
 {
     // A browser that gave up on the reply closes the pipe; that must not end the process with a
@@ -210,7 +218,8 @@ int run()
     UserDefaults::makeEveryDomainVolatile();
 
     auto reply = std::make_shared<Reply>(Reply::failure(invalidRequest));
-    ToolPump::run([reply]() -> QCoro::Task<> { *reply = co_await translateRequest(); });
+    if (!isForeignOrigin(CommandLine::arguments()))
+        ToolPump::run([reply]() -> QCoro::Task<> { *reply = co_await translateRequest(); });
 
     if (protocol >= 0) {
         if (const std::optional<QByteArray> frame = reply->frame())

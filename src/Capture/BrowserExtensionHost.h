@@ -52,6 +52,10 @@ struct Reply {
     std::optional<QByteArray> frame() const;
 };
 
+// Whether the command line is the browser's launch form for another extension than ours: that
+// caller is refused with "invalid_request" before its request is read.
+bool isForeignOrigin(const QStringList& arguments);
+
 // Serves one request and returns the exit status (always 0). Needs the application object, the
 // platform backends and nothing else.
 int run();

@@ -174,6 +174,19 @@ QStringList DocumentCapture::scanRoots()
     return roots;
 }
 
+namespace {
+
+// What the user threw away is no open document: a same-named file in the Trash
+// ($XDG_DATA_HOME/Trash, or a disk's .Trash-<uid>) must not make the lookup ambiguous.
+bool isInTrash(const QString& path)
+{
+    const QString homeTrash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/");
+    return path.startsWith(homeTrash) || path.contains(QLatin1String("/.Trash-")) || path.contains(QLatin1String("/.Trash/"));
+}
+
+} // namespace
+
 std::optional<QString> DocumentCapture::filesystemScan(const QString& filename)
 {
     return filesystemScan(filename, scanRoots(), scanBudgetPerRoot);
@@ -193,7 +206,7 @@ std::optional<QString> DocumentCapture::filesystemScan(const QString& filename, 
         while (examined < budgetPerRoot && entries.hasNext()) {
             const QString path = entries.next();
             ++examined;
-            if (entries.fileName().compare(filename, Qt::CaseInsensitive) != 0)
+            if (entries.fileName().compare(filename, Qt::CaseInsensitive) != 0 || isInTrash(path))
                 continue;
             const QString hit = root + QLatin1Char('/') + QDir(root).relativeFilePath(path);
             if (!hits.contains(hit))

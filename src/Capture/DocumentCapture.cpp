@@ -108,11 +108,18 @@ public:
 
     QString member(const QString& name)
     {
+        QByteArray bytes;
         try {
-            return strictUtf8(package().read(name)).value_or(QString());
+            bytes = package().read(name);
         } catch (const OfficePackageError& error) {
             throw readError(error, name);
         }
+        // A member that is not UTF-8 is damaged, as the rewriter finds it too: reading it as
+        // empty would give no blocks and no word why.
+        std::optional<QString> text = strictUtf8(bytes);
+        if (!text)
+            throw readError(name);
+        return *text;
     }
 
 private:

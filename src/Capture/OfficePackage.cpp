@@ -157,11 +157,14 @@ QByteArray OfficePackage::read(const QString& name)
     if (index < 0)
         throw OfficePackageError(Kind::missingMember, name);
     const Limits caps = limits();
-    const qint64 limit = std::min(caps.member, std::max<qint64>(0, caps.run - m_inflated));
+    const qint64 cap = std::min(caps.member, std::max<qint64>(0, caps.run - m_inflated));
     // A declared size past the limit is refused before anything is inflated; a smaller one is
-    // not trusted, the backend counts what really comes out.
-    if (entries().at(index).declaredSize > limit)
+    // not trusted, the backend counts what really comes out, and stops as soon as that passes
+    // the declared size: a member whose header lies is refused without inflating it to the cap.
+    const qint64 declared = entries().at(index).declaredSize;
+    if (declared > cap)
         throw OfficePackageError(Kind::overLimit, name);
+    const qint64 limit = std::max<qint64>(0, declared);
     auto result = m_archive->read(index, limit);
     if (auto* failure = std::get_if<Platform::OfficeArchives::Failure>(&result)) {
         if (failure->kind == Platform::OfficeArchives::Failure::Kind::overLimit) {

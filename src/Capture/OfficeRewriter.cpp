@@ -6,6 +6,7 @@
 #include "Platform/OfficeArchives.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
+#include "Util/AppPaths.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/OffThread.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QStringDecoder>
 #include <QUuid>
 #include <QtConcurrent>
@@ -215,6 +218,32 @@ void createMemberFile(const QString& root, const QString& member, const QByteArr
     }
     if (::close(fd) != 0)
         throw OfficeFileError(member, systemError(errno));
+}
+
+// Copies `source` over `target` in one atomic write (a link is written through, the target's mode
+// stays); the SHA-256 of the bytes written.
+QByteArray replaceWithCopy(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw OfficeFileError(source, in.errorString());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw OfficeFileError(target, out.errorString());
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        digest.addData(chunk);
+        if (out.write(chunk) != chunk.size())
+            throw OfficeFileError(target, out.errorString());
+    }
+    if (in.error() != QFileDevice::NoError)
+        throw OfficeFileError(source, in.errorString());
+    // commit() closes the file before it reports, which forgets why a buffered write failed
+    // ("Unknown error"); flushing first keeps the reason, a full disk above all.
+    if (!out.flush() || !out.commit())
+        throw OfficeFileError(target, out.errorString());
+    return digest.result();
 }
 
 // Removes the run's temporary items on every way out; a failed removal is ignored.
@@ -570,12 +599,66 @@ bool OfficeRewriter::isLocked(const QString& path)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath() + QLatin1Char('/');
-    for (const QString& lock : {QStringLiteral(".~") + info.fileName(), QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#')}) {
-        const QFileInfo lockInfo(folder + lock);
-        if (lockInfo.exists() || lockInfo.isSymLink())
-            return true;
+    const QFileInfo office(folder + QStringLiteral(".~") + info.fileName());
+    if (office.exists() || office.isSymLink())
+        return true;
+    const QFileInfo libreOffice(folder + QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+    if (!libreOffice.exists() && !libreOffice.isSymLink())
+        return false;
+    QFile lock(libreOffice.filePath());
+    // A lock that cannot be read, or names another machine, is taken as it stands.
+    if (!libreOffice.isFile() || !lock.open(QIODevice::ReadOnly))
+        return true;
+    return !isStaleLibreOfficeLock(lock.read(4096), QSysInfo::machineHostName(), runningLibreOfficeProfiles());
+}
+
+bool OfficeRewriter::isStaleLibreOfficeLock(const QByteArray& content, const QString& hostName,
+                                            const QStringList& runningProfiles)
+{
+    // ",<user>,<host>,<time>,<profile URL>;": the profile names the LibreOffice that holds it.
+    QString line = QString::fromUtf8(content).trimmed();
+    if (line.endsWith(QLatin1Char(';')))
+        line.chop(1);
+    const QStringList fields = line.split(QLatin1Char(','));
+    if (fields.size() < 5)
+        return false;
+    const QString host = fields.at(2);
+    const QString profile = fields.mid(4).join(QLatin1Char(','));
+    if (host.isEmpty() || host != hostName || profile.isEmpty())
+        return false;
+    const auto normalised = [](QString url) {
+        while (url.endsWith(QLatin1Char('/')))
+            url.chop(1);
+        return url;
+    };
+    for (const QString& running : runningProfiles)
+        if (normalised(running) == normalised(profile))
+            return false;
+    return true;
+}
+
+QStringList OfficeRewriter::runningLibreOfficeProfiles()
+{
+    const QString defaultProfile = QUrl::fromLocalFile(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/libreoffice/4")).toString();
+    QStringList profiles;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        if (pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        if (arguments.isEmpty() || !QFileInfo(QString::fromLocal8Bit(arguments.first())).fileName().startsWith(QLatin1String("soffice")))
+            continue;
+        QString profile = defaultProfile;
+        for (const QByteArray& argument : arguments)
+            if (argument.startsWith("-env:UserInstallation="))
+                profile = QString::fromLocal8Bit(argument.mid(int(qstrlen("-env:UserInstallation="))));
+        profiles << profile;
     }
-    return false;
+    return profiles;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -591,7 +674,9 @@ QCoro::Task<OfficeRewriteResult> OfficeRewriter::translatedCopy(QString path, QS
     if (inPlace && isLocked(path))
         throw RewriteError::locked(QFileInfo(path).fileName());
 
-    const QString tempRoot = QDir::tempPath();
+    // The process's private scratch folder, not the shared temporary one: what a killed run leaves
+    // there (the document's text, a whole copy of it) is swept at the next start.
+    const QString tempRoot = AppPaths::scratchDir();
     const auto uuidText = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); };
     auto temporary = std::make_shared<TemporaryItems>();
     const QString folder = tempRoot + QStringLiteral("/qx-office-") + uuidText();
@@ -664,29 +749,40 @@ QCoro::Task<OfficeRewriteResult> OfficeRewriter::translatedCopy(QString path, QS
     if (inPlace && beforeReplace)
         beforeReplace(run->sources, run->written);
 
-    auto replace = [packageFile, output]() {
-        QFile in(packageFile);
-        if (!in.open(QIODevice::ReadOnly))
-            throw OfficeFileError(packageFile, in.errorString());
-        QSaveFile out(output);
-        if (!out.open(QIODevice::WriteOnly))
-            throw OfficeFileError(output, out.errorString());
-        QByteArray chunk;
-        while (!(chunk = in.read(1 << 20)).isEmpty())
-            if (out.write(chunk) != chunk.size())
-                throw OfficeFileError(output, out.errorString());
-        if (in.error() != QFileDevice::NoError)
-            throw OfficeFileError(packageFile, in.errorString());
-        if (!out.commit())
-            throw OfficeFileError(output, out.errorString());
-        return true;
-    };
-    QCoro::Task<bool> replacing = offThread(std::move(replace));
-    co_await replacing;
+    auto replace = [packageFile, output]() { return replaceWithCopy(packageFile, output); };
+    QCoro::Task<QByteArray> replacing = offThread(std::move(replace));
+    const QByteArray digest = co_await replacing;
 
     if (openResult)
         if (auto* desktop = Platform::Services::get<Platform::Desktop>())
             desktop->open(output);
 
-    co_return OfficeRewriteResult{QUrl::fromLocalFile(output), run->sources, run->written};
+    co_return OfficeRewriteResult{QUrl::fromLocalFile(output), run->sources, run->written, digest};
+}
+
+QCoro::Task<QUrl> OfficeRewriter::restoreCopy(QString copy, QString path, bool openResult,
+                                              std::function<void()> beforeReplace)
+{
+    if (isLocked(path))
+        throw RewriteError::locked(QFileInfo(path).fileName());
+    if (beforeReplace)
+        beforeReplace();
+    auto replace = [copy, path]() { return replaceWithCopy(copy, path); };
+    QCoro::Task<QByteArray> replacing = offThread(std::move(replace));
+    co_await replacing;
+    if (openResult)
+        if (auto* desktop = Platform::Services::get<Platform::Desktop>())
+            desktop->open(path);
+    co_return QUrl::fromLocalFile(path);
+}
+
+std::optional<QByteArray> OfficeRewriter::fileDigest(const QString& path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!digest.addData(&in) || in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return digest.result();
 }

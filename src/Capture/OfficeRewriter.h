@@ -58,6 +58,7 @@ struct OfficeRewriteResult {
     QUrl url;
     QStringList sources;        // every text handed to the translator, batch after batch
     OfficeWrittenRecord written; // per written member, in the run's member order
+    QByteArray digest;           // SHA-256 of the file as written
 };
 
 // The texts a rollback writes back, with the record of the run that replaced them.
@@ -88,12 +89,28 @@ public:
                                                            bool openResult, Translate translate,
                                                            BeforeReplace beforeReplace, RequestContext ctx);
 
+    // Puts the bytes of `copy` back over `path` in one atomic write, after the same lock check as
+    // an in-place run; `beforeReplace` is called right before the write. Throws RewriteError
+    // (locked) or the file error naming the cause.
+    static QCoro::Task<QUrl> restoreCopy(QString copy, QString path, bool openResult,
+                                         std::function<void()> beforeReplace);
+    // SHA-256 of the file's bytes; none when it cannot be read.
+    static std::optional<QByteArray> fileDigest(const QString& path);
+
     // The XML members of the package directly in the folder part of `prefix` whose names begin
     // with its name part, by the number in their names (ties keep package order). Throws
     // OfficePackageError::missingMember naming the folder when the package has no such folder.
     static QStringList xmlMembers(const QList<OfficePackage::Entry>& entries, const QString& prefix);
     // Whether Office's lock file (".~<name>") or LibreOffice's (".~lock.<name>#") lies beside it.
+    // A LibreOffice lock written on this machine by a LibreOffice that no longer runs (killed, or
+    // crashed) is stale and does not count.
     static bool isLocked(const QString& path);
+    // Whether a LibreOffice lock with `content` is stale: written on `hostName` with a profile
+    // that none of `runningProfiles` (profile URLs) is using.
+    static bool isStaleLibreOfficeLock(const QByteArray& content, const QString& hostName,
+                                       const QStringList& runningProfiles);
+    // The profile URLs of the LibreOffice processes running on this machine.
+    static QStringList runningLibreOfficeProfiles();
 
     // The building blocks, on a member's text.
     struct ParagraphSlot {

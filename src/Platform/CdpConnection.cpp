@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <coroutine>
 #include <fcntl.h>
 #include <unistd.h>
@@ -172,8 +173,15 @@ void CdpConnection::dispatch(const QByteArray& message)
         return; // not a protocol message; nothing waits for it
     const QJsonObject object = document.object();
     const QJsonValue id = object.value(QStringLiteral("id"));
-    if (id.isDouble()) {
-        const qint64 key = qint64(id.toDouble());
+    if (object.contains(QStringLiteral("id"))) {
+        // Our ids are whole numbers counted up from 1, exact in a JSON number. Anything else
+        // (1.5, 1e300, a string) answers no call of ours: converting it would truncate onto
+        // another call's id, or be undefined.
+        constexpr double largestExact = 9007199254740992.0; // 2^53
+        const double number = id.isDouble() ? id.toDouble() : -1;
+        if (!(number >= 1 && number <= largestExact) || std::floor(number) != number)
+            return;
+        const qint64 key = qint64(number);
         if (object.contains(QStringLiteral("error"))) {
             const QJsonObject failure = object.value(QStringLiteral("error")).toObject();
             settle(key, std::nullopt,

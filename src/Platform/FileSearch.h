@@ -21,12 +21,18 @@ public:
     virtual bool start(const QString& fileName, Gathered gathered) = 0;
 };
 
-// No file index is asked: a Tracker miner is missing from most desktops and, where it runs,
-// indexes too little of a fresh home to be trusted. It answers an empty list at once, so callers
-// look through the folders themselves.
+// The desktop's recently-used list ($XDG_DATA_HOME/recently-used.xbel) stands in for the index:
+// LibreOffice and the GTK applications write every file they open there with its full path, on
+// any disk. A Tracker miner is missing from most desktops and, where it runs, indexes too little
+// of a fresh home to be trusted. Answers the listed files of that name that still exist, newest
+// first; an empty answer lets callers look through the folders themselves.
 class LinuxFileSearch final : public FileSearch {
 public:
     bool start(const QString& fileName, Gathered gathered) override;
+
+    static QString recentlyUsedFile();
+    // The files named `fileName` (ignoring case) in the list at `listFile` that exist, newest use first.
+    static QStringList recentlyUsed(const QString& listFile, const QString& fileName);
 };
 
 // Answers what the test tells it, or nothing until the test answers.

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,37 @@ QString AppPaths::runtimeDir()
     return fallback;
 }
 
+namespace {
+
+QString scratchRoot()
+{
+    return AppPaths::cacheDir() + QStringLiteral("/scratch");
+}
+
+} // namespace
+
+QString AppPaths::scratchDir()
+{
+    const QString folder = scratchRoot() + QLatin1Char('/') + QString::number(::getpid());
+    ensurePrivateDir(folder);
+    return folder;
+}
+
+void AppPaths::removeStaleScratch()
+{
+    const QStringList names = QDir(scratchRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : names) {
+        bool numeric = false;
+        const qint64 pid = name.toLongLong(&numeric);
+        // A folder whose process still runs (another instance in the middle of a rewrite) stays;
+        // anything else in the scratch root is ours to remove.
+        if (numeric && pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+            && (pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            continue;
+        QDir(scratchRoot() + QLatin1Char('/') + name).removeRecursively();
+    }
+}
+
 bool AppPaths::ensureDir(const QString& path)
 {
     QDir dir;
@@ -117,8 +150,9 @@ bool AppPaths::ensurePrivateDir(const QString& path)
         return false;
     // Only a folder of the user's own is narrowed: a shared one (sticky, like /tmp) or another
     // user's stays as it is, and the files inside are private anyway.
+    // Narrowing only takes away: a folder the user made read-only stays read-only.
     const bool own = info.st_uid == ::geteuid() && (info.st_mode & S_ISVTX) == 0;
-    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), S_IRWXU) != 0)
+    if (own && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::chmod(native.constData(), info.st_mode & S_IRWXU) != 0)
         return false;
     return true;
 }
@@ -151,6 +185,13 @@ std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QBy
     if (stillWanted && !stillWanted()) {
         file.cancelWriting();
         return std::nullopt;
+    }
+    // commit() closes the file before it reports, which forgets why a buffered write failed
+    // ("Unknown error"); flushing first keeps the reason, a full disk above all.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
     }
     if (!file.commit())
         return file.errorString();

@@ -29,6 +29,14 @@ public:
     // $XDG_RUNTIME_DIR (per user and session, mode 0700), or a private folder under the cache.
     static QString runtimeDir();
 
+    // This process's own scratch folder (0700) under the cache, for the transient copies a run
+    // makes of the user's documents; made on first use. Each process has its own, named by its
+    // id, so a start-up sweep can tell what a process that is gone left behind.
+    static QString scratchDir();
+    // Removes the scratch folders of processes that no longer run (a crash or `kill -9` during a
+    // rewrite leaves the document's text and a whole copy of it there).
+    static void removeStaleScratch();
+
     // Creates the folder (and its parents) when missing; returns false when it cannot.
     static bool ensureDir(const QString& path);
 

@@ -193,6 +193,11 @@ std::optional<QString> writeDomainFile(const QString& path, const QVariantMap& v
     return AppPaths::writePrivateFile(path, data);
 }
 
+QString damagedInPlaceReason(const QString& path)
+{
+    return QStringLiteral("the unreadable file %1 cannot be moved aside, so it is not replaced").arg(path);
+}
+
 } // namespace
 
 QString UserDefaults::standardDomain()
@@ -357,6 +362,7 @@ void UserDefaults::load()
         return;
     }
     m_damagedFileInPlace = true;
+    m_lastError = damagedInPlaceReason(path);
     Log::warn(QStringLiteral("user defaults file %1 unreadable (%2) and could not be moved aside; "
                              "changes stay in memory until it can be")
                   .arg(path, read.error));
@@ -368,8 +374,10 @@ bool UserDefaults::keepDamagedFileAside()
         return true;
     const auto kept = AppPaths::keepDamagedCopy(filePath());
     if (!kept) {
-        m_lastError = QStringLiteral("the unreadable file %1 cannot be moved aside, so it is not replaced")
-                          .arg(filePath());
+        const QString reason = damagedInPlaceReason(filePath());
+        if (m_lastError != reason)
+            Log::warn(QStringLiteral("user defaults (%1): %2; values stay in memory until it can be").arg(m_domain, reason));
+        m_lastError = reason;
         return false;
     }
     Log::warn(QStringLiteral("user defaults file %1 moved to %2").arg(filePath(), *kept));
@@ -425,10 +433,13 @@ void UserDefaults::finishWrite(const WriteOutcome& outcome)
 {
     m_writing = false;
     if (outcome.error) {
-        // Written again with the next change or flush, not in a loop.
+        // Written again with the next change or flush, not in a loop. Said once in the log: every
+        // later assignment meets the same cause until a write lands.
         m_dirty = true;
+        if (m_lastError != *outcome.error)
+            Log::warn(QStringLiteral("user defaults write failed (%1): %2; values stay in memory until a write lands")
+                          .arg(m_domain, *outcome.error));
         m_lastError = *outcome.error;
-        Log::warn(QStringLiteral("user defaults write failed (%1): %2").arg(m_domain, *outcome.error));
         return;
     }
     m_lastError.clear();

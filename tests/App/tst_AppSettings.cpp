@@ -97,6 +97,9 @@ private Q_SLOTS:
                                      "        \"qx.panelOpacity\": {\n            \"real\": null\n        }\n    }\n}\n";
         QTest::newRow("a value that does not decode")
             << badNumber << QByteArray(" sk-d\\u00e9mo\\\"1 ") << QString() << false << QStringLiteral("sk-démo\"1");
+        QTest::newRow("a bare string, as a hand edit writes it")
+            << QByteArray("{\"format\": 1, \"values\": {\"qx.openAIKey\" : \"sk-bare\", \"qx.panelOpacity\": 0.5}}")
+            << QByteArray("sk-bare") << QString() << false << QStringLiteral("sk-bare");
         QTest::newRow("cut off after the key")
             << QByteArray("{\"format\": 1, \"values\": {\"qx.openAIKey\": {\"string\": \"sk-cut\"}, \"qx.targetLang")
             << QByteArray("sk-cut") << QString() << false << QStringLiteral("sk-cut");

@@ -71,9 +71,11 @@ private Q_SLOTS:
             M::BrowserExtensionHost, Lang::Untouched, none);
         row("origin in argument 2 is not the host", {QStringLiteral("--verbose"), origin}, M::Normal,
             Lang::ApplySaved, none);
-        row("another extension's origin is not the host",
-            {QStringLiteral("chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/")}, M::Normal,
-            Lang::ApplySaved, none);
+        // The browser's launch form all the same: the host refuses it; the application would
+        // never answer and hold the browser's pipe open.
+        row("another extension's origin is the host's launch form",
+            {QStringLiteral("chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/")}, M::BrowserExtensionHost,
+            Lang::Untouched, none);
 
         row("--lang forces its value unchanged", {QStringLiteral("--lang"), QStringLiteral("xx-YY")},
             M::Normal, Lang::Force, QStringLiteral("xx-YY"));

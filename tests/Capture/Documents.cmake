@@ -12,3 +12,6 @@ veltora_add_test(tst_DocumentWorkflows LABEL unit SOURCES ${CMAKE_CURRENT_LIST_D
     LIBRARIES veltora-office-backend veltora-pdf-backend)
 veltora_add_test(tst_FrontDocumentX11 LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_FrontDocumentX11.cpp
     LIBRARIES veltora-office-backend)
+# The in-place rollback on a docx LibreOffice made, within a session and across a restart.
+veltora_add_test(tst_InPlaceRollbackFiles LABEL integration NO_DISPLAY TIMEOUT 600
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_InPlaceRollbackFiles.cpp LIBRARIES veltora-office-backend)

@@ -247,6 +247,17 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 0);
     }
 
+    // Another extension's origin starts the host, not the application, and is refused at once
+    // with the pipe still open; the engine is never asked.
+    void aForeignOriginIsRefused()
+    {
+        writePreferences(loopbackEndpoint());
+        const HostRun run = runHost(frame(requestJSON({QStringLiteral("Hello")})), false,
+                                    {QStringLiteral("chrome-extension://abcdefghijklmnopabcdefghijklmnop/")});
+        verifyReply(run, error(QStringLiteral("invalid_request")));
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+
     // The edges that are still inside the limits reach the engine, started either way a browser
     // may start the host.
     void requestsAtTheLimitsAreTranslated_data()

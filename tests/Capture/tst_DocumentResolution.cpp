@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QTest>
@@ -303,6 +305,55 @@ private Q_SLOTS:
         // The budget is per root: a second root starts its own count.
         QCOMPARE(DocumentCapture::filesystemScan(QStringLiteral("Report.docx"), {root, root + QStringLiteral("/sub")}, 1),
                  std::optional(root + QStringLiteral("/sub/Report.docx")));
+    }
+
+    // The desktop's recently-used list answers for the index: the files of that name that still
+    // exist, wherever they lie, newest use first.
+    void recentlyUsedListAnswersForTheIndex()
+    {
+        const QString elsewhere = m_home->filePath(QStringLiteral("mnt/usb"));
+        QVERIFY(writeFile(home() + QStringLiteral("/Documents/Report.docx")));
+        QVERIFY(writeFile(elsewhere + QStringLiteral("/Report.DOCX")));
+        QVERIFY(writeFile(home() + QStringLiteral("/Notes.docx")));
+        const QString list = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/recently-used.xbel");
+        const auto bookmark = [](const QString& href, const char* modified) {
+            return QStringLiteral("<bookmark href=\"%1\" added=\"2026-01-01T08:00:00.000000Z\" modified=\"%2\" "
+                                  "visited=\"2026-01-01T08:00:00.000000Z\"><info/></bookmark>")
+                .arg(href, QLatin1String(modified));
+        };
+        const QString xbel = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><xbel version=\"1.0\">")
+            + bookmark(QUrl::fromLocalFile(home() + QStringLiteral("/Documents/Report.docx")).toString(QUrl::FullyEncoded), "2026-03-01T10:00:00.000000Z")
+            + bookmark(QUrl::fromLocalFile(elsewhere + QStringLiteral("/Report.DOCX")).toString(QUrl::FullyEncoded), "2026-03-02T10:00:00.000000Z")
+            + bookmark(QUrl::fromLocalFile(home() + QStringLiteral("/gone/Report.docx")).toString(QUrl::FullyEncoded), "2026-03-03T10:00:00.000000Z")
+            + bookmark(QStringLiteral("https://example.com/Report.docx"), "2026-03-04T10:00:00.000000Z")
+            + bookmark(QUrl::fromLocalFile(home() + QStringLiteral("/Notes.docx")).toString(QUrl::FullyEncoded), "2026-03-05T10:00:00.000000Z")
+            + QStringLiteral("</xbel>");
+        QVERIFY(writeFile(list, xbel.toUtf8()));
+
+        const QStringList expected{elsewhere + QStringLiteral("/Report.DOCX"), home() + QStringLiteral("/Documents/Report.docx")};
+        QCOMPARE(LinuxFileSearch::recentlyUsed(list, QStringLiteral("report.docx")), expected);
+        Services::install<FileSearch>(std::make_shared<LinuxFileSearch>());
+        QCOMPARE(awaitTask(DocumentCapture::spotlight(QStringLiteral("Report.docx"))), expected);
+        QCOMPARE(awaitTask(DocumentCapture::spotlight(QStringLiteral("Notes.docx"))), QStringList{home() + QStringLiteral("/Notes.docx")});
+
+        // A damaged list gives what it held before the damage; a missing one, nothing.
+        QVERIFY(writeFile(list, xbel.left(xbel.indexOf(QStringLiteral("<bookmark href=\"https"))).toUtf8() + "<bookmark href=\""));
+        QCOMPARE(LinuxFileSearch::recentlyUsed(list, QStringLiteral("Report.docx")), expected);
+        QFile::remove(list);
+        QCOMPARE(LinuxFileSearch::recentlyUsed(list, QStringLiteral("Report.docx")), QStringList());
+    }
+
+    // A same-named file in the Trash does not make the folder scan ambiguous.
+    void folderScanSkipsTheTrash()
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY(writeFile(data + QStringLiteral("/Trash/files/Report.docx")));
+        QVERIFY(writeFile(home() + QStringLiteral("/Documents/Report.docx")));
+        QVERIFY(writeFile(home() + QStringLiteral("/disk/.Trash-0/files/Report.docx")));
+        QCOMPARE(DocumentCapture::filesystemScan(QStringLiteral("Report.docx"), {home(), data}, 1000),
+                 std::optional(home() + QStringLiteral("/Documents/Report.docx")));
+        QDir(data + QStringLiteral("/Trash")).removeRecursively();
     }
 
     void scanRootsStartAtHome()

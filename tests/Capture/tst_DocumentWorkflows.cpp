@@ -5,6 +5,7 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/FrontDocumentWorkflows.h"
+#include "App/InPlaceBackup.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunHandle.h"
 #include "App/RunSeams.h"
@@ -165,6 +166,11 @@ class TestDocumentWorkflows : public QObject {
     }
 
     QStringList docsFolder() const { return QDir(m_docs).entryList(QDir::Files | QDir::Hidden); }
+    // The private copies kept for rollbacks.
+    QStringList copiesKept() const
+    {
+        return QDir(InPlaceBackup::folder()).entryList({QStringLiteral("original-*")}, QDir::Files | QDir::Hidden);
+    }
 
     // A PDF exporter stand-in that translates in chunks of 12 and reports after each, as the
     // real one does, and writes nothing.
@@ -224,6 +230,7 @@ private Q_SLOTS:
         m_desktop = std::make_shared<HookDesktop>();
         Platform::Services::install<Platform::Desktop>(m_desktop);
         m_workbench = std::make_shared<FakeWorkbench>();
+        QDir(InPlaceBackup::folder()).removeRecursively();
         m_state = std::make_unique<AppState>(m_status);
         m_exports.clear();
         m_front.reset();
@@ -403,10 +410,16 @@ private Q_SLOTS:
         QCOMPARE(record()->ext, QStringLiteral("docx"));
         QVERIFY(!record()->written.isEmpty());
 
+        QCOMPARE(copiesKept().size(), 1);
+        const QString firstCopy = record()->copy;
+
         run(RunMode::officeInPlace);
         QCOMPARE(docxTexts(*m_front), (QStringList{"ja:ja:Hello world", "ja:ja:Second paragraph"}));
         QCOMPARE(record()->sources, once);
         QCOMPARE(docsFolder(), QStringList{QStringLiteral("Report.docx")});
+        // The newer replacement's copy took the place of the first one.
+        QCOMPARE(copiesKept(), QStringList{QFileInfo(record()->copy).fileName()});
+        QVERIFY(record()->copy != firstCopy);
 
         m_workbench->shown.clear();
         run(RunMode::officeRollback);
@@ -415,6 +428,7 @@ private Q_SLOTS:
         QCOMPARE(m_state->notes(),
                  QStringList{Lf("Restored to original text before replacement: %1$@", QStringLiteral("Report.docx"))});
         QCOMPARE(record(), std::nullopt);
+        QVERIFY(copiesKept().isEmpty());
         QCOMPARE(m_workbench->shown, QStringList{QStringLiteral("translate")});
 
         run(RunMode::officeRollback);
@@ -444,6 +458,30 @@ private Q_SLOTS:
         QCOMPARE(m_state->phase().kind(), AppState::Phase::idle);
         QVERIFY(m_desktop->opened.isEmpty());
         QCOMPARE(docxTexts(*m_front), QStringList{QStringLiteral("Hello world")});
+    }
+
+    // A document edited after the replacement: where the replaced texts are still found they go
+    // back in place and the edit stays; where they are not, the original comes back whole.
+    void rollbackOfEditedDocument()
+    {
+        m_front = doc(QStringLiteral("Report.docx"));
+        const QStringList original{QStringLiteral("Hello world"), QStringLiteral("Second paragraph")};
+        QVERIFY(writeDocx(*m_front, original));
+
+        run(RunMode::officeInPlace);
+        QVERIFY(writeDocx(*m_front, {QStringLiteral("ja:Hello world"), QStringLiteral("ja:Second paragraph"), QStringLiteral("x")}));
+        run(RunMode::officeRollback);
+        QVERIFY2(m_state->phase().kind() == AppState::Phase::ready, qPrintable(m_state->errorMessage().value_or(QString())));
+        QCOMPARE(OfficePackage::open(*m_front).read(QStringLiteral("word/document.xml")),
+                 paragraphs(original + QStringList{QStringLiteral("x")}).toUtf8());
+
+        run(RunMode::officeInPlace);
+        QVERIFY(writeDocx(*m_front, {QStringLiteral("ja:Hello world, edited"), QStringLiteral("ja:Second paragraph")}));
+        run(RunMode::officeRollback);
+        QVERIFY2(m_state->phase().kind() == AppState::Phase::ready, qPrintable(m_state->errorMessage().value_or(QString())));
+        QCOMPARE(docxTexts(*m_front), original);
+        QVERIFY(!record());
+        QVERIFY(copiesKept().isEmpty());
     }
 
     // A run replaced by a newer one just after its write still leaves its record, and the record
@@ -493,6 +531,7 @@ private Q_SLOTS:
         QVERIFY(lockFolder(false));
         QCOMPARE(m_state->phase().kind(), AppState::Phase::failed);
         QCOMPARE(record(), earlier);
+        QCOMPARE(copiesKept(), QStringList{QFileInfo(earlier->copy).fileName()});
         QFile file(*m_front);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);

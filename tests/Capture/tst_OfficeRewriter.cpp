@@ -5,6 +5,7 @@
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
+#include "Util/AppPaths.h"
 #include "Util/CancelToken.h"
 
 #include "support/AwaitTask.h"
@@ -13,6 +14,9 @@
 #include "support/ZipWriter.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,7 +138,13 @@ class TestOfficeRewriter : public QObject {
         return path;
     }
 
-    QStringList leftovers() const { return QDir(m_tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    // Nothing of a run stays behind, neither in the shared temporary folder nor in the process's
+    // scratch folder.
+    QStringList leftovers() const
+    {
+        const auto flags = QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot;
+        return QDir(m_tmp).entryList(flags) + QDir(AppPaths::scratchDir()).entryList(flags);
+    }
     QStringList docsFolder() const { return QDir(m_docs).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     OfficeRewriteResult rewrite(const QString& path, const QString& ext, bool inPlace,
@@ -333,6 +343,22 @@ private slots:
         }
         TestFiles::write(m_docs + QStringLiteral("/~$Report.docx"), "x");
         QVERIFY(!OfficeRewriter::isLocked(path));
+
+        // A LibreOffice lock names the machine and the profile of the LibreOffice holding it.
+        const QString lock = m_docs + QStringLiteral("/.~lock.Report.docx#");
+        const QString here = QSysInfo::machineHostName();
+        TestFiles::write(lock, (QStringLiteral(",user,") + here + QStringLiteral(",17.12.2026 10:35,file:///nowhere/profile-gone;")).toUtf8());
+        QVERIFY(!OfficeRewriter::isLocked(path));
+        TestFiles::write(lock, ",user,another-machine,17.12.2026 10:35,file:///nowhere/profile-gone;");
+        QVERIFY(OfficeRewriter::isLocked(path));
+        QFile::remove(lock);
+
+        const QByteArray mine = (QStringLiteral(",user,") + here + QStringLiteral(",17.12.2026 10:35,file:///home/u/.config/libreoffice/4;")).toUtf8();
+        QVERIFY(OfficeRewriter::isStaleLibreOfficeLock(mine, here, {}));
+        QVERIFY(OfficeRewriter::isStaleLibreOfficeLock(mine, here, {QStringLiteral("file:///tmp/other")}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock(mine, here, {QStringLiteral("file:///home/u/.config/libreoffice/4/")}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock(mine, QStringLiteral("elsewhere"), {}));
+        QVERIFY(!OfficeRewriter::isStaleLibreOfficeLock("not a lock", here, {}));
     }
 
     // Every failing run leaves the input as it was and nothing in TMPDIR (checked in cleanup()).
@@ -446,6 +472,35 @@ private slots:
         OfficePackage::setLimits(saved);
         QCOMPARE(TestFiles::read(path), before);
         QCOMPARE(docsFolder(), folderBefore);
+    }
+
+    // A full disk on the final write names its cause, and the document stays as it was.
+    void fullDiskIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root");
+        const QString disk = m_root.filePath(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=256k"), QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("this machine cannot mount a small file system");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+
+        const QString path = disk + QStringLiteral("/Report.docx");
+        QVERIFY(TestSupport::writeZip(path, docxEntries(doc(para(QStringLiteral("Hello world"))))));
+        const QByteArray before = TestFiles::read(path);
+        // Fill what is left, so the replacement finds no room.
+        QFile filler(disk + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        const QString message = failure(path, QStringLiteral("docx"), true, Translator().function());
+        QVERIFY2(message.contains(QStringLiteral("No space left on device")), qPrintable(message));
+        QCOMPARE(TestFiles::read(path), before);
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 2); // the document and the filler
     }
 
     void notAZip()

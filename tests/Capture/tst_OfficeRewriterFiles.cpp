@@ -13,6 +13,9 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
 #include <QTest>
 
 
@@ -207,6 +210,37 @@ private slots:
             const QString text = run(QStringLiteral("pdftotext"), {pdfs.at(i), QStringLiteral("-")});
             QVERIFY2(text.contains(expected.at(i)), qPrintable(text));
         }
+    }
+
+    // LibreOffice's own lock: taken while a LibreOffice holds the document, stale once that
+    // LibreOffice is killed and the lock stays behind.
+    void libreOfficeLockGoesStaleWithItsOwner()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/notes.txt");
+        QVERIFY(TestFiles::write(path, "Some words"));
+        const QString lock = folder + QStringLiteral("/.~lock.notes.txt#");
+        QProcess office;
+        office.setStandardInputFile(QProcess::nullDevice());
+        office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                                                 QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("holder"))).toString(),
+                                                 path});
+        QVERIFY(office.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 60000);
+        QVERIFY(OfficeRewriter::isLocked(path));
+        // soffice starts soffice.bin beneath it: both go, by the ids of the processes with this
+        // test's own profile.
+        const QByteArray holder = QFile::encodeName(m_dir.filePath(QStringLiteral("holder")));
+        for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+            if (pid.at(0).isDigit() && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(holder))
+                ::kill(pid_t(pid.toLongLong()), SIGKILL);
+        }
+        office.waitForFinished();
+        QTRY_VERIFY(OfficeRewriter::runningLibreOfficeProfiles().filter(QStringLiteral("holder")).isEmpty());
+        QVERIFY(QFileInfo::exists(lock));
+        QVERIFY(!OfficeRewriter::isLocked(path));
     }
 };
 

@@ -120,35 +120,40 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<ZipEntry>>("entries");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("defaultLimits");
         const QByteArray document = paragraphs({run(QStringLiteral("Hello"))}).toUtf8();
         auto withDocument = [&](ZipEntry extra) { return QList<ZipEntry>{ZipEntry::file(kDocument, document), extra}; };
 
         ZipEntry bomb = ZipEntry::file(kDocument, {});
         bomb.zeros = qint64(64) << 20;
         bomb.declaredSize = 1000;
-        QTest::newRow("member lying about its size") << QList<ZipEntry>{bomb} << kDocument;
+        // Under the full 256 MiB cap: stopped at the declared size, not inflated to the cap.
+        QTest::newRow("member lying about its size, default limits") << QList<ZipEntry>{bomb} << kDocument << true;
+        QTest::newRow("member lying about its size") << QList<ZipEntry>{bomb} << kDocument << false;
         ZipEntry honestBig = ZipEntry::file(kDocument, {});
         honestBig.zeros = qint64(2) << 20;
-        QTest::newRow("member declared past the cap") << QList<ZipEntry>{honestBig} << kDocument;
+        QTest::newRow("member declared past the cap") << QList<ZipEntry>{honestBig} << kDocument << false;
         ZipEntry encrypted = ZipEntry::file(kDocument, document);
         encrypted.flags = 1;
-        QTest::newRow("encrypted member") << QList<ZipEntry>{encrypted} << kDocument;
+        QTest::newRow("encrypted member") << QList<ZipEntry>{encrypted} << kDocument << false;
         ZipEntry link = ZipEntry::file(QStringLiteral("word/media/image1.png"), "/etc/passwd");
         link.unixMode = 0120777;
-        QTest::newRow("symbolic link") << withDocument(link) << link.name;
+        QTest::newRow("symbolic link") << withDocument(link) << link.name << false;
         ZipEntry fifo = ZipEntry::file(QStringLiteral("word/pipe"), {});
         fifo.unixMode = 0010644;
-        QTest::newRow("neither file nor folder") << withDocument(fifo) << fifo.name;
+        QTest::newRow("neither file nor folder") << withDocument(fifo) << fifo.name << false;
         for (const char* name : {"../evil.xml", "word/../../evil.xml", "/etc/evil.xml", "word\\evil.xml", "C:/evil.xml"})
-            QTest::newRow(name) << withDocument(ZipEntry::file(QString::fromUtf8(name), "x")) << QString::fromUtf8(name);
+            QTest::newRow(name) << withDocument(ZipEntry::file(QString::fromUtf8(name), "x")) << QString::fromUtf8(name) << false;
     }
     void hostilePackages()
     {
         QFETCH(QList<ZipEntry>, entries);
         QFETCH(QString, named);
+        QFETCH(bool, defaultLimits);
         const QString path = zip(QStringLiteral("docx"), entries);
         const OfficePackage::Limits saved = OfficePackage::limits();
-        OfficePackage::setLimits({qint64(1) << 20, qint64(4) << 20});
+        if (!defaultLimits)
+            OfficePackage::setLimits({qint64(1) << 20, qint64(4) << 20});
         const long before = peakResidentKiB();
         const QString message = captureMessage([&] { DocumentCapture::extractBlocks(path, QStringLiteral("docx"), 10); });
         const long grown = peakResidentKiB() - before;
@@ -164,6 +169,10 @@ private Q_SLOTS:
         const QByteArray bytes = TestFiles::read(whole);
         const QString truncated = file(QStringLiteral("docx"), bytes.left(bytes.size() * 2 / 3));
         QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(truncated, QStringLiteral("docx"), 10); }), readFailure(kDocument));
+
+        // Not UTF-8: damaged, as the rewriter says too, never an empty document.
+        const QString notUtf8 = zip(QStringLiteral("docx"), {ZipEntry::file(kDocument, "<w:document><w:p><w:r><w:t>Caf\xe9 au lait</w:t></w:r></w:p></w:document>")});
+        QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(notUtf8, QStringLiteral("docx"), 10); }), readFailure(kDocument));
 
         const QString withoutDocument = zip(QStringLiteral("docx"), {ZipEntry::file(QStringLiteral("word/styles.xml"), "<w:styles/>")});
         QCOMPARE(captureMessage([&] { DocumentCapture::extractBlocks(withoutDocument, QStringLiteral("docx"), 10); }), readFailure(kDocument));

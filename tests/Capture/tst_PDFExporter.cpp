@@ -377,11 +377,16 @@ private Q_SLOTS:
                 QCOMPARE(out->text(2 * page), in->text(page));
                 QCOMPARE(out->geometry(2 * page + 1)->mediaBox, in->geometry(page)->mediaBox);
                 QVERIFY(!out->text(2 * page + 1).contains(QStringLiteral("Veltora Pro")));
+                // The translated page holds the translations and none of the original's text.
+                QString rest = pdftotext(output, 2 * page + 2);
                 for (const Platform::PdfTextLine& line : in->lines(page)) {
                     const QString text = PDFTranslationExporter::cleaned(line.text);
                     if (text.size() >= 2)
                         QVERIFY2(everything.contains(kPrefix + text), qPrintable(text));
+                    rest.remove(kPrefix + text);
                 }
+                for (const Platform::PdfTextLine& line : in->lines(page))
+                    QVERIFY2(!rest.contains(line.text.trimmed()), qPrintable(line.text + QStringLiteral(" in ") + rest));
                 checkOverlaysOnLines(*out, 2 * page, 2 * page + 1);
             }
         }

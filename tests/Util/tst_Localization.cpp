@@ -76,6 +76,8 @@ private Q_SLOTS:
         QCOMPARE(Localization::translate("Auto Detect", QStringLiteral("xx")), QStringLiteral("Auto Detect"));
         Localization::setCurrentLanguage(QStringLiteral("ko"));
         QCOMPARE(L("Auto Detect"), QStringLiteral("자동 감지"));
+        // The page toolbar's reading state reads as the page families of the regression suite expect.
+        QCOMPARE(Localization::translate("Reading page…", QStringLiteral("zh-Hans")), QStringLiteral("正在读取网页…"));
     }
 
     void positionalPlaceholdersFollowTheTranslation()

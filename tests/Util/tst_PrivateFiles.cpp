@@ -7,8 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 class TestPrivateFiles : public QObject {
     Q_OBJECT
@@ -69,6 +73,37 @@ private Q_SLOTS:
         TestSupport::awaitTask(cache.importCommunityCache(imported));
         QVERIFY(QFile::exists(cache.fileURL()));
         QCOMPARE(TestFiles::mode(cache.fileURL()), mode_t(0600));
+    }
+
+    // A rewrite killed with SIGKILL leaves its scratch folder (the document's text, a whole copy
+    // of it); the next start of the application removes it, and leaves a running process's alone.
+    void theNextStartSweepsWhatAKilledRunLeft()
+    {
+        const QString cache = path(QStringLiteral("xdg-cache"));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QString ownScratch = AppPaths::scratchDir();
+        QCOMPARE(TestFiles::mode(ownScratch), mode_t(0700));
+
+        QProcess killed;
+        killed.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(killed.waitForStarted());
+        const QString left = QFileInfo(ownScratch).path() + QLatin1Char('/') + QString::number(killed.processId());
+        QVERIFY(QDir().mkpath(left + QStringLiteral("/qx-office-0A1B/word")));
+        QVERIFY(TestFiles::write(left + QStringLiteral("/qx-office-0A1B/word/document.xml"), "<w:document/>"));
+        QVERIFY(TestFiles::write(left + QStringLiteral("/velto-export-0A1B.zip"), "PK"));
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        QVERIFY(killed.waitForFinished());
+        QVERIFY(TestFiles::write(ownScratch + QStringLiteral("/velto-export-busy.zip"), "PK"));
+
+        QProcess next;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+        next.setProcessEnvironment(environment);
+        next.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), {QStringLiteral("--dump-js")});
+        QVERIFY(next.waitForFinished(60000));
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(ownScratch + QStringLiteral("/velto-export-busy.zip")));
+        qunsetenv("XDG_CACHE_HOME");
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Util/UserDefaults.h"
 
 #include "support/FrozenFolder.h"
+#include "support/LogCapture.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -327,6 +328,67 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standard().boolValue(QStringLiteral("after")), std::optional<bool>(true));
     }
 
+    // A folder that takes no change, with a good file or a damaged one: the assignment lives in
+    // memory, and lastError() says so as soon as the write was tried, until a write lands.
+    void writesThatCannotLandAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("good file") << QByteArray("{\"format\": 1, \"values\": {}}");
+        QTest::newRow("damaged file") << QByteArray("{\"format\": 1, \"values\": {\"cut");
+        QTest::newRow("no file") << QByteArray();
+    }
+    void writesThatCannotLandAreReported()
+    {
+        QFETCH(QByteArray, content);
+        QVERIFY(QDir().mkpath(AppPaths::configDir()));
+        const QString path = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
+        if (!content.isEmpty())
+            QVERIFY(TestFiles::write(path, content));
+        FrozenFolder frozen(AppPaths::configDir());
+        if (!frozen.isFrozen())
+            QSKIP("this file system cannot make a folder read-only for this user");
+
+        LogCapture::clear();
+        UserDefaults& d = UserDefaults::standard();
+        QVERIFY(d.setValue(QStringLiteral("k"), true));
+        QTRY_VERIFY(!d.lastError().isEmpty());
+        QCOMPARE(TestFiles::read(path), content);
+        QVERIFY(d.setValue(QStringLiteral("k2"), true));
+        QCoreApplication::processEvents();
+        QVERIFY(d.setValue(QStringLiteral("k3"), true));
+        QCoreApplication::processEvents();
+        QVERIFY(!d.lastError().isEmpty());
+        // The cause is logged once, not with every assignment.
+        QCOMPARE(LogCapture::takeMessages().filter(QStringLiteral("stay in memory")).size(), 1);
+
+        frozen.thaw();
+        QVERIFY(d.flush());
+        QVERIFY(d.lastError().isEmpty());
+        QCOMPARE(valuesOnDisk(path).value(QStringLiteral("k2")).toObject().value(QStringLiteral("bool")), QJsonValue(true));
+    }
+
+    // Dotfile managers keep the preferences as a link into their own folder: the link is read
+    // through and written through, and stays a link.
+    void aLinkedFileIsReadAndWrittenThrough()
+    {
+        const QString dotfiles = QDir::homePath() + QStringLiteral("/dotfiles");
+        QVERIFY(QDir().mkpath(dotfiles) && QDir().mkpath(AppPaths::configDir()));
+        const QString target = dotfiles + QStringLiteral("/veltora.json");
+        QVERIFY(TestFiles::write(target, "{\"format\": 1, \"values\": {\"kept\": {\"string\": \"mine\"}}}"));
+        const QString path = AppPaths::userDefaultsFile(UserDefaults::standardDomain());
+        QVERIFY(QFile::link(target, path));
+
+        UserDefaults& d = UserDefaults::standard();
+        QCOMPARE(d.stringValue(QStringLiteral("kept")), std::optional(QStringLiteral("mine")));
+        QVERIFY(d.setValue(QStringLiteral("added"), true));
+        QVERIFY(d.flush());
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(valuesOnDisk(target).value(QStringLiteral("added")).toObject().value(QStringLiteral("bool")), QJsonValue(true));
+        QVERIFY(damagedCopies().isEmpty());
+        QDir(dotfiles).removeRecursively();
+    }
+
     void filesAndFoldersArePrivate()
     {
         // Left wide open by another program or an earlier version.
@@ -356,6 +418,12 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::mode(QFileInfo(AppPaths::configDir()).absolutePath()), mode_t(0700));
         QCOMPARE(TestFiles::mode(AppPaths::configDir()), mode_t(0700));
         QCOMPARE(TestFiles::mode(path), mode_t(0600));
+
+        // Narrowing takes away and never adds: a folder the user made read-only stays so.
+        ::chmod(QFile::encodeName(AppPaths::configDir()).constData(), 0555);
+        QVERIFY(AppPaths::ensurePrivateDir(AppPaths::configDir()));
+        QCOMPARE(TestFiles::mode(AppPaths::configDir()), mode_t(0500));
+        ::chmod(QFile::encodeName(AppPaths::configDir()).constData(), 0700);
     }
 };
 

@@ -206,6 +206,7 @@ QCoro::Task<> testPrivateModeBlocksAI() {
     const TargetLanguage into = catalogueLanguage(QStringLiteral("en"));
     try {
         co_await engine.summarize(text, into, config, OpenAICompatibleProvider::DeltaHandler(), RequestContext());
+        RegressionLog::shared().record(QStringLiteral("Expected local-only mode to refuse the AI call"));
     } catch (...) {
         XCTAssertTrue(localizedDescription(std::current_exception()).contains(QStringLiteral("仅本地模式")));
     }
@@ -256,6 +257,7 @@ QCoro::Task<> testLLMRecoversDroppedBatchItems() {
 }
 
 QCoro::Task<> testExplanationConversationCarriesImageAndHistory() {
+    TranslationFixtureProtocol::lastRequestBody.reset();
     SessionScope session(FixtureSession::with<TranslationFixtureProtocol>());
     const OpenAICompatibleProvider engine(session.get());
     const ProviderConfig config = fixtureConfig(TranslationFixtureProtocol::host, QStringLiteral("vision-fixture"));
@@ -273,9 +275,33 @@ QCoro::Task<> testExplanationConversationCarriesImageAndHistory() {
     co_await engine.continueExplanation(source, translation, initialAnswer, history, question, attachments, config,
                                         OpenAICompatibleProvider::DeltaHandler(), RequestContext());
 
-    const ExplanationAttachment copy = attachment;
-    const std::optional<ImageParts> parts =
-        imageParts(OpenAICompatibleProvider::visionContent(QStringLiteral("结合图片说明"), {copy}));
+    // What the fixture endpoint received, not a request built here.
+    const auto notCaptured = [] { RegressionLog::shared().record(QStringLiteral("Explanation request was not captured")); };
+    if (!TranslationFixtureProtocol::lastRequestBody) {
+        notCaptured();
+        co_return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*TranslationFixtureProtocol::lastRequestBody, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw JSONReadError(error);
+    const QJsonValue messages = document.object().value(QLatin1String("messages"));
+    if (!document.isObject() || !isListOfObjects(messages) || messages.toArray().isEmpty()) {
+        notCaptured();
+        co_return;
+    }
+    const QJsonArray list = messages.toArray();
+    // The history travels as turns of their own, in order, before the question.
+    QStringList turns;
+    for (const QJsonValue& message : list) {
+        const QJsonObject object = message.toObject();
+        if (object.value(QLatin1String("content")).isString())
+            turns << object.value(QLatin1String("role")).toString() + QLatin1Char(':')
+                    + object.value(QLatin1String("content")).toString();
+    }
+    XCTAssertTrue(turns.indexOf(QStringLiteral("user:上一问")) >= 0
+                  && turns.indexOf(QStringLiteral("user:上一问")) + 1 == turns.indexOf(QStringLiteral("assistant:上一答")));
+    const std::optional<ImageParts> parts = imageParts(list.last().toObject().value(QLatin1String("content")));
     if (!parts) {
         RegressionLog::shared().record(QStringLiteral("Vision request did not contain the image payload"));
         co_return;

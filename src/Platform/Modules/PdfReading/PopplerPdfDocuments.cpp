@@ -10,6 +10,7 @@
 
 #include <poppler-qt6.h>
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -259,6 +260,47 @@ private:
         }
     }
 
+    // Leaves out the text-showing operators with their operands; positioning, state, images,
+    // drawing and marked content pass unchanged.
+    class TextShowingFilter final : public QPDFObjectHandle::TokenFilter {
+    public:
+        void handleToken(const QPDFTokenizer::Token& token) override
+        {
+            if (token.getType() != QPDFTokenizer::tt_word) {
+                m_operands.push_back(token);
+                return;
+            }
+            const std::string& op = token.getValue();
+            if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+                // The operator and its operands go; a separator keeps the neighbours apart.
+                write(" ");
+            } else {
+                flush();
+                writeToken(token);
+            }
+            m_operands.clear();
+        }
+        void handleEOF() override { flush(); }
+
+    private:
+        void flush()
+        {
+            for (const QPDFTokenizer::Token& operand : m_operands)
+                writeToken(operand);
+            m_operands.clear();
+        }
+        std::vector<QPDFTokenizer::Token> m_operands;
+    };
+
+    static std::string withoutTextShowing(QPDFPageObjectHelper& page)
+    {
+        Pl_Buffer buffer("page contents without text");
+        TextShowingFilter filter;
+        page.filterContents(&filter, &buffer);
+        const std::shared_ptr<Buffer> data = buffer.getBufferSharedPointer();
+        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+
     // Another copy of the source page, without its annotations (a link or form widget on two
     // pages breaks forms), with the drawn page laid over it as a form in the page's unturned
     // space, so the overlay turns with the page.
@@ -271,6 +313,9 @@ private:
         QPDFPageObjectHelper layout = QPDFPageObjectHelper(copied).shallowCopyPage();
         QPDFObjectHandle page = layout.getObjectHandle();
         page.removeKey("/Annots");
+        // The translation is drawn over the page; the original's own text stays out of it, so
+        // copying or searching the translated page finds the translations alone.
+        page.replaceKey("/Contents", out.newStream(withoutTextShowing(layout)));
 
         QPDFPageObjectHelper drawnPage = drawnList.at(size_t(step.drawnPage));
         QPDFObjectHandle form = drawnPage.getFormXObjectForPage(false);
