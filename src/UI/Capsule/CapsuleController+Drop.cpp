@@ -197,7 +197,8 @@ QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
             drop->updateDetail(Lf("Translating PDF · %1$@ / %2$@ segments", done, total));
         };
         QCoro::Task<QUrl> exporting
-            = PDFTranslationExporter::exportPDF(drop->path, drop->target.code, batch, true, progress, drop->context);
+            = PDFTranslationExporter::exportPDF(drop->path, drop->target.code, batch, true, progress,
+                                                TranslateRouter::batchConcurrency(drop->config), drop->context);
         const QUrl url = co_await exporting;
         if (!self)
             co_return;

@@ -954,7 +954,9 @@ QCoro::Task<> DocumentsPane::translate()
                     self->setProgress(Lf("Translating PDF · %1$@ / %2$@ segments", done, total));
             };
             QCoro::Task<QUrl> exporting
-                = PDFTranslationExporter::exportPDF(path, runValues->target.code, batch, true, progress, runValues->context);
+                = PDFTranslationExporter::exportPDF(path, runValues->target.code, batch, true, progress,
+                                                    TranslateRouter::batchConcurrency(runValues->config),
+                                                    runValues->context);
             const QUrl url = co_await exporting;
             written = url.toLocalFile();
         } else {
