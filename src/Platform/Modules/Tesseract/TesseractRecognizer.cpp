@@ -15,6 +15,8 @@
 
 #include <omp.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -93,13 +95,36 @@ void endEngines()
         recognizer->end();
 }
 
+// Hands the heap's free pages back to the system: glibc keeps what a recognition freed (its
+// images, the engine's work buffers, a whole engine) for the process otherwise.
+void giveMemoryBack()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 TesseractRecognizer::TesseractRecognizer()
+    : m_timerContext(std::make_unique<QObject>())
+    , m_quiet(new QTimer(m_timerContext.get()))
 {
     m_pool.setMaxThreadCount(1);
-    // The engine is kept by that one thread for the life of the process.
+    // The engine belongs to that one thread, which lives as long as the recogniser.
     m_pool.setExpiryTimeout(-1);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(defaultQuietMs);
+    QObject::connect(m_quiet, &QTimer::timeout, m_timerContext.get(), [this] {
+        // Queued behind any recognition asked for meanwhile, which then keeps the engine it started.
+        m_pool.start([this, asked = m_asked.load()] {
+            if (m_asked.load() != asked || !m_api)
+                return;
+            m_api.reset();
+            m_started = false;
+            giveMemoryBack();
+        });
+    });
     QMutexLocker lock(&liveMutex);
     static const bool routineAdded = [] {
         qAddPostRoutine(&endEngines);
@@ -123,6 +148,23 @@ void TesseractRecognizer::end()
     m_pool.waitForDone();
     // The engine belongs to the pool's thread, which is idle now.
     m_api.reset();
+    m_started = false;
+}
+
+void TesseractRecognizer::setQuietSpell(int ms)
+{
+    m_quiet->setInterval(ms);
+}
+
+bool TesseractRecognizer::hasEngine() const
+{
+    return m_started;
+}
+
+void TesseractRecognizer::noteRecognitionEnded()
+{
+    giveMemoryBack();
+    QMetaObject::invokeMethod(m_timerContext.get(), [quiet = m_quiet] { quiet->start(); });
 }
 
 QString TesseractRecognizer::dataFolder()
@@ -133,8 +175,12 @@ QString TesseractRecognizer::dataFolder()
 
 QFuture<RecognitionResult> TesseractRecognizer::recognize(QImage image, std::function<bool()> isCancelled)
 {
+    ++m_asked;
+    QMetaObject::invokeMethod(m_timerContext.get(), [quiet = m_quiet] { quiet->stop(); });
     return QtConcurrent::run(&m_pool, [this, image = std::move(image), isCancelled = std::move(isCancelled)] {
-        return run(image, isCancelled);
+        RecognitionResult result = run(image, isCancelled);
+        noteRecognitionEnded();
+        return result;
     });
 }
 
@@ -160,6 +206,7 @@ std::optional<RecognitionResult> TesseractRecognizer::start()
     // Without it, Chinese and Japanese lines come back with a space between the characters.
     api->SetVariable("preserve_interword_spaces", "1");
     m_api = std::move(api);
+    m_started = true;
     return std::nullopt;
 }
 
