@@ -33,6 +33,8 @@ const QColor orange(255, 149, 0);
 // Room around the bubble and the figure for their soft shadows.
 constexpr double bubbleShadowMargin = 24;
 constexpr double figureMargin = 16;
+// The height of the bands in which tilted and scaled pictures are drawn (see petBands()).
+constexpr int drawBand = 40;
 
 double mix(double a, double b, double t)
 {
@@ -864,6 +866,10 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
     const auto drawFigure = [&](QPainter& q) {
         q.save();
         q.setTransform(t, true);
+        // The pictures' edges lie in their transparent margins, so they need no antialiasing; with
+        // it, the nearly level top and bottom edges of a tilted picture break into a span per
+        // pixel, and Qt hands such fills to its worker threads.
+        q.setRenderHint(QPainter::Antialiasing, false);
         if (!forShape) {
             q.drawImage(figureBox.topLeft() + QPointF(0, 3), layers.shadow);
             if (!layers.glowShadow.isNull())
@@ -892,7 +898,11 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
             QPainter q(drawn.get());
             q.setRenderHint(QPainter::Antialiasing);
             q.setRenderHint(QPainter::SmoothPixmapTransform);
-            drawFigure(q);
+            // In bands, like the frames themselves (see petBands()).
+            for (int y = 0; y < petArea.height(); y += drawBand) {
+                q.setClipRect(0, y, petArea.width(), drawBand);
+                drawFigure(q);
+            }
             q.end();
             pose = drawn.get();
             m_poses.insert(key, drawn.release(), int(pose->sizeInBytes() / 1024));
@@ -957,8 +967,8 @@ QRegion AlienPetCompact::outline() const
     {
         // In bands, for the same reason as the frames (see petBands()).
         QPainter p(&image);
-        for (int y = 0; y < height(); y += 40) {
-            p.setClipRect(0, y, width(), 40);
+        for (int y = 0; y < height(); y += drawBand) {
+            p.setClipRect(0, y, width(), drawBand);
             paintFace(p, true);
         }
     }

@@ -42,7 +42,11 @@ void paint(QPainter& p, const QPointF& topLeft, double impact)
             s.end();
             shadow = SoftShadowEffect::shadowOf(shape, 1, QColor::fromRgbF(0, 0, 0, 0.28f));
         }
+        // Its edges lie in the transparent margin: without antialiasing a tilted copy stays one
+        // span a row, which Qt's raster engine keeps on this thread.
+        p.setRenderHint(QPainter::Antialiasing, false);
         p.drawImage(QPointF(-margin, -margin + 2), shadow);
+        p.setRenderHint(QPainter::Antialiasing);
     }
     QLinearGradient wood(top.topLeft(), top.bottomLeft());
     wood.setColorAt(0, QColor::fromRgbF(0.76f, 0.57f, 0.36f));
