@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,5 +144,14 @@ int main(int argc, char** argv)
                 laterCalls, median(later), laterCalls, median(command.mid(1)));
     std::printf("resident memory: %.0f MB before, %.0f MB after the first recognition (+%.0f MB)\n", before, after,
                 after - before);
+
+    // The engine is ended after a quiet minute; the memory it held goes back to the system.
+    constexpr int settleSeconds = 90;
+    QEventLoop wait;
+    QTimer::singleShot(settleSeconds * 1000, &wait, &QEventLoop::quit);
+    wait.exec();
+    const double settled = residentMegabytes();
+    std::printf("resident memory %d s after the last recognition: %.0f MB, %+.0f MB against before (goal: within 30 MB)\n",
+                settleSeconds, settled, settled - before);
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Selection/SelectionCardController.h"
+#include "Util/FreedMemory.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -170,6 +171,8 @@ QCoro::Task<> CapsuleController::runDrop(QUrl url, CancelToken token)
         m_status.fail(drop->token, message, QString());
         expandForDrop();
     }
+    // The run's pages, archives and answers are freed by now.
+    giveFreedMemoryBack();
 }
 
 QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)

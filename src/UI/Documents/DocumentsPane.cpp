@@ -21,6 +21,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DesignSystem/WorkspaceHeading.h"
+#include "Util/FreedMemory.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/TargetMonitor.h"
@@ -990,4 +991,6 @@ QCoro::Task<> DocumentsPane::translate()
         m_output = written;
     }
     setRunning(false);
+    // The run's pages, archives and answers are freed by now.
+    giveFreedMemoryBack();
 }

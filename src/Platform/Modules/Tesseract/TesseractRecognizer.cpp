@@ -1,5 +1,7 @@
 #include "TesseractRecognizer.h"
 
+#include "Util/FreedMemory.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -14,8 +16,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <omp.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -95,15 +95,6 @@ void endEngines()
         recognizer->end();
 }
 
-// Hands the heap's free pages back to the system: glibc keeps what a recognition freed (its
-// images, the engine's work buffers, a whole engine) for the process otherwise.
-void giveMemoryBack()
-{
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
-}
-
 } // namespace
 
 TesseractRecognizer::TesseractRecognizer()
@@ -122,7 +113,7 @@ TesseractRecognizer::TesseractRecognizer()
                 return;
             m_api.reset();
             m_started = false;
-            giveMemoryBack();
+            giveFreedMemoryBack();
         });
     });
     QMutexLocker lock(&liveMutex);
@@ -163,7 +154,7 @@ bool TesseractRecognizer::hasEngine() const
 
 void TesseractRecognizer::noteRecognitionEnded()
 {
-    giveMemoryBack();
+    giveFreedMemoryBack();
     QMetaObject::invokeMethod(m_timerContext.get(), [quiet = m_quiet] { quiet->start(); });
 }
 
