@@ -8,7 +8,8 @@
 // enter them: CPU as clock ticks of all its threads, wake-ups as the voluntary context switches of
 // all its threads (each one is a thread that went to sleep and was woken again). The window's
 // place is read every 250 ms (xdotool); an interval in which it moved counts as walking, the
-// others as resting. The preferences file's replacements are counted with inotify.
+// others as resting; resting is also given for the second half alone, after the idle loop's first
+// desk pose. The preferences file's replacements are counted with inotify.
 
 #include "support/BenchMain.h"
 
@@ -107,6 +108,10 @@ struct Figures {
     double walkWakeups = 0;
     double restSeconds = 0;
     double walkSeconds = 0;
+    // Resting in the second half, after the idle loop's first desk pose (9 s after start-up, 5.8 s).
+    double settledCpu = 0;
+    double settledWakeups = 0;
+    double settledSeconds = 0;
     int moves = 0;
     int writes = 0;
     qint64 residentKiB = 0;
@@ -219,6 +224,11 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
             figures.restSeconds += seconds;
             figures.restCpu += ticks;
             figures.restWakeups += switches;
+            if (lastMs >= measuredMs / 2) {
+                figures.settledSeconds += seconds;
+                figures.settledCpu += ticks;
+                figures.settledWakeups += switches;
+            }
         }
         wasMoving = moving;
         last = now;
@@ -241,6 +251,8 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
     figures.restCpu = perSecond(figures.restCpu / hz * 100, figures.restSeconds);
     figures.walkCpu = perSecond(figures.walkCpu / hz * 100, figures.walkSeconds);
     figures.restWakeups = perSecond(figures.restWakeups, figures.restSeconds);
+    figures.settledCpu = perSecond(figures.settledCpu / hz * 100, figures.settledSeconds);
+    figures.settledWakeups = perSecond(figures.settledWakeups, figures.settledSeconds);
     figures.walkWakeups = perSecond(figures.walkWakeups, figures.walkSeconds);
     return figures;
 }
@@ -282,6 +294,9 @@ int run()
         std::printf("  %s\n", scenario.name);
         std::printf("    resting %.1f s: CPU %.2f%% of a core, %.1f wake-ups/s\n", f->restSeconds, f->restCpu,
                     f->restWakeups);
+        if (f->settledSeconds > 0)
+            std::printf("      of which resting in the second half (after the first desk pose) %.1f s: CPU %.2f%%, %.1f wake-ups/s\n",
+                        f->settledSeconds, f->settledCpu, f->settledWakeups);
         if (f->walkSeconds > 0)
             std::printf("    walking %.1f s: CPU %.2f%% of a core, %.1f wake-ups/s\n", f->walkSeconds, f->walkCpu,
                         f->walkWakeups);
