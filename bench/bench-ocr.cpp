@@ -8,12 +8,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +123,13 @@ int main(int argc, char** argv)
         later.append(timer.elapsed() / 1000.0);
     }
 
+    // The engine is ended after a quiet minute; the memory it held goes back to the system.
+    constexpr int settleSeconds = 90;
+    QEventLoop wait;
+    QTimer::singleShot(settleSeconds * 1000, &wait, &QEventLoop::quit);
+    wait.exec();
+    const double settled = residentMegabytes();
+
     QList<double> command;
     for (int i = 0; i < 1 + laterCalls; ++i) {
         QProcess tesseract;
@@ -128,7 +137,9 @@ int main(int argc, char** argv)
         tesseract.start(QStringLiteral("tesseract"), {png, QStringLiteral("-"), QStringLiteral("-l"),
                                                       QStringLiteral("chi_sim+chi_tra+eng+jpn+kor")});
         if (!tesseract.waitForFinished(120000) || tesseract.exitCode() != 0) {
-            std::fprintf(stderr, "bench-ocr: the tesseract command failed\n");
+            std::fprintf(stderr, "bench-ocr: the tesseract command failed; resident memory %d s after the last "
+                                 "recognition: %.0f MB, %+.0f MB against before\n",
+                         settleSeconds, settled, settled - before);
             return 1;
         }
         command.append(timer.elapsed() / 1000.0);
@@ -142,5 +153,8 @@ int main(int argc, char** argv)
                 laterCalls, median(later), laterCalls, median(command.mid(1)));
     std::printf("resident memory: %.0f MB before, %.0f MB after the first recognition (+%.0f MB)\n", before, after,
                 after - before);
+    std::printf("resident memory %d s after the last recognition: %.0f MB, %+.0f MB against before (goal: within 30 MB)\n",
+                settleSeconds, settled, settled - before);
+
     return 0;
 }

@@ -1,12 +1,13 @@
-// A whole document through the Documents pane: a 100-page PDF and a 50-page Word document, made
-// by LibreOffice from text written here, each translated by the pane's run through the router,
-// the translation cache and the chat engine, against a loopback chat server that answers every
-// request after 200 ms.
+// A whole document through the Documents pane: a 50-page PDF (25 lines a page) and a Word
+// document of 500 paragraphs, made by LibreOffice from text written here, each translated by the
+// pane's run through the router, the translation cache and the chat engine, against a loopback
+// chat server that answers every request after 300 ms.
 //
-// The latency floor is what the requests alone cost: requests that had to wait for an earlier
-// answer follow each other, those sent together overlap, so the floor is the number of such
-// sequential rounds times the delay. The overhead is what the pipeline adds above it (reading,
-// rewriting, drawing and writing the files, and the engine's own work).
+// The latency limit is what the requests alone must cost when they go out as the engine allows:
+// the requests in rounds of the engine's concurrency, each round one delay. The wall time is set
+// beside it (goals: the PDF within 1.2 times the limit, the Word document within 1.1 times). The
+// sequential rounds say how the requests really overlapped: a round begins with the first request
+// that arrives after the answer to the previous round's first request was sent.
 
 #include "App/AppSettings.h"
 #include "App/EngineMode.h"
@@ -14,6 +15,7 @@
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
 #include "Platform/Modules/PdfReading/PopplerPdfDocuments.h"
 #include "Platform/Services.h"
+#include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/Documents/DocumentsPane.h"
@@ -39,7 +41,7 @@
 
 namespace {
 
-constexpr int delayMs = 200;
+constexpr int delayMs = 300;
 
 struct Request {
     qint64 arrivedMs;
@@ -159,7 +161,7 @@ int run()
     QDir().mkpath(documents);
     const QString reportSource = QDir(sources).filePath(QStringLiteral("report.fodt"));
     const QString handbookSource = QDir(sources).filePath(QStringLiteral("handbook.fodt"));
-    if (!writeFile(reportSource, textDocument(100, 8)) || !writeFile(handbookSource, textDocument(50, 10))) {
+    if (!writeFile(reportSource, textDocument(50, 24)) || !writeFile(handbookSource, textDocument(50, 9))) {
         std::fprintf(stderr, "cannot write the source documents\n");
         return 1;
     }
@@ -211,14 +213,17 @@ int run()
             status = 1;
             continue;
         }
+        const bool isPdf = path.endsWith(QLatin1String(".pdf"));
         const int rounds = sequentialRounds(requests);
-        const double floor = rounds * delayMs / 1000.0;
+        const int concurrency = TranslateRouter::batchConcurrency(settings.providerConfig());
+        const int limitRounds = (int(requests.size()) + concurrency - 1) / concurrency;
+        const double limit = limitRounds * delayMs / 1000.0;
         std::printf("  %-14s -> %s\n", qPrintable(QFileInfo(path).fileName()), qPrintable(QFileInfo(outcome.output).fileName()));
-        std::printf("    wall time %.2f s; latency floor %.2f s (%d sequential requests x %d ms); overhead %.2f s "
-                    "(%.0f%% above the floor)\n",
-                    outcome.seconds, floor, rounds, delayMs, outcome.seconds - floor,
-                    floor > 0 ? (outcome.seconds - floor) * 100.0 / floor : 0.0);
-        std::printf("    requests %d\n", int(requests.size()));
+        std::printf("    wall time %.2f s; latency limit %.2f s (%d requests, %d at a time, x %d ms): %.2fx the limit "
+                    "(goal <= %.1fx)\n",
+                    outcome.seconds, limit, int(requests.size()), concurrency, delayMs,
+                    limit > 0 ? outcome.seconds / limit : 0.0, isPdf ? 1.2 : 1.1);
+        std::printf("    sequential rounds %d\n", rounds);
     }
     std::printf("  peak resident memory (VmHWM) %.1f MiB\n", double(peakResidentKiB()) / 1024.0);
     return status;

@@ -59,9 +59,10 @@ QCoro::Task<QStringList> routeThroughRouter(QStringList texts, std::optional<Tar
 }
 
 QCoro::Task<QUrl> exportWithExporter(QString path, QString languageSuffix, FrontDocumentWorkflows::Translate translate,
-                                     FrontDocumentWorkflows::Progress progress, RequestContext ctx)
+                                     FrontDocumentWorkflows::Progress progress, int concurrency, RequestContext ctx)
 {
-    QCoro::Task<QUrl> exporting = PDFTranslationExporter::exportPDF(path, languageSuffix, translate, true, progress, ctx);
+    QCoro::Task<QUrl> exporting
+        = PDFTranslationExporter::exportPDF(path, languageSuffix, translate, true, progress, concurrency, ctx);
     co_return co_await exporting;
 }
 
@@ -195,7 +196,14 @@ QCoro::Task<> FrontDocumentWorkflows::officeCopyFlow(RunHandle run, bool inPlace
         const Progress progress = [context](int done, int total) {
             TranslateProgress::shared().report(done, total, Lf("%1$@ / %2$@ segment", done, total), context);
         };
-        const ExportPDF exportPDF = m_dependencies.exportPDF ? m_dependencies.exportPDF : ExportPDF(exportWithExporter);
+        const int concurrency = TranslateRouter::batchConcurrency(preferences.config);
+        const ExportPDF exportPDF = m_dependencies.exportPDF
+            ? m_dependencies.exportPDF
+            : ExportPDF([concurrency](QString path, QString languageSuffix, Translate translate, Progress progress,
+                                      RequestContext ctx) {
+                  return exportWithExporter(std::move(path), std::move(languageSuffix), std::move(translate),
+                                            std::move(progress), concurrency, std::move(ctx));
+              });
         QCoro::Task<QUrl> exporting = exportPDF(path, preferences.target.code, translateOnce, progress, context);
         const QUrl written = co_await exporting;
         message = Lf("The entire bilingual PDF has been exported: %1$@. Each original page is followed by a "

@@ -8,6 +8,7 @@
 #include "Translate/TranslateError.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Async.h"
 #include "Util/OffThread.h"
 #include "Util/Log.h"
 
@@ -211,8 +212,29 @@ QString PDFTranslationExporter::writeBeside(const QString& folder, const QString
     throw ExportError(ExportError::Kind::writeFailed);
 }
 
+QCoro::Task<QStringList> PDFTranslationExporter::translateChunk(Translate translate, QStringList chunk, int start,
+                                                                int total, Progress progress,
+                                                                std::shared_ptr<ChunkOrder> order, RequestContext ctx)
+{
+    ctx.throwIfCancelled();
+    QCoro::Task<QStringList> answering = translate(chunk);
+    const QStringList answer = co_await answering;
+    if (answer.size() != chunk.size())
+        throw TranslateError::badResponse(L("The number of PDF translations is inconsistent with the original text"));
+    ctx.throwIfCancelled();
+    // Chunks finish in any order; the progress moves over those finished in page order.
+    order->answered[size_t(start / chunkSize)] = true;
+    const size_t before = order->leading;
+    while (order->leading < order->answered.size() && order->answered[order->leading])
+        ++order->leading;
+    if (progress && order->leading > before)
+        progress(std::min(total, int(order->leading) * chunkSize), total);
+    co_return answer;
+}
+
 QCoro::Task<QUrl> PDFTranslationExporter::exportPDF(QString path, QString languageSuffix, Translate translate,
-                                                    bool openResult, Progress progress, RequestContext ctx)
+                                                    bool openResult, Progress progress, int concurrency,
+                                                    RequestContext ctx)
 {
     PdfDocuments& backend = Platform::Services::require<PdfDocuments>();
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -275,21 +297,23 @@ QCoro::Task<QUrl> PDFTranslationExporter::exportPDF(QString path, QString langua
     if (strings.isEmpty())
         throw ExportError(ExportError::Kind::empty);
 
-    // 4. Translate in chunks, one at a time.
+    // 4. Translate in chunks, as many at once as the engine takes.
     const int total = int(strings.size());
-    QStringList translations(total);
-    for (int start = 0; start < total; start += chunkSize) {
-        ctx.throwIfCancelled();
-        const QStringList chunk = strings.mid(start, std::min(chunkSize, total - start));
-        QCoro::Task<QStringList> answering = translate(chunk);
-        const QStringList answer = co_await answering;
-        if (answer.size() != chunk.size())
-            throw TranslateError::badResponse(L("The number of PDF translations is inconsistent with the original text"));
-        for (qsizetype i = 0; i < answer.size(); ++i)
-            translations[start + i] = answer.at(i);
-        if (progress)
-            progress(start + int(chunk.size()), total);
-    }
+    QList<int> starts;
+    for (int start = 0; start < total; start += chunkSize)
+        starts << start;
+    auto order = std::make_shared<ChunkOrder>();
+    order->answered.assign(size_t(starts.size()), false);
+    const auto transform = [translate, strings, progress, order, total](int start, RequestContext chunkContext) {
+        return translateChunk(translate, strings.mid(start, std::min(chunkSize, total - start)), start, total,
+                              progress, order, std::move(chunkContext));
+    };
+    QCoro::Task<QList<QStringList>> answering = mapWithConcurrency(starts, concurrency, ChunkDone(), transform, ctx);
+    const QList<QStringList> answers = co_await answering;
+    QStringList translations;
+    translations.reserve(total);
+    for (const QStringList& answer : answers)
+        translations += answer;
 
     // 5. Assemble: the drawn pages first, in one document, then the file from both.
     const QString sourceName = QFileInfo(absolute).fileName();

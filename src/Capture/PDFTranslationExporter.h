@@ -12,6 +12,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 // Turns a PDF into a bilingual PDF beside it: every source page, unchanged, followed by its
 // translation. A page whose lines can be selected gets one layout page (the page again with each
@@ -61,11 +63,21 @@ public:
     // TranslateError::badResponse for a chunk answered with another number of strings, whatever
     // `translate` or text recognition throws, Platform::BackendModuleError when PDF support is not
     // installed, or CancellationError (checked before each page is read, each chunk and each page
-    // is assembled). `translate` is called on the calling thread. (`export` itself is a keyword.)
-    // Await it as a named task with named arguments: g++ 12 destroys temporaries of a co_await
-    // operand twice.
+    // is assembled). `translate` is called on the calling thread, with up to `concurrency` chunks
+    // in flight (the engine's limit, TranslateRouter::batchConcurrency); progress counts the chunks
+    // answered in page order. (`export` itself is a keyword.) Await it as a named task with named
+    // arguments: g++ 12 destroys temporaries of a co_await operand twice.
     static QCoro::Task<QUrl> exportPDF(QString path, QString languageSuffix, Translate translate, bool openResult,
-                                       Progress progress, RequestContext ctx);
+                                       Progress progress, int concurrency, RequestContext ctx);
+
+    // Which chunks have been answered, and how many in a row from the first.
+    struct ChunkOrder {
+        std::vector<bool> answered;
+        size_t leading = 0;
+    };
+    static QCoro::Task<QStringList> translateChunk(Translate translate, QStringList chunk, int start, int total,
+                                                   Progress progress, std::shared_ptr<ChunkOrder> order,
+                                                   RequestContext ctx);
 
     // The chunk size of translate requests.
     static constexpr int chunkSize = 12;

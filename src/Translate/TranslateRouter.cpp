@@ -95,6 +95,12 @@ void recordSuccessfulTranslation(const QStringList& texts, const ProviderConfig&
 
 } // namespace
 
+int TranslateRouter::batchConcurrency(const ProviderConfig& config)
+{
+    return config.isManagedCloud ? OpenAICompatibleProvider::managedCloudConcurrency
+                                 : OpenAICompatibleProvider::customEndpointConcurrency;
+}
+
 QList<ProviderID> TranslateRouter::batchEngines()
 {
     return {ProviderID::openAI};

@@ -49,6 +49,9 @@ public:
     // The engines translate() sends batches to, in the order it would try them: the chat engine
     // alone, never the on-device one as a fallback.
     static QList<ProviderID> batchEngines();
+    // How many batches the chat engine takes at once under `config`: callers that cut a large
+    // job into batches of their own send that many together.
+    static int batchConcurrency(const ProviderConfig& config);
     // The error for a chat engine that the configuration does not allow to run.
     static TranslateError unconfiguredError(const ProviderConfig& config);
 

@@ -12,6 +12,7 @@
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
 #include "Translate/TranslateError.h"
+#include "Util/Async.h"
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
 
@@ -31,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using Platform::PdfDocument;
 using Platform::PdfDocuments;
 using TestSupport::awaitTask;
@@ -48,7 +51,26 @@ struct Calls {
     int cancelAfterProgress = -1;
     int shortInChunk = -1;
     CancelToken token;
+    // Answers after a delay that shrinks from chunk to chunk, so later chunks finish first.
+    bool answerInReverse = false;
+    int inFlight = 0;
+    int mostInFlight = 0;
 };
+
+QCoro::Task<QStringList> stub(QStringList texts, std::shared_ptr<Calls> calls);
+
+QCoro::Task<QStringList> slowStub(QStringList texts, std::shared_ptr<Calls> calls)
+{
+    const int chunk = int(calls->chunks.size());
+    calls->mostInFlight = std::max(calls->mostInFlight, ++calls->inFlight);
+    co_await sleepFor(std::chrono::milliseconds(std::max(1, 60 - 10 * chunk)), CancelToken());
+    --calls->inFlight;
+    calls->chunks << int(texts.size());
+    QStringList answers;
+    for (const QString& text : texts)
+        answers << kPrefix + text;
+    co_return answers;
+}
 
 QCoro::Task<QStringList> stub(QStringList texts, std::shared_ptr<Calls> calls)
 {
@@ -268,10 +290,13 @@ class TestPDFExporter : public QObject {
         return path;
     }
 
-    static QUrl exportFile(const QString& path, std::shared_ptr<Calls> calls, bool openResult = false)
+    static QUrl exportFile(const QString& path, std::shared_ptr<Calls> calls, bool openResult = false,
+                           int concurrency = 4)
     {
         const QString suffix = QStringLiteral("en");
-        const PDFTranslationExporter::Translate translate = [calls](QStringList texts) { return stub(texts, calls); };
+        PDFTranslationExporter::Translate translate = [calls](QStringList texts) { return stub(texts, calls); };
+        if (calls->answerInReverse)
+            translate = [calls](QStringList texts) { return slowStub(texts, calls); };
         const PDFTranslationExporter::Progress progress = [calls](int done, int total) {
             calls->progress << std::make_pair(done, total);
             if (int(calls->progress.size()) - 1 == calls->cancelAfterProgress)
@@ -279,7 +304,8 @@ class TestPDFExporter : public QObject {
         };
         RequestContext ctx;
         ctx.token = calls->token;
-        QCoro::Task<QUrl> task = PDFTranslationExporter::exportPDF(path, suffix, translate, openResult, progress, ctx);
+        QCoro::Task<QUrl> task
+            = PDFTranslationExporter::exportPDF(path, suffix, translate, openResult, progress, concurrency, ctx);
         return awaitTask(task);
     }
 
@@ -430,6 +456,43 @@ private Q_SLOTS:
         for (int i = 0; i < 25; ++i)
             QVERIFY(layoutText.contains(kPrefix + QStringLiteral("Line number %1 of the list").arg(i + 1)));
         checkOverlaysOnLines(*out, 0, 1);
+    }
+
+    void chunksRunTogetherAndReportInPageOrder()
+    {
+        const QString dir = folder(QStringLiteral("together"));
+        auto lines = [](QPainter& painter, int page) {
+            painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+            for (int i = 0; i < 25; ++i)
+                painter.drawText(QPointF(60, 60 + 26 * i), QStringLiteral("Page %1 line %2").arg(page + 1).arg(i + 1));
+        };
+        const QString source = drawnPdf(dir + QStringLiteral("/book.pdf"), 3, QSizeF(612, 792), lines);
+
+        auto together = std::make_shared<Calls>();
+        together->answerInReverse = true;
+        const QString fast = exportFile(source, together, false, 4).toLocalFile();
+        // 75 strings: seven chunks, four at a time, finishing last to first within each window.
+        QCOMPARE(together->mostInFlight, 4);
+        QCOMPARE(together->chunks.size(), 7);
+        QList<int> done;
+        for (const auto& [count, total] : together->progress) {
+            QCOMPARE(total, 75);
+            done << count;
+        }
+        QVERIFY(!done.isEmpty());
+        QVERIFY(std::is_sorted(done.begin(), done.end()));
+        QCOMPARE(done.last(), 75);
+        for (const int count : done)
+            QVERIFY(count % 12 == 0 || count == 75);
+
+        // The same pages, in the same order, with the same text as one chunk at a time.
+        auto alone = std::make_shared<Calls>();
+        alone->answerInReverse = true;
+        const QString slow = exportFile(source, alone, false, 1).toLocalFile();
+        QCOMPARE(alone->mostInFlight, 1);
+        QCOMPARE(reopen(fast)->pageCount(), reopen(slow)->pageCount());
+        for (int page = 1; page <= reopen(fast)->pageCount(); ++page)
+            QCOMPARE(pdftotext(fast, page), pdftotext(slow, page));
     }
 
     void aNameTakenJustBeforeTheRenameSurvives()

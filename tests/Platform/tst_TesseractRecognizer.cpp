@@ -133,6 +133,26 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(OCRCapture::ocr(render({samples.first()}))).size(), 1);
     }
 
+    // After a quiet spell the engine is ended (its memory goes back to the system); the next
+    // recognition starts it again, and a recognition within the spell keeps it.
+    void aQuietEngineIsEndedAndStartsAgain()
+    {
+        auto engine = std::make_shared<TesseractRecognizer>();
+        engine->setQuietSpell(300);
+        Platform::Services::install<Platform::TextRecognizer>(engine);
+        QCOMPARE(awaitTask(OCRCapture::ocr(render({samples.first()}))).size(), 1);
+        QVERIFY(engine->hasEngine());
+        QTest::qWait(150);
+        QCOMPARE(awaitTask(OCRCapture::ocr(render({samples.first()}))).size(), 1);
+        QTest::qWait(200);
+        QVERIFY(engine->hasEngine());
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->hasEngine(), 5000);
+        const auto lines = awaitTask(OCRCapture::ocr(render({samples.first()})));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().text, samples.first().text);
+        QVERIFY(engine->hasEngine());
+    }
+
     // A fresh engine whose language data is missing fails with a message, and starts once the
     // data is there.
     void missingLanguageDataIsAFailureAndIsTriedAgain()

@@ -94,7 +94,7 @@ QCoro::Task<> testPDFWholeFileExportAndSummaryConversation() {
     const QString suffix = QStringLiteral("zh-Hans");
     const PDFTranslationExporter::Translate translate = prefixStub;
     const PDFTranslationExporter::Progress progress = [](int, int) {};
-    QCoro::Task<QUrl> exporting = PDFTranslationExporter::exportPDF(source, suffix, translate, false, progress, RequestContext{});
+    QCoro::Task<QUrl> exporting = PDFTranslationExporter::exportPDF(source, suffix, translate, false, progress, 1, RequestContext{});
     const QUrl exported = co_await exporting;
     const QString output = exported.toLocalFile();
 

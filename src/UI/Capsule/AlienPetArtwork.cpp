@@ -64,6 +64,8 @@ AlienPetArtwork::AlienPetArtwork(QWidget* face, std::optional<QImage> front, std
     , m_side(std::move(side))
     , m_fade(new FaceTween(face, 0))
 {
+    // Every step of the cross-fade changes the figure and so blurs its shadows again.
+    m_fade->setFrameInterval(40);
 }
 
 void AlienPetArtwork::setSideProfile(bool sideProfile)

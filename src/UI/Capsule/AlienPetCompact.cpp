@@ -17,6 +17,7 @@
 #include "Util/Localization.h"
 
 #include <QBitmap>
+#include <QDateTime>
 #include <QPainter>
 #include <QPointer>
 #include <QTextLayout>
@@ -28,6 +29,12 @@ namespace {
 using VeltoTheme::withOpacity;
 
 const QColor orange(255, 149, 0);
+
+// Room around the bubble and the figure for their soft shadows.
+constexpr double bubbleShadowMargin = 24;
+constexpr double figureMargin = 16;
+// The height of the bands in which tilted and scaled pictures are drawn (see petBands()).
+constexpr int drawBand = 40;
 
 double mix(double a, double b, double t)
 {
@@ -51,6 +58,27 @@ QImage layer(const QSizeF& size, double scale)
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+// Copies a prepared image at whole pixels. Only a plain copy into a rectangle stays on this thread:
+// with smoothing, or through a clip of many rectangles (the paint region of a shaped face), Qt takes
+// its general fill, which hands large areas to other threads and waits for them.
+void copyImage(QPainter& p, const QPointF& at, const QImage& image)
+{
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRegion clip = p.hasClipping() ? p.clipRegion() : QRegion();
+    if (clip.rectCount() > 1) {
+        const QRect target = QRectF(at, image.deviceIndependentSize()).toAlignedRect();
+        for (const QRect& rect : clip & target) {
+            p.setClipRect(rect);
+            p.drawImage(at, image);
+        }
+        p.setClipRegion(clip);
+    } else {
+        p.drawImage(at, image);
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 // Text in at most two lines, the second cut with an ellipsis when the text goes on.
@@ -132,6 +160,14 @@ AlienPetCompact::AlienPetCompact(AppSettings& settings, CapsuleController& capsu
     connect(&m_settings, &AppSettings::petChatterChanged, this, &AlienPetCompact::restartChatter);
     connect(&m_settings, &AppSettings::petPersonaChanged, this, &AlienPetCompact::restartChatter);
     connect(&m_settings, &AppSettings::petChatterDelayMinutesChanged, this, &AlienPetCompact::restartChatter);
+
+    for (FaceTween* tween : {m_hoverT, m_breathT, m_blinkT, m_lookX, m_lookY, m_ringT, m_swingT, m_impactT, m_deskShowT,
+                             m_tapT, m_spinnerT})
+        tween->setRepaintArea(petBands());
+    m_breathT->setFrameInterval(breathFrameMs);
+    m_breathT->setRepaintStep(breathStep);
+    m_swingT->setFrameInterval(swayFrameMs);
+    m_blinkT->setFrameInterval(blinkFrameMs);
 
     // The window shape follows the figure as it moves, a few times a second rather than every frame.
     m_outlineTimer.setSingleShot(true);
@@ -592,14 +628,46 @@ void AlienPetCompact::noteOutlineChange()
         m_outlineTimer.start();
 }
 
-void AlienPetCompact::paintEvent(QPaintEvent*)
+QRegion AlienPetCompact::petBands()
+{
+    const int half = petArea.height() / 2;
+    return QRegion(petArea.x(), petArea.y(), petArea.width(), half)
+        + QRegion(petArea.x(), petArea.y() + half, petArea.width() - 4, petArea.height() - half);
+}
+
+void AlienPetCompact::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paintFace(p, false);
-    // Anything that moves may move the outline; the timer keeps the reshaping to a few a second.
+    // The pet's bands one at a time, so that every fill and copy of a frame stays under the raster
+    // engine's threading limit; then whatever else needs painting.
+    const QRegion dirty = event->region();
+    QRegion rest = dirty;
+    for (const QRect& band : petBands()) {
+        const QRegion part = dirty & band;
+        if (part.isEmpty())
+            continue;
+        rest -= band;
+        p.setClipRegion(part);
+        paintFace(p, false);
+    }
+    if (!rest.isEmpty()) {
+        p.setClipRegion(rest);
+        paintFace(p, false);
+    }
+    p.setClipping(false);
+    // Only a window without a compositor is shaped to the face. Anything that moves may move the
+    // outline; it follows a few times a second, with the frame that moved it rather than with a
+    // wake-up of its own.
+    if (window()->testAttribute(Qt::WA_TranslucentBackground) || m_outlineTimer.isActive())
+        return;
     if (m_breathT->isRunning() || m_swingT->isRunning() || m_impactT->isRunning() || m_tapT->isRunning()
-        || m_deskShowT->isRunning() || m_hoverT->isRunning())
-        noteOutlineChange();
+        || m_deskShowT->isRunning() || m_hoverT->isRunning()) {
+        const qint64 at = QDateTime::currentMSecsSinceEpoch();
+        if (at - m_lastOutlineMs >= m_outlineTimer.interval()) {
+            m_lastOutlineMs = at;
+            QMetaObject::invokeMethod(this, &AlienPetCompact::outlineChanged, Qt::QueuedConnection);
+        }
+    }
 }
 
 void AlienPetCompact::paintFace(QPainter& p, bool forShape) const
@@ -610,56 +678,125 @@ void AlienPetCompact::paintFace(QPainter& p, bool forShape) const
     paintPet(p, forShape);
 }
 
+const QImage& AlienPetCompact::bubbleShadow() const
+{
+    const double scale = devicePixelRatioF();
+    if (m_bubbleShadow.isNull() || m_bubbleShadow.devicePixelRatio() != scale) {
+        const double margin = bubbleShadowMargin;
+        QImage shape = layer(bubbleRect.size() + QSizeF(2 * margin, 2 * margin), scale);
+        QPainter s(&shape);
+        s.setRenderHint(QPainter::Antialiasing);
+        s.translate(margin - bubbleRect.left(), margin - bubbleRect.top());
+        s.fillPath(PetSpeechBubbleShape().path(bubbleRect), Qt::black);
+        s.end();
+        m_bubbleShadow = SoftShadowEffect::shadowOf(shape, 4, QColor::fromRgbF(0, 0, 0, 0.16f));
+    }
+    return m_bubbleShadow;
+}
+
+const AlienPetCompact::FigureLayers& AlienPetCompact::figureLayers(const QSizeF& frame, double hover,
+                                                                   const QColor& glow, bool withShadows) const
+{
+    FigureLayers& l = m_figureLayers;
+    const double scale = devicePixelRatioF();
+    const bool same = l.frame == frame && l.frontOpacity == m_artwork->frontOpacity()
+        && l.sideOpacity == m_artwork->sideOpacity() && l.scale == scale;
+    if (!same) {
+        const quint64 generation = l.generation;
+        l = FigureLayers();
+        l.generation = generation;
+        l.frame = frame;
+        l.frontOpacity = m_artwork->frontOpacity();
+        l.sideOpacity = m_artwork->sideOpacity();
+        l.scale = scale;
+        ++l.generation;
+        l.figure = layer(frame + QSizeF(2 * figureMargin, 2 * figureMargin), scale);
+        QPainter f(&l.figure);
+        f.setRenderHint(QPainter::Antialiasing);
+        f.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_artwork->paint(f, QRectF(QPointF(figureMargin, figureMargin), frame));
+    }
+    if (!withShadows)
+        return l;
+    if (!same || l.hover != hover || l.shadow.isNull()) {
+        l.hover = hover;
+        l.shadow = SoftShadowEffect::shadowOf(l.figure, mix(4, 6, hover) / 2,
+                                              QColor::fromRgbF(0, 0, 0, float(mix(0.2, 0.3, hover))));
+        l.glowShadow = QImage();
+        l.glow = QColor();
+        ++l.generation;
+    }
+    if (l.rim.isNull())
+        l.rim = SoftShadowEffect::shadowOf(l.figure, 1.5, QColor::fromRgbF(1, 1, 1, 0.72f));
+    if (glow.isValid() && (l.glow != glow || l.glowShadow.isNull())) {
+        l.glow = glow;
+        l.glowShadow = SoftShadowEffect::shadowOf(l.figure, mix(5, 8, hover) / 2, glow);
+        ++l.generation;
+    } else if (!glow.isValid() && !l.glowShadow.isNull()) {
+        l.glow = QColor();
+        l.glowShadow = QImage();
+        ++l.generation;
+    }
+    return l;
+}
+
 void AlienPetCompact::paintBubble(QPainter& p, bool forShape) const
 {
     const auto appearance = VeltoTheme::appearanceOf(this);
     const PetSpeechBubbleShape shape;
-    const QPainterPath outline = shape.path(bubbleRect);
+    static const QPainterPath outline = shape.path(bubbleRect);
     const bool translucent = window()->testAttribute(Qt::WA_TranslucentBackground);
     if (forShape) {
         p.fillPath(outline, Qt::black);
         return;
     }
-    if (translucent) {
-        const double margin = 24;
-        QImage shadowShape = layer(bubbleRect.size() + QSizeF(2 * margin, 2 * margin), devicePixelRatioF());
-        QPainter s(&shadowShape);
-        s.setRenderHint(QPainter::Antialiasing);
-        s.translate(margin - bubbleRect.left(), margin - bubbleRect.top());
-        s.fillPath(outline, Qt::black);
-        s.end();
-        p.drawImage(bubbleRect.topLeft() - QPointF(margin, margin) + QPointF(0, 3),
-                    SoftShadowEffect::shadowOf(shadowShape, 4, QColor::fromRgbF(0, 0, 0, 0.16f)));
-    }
-    QColor material = VeltoTheme::cardSurface().resolve(appearance);
-    material = withOpacity(material, translucent ? 0.9 : 1.0);
-    p.fillPath(outline, material);
 
     const QColor status = statusColor();
     const double speak = m_speakT->value();
-    p.strokePath(shape.inset(0.5).path(bubbleRect), QPen(withOpacity(status, mix(0.22, 0.48, speak)), 1));
-
-    // The row: a dot and up to two lines of text, padded 13 at the sides and 8 at the bottom.
-    const QRectF content(bubbleRect.left() + 13, bubbleRect.top(), bubbleRect.width() - 26, bubbleRect.height() - 8);
-    const QPointF dotCenter(content.left() + 3, content.center().y());
     const QColor dotColor = m_speaking ? SystemColors::green().resolve(appearance) : status;
     const double dotScale = mix(0.9, mix(0.9, 1.25, m_breathT->value()), speak);
-    p.setPen(Qt::NoPen);
-    p.setBrush(dotColor);
-    p.drawEllipse(dotCenter, 3 * dotScale, 3 * dotScale);
-
     QFont font = this->font();
     font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
-    p.setPen(VeltoTheme::textPrimary().resolve(appearance));
-    drawTwoLines(p, m_bubbleText, font, QRectF(content.left() + 12, content.top(), content.width() - 12, content.height()));
+    const QColor material = withOpacity(VeltoTheme::cardSurface().resolve(appearance), translucent ? 0.9 : 1.0);
+    const QColor textColor = VeltoTheme::textPrimary().resolve(appearance);
+    const double scale = devicePixelRatioF();
+
+    // The bubble is drawn once for what it shows and then only copied: the figure's frames repaint
+    // the part of it that lies under the pet.
+    BubbleLook look{m_bubbleText, status.rgba(), speak, dotColor.rgba(), dotScale, material.rgba(), textColor.rgba(),
+                    font.toString(), translucent, scale};
+    const QPointF origin = bubbleRect.topLeft() - QPointF(bubbleShadowMargin, bubbleShadowMargin);
+    if (!(look == m_bubbleLook) || m_bubbleImage.isNull()) {
+        m_bubbleLook = look;
+        m_bubbleImage = layer(bubbleRect.size() + QSizeF(2 * bubbleShadowMargin, 2 * bubbleShadowMargin), scale);
+        QPainter b(&m_bubbleImage);
+        b.setRenderHint(QPainter::Antialiasing);
+        b.setRenderHint(QPainter::SmoothPixmapTransform);
+        b.translate(-origin);
+        if (translucent)
+            b.drawImage(origin + QPointF(0, 3), bubbleShadow());
+        b.fillPath(outline, material);
+        b.strokePath(shape.inset(0.5).path(bubbleRect), QPen(withOpacity(status, mix(0.22, 0.48, speak)), 1));
+
+        // The row: a dot and up to two lines of text, padded 13 at the sides and 8 at the bottom.
+        const QRectF content(bubbleRect.left() + 13, bubbleRect.top(), bubbleRect.width() - 26, bubbleRect.height() - 8);
+        const QPointF dotCenter(content.left() + 3, content.center().y());
+        b.setPen(Qt::NoPen);
+        b.setBrush(dotColor);
+        b.drawEllipse(dotCenter, 3 * dotScale, 3 * dotScale);
+        b.setPen(textColor);
+        drawTwoLines(b, m_bubbleText, font,
+                     QRectF(content.left() + 12, content.top(), content.width() - 12, content.height()));
+    }
+    copyImage(p, origin, m_bubbleImage);
 }
 
 void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
 {
     const bool desk = m_capsule.petDeskPose();
     const double hover = m_hoverT->value();
-    const double breath = m_breathT->value();
+    const double breath = std::round(m_breathT->value() / breathStep) * breathStep;
     const double lookX = m_lookX->value();
     const double lookY = m_lookY->value();
     const QColor status = statusColor();
@@ -691,15 +828,10 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
 
     // 2. The figure, drawn flat first and then placed with its effects.
     const QSizeF frame(72 + 4 * hover, 82 + 4 * hover);
-    const double margin = 16;
-    const double scale = devicePixelRatioF();
-    QImage figure = layer(frame + QSizeF(2 * margin, 2 * margin), scale);
-    {
-        QPainter f(&figure);
-        f.setRenderHint(QPainter::Antialiasing);
-        f.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_artwork->paint(f, QRectF(QPointF(margin, margin), frame));
-    }
+    const double margin = figureMargin;
+    const double glowAlpha = (m_busy || hover > 0) ? 0.48 * std::max(m_busy ? 1.0 : 0.0, hover) : 0;
+    const FigureLayers& layers = figureLayers(frame, hover, glowAlpha > 0 ? withOpacity(status, glowAlpha) : QColor(),
+                                              !forShape);
     const double impact = m_impactT->value();
     double s = 0;
     QPointF offset;
@@ -731,18 +863,52 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
     t.scale(s, s);
     const QRectF figureBox(-frame.width() / 2 - margin, -frame.height() / 2 - margin, frame.width() + 2 * margin,
                            frame.height() + 2 * margin);
-    p.save();
-    p.setTransform(t, true);
-    if (!forShape) {
-        const double glow = (m_busy || hover > 0) ? 0.48 * std::max(m_busy ? 1.0 : 0.0, hover) : 0;
-        p.drawImage(figureBox.topLeft() + QPointF(0, 3),
-                    SoftShadowEffect::shadowOf(figure, mix(4, 6, hover) / 2, QColor::fromRgbF(0, 0, 0, float(mix(0.2, 0.3, hover)))));
-        if (glow > 0)
-            p.drawImage(figureBox.topLeft(), SoftShadowEffect::shadowOf(figure, mix(5, 8, hover) / 2, withOpacity(status, glow)));
-        p.drawImage(figureBox.topLeft(), SoftShadowEffect::shadowOf(figure, 1.5, QColor::fromRgbF(1, 1, 1, 0.72f)));
+    const auto drawFigure = [&](QPainter& q) {
+        q.save();
+        q.setTransform(t, true);
+        // The pictures' edges lie in their transparent margins, so they need no antialiasing; with
+        // it, the nearly level top and bottom edges of a tilted picture break into a span per
+        // pixel, and Qt hands such fills to its worker threads.
+        q.setRenderHint(QPainter::Antialiasing, false);
+        if (!forShape) {
+            q.drawImage(figureBox.topLeft() + QPointF(0, 3), layers.shadow);
+            if (!layers.glowShadow.isNull())
+                q.drawImage(figureBox.topLeft(), layers.glowShadow);
+            q.drawImage(figureBox.topLeft(), layers.rim);
+        }
+        q.drawImage(figureBox, layers.figure);
+        q.restore();
+    };
+    if (forShape) {
+        drawFigure(p);
+    } else {
+        // Drawing the tilted, scaled layers is the costly part of a frame (and Qt spreads it over
+        // its worker threads). A resting pet breathes through the same few dozen poses, so each
+        // pose is drawn once and copied after that.
+        QByteArray key = QByteArray::number(layers.generation);
+        for (const double m : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+            key += ' ' + QByteArray::number(m, 'f', 4);
+        if (m_poseGeneration != layers.generation) {
+            m_poses.clear();
+            m_poseGeneration = layers.generation;
+        }
+        QImage* pose = m_poses.object(key);
+        if (!pose) {
+            auto drawn = std::make_unique<QImage>(layer(QSizeF(petArea.size()), devicePixelRatioF()));
+            QPainter q(drawn.get());
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            // In bands, like the frames themselves (see petBands()).
+            for (int y = 0; y < petArea.height(); y += drawBand) {
+                q.setClipRect(0, y, petArea.width(), drawBand);
+                drawFigure(q);
+            }
+            q.end();
+            pose = drawn.get();
+            m_poses.insert(key, drawn.release(), int(pose->sizeInBytes() / 1024));
+        }
+        copyImage(p, QPointF(petArea.topLeft()), *pose);
     }
-    p.drawImage(figureBox, figure);
-    p.restore();
 
     // The eyelids lie on the figure's frame, outside its effects.
     if (m_blinkT->value() > 0 && !desk && !forShape) {
@@ -799,8 +965,12 @@ QRegion AlienPetCompact::outline() const
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
+        // In bands, for the same reason as the frames (see petBands()).
         QPainter p(&image);
-        paintFace(p, true);
+        for (int y = 0; y < height(); y += drawBand) {
+            p.setClipRect(0, y, width(), drawBand);
+            paintFace(p, true);
+        }
     }
     // Pixels at least half covered belong to the shape; the soft edges around them would show
     // the window's background instead of the desktop.

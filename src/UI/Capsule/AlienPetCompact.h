@@ -3,6 +3,7 @@
 #include "App/QuickActionStatus.h"
 #include "UI/DesignSystem/UiClock.h"
 
+#include <QCache>
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
@@ -42,6 +43,25 @@ public:
     static constexpr QSizeF faceSize{260, 120};
     static constexpr QRectF bubbleRect{82, 4, 176, 58};
     static constexpr QPointF petCenter{48, 68};
+    // Where the pet stack draws, its soft shadows, ring, desk and badge included: what a change
+    // of the figure alone repaints.
+    static constexpr QRect petArea{0, 0, 120, 120};
+    // The same area as two bands of less than 96 rows. Qt's raster engine hands every fill of 96
+    // rows or more to the worker threads of the global pool and waits for them, which wakes
+    // several threads on every frame; the bands differ in width so that the region keeps them
+    // apart (the lower one still holds all the figure draws there).
+    static QRegion petBands();
+    // The frame intervals of the motions that run for as long as the face is shown, and of the
+    // blink that comes every few seconds. A frame of a shown window costs the process about four
+    // wake-ups (the timer, the X server's answers to the copy): the breathing, which moves the
+    // figure by under three pixels in 1.8 s, steps five times a second (half a pixel at most);
+    // the sway of 3.2° each way in 0.26 s and the blink's 0.09 s take 25 frames a second.
+    static constexpr int breathFrameMs = 200;
+    // The breathing is drawn in steps too small to see (a sixth of a pixel), so that its frames
+    // repeat and a frame that would not change a step is not drawn.
+    static constexpr double breathStep = 1.0 / 16;
+    static constexpr int blinkFrameMs = 40;
+    static constexpr int swayFrameMs = 40;
 
     AlienPetCompact(AppSettings& settings, CapsuleController& capsule, std::shared_ptr<UiClock> clock,
                     RandomSource random, PetVoiceSpeaker& voice, QWidget* parent = nullptr);
@@ -143,6 +163,25 @@ private:
     void paintPet(QPainter& p, bool forShape) const;
     qint64 now() const { return m_clock->nowMs(); }
 
+    // The flat figure and its three soft shadows, blurred once for the look they were made for:
+    // the breathing, leaning and bouncing only move them.
+    struct FigureLayers {
+        QSizeF frame;
+        double frontOpacity = -1;
+        double sideOpacity = -1;
+        double hover = -1;
+        QColor glow;
+        double scale = 0;
+        // Counts every change of the images below.
+        quint64 generation = 0;
+        QImage figure;
+        QImage shadow;
+        QImage glowShadow;
+        QImage rim;
+    };
+    const FigureLayers& figureLayers(const QSizeF& frame, double hover, const QColor& glow, bool withShadows) const;
+    const QImage& bubbleShadow() const;
+
     AppSettings& m_settings;
     CapsuleController& m_capsule;
     std::shared_ptr<UiClock> m_clock;
@@ -195,4 +234,26 @@ private:
     FaceTween* m_speakT;
     FaceTween* m_spinnerT;
     QTimer m_outlineTimer;
+    qint64 m_lastOutlineMs = 0;
+    mutable FigureLayers m_figureLayers;
+    mutable QImage m_bubbleShadow;
+    // The figure drawn with its shadows in the poses seen lately, for the layers of one generation.
+    mutable QCache<QByteArray, QImage> m_poses{4096};
+    mutable quint64 m_poseGeneration = 0;
+    // What the bubble image shows.
+    struct BubbleLook {
+        QString text;
+        QRgb status = 0;
+        double speak = 0;
+        QRgb dot = 0;
+        double dotScale = 0;
+        QRgb material = 0;
+        QRgb textColor = 0;
+        QString font;
+        bool translucent = false;
+        double scale = 0;
+        bool operator==(const BubbleLook&) const = default;
+    };
+    mutable BubbleLook m_bubbleLook;
+    mutable QImage m_bubbleImage;
 };

@@ -21,6 +21,7 @@
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Selection/SelectionCardController.h"
+#include "Util/FreedMemory.h"
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -170,6 +171,8 @@ QCoro::Task<> CapsuleController::runDrop(QUrl url, CancelToken token)
         m_status.fail(drop->token, message, QString());
         expandForDrop();
     }
+    // The run's pages, archives and answers are freed by now.
+    giveFreedMemoryBack();
 }
 
 QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
@@ -197,7 +200,8 @@ QCoro::Task<> CapsuleController::runDropSteps(std::shared_ptr<Drop> drop)
             drop->updateDetail(Lf("Translating PDF · %1$@ / %2$@ segments", done, total));
         };
         QCoro::Task<QUrl> exporting
-            = PDFTranslationExporter::exportPDF(drop->path, drop->target.code, batch, true, progress, drop->context);
+            = PDFTranslationExporter::exportPDF(drop->path, drop->target.code, batch, true, progress,
+                                                TranslateRouter::batchConcurrency(drop->config), drop->context);
         const QUrl url = co_await exporting;
         if (!self)
             co_return;

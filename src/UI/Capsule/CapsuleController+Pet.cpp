@@ -83,6 +83,8 @@ void CapsuleController::idleTick()
 
 void CapsuleController::startRoamLoop()
 {
+    if (m_walkTask)
+        endMove();
     for (auto* task : {&m_roamTask, &m_walkTask}) {
         if (*task)
             (*task)->cancel();
@@ -133,6 +135,7 @@ void CapsuleController::roamOneStep(std::function<void()> done)
     if (!target)
         return giveUp();
     setPetWalking(true);
+    beginMove();
     walkStep(1, frame.topLeft(), *target, std::move(done));
 }
 
@@ -141,6 +144,7 @@ void CapsuleController::walkStep(int step, QPointF start, QPointF target, std::f
     if (step > CapsulePlacement::walkSteps || !m_panel || !m_panel->isVisible() || m_state.capsuleExpanded()) {
         m_walkTask.reset();
         setPetWalking(false);
+        endMove();
         if (done)
             done();
         return;

@@ -51,6 +51,9 @@ std::optional<QRectF> CapsuleController::visibleFrameOfPanel() const
 
 std::optional<QPointF> CapsuleController::savedOrigin() const
 {
+    // A move under way has not stored its latest place yet.
+    if (m_pendingOrigin)
+        return m_pendingOrigin;
     // Text that is not a point counts as no origin, rather than as a screen corner.
     const auto text = UserDefaults::standard().stringValue(originKey);
     return text ? CapsulePlacement::originFromText(*text) : std::nullopt;
@@ -58,6 +61,8 @@ std::optional<QPointF> CapsuleController::savedOrigin() const
 
 void CapsuleController::storeOrigin(const QPointF& origin)
 {
+    m_pendingOrigin.reset();
+    m_storedOrigin = origin;
     UserDefaults::standard().setValue(originKey, CapsulePlacement::originText(origin));
 }
 
@@ -100,15 +105,24 @@ void CapsuleController::snapPillToScreenEdge(bool animated)
         m_isSnappingDockEdge = false;
     }
     const QRectF target(snap.origin, frame.size());
-    if (m_snapTask)
+    if (m_snapTask) {
+        // The slide it replaces ends here.
         m_snapTask->cancel();
+        m_snapTask.reset();
+        endMove();
+    }
     if (!animated) {
         setPanelFrame(target);
         storeOrigin(snap.origin);
         return;
     }
     const QPointF origin = snap.origin;
-    animateFrame(frame, target, 0, [this, origin] { storeOrigin(origin); });
+    beginMove();
+    animateFrame(frame, target, 0, [this, origin] {
+        m_pendingOrigin.reset();
+        storeOrigin(origin);
+        endMove();
+    });
 }
 
 // The slide of the snap: frames about every 16 ms on the UI clock, eased out.

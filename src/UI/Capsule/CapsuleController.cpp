@@ -86,10 +86,20 @@ CapsuleController::CapsuleController(AppSettings& settings, AppState& state, Qui
     , m_random(random ? std::move(random) : seededRandom(QRandomGenerator::system()->generate()))
     , m_actions(CapsuleActions::defaults())
 {
+    // A walk or a drag still under way at quit keeps the place it has reached.
+    if (auto* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (!m_pendingOrigin)
+                return;
+            storePendingOrigin();
+            UserDefaults::standard().flush();
+        });
+    }
 }
 
 CapsuleController::~CapsuleController()
 {
+    storePendingOrigin();
     removeExpandedDismissMonitors();
     for (const auto& task : {m_roamTask, m_idleActionTask, m_deskPoseTask, m_walkTask, m_snapTask}) {
         if (task)
@@ -298,7 +308,36 @@ void CapsuleController::windowDidMove()
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     if (!m_panel)
         return;
-    storeOrigin(panelFrame().topLeft());
+    const QPointF origin = panelFrame().topLeft();
+    // A walk or a drag moves the panel many times a second; the preferences file is written once
+    // the move has ended.
+    if (m_movesUnderway > 0) {
+        m_pendingOrigin = origin;
+        return;
+    }
+    // The window manager's own report of a move already stored.
+    if (m_storedOrigin == origin && !m_pendingOrigin)
+        return;
+    storeOrigin(origin);
+}
+
+void CapsuleController::beginMove()
+{
+    ++m_movesUnderway;
+}
+
+void CapsuleController::endMove()
+{
+    if (m_movesUnderway == 0)
+        return;
+    if (--m_movesUnderway == 0)
+        storePendingOrigin();
+}
+
+void CapsuleController::storePendingOrigin()
+{
+    if (const auto origin = std::exchange(m_pendingOrigin, std::nullopt); origin && origin != m_storedOrigin)
+        storeOrigin(*origin);
 }
 
 // ---- Dismissing the expanded capsule

@@ -123,8 +123,16 @@ public:
     void removeExpandedDismissMonitors();
     bool hasExpandedDismissMonitors() const { return m_localMonitor; }
 
-    // Stores the panel's origin; the panel calls it whenever it moves.
+    // Notes the panel's new origin; the panel calls it whenever it moves. The origin is stored at
+    // once unless a move is under way (a drag, a walk, a slide), which stores it when it ends, and
+    // at the latest when the application quits.
     void windowDidMove();
+    // Brackets a move made of many steps; moves may nest, the outermost end stores the origin.
+    void beginMove();
+    void endMove();
+    bool moveUnderway() const { return m_movesUnderway > 0; }
+    // Stores an origin a move has not stored yet.
+    void storePendingOrigin();
 
     bool suspendedForCapture() const { return m_suspendedForCapture; }
     void setSuspendedForCapture(bool suspended) { m_suspendedForCapture = suspended; }
@@ -263,6 +271,10 @@ private:
     std::shared_ptr<UiClock::Pending> m_deskPoseTask;
     std::shared_ptr<UiClock::Pending> m_walkTask;
     std::shared_ptr<UiClock::Pending> m_snapTask;
+    int m_movesUnderway = 0;
+    // Where the panel is while a move is under way; what is stored when it ends.
+    std::optional<QPointF> m_pendingOrigin;
+    std::optional<QPointF> m_storedOrigin;
     QMetaObject::Connection m_globalMonitor;
     bool m_localMonitor = false;
     bool m_isSnappingDockEdge = false;

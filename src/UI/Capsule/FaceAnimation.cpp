@@ -2,6 +2,7 @@
 
 #include <QVariantAnimation>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,8 @@ FaceTween::~FaceTween() = default;
 
 bool FaceTween::isRunning() const
 {
+    if (m_frameTimer && m_frameTimer->isActive())
+        return true;
     return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }
 
@@ -69,24 +72,37 @@ void FaceTween::set(double value)
 {
     if (m_animation)
         m_animation->stop();
+    if (m_frameTimer)
+        m_frameTimer->stop();
     m_value = m_from = m_to = value;
-    if (m_face)
+    repaint();
+}
+
+void FaceTween::repaint()
+{
+    if (!m_face)
+        return;
+    if (m_repaintArea.isEmpty())
         m_face->update();
+    else
+        m_face->update(m_repaintArea);
+}
+
+void FaceTween::step(double progress)
+{
+    const double before = m_value;
+    m_value = m_from + (m_to - m_from) * m_shape(progress);
+    if (m_repaintStep > 0 && std::round(before / m_repaintStep) == std::round(m_value / m_repaintStep))
+        return;
+    repaint();
 }
 
 void FaceTween::start(double target, int totalMs, int loops, std::function<double(double)> shape)
 {
-    if (!m_animation) {
-        m_animation = new QVariantAnimation(this);
-        m_animation->setStartValue(0.0);
-        m_animation->setEndValue(1.0);
-        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& progress) {
-            m_value = m_from + (m_to - m_from) * m_shape(progress.toDouble());
-            if (m_face)
-                m_face->update();
-        });
-    }
-    m_animation->stop();
+    if (m_animation)
+        m_animation->stop();
+    if (m_frameTimer)
+        m_frameTimer->stop();
     m_from = m_value;
     m_to = target;
     m_shape = std::move(shape);
@@ -94,9 +110,48 @@ void FaceTween::start(double target, int totalMs, int loops, std::function<doubl
         set(target);
         return;
     }
+    m_totalMs = totalMs;
+    m_loops = loops;
+    if (m_frameMs > 0) {
+        if (!m_frameTimer) {
+            m_frameTimer = new QTimer(this);
+            m_frameTimer->setTimerType(Qt::CoarseTimer);
+            connect(m_frameTimer, &QTimer::timeout, this, &FaceTween::frameTick);
+        }
+        m_frameTimer->setInterval(m_frameMs);
+        m_elapsed.start();
+        m_frameTimer->start();
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        connect(m_animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& progress) { step(progress.toDouble()); });
+    }
     m_animation->setDuration(totalMs);
     m_animation->setLoopCount(loops);
     m_animation->start();
+}
+
+void FaceTween::frameTick()
+{
+    // A window that is not on screen needs no frames; the timer keeps a slow watch for its return.
+    const QWidget* top = m_face ? m_face->window() : nullptr;
+    const QWindow* window = top ? top->windowHandle() : nullptr;
+    if (window && !window->isExposed()) {
+        m_frameTimer->setInterval(std::max(m_frameMs, 1000));
+        return;
+    }
+    m_frameTimer->setInterval(m_frameMs);
+    const qint64 elapsed = m_elapsed.elapsed();
+    if (m_loops >= 0 && elapsed >= qint64(m_totalMs) * m_loops) {
+        m_frameTimer->stop();
+        step(1.0);
+        return;
+    }
+    step(double(elapsed % m_totalMs) / m_totalMs);
 }
 
 void FaceTween::animateTo(double target, int ms, FaceEasing::Curve curve)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
+#include <QTimer>
 
 #include <functional>
 
@@ -28,6 +31,12 @@ double springSettleSeconds(double response, double damping);
 
 // One number of a face that eases towards the value the face's state gives it, and repaints the
 // face on every step. The state itself changes at once; only what is drawn follows the curve.
+//
+// By default a step comes with every frame of Qt's animation timer (60 a second). A slow motion
+// that runs for as long as the face is shown (the breathing) takes a longer frame interval, so a
+// resting face wakes the process a few times a second instead of sixty; such a tween also stops
+// stepping while its face's window is not exposed (minimised, on another desktop) and picks up
+// where the curve would be when it shows again.
 class FaceTween : public QObject {
     Q_OBJECT
 
@@ -52,11 +61,31 @@ public:
     void loop(double target, int ms);
     bool isRunning() const;
 
+    // Steps every `ms` (0: with Qt's animation timer). Takes effect with the next animation.
+    void setFrameInterval(int ms) { m_frameMs = ms; }
+    int frameInterval() const { return m_frameMs; }
+    // Repaints only when the value crosses into another step of this size (0: on every change);
+    // for a face that draws the value in such steps.
+    void setRepaintStep(double step) { m_repaintStep = step; }
+    // The part of the face that changes with this value; empty (the default) repaints it all.
+    void setRepaintArea(const QRegion& area) { m_repaintArea = area; }
+
 private:
     void start(double target, int totalMs, int loops, std::function<double(double)> shape);
+    void step(double progress);
+    void frameTick();
+    void repaint();
 
     QPointer<QWidget> m_face;
     QVariantAnimation* m_animation = nullptr;
+    // The slow path: a timer of its own and the time since the animation started.
+    QTimer* m_frameTimer = nullptr;
+    QElapsedTimer m_elapsed;
+    int m_frameMs = 0;
+    int m_totalMs = 0;
+    int m_loops = 1;
+    QRegion m_repaintArea;
+    double m_repaintStep = 0;
     double m_value;
     double m_from;
     double m_to;

@@ -26,18 +26,27 @@ void paint(QPainter& p, const QPointF& topLeft, double impact)
     const QRectF top(0, 0, size.width(), 12);
     const QPainterPath topShape = RoundedShape::continuous(top, 4);
     {
+        // The top's shape never changes: its shadow is blurred once for each pixel density.
+        static QImage shadow;
         const double scale = p.device() ? p.device()->devicePixelRatioF() : 1.0;
         const double margin = 8;
-        QImage shape((QSizeF(top.width() + 2 * margin, top.height() + 2 * margin) * scale).toSize(),
-                     QImage::Format_ARGB32_Premultiplied);
-        shape.setDevicePixelRatio(scale);
-        shape.fill(Qt::transparent);
-        QPainter s(&shape);
-        s.setRenderHint(QPainter::Antialiasing);
-        s.translate(margin, margin);
-        s.fillPath(topShape, Qt::black);
-        s.end();
-        p.drawImage(QPointF(-margin, -margin + 2), SoftShadowEffect::shadowOf(shape, 1, QColor::fromRgbF(0, 0, 0, 0.28f)));
+        if (shadow.isNull() || shadow.devicePixelRatio() != scale) {
+            QImage shape((QSizeF(top.width() + 2 * margin, top.height() + 2 * margin) * scale).toSize(),
+                         QImage::Format_ARGB32_Premultiplied);
+            shape.setDevicePixelRatio(scale);
+            shape.fill(Qt::transparent);
+            QPainter s(&shape);
+            s.setRenderHint(QPainter::Antialiasing);
+            s.translate(margin, margin);
+            s.fillPath(topShape, Qt::black);
+            s.end();
+            shadow = SoftShadowEffect::shadowOf(shape, 1, QColor::fromRgbF(0, 0, 0, 0.28f));
+        }
+        // Its edges lie in the transparent margin: without antialiasing a tilted copy stays one
+        // span a row, which Qt's raster engine keeps on this thread.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawImage(QPointF(-margin, -margin + 2), shadow);
+        p.setRenderHint(QPainter::Antialiasing);
     }
     QLinearGradient wood(top.topLeft(), top.bottomLeft());
     wood.setColorAt(0, QColor::fromRgbF(0.76f, 0.57f, 0.36f));

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -156,8 +157,10 @@ void VeltoPetPanel::trackMove(const QPointF& pointer)
     const double distance = std::hypot(delta.x(), delta.y());
     const QSizeF size = m_controller.panelFrame().size();
     if (m_tracking.kind == Tracking::pet) {
-        if (distance > CapsulePlacement::petDragThreshold)
+        if (distance > CapsulePlacement::petDragThreshold && !m_tracking.dragging) {
             m_tracking.dragging = true;
+            m_controller.beginMove();
+        }
         if (!m_tracking.dragging)
             return;
         const QPointF origin = CapsulePlacement::petDragOrigin(m_tracking.startOrigin, delta, size,
@@ -170,6 +173,7 @@ void VeltoPetPanel::trackMove(const QPointF& pointer)
         if (distance <= CapsulePlacement::pillDragThreshold)
             return;
         m_tracking.dragging = true;
+        m_controller.beginMove();
         setCursor(Qt::ClosedHandCursor);
     }
     if (std::abs(delta.x()) >= CapsulePlacement::pillDetachDistance)
@@ -188,6 +192,11 @@ void VeltoPetPanel::endTracking()
 {
     releaseMouse();
     const Tracking tracking = std::exchange(m_tracking, Tracking());
+    // The drag's move ends with this tracking, after the clamp or the snap below has placed the panel.
+    const auto endDrag = qScopeGuard([this, dragging = tracking.dragging] {
+        if (dragging)
+            m_controller.endMove();
+    });
     if (tracking.kind == Tracking::pet) {
         if (tracking.dragging) {
             m_controller.setPetWalking(false);

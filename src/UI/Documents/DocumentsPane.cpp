@@ -21,6 +21,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DesignSystem/WorkspaceHeading.h"
+#include "Util/FreedMemory.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/TargetMonitor.h"
@@ -954,7 +955,9 @@ QCoro::Task<> DocumentsPane::translate()
                     self->setProgress(Lf("Translating PDF · %1$@ / %2$@ segments", done, total));
             };
             QCoro::Task<QUrl> exporting
-                = PDFTranslationExporter::exportPDF(path, runValues->target.code, batch, true, progress, runValues->context);
+                = PDFTranslationExporter::exportPDF(path, runValues->target.code, batch, true, progress,
+                                                    TranslateRouter::batchConcurrency(runValues->config),
+                                                    runValues->context);
             const QUrl url = co_await exporting;
             written = url.toLocalFile();
         } else {
@@ -988,4 +991,6 @@ QCoro::Task<> DocumentsPane::translate()
         m_output = written;
     }
     setRunning(false);
+    // The run's pages, archives and answers are freed by now.
+    giveFreedMemoryBack();
 }

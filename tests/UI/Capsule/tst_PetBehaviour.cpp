@@ -4,6 +4,7 @@
 
 #include "UI/Capsule/CapsulePlacement.h"
 #include "Util/TargetMonitor.h"
+#include "Util/UserDefaults.h"
 
 #include "support/OffscreenScreens.h"
 
@@ -218,6 +219,43 @@ private Q_SLOTS:
         QVERIFY(!f.controller.petWalking());
         QCOMPARE(f.controller.panelFrame().topLeft(), QPointF(120, 300));
         QCOMPARE(f.storedOrigin(), QStringLiteral("{120, 300}"));
+    }
+
+    void aWalkStoresWhereItEndsOnce_data()
+    {
+        QTest::addColumn<bool>("expandMidway");
+        QTest::newRow("walks to the end") << false;
+        QTest::newRow("stopped by expanding") << true;
+    }
+
+    void aWalkStoresWhereItEndsOnce()
+    {
+        QFETCH(bool, expandMidway);
+        Fixture f;
+        f.controller.show();
+        f.controller.setPanelFrame(QRectF(500, 300, 260, 120));
+        QStringList writes;
+        connect(&UserDefaults::standard(), &UserDefaults::changed, this, [&](const QString& key) {
+            if (key == CapsuleController::originKey)
+                writes << f.storedOrigin();
+        });
+        f.controller.roamOneStep();
+        f.clock->advance(CapsuleController::walkStepMs * 10);
+        // Midway nothing is written, yet the place is known: showing the panel again keeps it there.
+        QVERIFY(writes.isEmpty());
+        const QRectF midway = f.controller.panelFrame();
+        QCOMPARE(f.controller.savedOrigin(), midway.topLeft());
+        f.controller.positionIfNeeded();
+        QCOMPARE(f.controller.panelFrame(), midway);
+        if (expandMidway)
+            f.state.setCapsuleExpanded(true);
+        f.clock->advance(CapsuleController::walkStepMs * 40);
+        QVERIFY(!f.controller.petWalking());
+        const QPointF end = f.controller.panelFrame().topLeft();
+        QCOMPARE(writes, QStringList{CapsulePlacement::originText(end)});
+        // The window manager's later report of the same move writes nothing more.
+        f.controller.windowDidMove();
+        QCOMPARE(writes.size(), 1);
     }
 
     void noWalk_data()

@@ -1,5 +1,7 @@
 #include "TesseractRecognizer.h"
 
+#include "Util/FreedMemory.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -96,10 +98,24 @@ void endEngines()
 } // namespace
 
 TesseractRecognizer::TesseractRecognizer()
+    : m_timerContext(std::make_unique<QObject>())
+    , m_quiet(new QTimer(m_timerContext.get()))
 {
     m_pool.setMaxThreadCount(1);
-    // The engine is kept by that one thread for the life of the process.
+    // The engine belongs to that one thread, which lives as long as the recogniser.
     m_pool.setExpiryTimeout(-1);
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(defaultQuietMs);
+    QObject::connect(m_quiet, &QTimer::timeout, m_timerContext.get(), [this] {
+        // Queued behind any recognition asked for meanwhile, which then keeps the engine it started.
+        m_pool.start([this, asked = m_asked.load()] {
+            if (m_asked.load() != asked || !m_api)
+                return;
+            m_api.reset();
+            m_started = false;
+            giveFreedMemoryBack();
+        });
+    });
     QMutexLocker lock(&liveMutex);
     static const bool routineAdded = [] {
         qAddPostRoutine(&endEngines);
@@ -123,6 +139,23 @@ void TesseractRecognizer::end()
     m_pool.waitForDone();
     // The engine belongs to the pool's thread, which is idle now.
     m_api.reset();
+    m_started = false;
+}
+
+void TesseractRecognizer::setQuietSpell(int ms)
+{
+    m_quiet->setInterval(ms);
+}
+
+bool TesseractRecognizer::hasEngine() const
+{
+    return m_started;
+}
+
+void TesseractRecognizer::noteRecognitionEnded()
+{
+    giveFreedMemoryBack();
+    QMetaObject::invokeMethod(m_timerContext.get(), [quiet = m_quiet] { quiet->start(); });
 }
 
 QString TesseractRecognizer::dataFolder()
@@ -133,8 +166,12 @@ QString TesseractRecognizer::dataFolder()
 
 QFuture<RecognitionResult> TesseractRecognizer::recognize(QImage image, std::function<bool()> isCancelled)
 {
+    ++m_asked;
+    QMetaObject::invokeMethod(m_timerContext.get(), [quiet = m_quiet] { quiet->stop(); });
     return QtConcurrent::run(&m_pool, [this, image = std::move(image), isCancelled = std::move(isCancelled)] {
-        return run(image, isCancelled);
+        RecognitionResult result = run(image, isCancelled);
+        noteRecognitionEnded();
+        return result;
     });
 }
 
@@ -170,6 +207,7 @@ std::optional<RecognitionResult> TesseractRecognizer::start()
     // Without it, Chinese and Japanese lines come back with a space between the characters.
     api->SetVariable("preserve_interword_spaces", "1");
     m_api = std::move(api);
+    m_started = true;
     return std::nullopt;
 }
 

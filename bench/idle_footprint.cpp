@@ -1,0 +1,314 @@
+// The running application left alone: the veltora-pro executable beside this benchmark, started
+// with the capsule shown, measured over 30 s after its start-up for each face (the pet resting,
+// the pet roaming, the pill), on the display it is given (run it inside scripts/with-session), with
+// xcompmgr as compositor when it is installed (the translucent capsule with its shadows) and once
+// without (the shaped window).
+//
+// Figures are the process's own, counted from /proc so that other work on the machine does not
+// enter them: CPU as clock ticks of all its threads, wake-ups as the voluntary context switches of
+// all its threads (each one is a thread that went to sleep and was woken again). The window's
+// place is read every 250 ms (xdotool); an interval in which it moved counts as walking, the
+// others as resting; resting is also given for the second half alone, after the idle loop's first
+// desk pose. The preferences file's replacements are counted with inotify.
+
+#include "support/BenchMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int startupMs = 5000;
+constexpr int measuredMs = 30000;
+constexpr int sampleMs = 250;
+const char* const domain = "com.brannic.VeltoraPro";
+
+struct Counters {
+    qint64 ticks = 0;
+    // Voluntary switches by thread: threads come and go (Qt's pools retire theirs after 30 s idle).
+    QHash<QString, qint64> switches;
+};
+
+std::optional<Counters> countersOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The command name may hold spaces; the fields after it are counted from its closing parenthesis.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    Counters counters;
+    counters.ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& entry : status.readAll().split('\n'))
+            if (entry.startsWith("voluntary_ctxt_switches:"))
+                counters.switches.insert(task, entry.mid(24).trimmed().toLongLong());
+    }
+    return counters;
+}
+
+// The wake-ups between two readings: what each thread added, a new thread counting from zero.
+qint64 wakeupsBetween(const Counters& before, const Counters& after)
+{
+    qint64 sum = 0;
+    for (auto it = after.switches.cbegin(); it != after.switches.cend(); ++it)
+        sum += it.value() - before.switches.value(it.key(), 0);
+    return sum;
+}
+
+QString windowPlace(const QString& window)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+    xdotool.waitForFinished(2000);
+    const QList<QByteArray> lines = xdotool.readAllStandardOutput().split('\n');
+    return lines.size() > 1 ? QString::fromUtf8(lines.at(1).trimmed()) : QString();
+}
+
+// The capsule panel, by its title.
+QString capsuleWindow(qint64 pid)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid),
+                                              QStringLiteral("--name"), QStringLiteral("Veltora Pro Alien Pet")});
+    xdotool.waitForFinished(2000);
+    const QList<QByteArray> windows = xdotool.readAllStandardOutput().trimmed().split('\n');
+    return windows.isEmpty() ? QString() : QString::fromUtf8(windows.last());
+}
+
+struct Scenario {
+    const char* name;
+    const char* style;
+    bool roaming;
+    bool compositor;
+};
+
+struct Figures {
+    double restCpu = 0;
+    double restWakeups = 0;
+    double walkCpu = 0;
+    double walkWakeups = 0;
+    double restSeconds = 0;
+    double walkSeconds = 0;
+    // Resting in the second half, after the idle loop's first desk pose (9 s after start-up, 5.8 s).
+    double settledCpu = 0;
+    double settledWakeups = 0;
+    double settledSeconds = 0;
+    int moves = 0;
+    int writes = 0;
+    qint64 residentKiB = 0;
+};
+
+bool writePreferences(const QString& configHome, const Scenario& scenario)
+{
+    const QString folder = QDir(configHome).filePath(QLatin1String(domain));
+    QDir().mkpath(folder);
+    QFile file(QDir(folder).filePath(QLatin1String(domain) + QStringLiteral(".json")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString json = QStringLiteral(
+        R"({"format": 1, "values": {"velto.hasCompletedOnboarding": {"bool": true}, "qx.showCapsule": {"bool": true},)"
+        R"( "velto.capsuleStyle": {"string": "%1"}, "qx.petRoaming": {"bool": %2}}})")
+                             .arg(QLatin1String(scenario.style), scenario.roaming ? QStringLiteral("true") : QStringLiteral("false"));
+    return file.write(json.toUtf8()) > 0;
+}
+
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+std::optional<Figures> measure(const Scenario& scenario, const QString& executable)
+{
+    QTemporaryDir home;
+    const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
+    if (!writePreferences(config, scenario))
+        return std::nullopt;
+
+    QProcess compositor;
+    if (scenario.compositor) {
+        compositor.start(QStringLiteral("xcompmgr"), {});
+        if (!compositor.waitForStarted(3000))
+            return std::nullopt;
+        QThread::msleep(1500);
+    }
+
+    // The preferences folder's replacements of the domain file.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const QByteArray folder = QFile::encodeName(QDir(config).filePath(QLatin1String(domain)));
+    inotify_add_watch(watch, folder.constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    const QByteArray fileName = QByteArray(domain) + ".json";
+    const auto countWrites = [&] {
+        int writes = 0;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t length = ::read(watch, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && fileName == event->name)
+                    ++writes;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return writes;
+    };
+
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home.path()).filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), QDir(home.path()).filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.setStandardOutputFile(QProcess::nullDevice());
+    app.start(executable, {});
+    if (!app.waitForStarted(5000))
+        return std::nullopt;
+    const qint64 pid = app.processId();
+    QThread::msleep(startupMs);
+    const QString window = capsuleWindow(pid);
+    countWrites(); // start-up's own writes are not counted
+
+    Figures figures;
+    std::optional<Counters> last = countersOf(pid);
+    QString lastPlace = windowPlace(window);
+    bool wasMoving = false;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastMs = 0;
+    while (clock.elapsed() < measuredMs && last) {
+        QThread::msleep(sampleMs);
+        const std::optional<Counters> now = countersOf(pid);
+        const QString place = windowPlace(window);
+        const qint64 nowMs = clock.elapsed();
+        if (!now)
+            break;
+        const double seconds = double(nowMs - lastMs) / 1000.0;
+        const bool moving = place != lastPlace;
+        if (moving && !wasMoving)
+            ++figures.moves;
+        const double ticks = double(now->ticks - last->ticks);
+        const double switches = double(wakeupsBetween(*last, *now));
+        if (moving) {
+            figures.walkSeconds += seconds;
+            figures.walkCpu += ticks;
+            figures.walkWakeups += switches;
+        } else {
+            figures.restSeconds += seconds;
+            figures.restCpu += ticks;
+            figures.restWakeups += switches;
+            if (lastMs >= measuredMs / 2) {
+                figures.settledSeconds += seconds;
+                figures.settledCpu += ticks;
+                figures.settledWakeups += switches;
+            }
+        }
+        wasMoving = moving;
+        last = now;
+        lastPlace = place;
+        lastMs = nowMs;
+    }
+    figures.residentKiB = residentKiB(pid);
+    figures.writes = countWrites();
+    app.terminate();
+    if (!app.waitForFinished(5000))
+        app.kill();
+    app.waitForFinished(2000);
+    ::close(watch);
+    if (scenario.compositor) {
+        compositor.terminate();
+        compositor.waitForFinished(2000);
+    }
+    const double hz = double(::sysconf(_SC_CLK_TCK));
+    const auto perSecond = [](double value, double seconds) { return seconds > 0 ? value / seconds : 0.0; };
+    figures.restCpu = perSecond(figures.restCpu / hz * 100, figures.restSeconds);
+    figures.walkCpu = perSecond(figures.walkCpu / hz * 100, figures.walkSeconds);
+    figures.restWakeups = perSecond(figures.restWakeups, figures.restSeconds);
+    figures.settledCpu = perSecond(figures.settledCpu / hz * 100, figures.settledSeconds);
+    figures.settledWakeups = perSecond(figures.settledWakeups, figures.settledSeconds);
+    figures.walkWakeups = perSecond(figures.walkWakeups, figures.walkSeconds);
+    return figures;
+}
+
+int run()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("idle_footprint needs an X display: run it as scripts/with-session scripts/bench <build> idle_footprint\n");
+        return 0;
+    }
+    const QString executable = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../veltora-pro"));
+    if (!QFileInfo::exists(executable) || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        std::fprintf(stderr, "needs %s and xdotool\n", qPrintable(executable));
+        return 1;
+    }
+    const bool haveCompositor = !QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty();
+    QList<Scenario> scenarios;
+    if (haveCompositor) {
+        scenarios << Scenario{"pet, roaming off, compositor", "alien", false, true}
+                  << Scenario{"pet, roaming on, compositor", "alien", true, true}
+                  << Scenario{"pill, compositor", "pill", false, true};
+    }
+    scenarios << Scenario{"pet, roaming on, no compositor", "alien", true, false}
+              << Scenario{"pill, no compositor", "pill", false, false};
+
+    std::printf("The application over %d s after a start-up of %d s (figures of the process alone)\n",
+                measuredMs / 1000, startupMs / 1000);
+    std::printf("  goals: pet resting <= 0.5%% of a core and <= 20 wake-ups/s; walking <= 3%%;\n"
+                "         pill as before this work (0.03%%, 1.8 wake-ups/s); <= 1 preferences write per move\n");
+    int status = 0;
+    for (const Scenario& scenario : scenarios) {
+        std::fflush(stdout);
+        const std::optional<Figures> f = measure(scenario, executable);
+        if (!f) {
+            std::fprintf(stderr, "%s: could not run\n", scenario.name);
+            status = 1;
+            continue;
+        }
+        std::printf("  %s\n", scenario.name);
+        std::printf("    resting %.1f s: CPU %.2f%% of a core, %.1f wake-ups/s\n", f->restSeconds, f->restCpu,
+                    f->restWakeups);
+        if (f->settledSeconds > 0)
+            std::printf("      of which resting in the second half (after the first desk pose) %.1f s: CPU %.2f%%, %.1f wake-ups/s\n",
+                        f->settledSeconds, f->settledCpu, f->settledWakeups);
+        if (f->walkSeconds > 0)
+            std::printf("    walking %.1f s: CPU %.2f%% of a core, %.1f wake-ups/s\n", f->walkSeconds, f->walkCpu,
+                        f->walkWakeups);
+        std::printf("    moves %d, preferences writes %d; resident %.1f MiB\n", f->moves, f->writes,
+                    double(f->residentKiB) / 1024.0);
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return TestSupport::runBenchmark<QCoreApplication>(argc, argv, run);
+}
