@@ -75,9 +75,15 @@ QList<ClipboardItem> ClipboardHistoryStore::filteredItems(const QString& categor
                                                           const QString& query)
 {
     waitForLoad();
+    return filter(m_items, categoryID, typeFilter, query);
+}
+
+QList<ClipboardItem> ClipboardHistoryStore::filter(const QList<ClipboardItem>& items, const QString& categoryID,
+                                                   ClipboardTypeFilter typeFilter, const QString& query)
+{
     const QString needle = query.trimmed().toLower();
     QList<ClipboardItem> result;
-    for (const ClipboardItem& item : std::as_const(m_items)) {
+    for (const ClipboardItem& item : items) {
         if (categoryID != ClipboardCategory::allID && item.categoryID != categoryID)
             continue;
         if (!ClipboardTypeFilters::admits(typeFilter, item.kind))

@@ -92,6 +92,10 @@ public:
                                              const std::optional<QString>& sourceAppName, const QString& categoryID);
 
     QList<ClipboardItem> filteredItems(const QString& categoryID, ClipboardTypeFilter typeFilter, const QString& query);
+    // The same over a snapshot of the items, safe on any thread: the panel filters a large history
+    // on a worker and applies the result only while its query is still current.
+    static QList<ClipboardItem> filter(const QList<ClipboardItem>& items, const QString& categoryID,
+                                       ClipboardTypeFilter typeFilter, const QString& query);
     std::optional<ClipboardCategory> addCategory(const QString& name);
     void removeCategory(const QString& id);
     void moveItem(const QString& itemID, const QString& categoryID);
