@@ -414,6 +414,23 @@ private Q_SLOTS:
         store.stopMonitoring();
     }
 
+    // The shared store's way: the archive is read on a worker; a change seen before it is in is
+    // not consumed but recorded once the lists are published.
+    void backgroundLoad()
+    {
+        QVERIFY(writeAll(archive(), golden));
+        ClipboardHistoryStore store(folder(), ClipboardHistoryStore::Loading::inBackground);
+        store.startMonitoring();
+        m_pasteboard->writeStringFromOtherProgram(QStringLiteral("copied while loading"));
+        store.pollPasteboard();
+        QVERIFY(!store.isLoaded());
+        QTRY_VERIFY(store.isLoaded());
+        store.waitForRecordings();
+        QCOMPARE(store.items().size(), 4);
+        QCOMPARE(store.items()[1].text, QStringLiteral("copied while loading"));
+        store.stopMonitoring();
+    }
+
     void regressionRunStartsNoTimer()
     {
         CommandLine::setArguments({QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
