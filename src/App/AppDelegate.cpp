@@ -3,6 +3,7 @@
 #include "App/AccountSessionStore.h"
 #include "App/AppPageWorkflows.h"
 #include "App/AppSettings.h"
+#include "App/ClipboardHistoryStore.h"
 #include "App/FrontDocumentWorkflows.h"
 #include "App/RunSeams.h"
 #include "App/WebSessionWatcher.h"
@@ -88,8 +89,14 @@ AppDelegateServices AppDelegateServices::defaults()
     s.stopSelectionToolbar = [] { SelectionToolbarController::shared().stop(); };
     s.installQuickTrigger = [] { QuickTriggerMonitor::shared().install(); };
     s.stopQuickTrigger = [] { QuickTriggerMonitor::shared().stop(); };
-    s.startClipboardMonitoring = notYet("clipboard polling");
-    s.stopClipboardMonitoring = notYet("clipboard polling stop");
+    s.startClipboardMonitoring = [] { ClipboardHistoryStore::shared().startMonitoring(); };
+    // Quitting waits for the last recording and the last archive write.
+    s.stopClipboardMonitoring = [] {
+        ClipboardHistoryStore& store = ClipboardHistoryStore::shared();
+        store.stopMonitoring();
+        store.waitForRecordings();
+        store.waitForWrites();
+    };
     s.startUpdateCheck = notYet("automatic update check");
     s.startUsageReports = notYet("usage reports");
     s.startWebSessionWatcher = [] { WebSessionWatcher::shared().startMonitoring(); };

@@ -4,8 +4,9 @@
 
 #include "App/AppSettings.h"
 #include "App/RunSeams.h"
-#include "Hotkey/HotkeySpec.h"
 #include "Capture/AccessibilityCapture.h"
+#include "Hotkey/HotkeySpec.h"
+#include "Platform/IgnoredClipboardTargets.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
@@ -21,9 +22,6 @@
 #include <chrono>
 
 namespace {
-
-// What password managers put beside a secret they copy.
-const QString passwordManagerHint = QStringLiteral("x-kde-passwordManagerHint");
 
 // The text as a card takes it, or none when it is blank or over the limit.
 std::optional<QString> usableText(const QString& text)
@@ -183,8 +181,8 @@ QCoro::Task<> SelectionCardController::runDoubleCopy(QPointer<SelectionCardContr
     // than the gesture, perhaps by days, and is not what the user meant.
     if (changeCountAtFirstPress && pasteboard->changeCount() == *changeCountAtFirstPress)
         co_return;
-    // A secret a password manager copied is never sent, shown or kept in the history.
-    if (const std::optional<QByteArray> hint = pasteboard->data(passwordManagerHint); hint && hint->trimmed() == "secret")
+    // A secret a password manager copied, or content marked transient, is never read or sent.
+    if (Platform::offersIgnoredClipboardTarget(pasteboard->types()))
         co_return;
     const std::optional<QString> text = usableText(pasteboard->string().value_or(QString()));
     if (!text)
