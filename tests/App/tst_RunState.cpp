@@ -944,7 +944,7 @@ private Q_SLOTS:
     {
         Fixture f;
         const AppState::InPlaceRecord record{QStringLiteral("/tmp/report.docx"), QStringLiteral("docx"),
-                                             {QStringLiteral("Hello"), QStringLiteral("World")}, {}};
+                                             {QStringLiteral("Hello"), QStringLiteral("World")}, {}, {}, {}};
         auto gate = std::make_shared<Gate>();
         f.workflows->scripts.append(
             Script{nullptr, gate, true, nullptr, [record](const RunHandle& run) { run.setLastInPlace(record); }});
