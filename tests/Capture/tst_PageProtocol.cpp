@@ -207,7 +207,7 @@ private Q_SLOTS:
         // B's applies and status pushes are refused as well.
         QCOMPARE(outcome(capture(b).applyTranslations({QStringLiteral("x")}, QStringLiteral("replace"), m_url)),
                  QStringLiteral("cancelled"));
-        NativeDOM::StatusPayload status{QStringLiteral("failed"), QStringLiteral("Translation failed"), {}, m_url, b};
+        NativeDOM::StatusPayload status{QStringLiteral("failed"), QStringLiteral("Translation failed"), {}, m_url, b, false, {}};
         QCOMPARE(run(NativeDOM::updateStatus(status)), QStringLiteral("ok"));
         QCOMPARE(value(QStringLiteral("window.__veltoPro.status.phase")).toString(), QStringLiteral("reading"));
     }
@@ -321,14 +321,14 @@ private Q_SLOTS:
         const QString ticket = Uuid::create();
         run(NativeDOM::prepare(ticket, QStringLiteral("fr"), QStringLiteral("replace")));
         NativeDOM::StatusPayload status{QStringLiteral("translating"), QStringLiteral("Translating · 3"), {}, m_url,
-                                        ticket};
+                                        ticket, false, {}};
         run(NativeDOM::updateStatus(status));
         status.progressOnly = true;
         status.fraction = 0.5;
         run(NativeDOM::updateStatus(status));
         QCOMPARE(value(QStringLiteral("window.__veltoPro.status.fraction")).toDouble(), 0.5);
         status = {QStringLiteral("failed"), QStringLiteral("Translation failed"), QStringLiteral("Ошибка \"x\"\u2028"),
-                  m_url, ticket};
+                  m_url, ticket, false, {}};
         QCOMPARE(run(NativeDOM::updateStatus(status)), QStringLiteral("ok"));
         QCOMPARE(value(QStringLiteral("window.__veltoPro.paused")).toBool(), true);
         QCOMPARE(value(QStringLiteral("window.__veltoPro.initialPending")).toBool(), false);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(value(QStringLiteral("window.__veltoPro.status.phase")).toString(), QStringLiteral("failed"));
         // A push for another address is ignored too.
         status = {QStringLiteral("applying"), QStringLiteral("Showing translations…"), {}, m_url + QStringLiteral("#x"),
-                  ticket};
+                  ticket, false, {}};
         run(NativeDOM::updateStatus(status));
         QCOMPARE(value(QStringLiteral("window.__veltoPro.status.phase")).toString(), QStringLiteral("failed"));
     }

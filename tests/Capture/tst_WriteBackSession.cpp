@@ -517,7 +517,7 @@ private Q_SLOTS:
                 token.cancel();
         };
         m_reformat = [](const QString& text) { return text + text; };
-        QCOMPARE(write(session, QStringLiteral("Welt"), Mode::replaceSelection, RequestContext{token}),
+        QCOMPARE(write(session, QStringLiteral("Welt"), Mode::replaceSelection, RequestContext{token, {}}),
                  QStringLiteral("<cancelled>"));
         QVERIFY(!session->isWriting());
         QVERIFY(session->hasAttemptedWrite());
