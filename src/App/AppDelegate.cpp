@@ -102,6 +102,7 @@ AppDelegateServices AppDelegateServices::defaults()
     s.startWebSessionWatcher = [] { WebSessionWatcher::shared().startMonitoring(); };
     s.showWorkbench = [](std::optional<AppState::MainPane> pane) {
         if (const auto& workbench = AppState::shared().seams().workbench) {
+            Log::debug(QStringLiteral("workbench window: shown (pane %1)").arg(paneName(pane)));
             workbench->show(pane.value_or(AppState::shared().mainPane()));
             return;
         }

@@ -147,7 +147,7 @@ private:
         m_primary->setProcessEnvironment(env);
         m_primary->start(QStringLiteral(VELTORA_PRO_EXECUTABLE), QStringList{});
         QVERIFY(m_primary->waitForStarted());
-        QVERIFY2(waitForLog(QStringLiteral("workbench window: not available yet (pane home)")), qPrintable(m_log));
+        QVERIFY2(waitForLog(QStringLiteral("workbench window: shown (pane home)")), qPrintable(m_log));
         QVERIFY(QFile::exists(m_runtime->filePath(QStringLiteral("veltora-pro.sock"))));
     }
 

@@ -86,7 +86,7 @@ private Q_SLOTS:
         m_primary.setProcessEnvironment(m_env);
         m_primary.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), QStringList{});
         QVERIFY(m_primary.waitForStarted());
-        QVERIFY2(waitForLog(QStringLiteral("workbench window: not available yet (pane home)")), qPrintable(m_log));
+        QVERIFY2(waitForLog(QStringLiteral("workbench window: shown (pane home)")), qPrintable(m_log));
         QVERIFY(!m_log.contains(QStringLiteral("(pane settings)")));
 
         const Result opened = runTool(QStringLiteral("xdg-open"), {QStringLiteral("veltorapro://auth/connect")}, m_env);
