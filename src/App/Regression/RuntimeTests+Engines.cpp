@@ -123,6 +123,21 @@ struct ImageParts {
     QString imageURL;
 };
 
+// The chat messages of the last request the translation fixture received: none when nothing was
+// captured or it held no list of message objects; a body that is not JSON throws.
+std::optional<QJsonArray> capturedMessages() {
+    if (!TranslationFixtureProtocol::lastRequestBody)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*TranslationFixtureProtocol::lastRequestBody, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw JSONReadError(error);
+    const QJsonValue messages = document.object().value(QLatin1String("messages"));
+    if (!document.isObject() || !isListOfObjects(messages) || messages.toArray().isEmpty())
+        return std::nullopt;
+    return messages.toArray();
+}
+
 std::optional<ImageParts> imageParts(const QJsonValue& content) {
     if (!isListOfObjects(content) || content.toArray().isEmpty())
         return std::nullopt;
@@ -276,21 +291,12 @@ QCoro::Task<> testExplanationConversationCarriesImageAndHistory() {
                                         OpenAICompatibleProvider::DeltaHandler(), RequestContext());
 
     // What the fixture endpoint received, not a request built here.
-    const auto notCaptured = [] { RegressionLog::shared().record(QStringLiteral("Explanation request was not captured")); };
-    if (!TranslationFixtureProtocol::lastRequestBody) {
-        notCaptured();
+    const std::optional<QJsonArray> captured = capturedMessages();
+    if (!captured) {
+        RegressionLog::shared().record(QStringLiteral("Explanation request was not captured"));
         co_return;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*TranslationFixtureProtocol::lastRequestBody, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw JSONReadError(error);
-    const QJsonValue messages = document.object().value(QLatin1String("messages"));
-    if (!document.isObject() || !isListOfObjects(messages) || messages.toArray().isEmpty()) {
-        notCaptured();
-        co_return;
-    }
-    const QJsonArray list = messages.toArray();
+    const QJsonArray& list = *captured;
     // The history travels as turns of their own, in order, before the question.
     QStringList turns;
     for (const QJsonValue& message : list) {
@@ -328,20 +334,12 @@ QCoro::Task<> testWorkspaceAssistantCarriesContextHistoryAndImage() {
                                         RequestContext());
 
     const auto notCaptured = [] { RegressionLog::shared().record(QStringLiteral("Assistant request was not captured")); };
-    if (!TranslationFixtureProtocol::lastRequestBody) {
+    const std::optional<QJsonArray> captured = capturedMessages();
+    if (!captured) {
         notCaptured();
         co_return;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(*TranslationFixtureProtocol::lastRequestBody, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw JSONReadError(error);
-    const QJsonValue messages = document.object().value(QLatin1String("messages"));
-    if (!document.isObject() || !isListOfObjects(messages) || messages.toArray().isEmpty()) {
-        notCaptured();
-        co_return;
-    }
-    const QJsonArray list = messages.toArray();
+    const QJsonArray& list = *captured;
     const QJsonValue firstContent = list.first().toObject().value(QLatin1String("content"));
     const QJsonValue lastContent = list.last().toObject().value(QLatin1String("content"));
     if (!firstContent.isString() || !isListOfObjects(lastContent)) {
