@@ -71,5 +71,21 @@
             <source>Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench</source>
             <translation>Veltora Pro · クリックでクイック操作、右クリックでワークベンチ全体を開く</translation>
         </message>
+        <message>
+            <source>Selection toolbar</source>
+            <translation>選択ツールバー</translation>
+        </message>
+        <message>
+            <source>Input composer</source>
+            <translation>入力翻訳ボックス</translation>
+        </message>
+        <message>
+            <source>Screenshot translation</source>
+            <translation>スクリーンショット翻訳</translation>
+        </message>
+        <message>
+            <source>Office reading bar</source>
+            <translation>Office 閲覧バー</translation>
+        </message>
     </context>
 </TS>

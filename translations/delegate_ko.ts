@@ -71,5 +71,21 @@
             <source>Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench</source>
             <translation>Veltora Pro · 클릭하면 빠른 작업, 오른쪽 클릭하면 전체 워크벤치가 열립니다</translation>
         </message>
+        <message>
+            <source>Selection toolbar</source>
+            <translation>선택 도구 모음</translation>
+        </message>
+        <message>
+            <source>Input composer</source>
+            <translation>입력 번역 창</translation>
+        </message>
+        <message>
+            <source>Screenshot translation</source>
+            <translation>스크린샷 번역</translation>
+        </message>
+        <message>
+            <source>Office reading bar</source>
+            <translation>Office 읽기 막대</translation>
+        </message>
     </context>
 </TS>

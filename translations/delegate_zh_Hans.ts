@@ -71,5 +71,21 @@
             <source>Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench</source>
             <translation>Veltora Pro · 单击打开快捷操作，右键打开完整工作台</translation>
         </message>
+        <message>
+            <source>Selection toolbar</source>
+            <translation>划词工具栏</translation>
+        </message>
+        <message>
+            <source>Input composer</source>
+            <translation>输入翻译框</translation>
+        </message>
+        <message>
+            <source>Screenshot translation</source>
+            <translation>截图翻译</translation>
+        </message>
+        <message>
+            <source>Office reading bar</source>
+            <translation>Office 阅读栏</translation>
+        </message>
     </context>
 </TS>

@@ -71,5 +71,21 @@
             <source>Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench</source>
             <translation>Veltora Pro · 按一下打開快捷操作，按右鍵打開完整工作台</translation>
         </message>
+        <message>
+            <source>Selection toolbar</source>
+            <translation>劃詞工具列</translation>
+        </message>
+        <message>
+            <source>Input composer</source>
+            <translation>輸入翻譯框</translation>
+        </message>
+        <message>
+            <source>Screenshot translation</source>
+            <translation>截圖翻譯</translation>
+        </message>
+        <message>
+            <source>Office reading bar</source>
+            <translation>Office 閱讀列</translation>
+        </message>
     </context>
 </TS>

@@ -72,7 +72,7 @@ public:
     virtual ~WorkbenchPresenter() = default;
     // Brings the window to the front on `pane`.
     virtual void show(AppState::MainPane pane) = 0;
-    // The window exists, is visible, is not minimised and the application is active.
+    // The window exists, is visible, is not minimised, and it or a sheet of it is the active window.
     virtual bool isInFront() const { return false; }
     // Takes the window off the screen while a capture reads the application behind it; nothing
     // when there is no window.

@@ -18,7 +18,7 @@
 #include "Util/UserDefaults.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QWindow>
@@ -267,8 +267,16 @@ void MainWindowController::activate()
 
 bool MainWindowController::isInFront() const
 {
-    return m_window && m_window->isVisible() && !m_window->isMinimized()
-           && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    if (!m_window || !m_window->isVisible() || m_window->isMinimized())
+        return false;
+    // The window itself, or a sheet or dialog of it, is active. The application being active is
+    // not enough on X11: the capsule's own menu activates it while the workbench stays behind
+    // another application's window.
+    for (const QWidget* active = QApplication::activeWindow(); active; active = active->parentWidget()) {
+        if (active == m_window)
+            return true;
+    }
+    return false;
 }
 
 void MainWindowController::orderOut()
@@ -276,6 +284,8 @@ void MainWindowController::orderOut()
     m_activationPending = false;
     if (m_window && m_window->isVisible())
         m_window->hide();
+    // The capsule made way for the window; no activation change may follow to bring it back.
+    syncCapsuleLater();
 }
 
 void MainWindowController::bringBackKeyAndActive()

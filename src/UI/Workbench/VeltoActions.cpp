@@ -12,6 +12,7 @@
 #include "UI/Selection/SelectionCardController.h"
 
 #include <QNetworkAccessManager>
+#include <utility>
 #include "Util/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -33,11 +34,6 @@ UiClock& handBackClock()
     return *system;
 }
 
-void unavailable(const char* what)
-{
-    Log::debug(QStringLiteral("%1: not available yet").arg(QLatin1String(what)));
-}
-
 // What a hand-back carries from the call to its check.
 struct HandBack {
     std::optional<Platform::RunningApplication> target;
@@ -46,15 +42,16 @@ struct HandBack {
     std::function<void()> action;
 };
 
-void reportFailure(const HandBack& handBack)
-{
-    QuickActionStatus& status = QuickActionStatus::shared();
-    const QUuid token = status.begin(L("Unable to start translation"), L("Translating…"));
-    const QString message = VeltoActions::handBackFailedMessage();
-    status.fail(token, message, QString());
+// The hand-back whose action runs now, so that an action finding nothing to run reports where
+// its call came from.
+const HandBack* runningHandBack = nullptr;
 
+// A failure the status card already holds: the capsule opens on it when the call came from
+// outside the workbench and the capsule is there, else the workbench shows it on `pane`.
+void showFailure(const QString& message, bool fromOutsideWorkbench, AppState::MainPane pane)
+{
     AppState& state = AppState::shared();
-    if (handBack.fromOutsideWorkbench && AppSettings::shared().showCapsule()) {
+    if (fromOutsideWorkbench && AppSettings::shared().showCapsule()) {
         state.setCapsuleExpanded(true);
         if (const auto& capsule = state.seams().capsule)
             capsule->sync();
@@ -62,7 +59,35 @@ void reportFailure(const HandBack& handBack)
     }
     state.setContextError(message);
     if (const auto& workbench = state.seams().workbench)
-        workbench->show(handBack.pane);
+        workbench->show(pane);
+}
+
+void reportFailure(const HandBack& handBack)
+{
+    QuickActionStatus& status = QuickActionStatus::shared();
+    const QUuid token = status.begin(L("Unable to start translation"), L("Translating…"));
+    const QString message = VeltoActions::handBackFailedMessage();
+    status.fail(token, message, QString());
+    showFailure(message, handBack.fromOutsideWorkbench, handBack.pane);
+}
+
+// An action whose feature this build does not have yet says so where the user looks, replacing
+// whatever an earlier run left in the status card; a log line alone would leave the user facing
+// the older message and an action that seems to do nothing.
+void unavailable(const QString& feature, const QString& title = QString())
+{
+    Log::debug(QStringLiteral("%1: not available yet").arg(feature));
+    QuickActionStatus& status = QuickActionStatus::shared();
+    const QUuid token = status.begin(title.isEmpty() ? feature : title, QString());
+    const QString message = Lf("%1$@ is not available yet.", feature);
+    status.fail(token, message, QString());
+    if (runningHandBack) {
+        showFailure(message, runningHandBack->fromOutsideWorkbench, runningHandBack->pane);
+        return;
+    }
+    AppState& state = AppState::shared();
+    const std::shared_ptr<WorkbenchPresenter>& workbench = state.seams().workbench;
+    showFailure(message, !(workbench && workbench->isInFront()), state.mainPane());
 }
 
 void check(const HandBack& handBack)
@@ -71,8 +96,11 @@ void check(const HandBack& handBack)
     const std::optional<Platform::RunningApplication> front
         = workspace ? workspace->frontmostApplication() : std::nullopt;
     if (handBack.target && front && front->processIdentifier == handBack.target->processIdentifier) {
-        if (handBack.action)
+        if (handBack.action) {
+            const HandBack* const outer = std::exchange(runningHandBack, &handBack);
             handBack.action();
+            runningHandBack = outer;
+        }
         return;
     }
     reportFailure(handBack);
@@ -134,7 +162,7 @@ void VeltoActions::selection()
         if (const auto& show = features().showSelectionToolbar)
             show();
         else
-            unavailable("selection toolbar");
+            unavailable(L("Selection toolbar"));
     });
 }
 
@@ -143,7 +171,7 @@ void VeltoActions::selectionTranslation()
     inContext([] {
         const Features& f = features();
         if (!f.showSelectionToolbar || !f.translateSelection)
-            return unavailable("selection toolbar");
+            return unavailable(L("Selection toolbar"));
         f.showSelectionToolbar();
         f.translateSelection();
     });
@@ -155,7 +183,7 @@ void VeltoActions::writing()
         if (const auto& start = features().startInputComposer)
             start();
         else
-            unavailable("input composer");
+            unavailable(L("Input composer"));
     });
 }
 
@@ -165,7 +193,7 @@ void VeltoActions::ocr()
         if (const auto& start = features().startRegionOCR)
             start(false);
         else
-            unavailable("region OCR");
+            unavailable(L("Screenshot translation"));
     });
 }
 
@@ -175,7 +203,7 @@ void VeltoActions::ocrExtractOnly()
         if (const auto& start = features().startRegionOCR)
             start(true);
         else
-            unavailable("region OCR");
+            unavailable(L("Screenshot translation"));
     });
 }
 
@@ -213,7 +241,7 @@ void VeltoActions::contextualTranslation()
                 if (const auto& start = features().startOfficeReadingPage)
                     start();
                 else
-                    unavailable("Office reading bar");
+                    unavailable(L("Office reading bar"), monitor.translateTitle());
                 return;
             }
         }
@@ -243,5 +271,5 @@ void VeltoActions::clipboard()
     if (f.showClipboardPanel)
         f.showClipboardPanel();
     else
-        unavailable("clipboard history");
+        unavailable(L("Clipboard history"));
 }

@@ -165,6 +165,43 @@ private Q_SLOTS:
         }
     }
 
+    // An action whose feature is missing replaces the card's older message with one naming it,
+    // and the card opens, instead of doing nothing under an unrelated error.
+    void missingFeatureSaysSoInTheStatusCard_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("text file in an editor") << QStringLiteral("documents") << QStringLiteral("Translate documents")
+                                                << QStringLiteral("Office reading bar is not available yet.");
+        QTest::newRow("composer") << QStringLiteral("writing") << QStringLiteral("Input composer")
+                                  << QStringLiteral("Input composer is not available yet.");
+    }
+    void missingFeatureSaysSoInTheStatusCard()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        AppSettings::shared().setShowCapsule(true);
+        QuickActionStatus& status = QuickActionStatus::shared();
+        status.fail(status.begin(QStringLiteral("Summary page"), QString()), QStringLiteral("an unrelated error"),
+                    QString());
+        const RunningApplication editor = app(640, QStringLiteral("com.apple.TextEdit"));
+        m_workspace->setFrontmost(editor);
+        m_workspace->setWindows({{640, 0, QStringLiteral("/tmp/notes.txt - Mousepad"), QRectF(0, 0, 640, 500)}});
+        if (action == QLatin1String("documents"))
+            VeltoActions::contextualTranslation();
+        else
+            VeltoActions::writing();
+        m_clock->advance(VeltoActions::handBackDelayMs);
+
+        QCOMPARE(status.phase(), QuickActionStatus::Phase::failed);
+        QCOMPARE(status.title(), title);
+        QCOMPARE(status.detail(), detail);
+        QVERIFY(AppState::shared().capsuleExpanded());
+        QVERIFY(m_capsule->syncs > 0);
+    }
+
     // Pressed twice, each after a hand-back: the overlay starts, then stops.
     void globalTogglesTheOverlay()
     {

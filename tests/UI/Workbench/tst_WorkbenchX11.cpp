@@ -192,6 +192,33 @@ private Q_SLOTS:
         QCOMPARE(m_controller->window()->size(), QSize(1000, 700));
     }
 
+    // Another window of ours being active (the capsule's menu, a panel) leaves the workbench
+    // behind: only the window itself or a sheet of it counts as in front.
+    void inFrontOnlyWhileItsOwnWindowIsActive()
+    {
+        newController();
+        QVERIFY(showActive(AppState::MainPane::home));
+        QVERIFY(m_controller->isInFront());
+
+        QWidget sheet(m_controller->window(), Qt::Dialog);
+        sheet.resize(300, 200);
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet, 5000));
+        QVERIFY(m_controller->isInFront());
+        sheet.hide();
+
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window of ours"));
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other, 5000));
+        QCOMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        QVERIFY(m_controller->window()->isVisible());
+        QVERIFY(!m_controller->isInFront());
+    }
+
     void minimisingHandsOverToTheCapsule()
     {
         newController();
@@ -236,9 +263,13 @@ private Q_SLOTS:
                                   : QByteArray(press.button) == "selection" ? pane->docSelectionButton()
                                                                              : pane->docSummaryButton();
             QVERIFY2(button->isEnabled(), press.button);
+            const int syncs = m_capsule->syncs;
             QTest::mouseClick(button, Qt::LeftButton);
             // The window steps aside at once, the xterm comes forward, and the action runs there.
             QVERIFY2(!m_controller->window()->isVisible(), press.button);
+            // The capsule that made way for the window comes back without waiting for an
+            // activation change, which X11 need not deliver.
+            QTRY_VERIFY2(m_capsule->syncs > syncs, press.button);
             QTRY_COMPARE_WITH_TIMEOUT(frontPid(), m_terminal.processId(), 5000);
             QTRY_COMPARE_WITH_TIMEOUT(m_workflows->calls, press.runs, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(m_features, press.features, 5000);
