@@ -197,9 +197,7 @@ BusyState::BusyState(AppState& state, std::shared_ptr<UiClock> clock, QWidget* p
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("runProgress"));
     m_progress->setTextVisible(false);
-    m_progress->setMaximumWidth(maximumBarWidth);
-    m_progress->setMinimumWidth(160);
-    m_progress->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_progress->setFixedWidth(maximumBarWidth);
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_text = centredText(QString(), SystemTextStyles::callout(), VeltoTheme::textSecondary());
     m_text->setObjectName(QStringLiteral("busyText"));
@@ -425,14 +423,18 @@ int PairRow::placeOrMeasure(int width, bool apply) const
             const int textWidth = std::max(1, (inner - arrow - 2 * arrowGap) / 2);
             const int hs = heightOf(m_source, textWidth, 2);
             const int ht = heightOf(m_translation, textWidth, 2);
+            // The two texts share the baseline of their first lines.
+            const int shift = QFontMetrics(m_translation->font()).ascent() - QFontMetrics(m_source->font()).ascent();
+            const int sourceTop = y + std::max(0, shift);
+            const int translationTop = y + std::max(0, -shift);
             if (apply) {
-                m_source->setGeometry(rowHorizontalInset, y, textWidth, hs);
-                // The arrow sits on the first line of the texts.
+                m_source->setGeometry(rowHorizontalInset, sourceTop, textWidth, hs);
                 const int firstLine = QFontMetrics(m_source->font()).height();
-                m_arrow->move(rowHorizontalInset + textWidth + arrowGap, y + (firstLine - arrow) / 2 + 1);
-                m_translation->setGeometry(rowHorizontalInset + textWidth + 2 * arrowGap + arrow, y, textWidth, ht);
+                m_arrow->move(rowHorizontalInset + textWidth + arrowGap, sourceTop + (firstLine - arrow) / 2 + 1);
+                m_translation->setGeometry(rowHorizontalInset + textWidth + 2 * arrowGap + arrow, translationTop,
+                                           textWidth, ht);
             }
-            y += std::max(hs, ht);
+            y = std::max(sourceTop + hs, translationTop + ht);
         }
         break;
     case AppState::ViewMode::translationOnly: {
@@ -508,6 +510,8 @@ PairList::PairList(QWidget* parent)
 
 void PairList::setPairs(QList<TranslatePane::Pair> pairs, AppState::ViewMode mode)
 {
+    if (mode == m_mode && pairs == m_pairs)
+        return;
     if (mode != m_mode) {
         m_exact.clear();
         m_mode = mode;
@@ -581,6 +585,15 @@ void PairList::relayout()
         m_exact.clear();
         m_measuredWidth = width;
     }
+    computeTops(width);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, m_total - viewport()->height()));
+    placeRows();
+}
+
+void PairList::computeTops(int width)
+{
     m_tops.resize(m_pairs.size());
     int y = margin;
     for (qsizetype i = 0; i < m_pairs.size(); ++i) {
@@ -589,10 +602,6 @@ void PairList::relayout()
         y += (it != m_exact.constEnd() ? it.value() : estimate(m_pairs[i], width)) + spacing;
     }
     m_total = m_pairs.isEmpty() ? 0 : y - spacing + margin;
-    QScrollBar* bar = verticalScrollBar();
-    bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, m_total - viewport()->height()));
-    placeRows();
 }
 
 void PairList::placeRows()
@@ -638,20 +647,13 @@ void PairList::placeRows()
             } else if (!(row->pair() == pair)) {
                 row->setPair(pair, m_mode);
             }
-            auto exact = m_exact.constFind(pair.index);
-            if (exact == m_exact.constEnd()) {
-                exact = m_exact.insert(pair.index, row->heightForWidth(width));
+            if (!m_exact.contains(pair.index)) {
+                m_exact.insert(pair.index, row->heightForWidth(width));
                 changed = true;
             }
         }
         if (changed) {
-            int y = margin;
-            for (qsizetype i = 0; i < m_pairs.size(); ++i) {
-                m_tops[i] = y;
-                const auto it = m_exact.constFind(m_pairs[i].index);
-                y += (it != m_exact.constEnd() ? it.value() : estimate(m_pairs[i], width)) + spacing;
-            }
-            m_total = m_pairs.isEmpty() ? 0 : y - spacing + margin;
+            computeTops(width);
             QSignalBlocker block(verticalScrollBar());
             verticalScrollBar()->setRange(0, std::max(0, m_total - viewport()->height()));
             continue;
@@ -697,11 +699,6 @@ void PairList::resizeEvent(QResizeEvent* event)
 void PairList::scrollContentsBy(int, int)
 {
     placeRows();
-}
-
-bool PairList::viewportEvent(QEvent* event)
-{
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // ---- SummaryView

@@ -198,12 +198,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
     int rowWidth() const;
     int estimate(const TranslatePane::Pair& pair, int width) const;
     void relayout();
+    // Where each row starts: its exact height once built, else the estimate.
+    void computeTops(int width);
     void placeRows();
 
     QList<TranslatePane::Pair> m_pairs;

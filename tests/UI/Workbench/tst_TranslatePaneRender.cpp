@@ -174,7 +174,13 @@ private Q_SLOTS:
         render(name("failed"));
         QVERIFY(!pane->errorState()->relaunchButton()->isHidden());
 
-        m_f->apply(readyPage(page(sources), translations));
+        // A page translation clears the summary and its conversation.
+        m_f->apply([&](const RunHandle& run) {
+            readyPage(page(sources), translations)(run);
+            run.setSummary(std::nullopt);
+            run.setSummaryConversation(nullptr);
+            run.setNotes({});
+        });
         image = render(name("narrow"), {560, 640});
         QCOMPARE(pane->secondRow()->current()->objectName(), QStringLiteral("narrowRows"));
 
