@@ -309,8 +309,7 @@ bool ExplanationConversationComposer::canSend() const
 
 bool ExplanationConversationComposer::visionUnsupported() const
 {
-    const std::optional<LLMCapabilityReport> report = m_settings.currentLLMCapabilityReport();
-    return report && report->vision == LLMCapabilityState::unsupported;
+    return SelectionCardController::visionUnsupported(m_settings);
 }
 
 QList<QWidget*> ExplanationConversationComposer::chips() const

@@ -25,26 +25,6 @@
 
 using namespace CardParts;
 
-namespace {
-
-// A bubble is as wide as its longest line or its row of pictures, and never wider than its row
-// allows: the row's layout gives it the rest of the width up to this.
-void fitBubble(QWidget* bubble, const QString& text, int thumbnails)
-{
-    const QFontMetrics metrics(SystemTextStyles::callout());
-    int widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    if (thumbnails > 0) {
-        const int strip = thumbnails * ExplanationConversationHistory::thumbnailSize.width() + (thumbnails - 1) * 6;
-        widest = std::max(widest, strip);
-    }
-    // The padding, and a little room so the longest line does not wrap by a rounding.
-    bubble->setMaximumWidth(std::max(widest, 1) + 2 * 11 + 4);
-}
-
-} // namespace
-
 QScrollArea* conversationStrip(QWidget* content, int height)
 {
     auto* scroller = new QScrollArea;
@@ -157,16 +137,29 @@ ExplanationConversationHistory::ExplanationConversationHistory(std::shared_ptr<S
 QList<QWidget*> ExplanationConversationHistory::bubbles() const
 {
     QList<QWidget*> out;
-    for (const QPointer<QWidget>& bubble : m_bubbles) {
-        if (bubble)
-            out.append(bubble);
+    for (const Row& row : m_shown) {
+        if (row.bubble)
+            out.append(row.bubble);
     }
     return out;
 }
 
 CardParts::Text* ExplanationConversationHistory::messageText(const QString& id) const
 {
-    return m_texts.value(id);
+    for (const Row& row : m_shown) {
+        if (row.id == id)
+            return row.text;
+    }
+    return nullptr;
+}
+
+int ExplanationConversationHistory::measurements(const QString& id) const
+{
+    for (const Row& row : m_shown) {
+        if (row.id == id)
+            return row.measurements;
+    }
+    return 0;
 }
 
 void ExplanationConversationHistory::copyImage(const QImage& image)
@@ -187,17 +180,18 @@ void ExplanationConversationHistory::refresh()
     m_hint->setVisible(m.conversation().isEmpty());
     m_sendingRow->setVisible(m.conversationSending());
 
-    QStringList ids;
-    for (const ExplanationMessage& message : m.conversation())
-        ids.append(message.id);
-    if (ids != m_shownIDs) {
+    const QList<ExplanationMessage>& conversation = m.conversation();
+    bool sameTurns = conversation.size() == m_shown.size();
+    for (qsizetype i = 0; sameTurns && i < conversation.size(); ++i)
+        sameTurns = conversation[i].id == m_shown[i].id;
+    if (!sameTurns) {
         m_streamRefresh->stop();
-        rebuildRows();
+        syncRows();
         return;
     }
     // The same turns: only a text can have changed (a reply streaming in). The reply's first
     // words show at once, later pieces together.
-    const Text* last = m.conversation().isEmpty() ? nullptr : m_texts.value(m.conversation().last().id).data();
+    const Text* last = m_shown.isEmpty() ? nullptr : m_shown.last().text.data();
     if (m.conversationSending() && last && !last->fullText().isEmpty()) {
         if (!m_streamRefresh->isActive())
             m_streamRefresh->start();
@@ -209,33 +203,73 @@ void ExplanationConversationHistory::refresh()
 void ExplanationConversationHistory::refreshTexts()
 {
     m_streamRefresh->stop();
-    for (const ExplanationMessage& message : m_model->conversation()) {
-        Text* text = m_texts.value(message.id);
-        if (!text || text->fullText() == message.text)
+    const QList<ExplanationMessage>& conversation = m_model->conversation();
+    for (qsizetype i = 0; i < conversation.size() && i < m_shown.size(); ++i) {
+        Row& row = m_shown[i];
+        const QString& text = conversation[i].text;
+        if (!row.text || row.text->fullText() == text)
             continue;
-        text->setFullText(message.text);
-        if (QWidget* bubble = text->parentWidget())
-            fitBubble(bubble, message.text, bubble->property("thumbnails").toInt());
+        row.text->setFullText(text);
+        fitBubble(row, text);
     }
 }
 
-void ExplanationConversationHistory::rebuildRows()
+void ExplanationConversationHistory::syncRows()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
+    const QList<ExplanationMessage>& conversation = m_model->conversation();
+    qsizetype kept = 0;
+    while (kept < m_shown.size() && kept < conversation.size() && m_shown[kept].id == conversation[kept].id)
+        ++kept;
+    // A turn taken back (a failed question) or a conversation started afresh: its rows go.
+    while (m_shown.size() > kept) {
+        const Row row = m_shown.takeLast();
+        if (row.row) {
+            m_rows->removeWidget(row.row);
+            row.row->deleteLater();
+        }
     }
-    m_texts.clear();
-    m_bubbles.clear();
-    m_shownIDs.clear();
-    for (const ExplanationMessage& message : m_model->conversation()) {
-        m_rows->addWidget(makeRow(message));
-        m_shownIDs.append(message.id);
+    for (qsizetype i = kept; i < conversation.size(); ++i) {
+        Row row = makeRow(conversation[i]);
+        m_rows->addWidget(row.row);
+        m_shown.append(row);
     }
+    // The kept turns may have changed their texts meanwhile.
+    refreshTexts();
 }
 
-QWidget* ExplanationConversationHistory::makeRow(const ExplanationMessage& message)
+void ExplanationConversationHistory::fitBubble(Row& row, const QString& text)
+{
+    // A bubble is as wide as its longest line or its row of pictures, and never wider than its
+    // row allows: the row's layout gives it the rest of the width up to this.
+    ++row.measurements;
+    if (row.measuredText.isEmpty() || !text.startsWith(row.measuredText)) {
+        row.widestFinishedLine = 0;
+        row.lastLineStart = 0;
+    }
+    const QFontMetrics metrics(SystemTextStyles::callout());
+    int widest = row.widestFinishedLine;
+    qsizetype start = row.lastLineStart;
+    for (;;) {
+        const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        const int width = metrics.horizontalAdvance(QStringView(text).mid(start, end < 0 ? -1 : end - start).toString());
+        widest = std::max(widest, width);
+        if (end < 0)
+            break;
+        row.widestFinishedLine = std::max(row.widestFinishedLine, width);
+        start = end + 1;
+    }
+    row.lastLineStart = start;
+    row.measuredText = text;
+    if (row.thumbnails > 0) {
+        const int strip = row.thumbnails * thumbnailSize.width() + (row.thumbnails - 1) * 6;
+        widest = std::max(widest, strip);
+    }
+    // The padding, and a little room so the longest line does not wrap by a rounding.
+    if (row.bubble)
+        row.bubble->setMaximumWidth(std::max(widest, 1) + 2 * 11 + 4);
+}
+
+ExplanationConversationHistory::Row ExplanationConversationHistory::makeRow(const ExplanationMessage& message)
 {
     const bool user = message.role == ExplanationMessage::Role::user;
     auto* bubble = new Surface(user ? VeltoTheme::accent() : primary(), user ? 0.14 : 0.06, 10);
@@ -274,11 +308,12 @@ QWidget* ExplanationConversationHistory::makeRow(const ExplanationMessage& messa
     auto* text = new Text(message.text, SystemTextStyles::callout(), primary());
     text->setObjectName(QStringLiteral("messageText"));
     content->addWidget(text);
-    m_texts.insert(message.id, text);
-    m_bubbles.append(bubble);
-    const int thumbnails = int(bubble->findChildren<ConversationThumbnail*>().size());
-    bubble->setProperty("thumbnails", thumbnails);
-    fitBubble(bubble, message.text, thumbnails);
+    Row shown;
+    shown.id = message.id;
+    shown.bubble = bubble;
+    shown.text = text;
+    shown.thumbnails = int(bubble->findChildren<ConversationThumbnail*>().size());
+    fitBubble(shown, message.text);
 
     // The bubble takes the width first (up to its own), the gap what is left, at least 44.
     auto* row = new QWidget;
@@ -294,5 +329,6 @@ QWidget* ExplanationConversationHistory::makeRow(const ExplanationMessage& messa
         line->addStretch(0);
         line->addSpacing(bubbleMargin);
     }
-    return row;
+    shown.row = row;
+    return shown;
 }

@@ -67,25 +67,47 @@ public:
     // The text of the message with `id`, while it is shown.
     CardParts::Text* messageText(const QString& id) const;
 
+    // How often the bubble of the message with `id` has been measured for its width since its
+    // row was built (a new row counts one).
+    int measurements(const QString& id) const;
+
     // What the "Copy" item of a thumbnail does: the clipboard holds that image alone.
     static void copyImage(const QImage& image);
 
 private:
+    // One message's row as shown.
+    struct Row {
+        QString id;
+        QPointer<QWidget> row;
+        QPointer<QWidget> bubble;
+        QPointer<CardParts::Text> text;
+        int thumbnails = 0;
+        // The widest of the text's finished lines (those before its last line break), and where
+        // its last line starts: a reply that grows is measured from there on only.
+        int widestFinishedLine = 0;
+        qsizetype lastLineStart = 0;
+        QString measuredText;
+        int measurements = 0;
+    };
+
     void refresh();
     // The texts of the turns shown, for a reply streaming in.
     void refreshTexts();
-    void rebuildRows();
-    QWidget* makeRow(const struct ExplanationMessage& message);
+    // Keeps the rows of the turns still shown in the same order, drops the others and builds rows
+    // for the turns after them: a new turn adds one row, and the pictures of the earlier turns
+    // are not decoded again.
+    void syncRows();
+    Row makeRow(const struct ExplanationMessage& message);
+    void fitBubble(Row& row, const QString& text);
 
     std::shared_ptr<SelectionCardModel> m_model;
     CardParts::Text* m_heading = nullptr;
     CardParts::Text* m_hint = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_sendingRow = nullptr;
-    // The ids of the rows shown, in order; text changes alone (a streaming reply) update in place.
-    QStringList m_shownIDs;
-    QHash<QString, QPointer<CardParts::Text>> m_texts;
-    QList<QPointer<QWidget>> m_bubbles;
+    // The rows shown, in the order of the turns; text changes alone (a streaming reply) update in
+    // place.
+    QList<Row> m_shown;
     // A streaming reply's pieces are applied at most once per interval, as the card's result.
     QTimer* m_streamRefresh = nullptr;
 };

@@ -81,7 +81,12 @@ QString SelectionCardController::chooserPrompt()
 
 bool SelectionCardController::visionUnsupported()
 {
-    const std::optional<LLMCapabilityReport> report = AppSettings::shared().currentLLMCapabilityReport();
+    return visionUnsupported(AppSettings::shared());
+}
+
+bool SelectionCardController::visionUnsupported(const AppSettings& settings)
+{
+    const std::optional<LLMCapabilityReport> report = settings.currentLLMCapabilityReport();
     return report && report->vision == LLMCapabilityState::unsupported;
 }
 

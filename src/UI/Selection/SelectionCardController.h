@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+class AppSettings;
 
 namespace Platform {
 class SpeechSynthesizer;
@@ -266,8 +267,10 @@ public:
     void captureConversationScreenshot(const std::shared_ptr<SelectionCardModel>& card);
     void pasteConversationImages(const std::shared_ptr<SelectionCardModel>& card, const QMimeData* pasteboard);
     void removeConversationAttachment(const QString& id, const std::shared_ptr<SelectionCardModel>& card);
-    // Whether the stored capability report of the configured model says it cannot see images.
+    // Whether the stored capability report of the configured model says it cannot see images;
+    // the card and its composer both ask here.
     static bool visionUnsupported();
+    static bool visionUnsupported(const AppSettings& settings);
 
     static constexpr int maximumPendingAttachments = 4;
     static constexpr double conversationHeight = 620;

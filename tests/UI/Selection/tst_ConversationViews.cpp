@@ -236,6 +236,43 @@ private Q_SLOTS:
         QVERIFY(!shownIn(history()->sendingRow(), history()));
     }
 
+    void aNewTurnAddsOneRowAndAStreamMeasuresOnlyItsOwn()
+    {
+        auto model = open(SelectionAction::explain);
+        model->setPendingAttachments({photo(QStringLiteral("a.png"), Qt::red), photo(QStringLiteral("b.png"), Qt::blue)});
+        model->setConversationDraft(QStringLiteral("what is shown?"));
+        composer()->sendButton()->click();
+        m_engine->callsOf(QStringLiteral("continue")).last()->answer(QStringLiteral("Two circles."));
+        const QList<QWidget*> before = history()->bubbles();
+        const QList<ConversationThumbnail*> pictures = history()->findChildren<ConversationThumbnail*>();
+        QCOMPARE(before.size(), 2);
+        QCOMPARE(pictures.size(), 2);
+
+        // The next question keeps the earlier rows and their decoded pictures.
+        model->setConversationDraft(QStringLiteral("and their colours?"));
+        composer()->sendButton()->click();
+        QCoreApplication::processEvents();
+        const QList<QWidget*> after = history()->bubbles();
+        QCOMPARE(after.size(), 4);
+        QCOMPARE(after.mid(0, 2), before);
+        QCOMPARE(history()->findChildren<ConversationThumbnail*>(), pictures);
+
+        const QList<ExplanationMessage> turns = model->conversation();
+        const QString reply = turns.last().id;
+        QList<int> earlier;
+        for (const ExplanationMessage& turn : turns.mid(0, 3))
+            earlier.append(history()->measurements(turn.id));
+        const int replyBefore = history()->measurements(reply);
+        for (const QString& piece : {QStringLiteral("Red"), QStringLiteral(" and"), QStringLiteral(" blue.")}) {
+            m_engine->callsOf(QStringLiteral("continue")).last()->stream(piece);
+            QTest::qWait(60);
+        }
+        QTRY_COMPARE(history()->messageText(reply)->fullText(), QStringLiteral("Red and blue."));
+        QVERIFY(history()->measurements(reply) > replyBefore);
+        for (qsizetype i = 0; i < earlier.size(); ++i)
+            QCOMPARE(history()->measurements(turns[i].id), earlier[i]);
+    }
+
     void visionNoticeAndButtons()
     {
         auto model = open(SelectionAction::explain);
