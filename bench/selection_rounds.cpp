@@ -6,10 +6,10 @@
 // keeps alive.
 //
 // On a display (run it inside scripts/with-session) the whole application is brought up as main()
-// does, with its Linux backends, workbench, capsule, tray and history, and only the selection's
-// text, the front application and the screens are stood in; without one, the selection's
-// controllers run alone on the offscreen platform with the platform layer's fakes, as
-// bench_selection does.
+// does, with its Linux backends, workbench, capsule, tray and history, and the selection is the
+// next line of a document in Mousepad each round, read through accessibility as the user's would
+// be; without one, the selection's controllers run alone on the offscreen platform with the
+// platform layer's fakes and a stood-in selection, as bench_selection does.
 
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
@@ -26,6 +26,7 @@
 #include "UI/Selection/SelectionToolbarController.h"
 
 #include "support/ChatCompletionFixtures.h"
+#include "support/DesktopApps.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
 
@@ -33,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <malloc.h>
@@ -105,10 +107,25 @@ int main(int argc, char** argv)
     PreferencesSandbox::reset();
 
     using namespace Platform;
-    if (wholeApplication)
+    TestSupport::DesktopApps desktop;
+    QTemporaryDir documents;
+    QProcess* editor = nullptr;
+    if (wholeApplication) {
         installLinuxBackends();
-    else
+        if (!desktop.install()) {
+            std::fprintf(stderr, "selection_rounds: the accessibility bus does not answer\n");
+            return 1;
+        }
+        QFile document(documents.filePath(QStringLiteral("sentences.txt")));
+        if (!document.open(QIODevice::WriteOnly))
+            return 1;
+        for (int round = 0; round <= rounds; ++round)
+            document.write(sentence(round).toUtf8() + '\n');
+        document.close();
+        editor = desktop.start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), document.fileName()});
+    } else {
         Services::install<InputMonitor>(std::make_shared<FakeInputMonitor>());
+    }
     auto workspace = std::make_shared<FakeWorkspace>();
     RunningApplication frontApplication;
     frontApplication.processIdentifier = 501;
@@ -120,10 +137,12 @@ int main(int argc, char** argv)
     screens->pointer = QPointF(400, 500);
     auto privacy = std::make_shared<FakePrivacyAccess>();
     privacy->accessibilityTrusted = true;
-    Services::install<Workspace>(workspace);
-    Services::install<Screens>(screens);
-    Services::install<PrivacyAccess>(privacy);
-    Services::install<Pasteboard>(std::make_shared<FakePasteboard>());
+    if (!wholeApplication) {
+        Services::install<Workspace>(workspace);
+        Services::install<Screens>(screens);
+        Services::install<PrivacyAccess>(privacy);
+        Services::install<Pasteboard>(std::make_shared<FakePasteboard>());
+    }
 
     LoopbackHttpServer server;
     if (!server.listen()) {
@@ -134,6 +153,8 @@ int main(int argc, char** argv)
     // Streamed when the request asks for a stream, else in one reply.
     server.setHandler([&answered](const LoopbackServer::Request& request) {
         ++answered;
+        if (qEnvironmentVariableIsSet("SELECTION_ROUNDS_TRACE"))
+            std::fprintf(stderr, "request %s %s\n", request.target.constData(), request.body.left(600).constData());
         const QString first = QStringLiteral("Runde %1: der schnelle").arg(answered);
         const QString rest = QStringLiteral(" braune Fluss.");
         if (!request.json().value(QStringLiteral("stream")).toBool())
@@ -160,6 +181,17 @@ int main(int argc, char** argv)
     if (wholeApplication) {
         delegate = std::make_unique<AppDelegate>();
         delegate->applicationDidFinishLaunching();
+        settle();
+        // The workbench opens at launch; the editor comes to the front over it.
+        editor->waitForStarted(10000);
+        QElapsedTimer shown;
+        shown.start();
+        while (!desktop.bringForward(editor) && shown.elapsed() < 15000)
+            waitUntil([] { return false; }, 300);
+        if (!desktop.bringForward(editor)) {
+            std::fprintf(stderr, "selection_rounds: Mousepad did not come to the front\n");
+            return 1;
+        }
     } else {
         ownCard = std::make_unique<SelectionCardController>();
         cardPanel = std::make_shared<SelectionCardPanel>(*ownCard);
@@ -176,14 +208,19 @@ int main(int argc, char** argv)
     selection.appName = QStringLiteral("Mousepad");
     selection.bounds = QRectF(300, 500, 240, 18);
     selection.targetDescription = QStringLiteral("Original selection");
-    SelectionToolbarController::Readers readers = SelectionToolbarController::Readers::defaults();
-    readers.selection = [&selection](RunningApplication) -> QCoro::Task<std::optional<SelectionSnapshot>> {
-        co_return selection;
-    };
-    toolbar.setReaders(readers);
-    if (!wholeApplication)
+    if (!wholeApplication) {
+        SelectionToolbarController::Readers readers = SelectionToolbarController::Readers::defaults();
+        readers.selection = [&selection](RunningApplication) -> QCoro::Task<std::optional<SelectionSnapshot>> {
+            co_return selection;
+        };
+        toolbar.setReaders(readers);
         toolbar.install();
+    }
     settle();
+    // The document's first line, then the next one each round.
+    if (editor)
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                                      QStringLiteral("ctrl+Home")});
 
     double firstRound = 0;
     double firstRoundTrimmed = 0;
@@ -191,17 +228,28 @@ int main(int argc, char** argv)
     clock.start();
     for (int round = 1; round <= rounds; ++round) {
         selection.text = sentence(round);
+        if (editor)
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                                          QStringLiteral("Down"), QStringLiteral("Home"),
+                                                          QStringLiteral("shift+End")});
+        // The keys reach the application's input monitor too, which closes a card they find.
+        if (editor)
+            waitUntil([] { return false; }, 300);
         toolbar.showForSelection();
         if (!waitUntil([&] { return toolbar.isVisible(); })) {
             std::fprintf(stderr, "selection_rounds: round %d showed no toolbar\n", round);
             return 1;
         }
         toolbar.perform(SelectionAction::translate);
-        const std::shared_ptr<SelectionCardModel> model = card.activeModel();
-        if (!model || model->source().trimmed() != selection.text
-            || !waitUntil([&] { return model->state() == SelectionCardModel::State::done; })) {
-            std::fprintf(stderr, "selection_rounds: round %d brought no answer into the card for \"%s\" (%s)\n", round,
-                         model ? qPrintable(model->source()) : "", model ? qPrintable(model->error().value_or(model->translation()) + QStringLiteral(" state %1, %2 requests").arg(int(model->state())).arg(answered)) : "no card");
+        // The card the round ends with: a card may be replaced while the selection is read again.
+        const auto cardAnswered = [&card] {
+            const std::shared_ptr<SelectionCardModel> model = card.activeModel();
+            return model && model->state() == SelectionCardModel::State::done;
+        };
+        if (!waitUntil(cardAnswered)) {
+            const std::shared_ptr<SelectionCardModel> model = card.activeModel();
+            std::fprintf(stderr, "selection_rounds: round %d brought no answer into the card (%s)\n", round,
+                         model ? qPrintable(model->error().value_or(model->source())) : "no card");
             return 1;
         }
         card.hide();
