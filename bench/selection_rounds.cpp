@@ -153,8 +153,6 @@ int main(int argc, char** argv)
     // Streamed when the request asks for a stream, else in one reply.
     server.setHandler([&answered](const LoopbackServer::Request& request) {
         ++answered;
-        if (qEnvironmentVariableIsSet("SELECTION_ROUNDS_TRACE"))
-            std::fprintf(stderr, "request %s %s\n", request.target.constData(), request.body.left(600).constData());
         const QString first = QStringLiteral("Runde %1: der schnelle").arg(answered);
         const QString rest = QStringLiteral(" braune Fluss.");
         if (!request.json().value(QStringLiteral("stream")).toBool())
@@ -223,6 +221,7 @@ int main(int argc, char** argv)
                                                       QStringLiteral("ctrl+Home")});
 
     double firstRound = 0;
+    qsizetype firstWidgets = 0;
     double firstRoundTrimmed = 0;
     QElapsedTimer clock;
     clock.start();
@@ -256,6 +255,7 @@ int main(int argc, char** argv)
         toolbar.hide();
         settle();
         if (round == 1) {
+            firstWidgets = QApplication::allWidgets().size();
             firstRound = residentMiB();
             malloc_trim(0);
             firstRoundTrimmed = residentMiB();
@@ -275,6 +275,8 @@ int main(int argc, char** argv)
                 afterTrimmed);
     std::printf("  grown over the rounds               %7.1f MiB, %.3f MiB a round (goal <= %.0f MiB)\n",
                 after - firstRound, (after - firstRound) / (rounds - 1), goalMiB);
+    std::printf("  widgets alive after the first round %lld, after %d rounds %lld\n", static_cast<long long>(firstWidgets), rounds,
+                static_cast<long long>(QApplication::allWidgets().size()));
     std::printf("  grown, both after malloc_trim       %7.1f MiB, %.3f MiB a round\n", afterTrimmed - firstRoundTrimmed,
                 (afterTrimmed - firstRoundTrimmed) / (rounds - 1));
     if (delegate)
