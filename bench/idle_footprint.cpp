@@ -1,8 +1,8 @@
 // The running application left alone: the veltora-pro executable beside this benchmark, started
 // with the capsule shown, its workbench window (which opens at launch, and which the capsule gives
 // way to) closed with Ctrl+W as a user folds it away, so that what is measured is the visible
-// capsule; measured over 30 s after its start-up for each face (the pet resting,
-// the pet roaming, the pill), on the display it is given (run it inside scripts/with-session), with
+// capsule; measured over 30 s, from 5 s after the fold, for each face (the pet resting, the pet
+// roaming, the pill), on the display it is given (run it inside scripts/with-session), with
 // xcompmgr as compositor when it is installed (the translucent capsule with its shadows) and once
 // without (the shaped window).
 //
@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr int startupMs = 5000;
+// From the fold to the start of the measurement.
+constexpr int settleMs = 5000;
 constexpr int measuredMs = 30000;
 constexpr int sampleMs = 250;
 const char* const domain = "com.brannic.VeltoraPro";
@@ -285,9 +286,9 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
         }
         return std::nullopt;
     }
-    // Measured from a fixed time after the fold, so that the pet's idle loop starts alike.
-    QThread::msleep(startupMs);
-    countWrites(); // start-up's own writes are not counted
+    // Measured from a fixed time after the capsule shows, so that every scenario starts alike.
+    QThread::msleep(settleMs);
+    countWrites(); // the writes of start-up and of the fold are not counted
 
     Figures figures;
     std::optional<Counters> last = countersOf(pid);
@@ -372,7 +373,7 @@ int run()
               << Scenario{"pill, no compositor", "pill", false, false};
 
     std::printf("The application over %d s, %d s after its workbench was folded into the capsule (figures of the process alone)\n",
-                measuredMs / 1000, startupMs / 1000);
+                measuredMs / 1000, settleMs / 1000);
     std::printf("  goals: pet resting <= 0.5%% of a core and <= 20 wake-ups/s; walking <= 3%%;\n"
                 "         pill as before this work (0.03%%, 1.8 wake-ups/s); <= 1 preferences write per move\n");
     int status = 0;
