@@ -1,6 +1,8 @@
 // The running application left alone: the veltora-pro executable beside this benchmark, started
-// with the capsule shown, measured over 30 s after its start-up for each face (the pet resting,
-// the pet roaming, the pill), on the display it is given (run it inside scripts/with-session), with
+// with the capsule shown, its workbench window (which opens at launch, and which the capsule gives
+// way to) closed with Ctrl+W as a user folds it away, so that what is measured is the visible
+// capsule; measured over 30 s, from 5 s after the fold, for each face (the pet resting, the pet
+// roaming, the pill), on the display it is given (run it inside scripts/with-session), with
 // xcompmgr as compositor when it is installed (the translucent capsule with its shadows) and once
 // without (the shaped window).
 //
@@ -32,7 +34,8 @@
 
 namespace {
 
-constexpr int startupMs = 5000;
+// From the fold to the start of the measurement.
+constexpr int settleMs = 5000;
 constexpr int measuredMs = 30000;
 constexpr int sampleMs = 250;
 const char* const domain = "com.brannic.VeltoraPro";
@@ -83,15 +86,95 @@ QString windowPlace(const QString& window)
     return lines.size() > 1 ? QString::fromUtf8(lines.at(1).trimmed()) : QString();
 }
 
-// The capsule panel, by its title.
-QString capsuleWindow(qint64 pid)
+QString runXdotool(const QStringList& arguments)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(pid),
-                                              QStringLiteral("--name"), QStringLiteral("Veltora Pro Alien Pet")});
-    xdotool.waitForFinished(2000);
-    const QList<QByteArray> windows = xdotool.readAllStandardOutput().trimmed().split('\n');
-    return windows.isEmpty() ? QString() : QString::fromUtf8(windows.last());
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput().trimmed());
+}
+
+// The process's shown windows whose title matches `title` (a regular expression).
+QStringList shownWindows(qint64 pid, const QString& title)
+{
+    return runXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                       QString::number(pid), QStringLiteral("--name"), title})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString shownWindow(qint64 pid, const QString& title)
+{
+    const QStringList windows = shownWindows(pid, title);
+    return windows.isEmpty() ? QString() : windows.last();
+}
+
+// The area of a window, from xdotool's "Geometry: WxH".
+qint64 windowArea(const QString& window)
+{
+    const QStringList lines = runXdotool({QStringLiteral("getwindowgeometry"), window}).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("Geometry:"))) {
+            const QStringList size = trimmed.mid(9).trimmed().split(QLatin1Char('x'));
+            return size.value(0).toLongLong() * size.value(1).toLongLong();
+        }
+    }
+    return 0;
+}
+
+const QString capsuleTitle = QStringLiteral("^Veltora Pro Alien Pet$");
+const QString workbenchTitle = QStringLiteral("^Veltora Pro$");
+
+// Waits up to `ms` for `ready`, asking every 100 ms.
+template <typename Ready>
+bool waitFor(int ms, Ready ready)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// The workbench, shown at launch, goes away as a user sends it (its window focused, Ctrl+W); the
+// capsule then comes out. Returns the capsule's window, or nothing when it never showed. The
+// workbench is the largest window of its title (the tray's and the helper windows share it).
+QString foldWorkbench(qint64 pid)
+{
+    const auto workbenchWindow = [pid] {
+        QString largest;
+        qint64 largestArea = 0;
+        for (const QString& window : shownWindows(pid, workbenchTitle)) {
+            const qint64 area = windowArea(window);
+            if (area > largestArea) {
+                largest = window;
+                largestArea = area;
+            }
+        }
+        // A workbench is far larger than the tray icon's window.
+        return largestArea >= 400 * 300 ? largest : QString();
+    };
+    QString workbench;
+    if (waitFor(8000, [&] { return !(workbench = workbenchWindow()).isEmpty(); })) {
+        // A window manager may not yet give the focus to a window it has just mapped: asked again.
+        bool folded = false;
+        for (int attempt = 0; attempt < 4 && !folded; ++attempt) {
+            runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), workbench});
+            runXdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+w")});
+            folded = waitFor(2500, [&] { return !shownWindows(pid, workbenchTitle).contains(workbench); });
+        }
+        if (!folded) {
+            std::fprintf(stderr, "the workbench did not go away on Ctrl+W\n");
+            return {};
+        }
+    }
+    QString capsule;
+    if (!waitFor(5000, [&] { return !(capsule = shownWindow(pid, capsuleTitle)).isEmpty(); }))
+        std::fprintf(stderr, "no capsule window shows\n");
+    return capsule;
 }
 
 struct Scenario {
@@ -192,9 +275,20 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
     if (!app.waitForStarted(5000))
         return std::nullopt;
     const qint64 pid = app.processId();
-    QThread::msleep(startupMs);
-    const QString window = capsuleWindow(pid);
-    countWrites(); // start-up's own writes are not counted
+    const QString window = foldWorkbench(pid);
+    if (window.isEmpty()) {
+        std::fprintf(stderr, "%s: the capsule did not show once the workbench was folded away\n", scenario.name);
+        app.kill();
+        app.waitForFinished(2000);
+        if (scenario.compositor) {
+            compositor.terminate();
+            compositor.waitForFinished(2000);
+        }
+        return std::nullopt;
+    }
+    // Measured from a fixed time after the capsule shows, so that every scenario starts alike.
+    QThread::msleep(settleMs);
+    countWrites(); // the writes of start-up and of the fold are not counted
 
     Figures figures;
     std::optional<Counters> last = countersOf(pid);
@@ -278,8 +372,8 @@ int run()
     scenarios << Scenario{"pet, roaming on, no compositor", "alien", true, false}
               << Scenario{"pill, no compositor", "pill", false, false};
 
-    std::printf("The application over %d s after a start-up of %d s (figures of the process alone)\n",
-                measuredMs / 1000, startupMs / 1000);
+    std::printf("The application over %d s, %d s after its workbench was folded into the capsule (figures of the process alone)\n",
+                measuredMs / 1000, settleMs / 1000);
     std::printf("  goals: pet resting <= 0.5%% of a core and <= 20 wake-ups/s; walking <= 3%%;\n"
                 "         pill as before this work (0.03%%, 1.8 wake-ups/s); <= 1 preferences write per move\n");
     int status = 0;

@@ -23,6 +23,7 @@
 #include "Platform/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
+#include "Platform/SessionLock.h"
 #include "Platform/SpeechSynthesizer.h"
 #include "Platform/SystemLocale.h"
 #include "Platform/TextRecognizer.h"
@@ -47,6 +48,7 @@ void installLinuxBackends()
     Services::install<SystemDictionary>(std::make_shared<LinuxSystemDictionary>());
     Services::install<BrowserBridge>(std::make_shared<LinuxBrowserBridge>());
     Services::install<DesktopAppearance>(std::make_shared<LinuxDesktopAppearance>());
+    Services::install<SessionLock>(std::make_shared<LinuxSessionLock>());
     Services::install<Pasteboard>(std::make_shared<LinuxPasteboard>());
     Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
     Services::install<SyntheticKeys>(std::make_shared<LinuxSyntheticKeys>());

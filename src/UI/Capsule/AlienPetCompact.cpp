@@ -979,11 +979,14 @@ QRegion AlienPetCompact::outline() const
     mask.setColor(0, qRgb(255, 255, 255));
     mask.setColor(1, qRgb(0, 0, 0));
     mask.fill(0);
+    // Written straight into the rows' bits (least significant first): setPixel's checks and
+    // detaching, once per pixel, cost more than drawing the face.
     for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* bits = mask.scanLine(y);
         for (int x = 0; x < image.width(); ++x)
             if (qAlpha(row[x]) >= 128)
-                mask.setPixel(x, y, 1);
+                bits[x >> 3] |= uchar(1u << (x & 7));
     }
     return QRegion(QBitmap::fromImage(mask));
 }

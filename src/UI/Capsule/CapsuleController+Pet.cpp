@@ -97,6 +97,19 @@ void CapsuleController::startRoamLoop()
     });
 }
 
+void CapsuleController::stopPetLoops()
+{
+    if (m_walkTask) {
+        setPetWalking(false);
+        endMove();
+    }
+    for (auto* task : {&m_roamTask, &m_walkTask, &m_idleActionTask}) {
+        if (*task)
+            (*task)->cancel();
+        task->reset();
+    }
+}
+
 void CapsuleController::roamTick()
 {
     QPointer<CapsuleController> self(this);

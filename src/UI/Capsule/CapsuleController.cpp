@@ -9,6 +9,7 @@
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
+#include "Platform/SessionLock.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Capsule/VeltoPetPanel.h"
@@ -188,9 +189,18 @@ void CapsuleController::install()
     m_expandedCancellable = connect(&m_state, &AppState::capsuleExpandedChanged, this, onExpanded);
     onExpanded();
 
-    if (!CommandLine::contains(QStringLiteral("--regression"))) {
+    m_petLoopsWanted = !CommandLine::contains(QStringLiteral("--regression"));
+    if (m_petLoopsWanted) {
         startRoamLoop();
         startIdleLoop();
+    }
+
+    // Behind the screen locker nobody sees the capsule: it neither draws nor wakes up for the pet.
+    if (const auto lock = Platform::Services::shared<Platform::SessionLock>()) {
+        m_cancellables << connect(lock.get(), &Platform::SessionLock::lockedChanged, this,
+                                  &CapsuleController::setSessionLocked);
+        lock->start();
+        m_sessionLocked = lock->isLocked();
     }
 
     if (!m_state.seams().capsule)
@@ -208,7 +218,22 @@ bool CapsuleController::workbenchInFront() const
 
 bool CapsuleController::shouldShow() const
 {
-    return !m_suspendedForCapture && m_settings.showCapsule() && !workbenchInFront();
+    return !m_suspendedForCapture && !m_sessionLocked && m_settings.showCapsule() && !workbenchInFront();
+}
+
+void CapsuleController::setSessionLocked(bool locked)
+{
+    if (locked == m_sessionLocked)
+        return;
+    m_sessionLocked = locked;
+    if (locked)
+        stopPetLoops();
+    sync();
+    // The loops start from their first waits, as after launch.
+    if (!locked && m_petLoopsWanted) {
+        startRoamLoop();
+        startIdleLoop();
+    }
 }
 
 void CapsuleController::sync()

@@ -173,6 +173,10 @@ public:
     // One walk attempt; `done` runs when it has ended (at once when it gives up).
     void roamOneStep(std::function<void()> done = {});
     bool loopsRunning() const { return m_roamTask || m_idleActionTask; }
+    // While the session is locked the panel is hidden and the pet's loops rest; they start again
+    // from their first waits when it is unlocked. Follows the platform's session lock once installed.
+    void setSessionLocked(bool locked);
+    bool sessionLocked() const { return m_sessionLocked; }
 
     // The pet menu, built anew for the current style, dock edge and target.
     QMenu* makePetMenu();
@@ -247,6 +251,7 @@ private:
     void installExpandedDismissMonitors();
     void startRoamLoop();
     void startIdleLoop();
+    void stopPetLoops();
     void idleTick();
     void roamTick();
     void walkStep(int step, QPointF start, QPointF target, std::function<void()> done);
@@ -283,6 +288,9 @@ private:
     bool m_petDeskPose = false;
     bool m_fileDropTargeted = false;
     bool m_suspendedForCapture = false;
+    bool m_sessionLocked = false;
+    // Whether the pet's idle and roaming loops run at all (not in a regression run).
+    bool m_petLoopsWanted = false;
     QMetaObject::Connection m_stateCancellable;
     QMetaObject::Connection m_expandedCancellable;
     // The last values the preference observers saw, to drop repeated equal values.
