@@ -74,7 +74,8 @@ QPixmap glyph(const QString& resource, int size, qreal dpr, const QColor& color)
 QWidget* placeholderContent()
 {
     auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("menuBarView"));
+    view->setObjectName(QStringLiteral("popoverPlaceholder"));
+    view->setFixedWidth(288);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* title = new QLabel(AppIdentity::applicationName, view);
@@ -243,7 +244,10 @@ void StatusItemController::openPopover()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* shell = new FloatingPanelShell(popoverCornerRadius, panel);
     QWidget* content = m_content ? m_content() : nullptr;
-    shell->setContent(content ? content : placeholderContent());
+    if (!content)
+        content = placeholderContent();
+    const QSize size = popoverSize(content);
+    shell->setContent(content);
     layout->addWidget(shell);
     m_popover = panel;
 
@@ -254,7 +258,7 @@ void StatusItemController::openPopover()
         screen = QGuiApplication::primaryScreen();
     if (screen)
         available = screen->availableGeometry();
-    panel->setGeometry(popoverGeometry(anchor, available));
+    panel->setGeometry(popoverGeometry(anchor, available, size));
     removePopoverDismissMonitors();
     panel->makeKeyAndOrderFront();
     installDismissMonitors();
@@ -273,13 +277,21 @@ QRect StatusItemController::anchorRect() const
     return QRect(area.right() - iconSize - 8, area.top(), iconSize, 0);
 }
 
-QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& available)
+QSize StatusItemController::popoverSize(const QWidget* content)
 {
-    QRect frame(0, 0, popoverWidth, popoverHeight);
+    const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const int width = std::max(hint.width(), content->minimumWidth());
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
+    return QSize(width, std::max(height, content->minimumHeight()));
+}
+
+QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& available, const QSize& size)
+{
+    QRect frame(QPoint(0, 0), size);
     frame.moveTop(anchor.bottom() + 1 + 4);
-    frame.moveLeft(anchor.center().x() - popoverWidth / 2);
+    frame.moveLeft(anchor.center().x() - size.width() / 2);
     if (available.isValid()) {
-        if (frame.bottom() > available.bottom() && anchor.top() - 4 - popoverHeight >= available.top())
+        if (frame.bottom() > available.bottom() && anchor.top() - 4 - size.height() >= available.top())
             frame.moveBottom(anchor.top() - 4 - 1);
         if (frame.right() > available.right())
             frame.moveRight(available.right());

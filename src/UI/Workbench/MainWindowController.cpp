@@ -12,6 +12,7 @@
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
+#include "UI/Workbench/WebsitesPane.h"
 #include "UI/Workbench/WorkbenchPanes.h"
 #include "UI/Workbench/WorkbenchPlacement.h"
 #include "Util/TargetMonitor.h"
@@ -99,6 +100,7 @@ void MainWindowController::install()
     });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::websites, [](QWidget* parent) -> QWidget* { return new WebsitesPane(AppSettings::shared(), TargetMonitor::shared(), parent); });
     DocumentsPane::setQuickActions({
         [] { VeltoActions::contextualTranslation(); },
         [] { VeltoActions::selectionTranslation(); },
