@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 // The artwork lives in the static library; referencing its initialiser keeps it linked, and
@@ -279,8 +280,9 @@ QRect StatusItemController::anchorRect() const
 
 QSize StatusItemController::popoverSize(const QWidget* content)
 {
+    // A content of fixed width keeps it, whatever its rows would like.
     const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
-    const int width = std::max(hint.width(), content->minimumWidth());
+    const int width = std::clamp(hint.width(), content->minimumWidth(), content->maximumWidth());
     const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
     return QSize(width, std::max(height, content->minimumHeight()));
 }

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QEnterEvent>
-#include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -167,6 +166,91 @@ protected:
 
 private:
     VeltoText* m_label = nullptr;
+};
+
+// Spreads every pixel over its neighbours within `radius`, one axis at a time; three passes of
+// a box come close to a Gaussian blur.
+void boxBlur(QImage& image, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = image.width(), h = image.height();
+    QList<QRgb> line;
+    auto pass = [&](bool horizontal) {
+        const int length = horizontal ? w : h, lines = horizontal ? h : w;
+        line.resize(length);
+        for (int l = 0; l < lines; ++l) {
+            auto at = [&](int i) -> QRgb* {
+                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l)) + i
+                                  : reinterpret_cast<QRgb*>(image.scanLine(i)) + l;
+            };
+            for (int i = 0; i < length; ++i)
+                line[i] = *at(i);
+            int sum[4] = {0, 0, 0, 0};
+            auto add = [&](int i, int sign) {
+                if (i < 0 || i >= length)
+                    return;
+                const QRgb p = line[i];
+                sum[0] += sign * qRed(p);
+                sum[1] += sign * qGreen(p);
+                sum[2] += sign * qBlue(p);
+                sum[3] += sign * qAlpha(p);
+            };
+            for (int i = -radius; i < radius; ++i)
+                add(i, 1);
+            const int span = 2 * radius + 1;
+            for (int i = 0; i < length; ++i) {
+                add(i + radius, 1);
+                *at(i) = qRgba(sum[0] / span, sum[1] / span, sum[2] / span, sum[3] / span);
+                add(i - radius, -1);
+            }
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        pass(true);
+        pass(false);
+    }
+}
+
+// Text drawn blurred by a radius, or sharp at 0.
+class BlurrableText : public VeltoText {
+public:
+    using VeltoText::VeltoText;
+
+    double blurRadius() const { return m_radius; }
+    void setBlurRadius(double radius)
+    {
+        if (m_radius == radius)
+            return;
+        m_radius = radius;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_radius <= 0) {
+            VeltoText::paintEvent(event);
+            return;
+        }
+        // The sharp text on a clear image, then spread: the blurred look never shows the words.
+        const qreal scale = devicePixelRatioF();
+        QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setFont(textFont());
+            painter.setPen(VeltoTheme::textSecondary().resolve(this));
+            painter.drawText(QRectF(rect()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
+        }
+        // Three box passes of half the radius spread about as far as a Gaussian of that radius.
+        boxBlur(image, std::max(1, int(std::lround(m_radius * scale / 2))));
+        QPainter(this).drawImage(QPointF(0, 0), image);
+    }
+
+private:
+    double m_radius = 0;
 };
 
 VeltoButton* button(ButtonStyle style, const QString& title)
@@ -372,8 +456,13 @@ QWidget* WebsitesPane::buildWebCard()
         auto* box = new QWidget;
         box->setFixedWidth(languagePickerWidth);
         QHBoxLayout* layout = rowLayout(box, 8);
-        layout->addWidget(makeText(L("reading language"), Role::Body, VeltoTheme::textPrimary(), false));
+        VeltoText* title = makeText(L("reading language"), Role::Body, VeltoTheme::textPrimary(), false);
+        title->setMinimumWidth(title->sizeHint().width());
+        layout->addWidget(title);
         auto* picker = new QComboBox;
+        // The menu shares the fixed width with its title: it shows the chosen name, cut if long.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(4);
         picker->setFont(VeltoTypography::body());
         picker->setAccessibleName(L("reading language"));
         for (const TargetLanguage& language : TargetLanguage::catalog())
@@ -503,11 +592,8 @@ QWidget* WebsitesPane::buildPreviewCard()
     });
     m_previewSource = makeText(L("Au petit matin, les pêcheurs rentrent au port avec les premiers rayons du soleil."),
                            Role::Body, VeltoTheme::textPrimary());
-    m_previewTranslation = makeText(L("At dawn, fishermen return to the harbor as the sun rises."), Role::Body,
-                                VeltoTheme::textSecondary());
-    m_previewBlur = new QGraphicsBlurEffect(m_previewTranslation);
-    m_previewBlur->setBlurHints(QGraphicsBlurEffect::QualityHint);
-    m_previewTranslation->setGraphicsEffect(m_previewBlur);
+    m_previewTranslation = new BlurrableText(L("At dawn, fishermen return to the harbor as the sun rises."), Role::Body,
+                                             VeltoTheme::textSecondary());
     layout->addWidget(m_previewPicker, 0, Qt::AlignLeft);
     layout->addWidget(m_previewSource);
     layout->addWidget(m_previewTranslation);
@@ -531,7 +617,7 @@ void WebsitesPane::setPreviewHovered(bool hovered)
 
 double WebsitesPane::previewTranslationBlur() const
 {
-    return m_previewBlur->isEnabled() ? m_previewBlur->blurRadius() : 0;
+    return static_cast<BlurrableText*>(m_previewTranslation)->blurRadius();
 }
 
 void WebsitesPane::refreshPreview()
@@ -539,8 +625,7 @@ void WebsitesPane::refreshPreview()
     m_previewSource->setVisible(m_previewStyle != InjectStyle::replace);
     m_previewTranslation->setVisible(!(m_previewStyle == InjectStyle::hover && !m_previewHovered));
     const bool blurred = m_previewStyle == InjectStyle::blur && !m_previewHovered;
-    m_previewBlur->setBlurRadius(blurred ? previewBlurRadius : 0);
-    m_previewBlur->setEnabled(blurred);
+    static_cast<BlurrableText*>(m_previewTranslation)->setBlurRadius(blurred ? previewBlurRadius : 0);
 }
 
 // ---- The rules card

@@ -13,7 +13,6 @@ class AppSettings;
 class QAbstractButton;
 class FirstFitLayout;
 class QComboBox;
-class QGraphicsBlurEffect;
 class QLineEdit;
 class QVBoxLayout;
 class TargetMonitor;
@@ -133,7 +132,6 @@ private:
     VeltoSegmentedControl* m_previewPicker = nullptr;
     VeltoText* m_previewSource = nullptr;
     VeltoText* m_previewTranslation = nullptr;
-    QGraphicsBlurEffect* m_previewBlur = nullptr;
 
     VeltoText* m_countLine = nullptr;
     QLineEdit* m_domainField = nullptr;

@@ -312,6 +312,15 @@ private Q_SLOTS:
         QCOMPARE(p->previewTranslation()->isVisible(), translation);
         QCOMPARE(p->previewTranslationBlur(), blur);
         QCOMPARE(AppSettings::shared().injectStyle(), before);
+        if (translation) {
+            // Drawn, blurred or not: the sentence leaves ink.
+            const QImage shot = p->previewTranslation()->grab().toImage();
+            int ink = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    ink += qAlpha(shot.pixel(x, y)) > 40 && shot.pixelColor(x, y) != shot.pixelColor(0, 0);
+            QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        }
     }
 
     // The pointer over the sample is what counts as hovering it.
