@@ -11,6 +11,7 @@
 #include "Util/Log.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -178,8 +179,12 @@ void StatusItemController::install()
     m_tray = new QSystemTrayIcon(icon(m_glyphColor), this);
     m_tray->setToolTip(L("Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        if (reason == QSystemTrayIcon::Trigger) {
+            // The pointer is on the icon now, wherever the tray host says the icon is.
+            m_clickPoint = QCursor::pos();
             leftClick();
+            m_clickPoint.reset();
+        }
         else if (reason == QSystemTrayIcon::Context)
             rightClick();
     });
@@ -270,6 +275,12 @@ void StatusItemController::openPopover()
 QRect StatusItemController::anchorRect() const
 {
     const QRect tray = m_tray ? m_tray->geometry() : QRect();
+    // An icon embedded by an XEmbed tray host reports its place in the host's window, not on
+    // the screen: a click the icon took shows where it really is.
+    if (m_clickPoint && !tray.contains(*m_clickPoint)) {
+        const QSize size = tray.isEmpty() ? QSize(iconSize, iconSize) : tray.size();
+        return QRect(*m_clickPoint - QPoint(size.width() / 2, size.height() / 2), size);
+    }
     if (tray.isValid() && !tray.isEmpty())
         return tray;
     // No tray icon to hang from: open at the top right of the screen, where trays usually are.

@@ -90,5 +90,7 @@ private:
     // When the popover last closed because the focus moved away; a click on the tray icon both
     // moves the focus and toggles, and must not reopen what it just closed.
     QElapsedTimer m_closedByFocusLoss;
+    // Where the pointer was when the icon took the click being handled.
+    std::optional<QPoint> m_clickPoint;
     QColor m_glyphColor;
 };

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -40,6 +42,29 @@ bool clickAt(const QPoint& point)
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()),
                                            QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The tray host's window on the screen, from the X server.
+QRect trayHostGeometry()
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("trayer")});
+    search.waitForFinished(10000);
+    QRect widest;
+    for (const QString& id : QString::fromUtf8(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QProcess geometry;
+        geometry.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+        geometry.waitForFinished(10000);
+        const QString shell = QString::fromUtf8(geometry.readAllStandardOutput());
+        auto value = [&](const char* key) {
+            const auto match = QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(QLatin1String(key))).match(shell);
+            return match.hasMatch() ? match.captured(1).toInt() : 0;
+        };
+        const QRect rect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+        if (rect.width() > widest.width())
+            widest = rect;
+    }
+    return widest;
 }
 
 AppDelegateServices sessionServices()
@@ -95,12 +120,16 @@ private Q_SLOTS:
         StatusItemController* item = delegate.statusItem();
         QVERIFY(item);
         QVERIFY2(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000), "no tray host runs");
-        // The tray host embeds the icon a moment after it shows.
+        // The tray host embeds the icon a moment after it shows; it holds only our icon.
         QVERIFY(QTest::qWaitFor([item] { return !item->trayIcon()->geometry().isEmpty(); }, 10000));
-        const QRect icon = item->trayIcon()->geometry();
+        const QRect icon = trayHostGeometry();
+        QVERIFY2(!icon.isEmpty(), "no tray host window");
 
+        QSignalSpy shown(item, &StatusItemController::popoverShownChanged);
         QVERIFY(clickAt(icon.center()));
-        QVERIFY(QTest::qWaitFor([item] { return item->isPopoverShown(); }, 10000));
+        const bool opened = QTest::qWaitFor([item] { return item->isPopoverShown(); }, 10000);
+        QVERIFY2(opened, qPrintable(QStringLiteral("icon at %1,%2 %3x%4; popover changes %5")
+                                        .arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height()).arg(shown.count())));
         QWidget* popover = item->popover();
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         auto* view = popover->findChild<MenuBarView*>();
@@ -108,6 +137,7 @@ private Q_SLOTS:
         QCOMPARE(popover->width(), MenuBarView::viewWidth);
         // Under the icon, on the screen.
         QVERIFY(popover->geometry().top() >= icon.bottom());
+        QVERIFY(std::abs(popover->geometry().center().x() - icon.center().x()) <= popover->width() / 2 + 1);
         QVERIFY(popover->screen()->availableGeometry().contains(popover->frameGeometry()));
 
         for (const VeltoTheme::Appearance appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {
