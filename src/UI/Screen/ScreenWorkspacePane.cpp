@@ -11,7 +11,6 @@
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/TargetMonitor.h"
 
@@ -335,22 +334,5 @@ bool ScreenWorkspacePane::eventFilter(QObject* watched, QEvent* event)
 // The window title takes at most two lines; a longer one ends in an ellipsis on the second.
 void ScreenWorkspacePane::fitWindowTitle()
 {
-    const QString title = m_monitor.windowTitle();
-    const int width = m_windowTitle->width();
-    if (m_windowTitle->text() != title)
-        m_windowTitle->setText(title);
-    if (title.isEmpty() || width <= 0 || m_windowTitle->lineCount(width) <= maxWindowTitleLines)
-        return;
-    const QString ellipsis = QStringLiteral("…");
-    int fits = 0;
-    int tooMany = Graphemes::count(title);
-    while (tooMany - fits > 1) {
-        const int middle = (fits + tooMany) / 2;
-        m_windowTitle->setText(Graphemes::prefix(title, middle).trimmed() + ellipsis);
-        if (m_windowTitle->lineCount(width) <= maxWindowTitleLines)
-            fits = middle;
-        else
-            tooMany = middle;
-    }
-    m_windowTitle->setText(Graphemes::prefix(title, fits).trimmed() + ellipsis);
+    m_windowTitle->setTextWithinLines(m_monitor.windowTitle(), maxWindowTitleLines, m_windowTitle->width());
 }

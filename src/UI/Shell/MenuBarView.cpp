@@ -211,22 +211,13 @@ QString MenuBarView::menuSubtitle(const AppSettings& settings)
 MenuBarView::Row MenuBarView::addRow(QVBoxLayout* rows, const QString& icon, const QString& title,
                                      std::function<void()> action)
 {
-    Row row;
     auto* label = new QWidget;
     label->setFixedHeight(28);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(10);
     layout->addWidget(new SymbolView(icon, 13, VeltoTheme::accent(), 18), 0, Qt::AlignVCenter);
-    row.title = line(title, Role::Body, VeltoTheme::textPrimary());
-    row.title->setMinimumWidth(40);
-    layout->addWidget(row.title, 1, Qt::AlignVCenter);
-    row.shortcut = line(QString(), Role::MonoCaption, VeltoTheme::textSecondary());
-    layout->addWidget(row.shortcut, 0, Qt::AlignVCenter);
-    row.button = new VeltoButton(MacMenuRowButtonStyle{});
-    row.button->setContent(label);
-    row.button->setAccessibleName(title);
-    connect(row.button, &QAbstractButton::clicked, this, std::move(action));
+    Row row = finishRow(label, layout, title, QString(), std::move(action));
     rows->addWidget(row.button);
     m_quickRows.append(row);
     return row;
@@ -235,11 +226,20 @@ MenuBarView::Row MenuBarView::addRow(QVBoxLayout* rows, const QString& icon, con
 MenuBarView::Row MenuBarView::addFooterRow(QVBoxLayout* rows, const QString& title, const QString& shortcut,
                                            std::function<void()> action)
 {
-    Row row;
     auto* label = new QWidget;
     label->setFixedHeight(26);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
+    Row row = finishRow(label, layout, title, shortcut, std::move(action));
+    rows->addWidget(row.button);
+    m_footerRows.append(row);
+    return row;
+}
+
+MenuBarView::Row MenuBarView::finishRow(QWidget* label, QHBoxLayout* layout, const QString& title,
+                                        const QString& shortcut, std::function<void()> action)
+{
+    Row row;
     row.title = line(title, Role::Body, VeltoTheme::textPrimary());
     row.title->setMinimumWidth(40);
     layout->addWidget(row.title, 1, Qt::AlignVCenter);
@@ -249,8 +249,6 @@ MenuBarView::Row MenuBarView::addFooterRow(QVBoxLayout* rows, const QString& tit
     row.button->setContent(label);
     row.button->setAccessibleName(title);
     connect(row.button, &QAbstractButton::clicked, this, std::move(action));
-    rows->addWidget(row.button);
-    m_footerRows.append(row);
     return row;
 }
 

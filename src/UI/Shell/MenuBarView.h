@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppSettings;
+class QHBoxLayout;
 class QVBoxLayout;
 class GlobalOverlayController;
 class VeltoButton;
@@ -55,6 +56,9 @@ private:
     void open(std::optional<AppState::MainPane> pane);
     Row addRow(QVBoxLayout* rows, const QString& icon, const QString& title, std::function<void()> action);
     Row addFooterRow(QVBoxLayout* rows, const QString& title, const QString& shortcut, std::function<void()> action);
+    // The title and shortcut of a row's label, and the row's button around it.
+    Row finishRow(QWidget* label, QHBoxLayout* layout, const QString& title, const QString& shortcut,
+                  std::function<void()> action);
     // Redraws whenever any published value of `object` changes.
     void follow(QObject* object);
 

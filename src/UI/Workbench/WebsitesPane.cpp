@@ -14,7 +14,6 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/TargetMonitor.h"
 #include "Util/UserDefaults.h"
@@ -539,22 +538,7 @@ void WebsitesPane::refreshStatus()
 // The status takes at most two lines; a longer text ends in an ellipsis on the second.
 void WebsitesPane::fitStatusLine()
 {
-    const int width = m_statusLine->width();
-    m_statusLine->setText(m_statusText);
-    if (m_statusText.isEmpty() || width <= 0 || m_statusLine->lineCount(width) <= statusMaximumLines)
-        return;
-    const QString ellipsis = QStringLiteral("…");
-    int fits = 0;
-    int tooMany = Graphemes::count(m_statusText);
-    while (tooMany - fits > 1) {
-        const int middle = (fits + tooMany) / 2;
-        m_statusLine->setText(Graphemes::prefix(m_statusText, middle).trimmed() + ellipsis);
-        if (m_statusLine->lineCount(width) <= statusMaximumLines)
-            fits = middle;
-        else
-            tooMany = middle;
-    }
-    m_statusLine->setText(Graphemes::prefix(m_statusText, fits).trimmed() + ellipsis);
+    m_statusLine->setTextWithinLines(m_statusText, statusMaximumLines, m_statusLine->width());
 }
 
 void WebsitesPane::refreshStyle()

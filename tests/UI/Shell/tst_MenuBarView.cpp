@@ -27,6 +27,7 @@
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/LastActiveAppTracker.h"
 
+#include "QuietDelegateServices.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
 
@@ -62,33 +63,6 @@ public:
     QList<std::optional<CaptureKind>> translations;
 };
 
-AppDelegateServices quietServices()
-{
-    AppDelegateServices s = AppDelegateServices::defaults();
-    auto nothing = [] {};
-    s.startLastActiveAppTracker = nothing;
-    s.startTargetMonitor = nothing;
-    s.makeTranslationBridgeView = [] { return static_cast<QWidget*>(new QLabel); };
-    s.installCapsule = nothing;
-    s.syncCapsule = nothing;
-    s.installSelectionToolbar = nothing;
-    s.stopSelectionToolbar = nothing;
-    s.installQuickTrigger = nothing;
-    s.stopQuickTrigger = nothing;
-    s.startClipboardMonitoring = nothing;
-    s.stopClipboardMonitoring = nothing;
-    s.startUpdateCheck = nothing;
-    s.startUsageReports = nothing;
-    s.startWebSessionWatcher = nothing;
-    s.showWorkbench = [](std::optional<AppState::MainPane>) {};
-    s.refreshAccount = [](std::function<void()> done) {
-        if (done)
-            done();
-    };
-    s.registerHotkeys = nothing;
-    // makePopoverContent stays the application's: the real view.
-    return s;
-}
 
 const RunningApplication browser = [] {
     RunningApplication a;
@@ -145,7 +119,7 @@ private Q_SLOTS:
         state.seams().pages = m_pages;
         state.setMainPane(AppState::MainPane::ai);
         state.setShowOnboarding(false);
-        m_delegate = std::make_unique<AppDelegate>(quietServices());
+        m_delegate = std::make_unique<AppDelegate>(quietDelegateServices());
         m_delegate->applicationDidFinishLaunching();
         m_workbench->shown.clear();
     }

@@ -16,6 +16,7 @@
 #include "UI/Shell/StatusItemController.h"
 #include "UI/Workbench/MainWindowController.h"
 
+#include "QuietDelegateServices.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
 
@@ -67,29 +68,6 @@ QRect trayHostGeometry()
     return widest;
 }
 
-AppDelegateServices sessionServices()
-{
-    AppDelegateServices s = AppDelegateServices::defaults();
-    auto nothing = [] {};
-    s.startLastActiveAppTracker = nothing;
-    s.startTargetMonitor = nothing;
-    s.makeTranslationBridgeView = [] { return static_cast<QWidget*>(new QLabel); };
-    s.installCapsule = nothing;
-    s.syncCapsule = nothing;
-    s.installSelectionToolbar = nothing;
-    s.installQuickTrigger = nothing;
-    s.startClipboardMonitoring = nothing;
-    s.stopClipboardMonitoring = nothing;
-    s.startUpdateCheck = nothing;
-    s.startUsageReports = nothing;
-    s.startWebSessionWatcher = nothing;
-    s.refreshAccount = [](std::function<void()> done) {
-        if (done)
-            done();
-    };
-    s.registerHotkeys = nothing;
-    return s;
-}
 
 } // namespace
 
@@ -109,7 +87,7 @@ private Q_SLOTS:
 
     void clickOpensThePopoverAndTheWorkbenchEntryLeavesTheWorkbenchActive()
     {
-        AppDelegate delegate(sessionServices());
+        AppDelegate delegate(quietDelegateServices());
         delegate.applicationDidFinishLaunching();
         AppState::shared().setMainPane(AppState::MainPane::websites);
         // Launching shows the workbench; start from it hidden, as after closing it.
