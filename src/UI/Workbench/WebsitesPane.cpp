@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/VeltoCard.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
+#include "UI/DesignSystem/VeltoSymbolLabel.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
@@ -78,40 +79,6 @@ QHBoxLayout* rowLayout(QWidget* widget, int spacing)
     layout->setSpacing(spacing);
     return layout;
 }
-
-// A symbol drawn before a text, as tall as the text's first line.
-class SymbolText : public QWidget {
-public:
-    SymbolText(const QString& symbol, VeltoText* label, const VeltoTheme::DynamicColor& color)
-        : m_symbol(symbol)
-        , m_color(color)
-    {
-        QHBoxLayout* row = rowLayout(this, 6);
-        m_icon = new QWidget(this);
-        const int side = int(std::ceil(label->firstLineHeight()));
-        m_icon->setFixedSize(side, side);
-        m_icon->installEventFilter(this);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        row->addWidget(label, 1);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_icon && event->type() == QEvent::Paint) {
-            QPainter painter(m_icon);
-            painter.setRenderHint(QPainter::Antialiasing);
-            VeltoSymbols::paint(painter, m_symbol, QRectF(m_icon->rect()).adjusted(1, 1, -1, -1), m_color.resolve(this));
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QString m_symbol;
-    VeltoTheme::DynamicColor m_color;
-    QWidget* m_icon = nullptr;
-};
 
 // A one-point line in the hairline colour.
 class Divider : public QWidget {
@@ -340,7 +307,7 @@ WebsitesPane::WebsitesPane(AppSettings& settings, TargetMonitor& target, QWidget
         L("After switching to the browser, the translation can be displayed on the original webpage through the capsule "
           "or shortcut keys without entering the URL."));
 
-    auto* footnote = new SymbolText(
+    auto* footnote = new VeltoSymbolLabel(
         QStringLiteral("arrow.triangle.2.circlepath"),
         makeText(L("Dynamically added text will be automatically incrementally translated; click \"Pause Adding\" on the web "
                "page control bar to stop processing new content."),
@@ -395,7 +362,7 @@ QWidget* WebsitesPane::buildWebCard()
         return actions;
     };
     auto makeTitle = [] {
-        return new SymbolText(QStringLiteral("globe"),
+        return new VeltoSymbolLabel(QStringLiteral("globe"),
                               makeText(L("Current web page"), Role::CardTitle, VeltoTheme::textPrimary(), false),
                               VeltoTheme::textPrimary());
     };
