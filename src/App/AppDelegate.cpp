@@ -23,6 +23,8 @@
 #include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Shell/MainMenuController.h"
+#include "UI/Shell/MenuBarView.h"
+#include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Shell/TranslationBridgeView.h"
 #include "UI/Shell/StatusItemController.h"
 #include "Util/AppIdentity.h"
@@ -128,7 +130,10 @@ AppDelegateServices AppDelegateServices::defaults()
     };
     s.openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.registerHotkeys = [] { ::installHotkeys(); };
-    s.makePopoverContent = [] { return static_cast<QWidget*>(nullptr); };
+    s.makePopoverContent = [] {
+        return static_cast<QWidget*>(
+            new MenuBarView(AppState::shared(), AppSettings::shared(), GlobalOverlayController::shared()));
+    };
     return s;
 }
 

@@ -58,6 +58,13 @@ bool SiteRuleStore::setRules(const QList<SiteRule>& rules)
     return UserDefaults::standard().setValue(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+bool SiteRuleStore::modify(const std::function<void(QList<SiteRule>& rules)>& edit)
+{
+    QList<SiteRule> list = rules();
+    edit(list);
+    return setRules(list);
+}
+
 std::optional<SiteRule> SiteRuleStore::rule(const std::optional<QString>& url)
 {
     if (!url)

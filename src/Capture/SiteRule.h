@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // How in-page translation treats one web site: whether its pages are translated as soon as they
@@ -44,6 +45,10 @@ public:
     static QList<SiteRule> rules();
     // Replaces the list; false (nothing stored) when the store refuses the value.
     static bool setRules(const QList<SiteRule>& rules);
+    // Reads the stored list afresh, lets `edit` change it and stores the result; false (nothing
+    // stored) when the store refuses it. Every editor that shows the list makes its changes
+    // through here, so a rule another writer stored since it last read the list is never lost.
+    static bool modify(const std::function<void(QList<SiteRule>& rules)>& edit);
 
     // The rule that governs the page at `url`: the longest stored domain that is the page's host
     // or one of its parent domains, without regard to case, the first stored among rules of one

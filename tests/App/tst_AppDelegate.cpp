@@ -434,7 +434,8 @@ private Q_SLOTS:
         item.leftClick();
         QVERIFY(item.isPopoverShown());
         QVERIFY(item.hasDismissMonitors());
-        QCOMPARE(item.popover()->size(), QSize(StatusItemController::popoverWidth, StatusItemController::popoverHeight));
+        // Sized by its content.
+        QCOMPARE(item.popover()->size(), StatusItemController::popoverSize(item.popover()->findChild<QLabel*>()));
         item.leftClick();
         QVERIFY(!item.isPopoverShown());
         QVERIFY(!item.hasDismissMonitors());
@@ -490,7 +491,7 @@ private Q_SLOTS:
     void popoverPlacement()
     {
         QFETCH(QRect, anchor);
-        QTEST(StatusItemController::popoverGeometry(anchor, QRect(0, 0, 1280, 800)), "frame");
+        QTEST(StatusItemController::popoverGeometry(anchor, QRect(0, 0, 1280, 800), QSize(332, 500)), "frame");
     }
 };
 

@@ -132,6 +132,28 @@ private Q_SLOTS:
         storeRaw(R"([{"glossary":"g","mode":"hover","auto":false,"domain":"x.example","note":1}])");
         QCOMPARE(SiteRuleStore::rules(), QList<SiteRule>{rule("x.example", false, InjectStyle::hover, "g")});
     }
+
+    // An edit applies to the list as stored now, not as its editor last read it; a list that
+    // does not decode is edited as empty, as it reads.
+    void anEditAppliesToTheListStoredNow()
+    {
+        QVERIFY(SiteRuleStore::setRules({rule("a.example", true, InjectStyle::replace, "")}));
+        const QList<SiteRule> shown = SiteRuleStore::rules();
+        // Another writer adds a rule after the editor read the list.
+        QVERIFY(SiteRuleStore::setRules({shown.first(), rule("b.example", true, InjectStyle::hover, "")}));
+        QVERIFY(SiteRuleStore::modify([](QList<SiteRule>& rules) {
+            for (SiteRule& r : rules) {
+                if (r.domain == QStringLiteral("a.example"))
+                    r.glossary = QStringLiteral("API = interface");
+            }
+        }));
+        QCOMPARE(SiteRuleStore::rules(), (QList<SiteRule>{rule("a.example", true, InjectStyle::replace, "API = interface"),
+                                                          rule("b.example", true, InjectStyle::hover, "")}));
+
+        storeRaw("not json");
+        QVERIFY(SiteRuleStore::modify([](QList<SiteRule>& rules) { rules.append(rule("c.example", false, InjectStyle::blur, "")); }));
+        QCOMPARE(SiteRuleStore::rules(), QList<SiteRule>{rule("c.example", false, InjectStyle::blur, "")});
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SiteRules)

@@ -1,5 +1,7 @@
 #include "UI/DesignSystem/VeltoText.h"
 
+#include "Util/Graphemes.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -101,6 +103,26 @@ int VeltoText::lineCount(int width) const
     const QMargins m = contentsMargins();
     layoutText(width - m.left() - m.right(), layout);
     return std::max(1, layout.lineCount());
+}
+
+void VeltoText::setTextWithinLines(const QString& text, int maximumLines, int width)
+{
+    if (m_text != text)
+        setText(text);
+    if (text.isEmpty() || width <= 0 || lineCount(width) <= maximumLines)
+        return;
+    const QString ellipsis = QStringLiteral("…");
+    int fits = 0;
+    int tooMany = Graphemes::count(text);
+    while (tooMany - fits > 1) {
+        const int middle = (fits + tooMany) / 2;
+        setText(Graphemes::prefix(text, middle).trimmed() + ellipsis);
+        if (lineCount(width) <= maximumLines)
+            fits = middle;
+        else
+            tooMany = middle;
+    }
+    setText(Graphemes::prefix(text, fits).trimmed() + ellipsis);
 }
 
 double VeltoText::firstLineHeight() const

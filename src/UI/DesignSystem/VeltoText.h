@@ -41,6 +41,10 @@ public:
 
     // The lines the text takes at a width of the whole widget.
     int lineCount(int width) const;
+    // Shows `text` in at most `maximumLines` lines at a width of the whole widget: a longer text
+    // is cut on a character boundary and ends in an ellipsis on its last line. Without a width
+    // yet the text is shown whole.
+    void setTextWithinLines(const QString& text, int maximumLines, int width);
     // The height of the first line (to align a symbol with it).
     double firstLineHeight() const;
 

@@ -4,61 +4,22 @@
 #include "UI/DesignSystem/KeycapBadge.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoCard.h"
-#include "UI/DesignSystem/VeltoSymbols.h"
+#include "UI/DesignSystem/VeltoSymbolLabel.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Util/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/TargetMonitor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-
-// A symbol before a line of text, the symbol as tall as the text's first line.
-class SymbolLabel : public QWidget {
-public:
-    SymbolLabel(const QString& symbol, VeltoText* text)
-        : m_symbol(symbol)
-        , m_text(text)
-    {
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
-        const int side = int(std::ceil(text->firstLineHeight()));
-        m_icon = new QWidget(this);
-        m_icon->setFixedSize(side, side);
-        m_icon->installEventFilter(this);
-        row->addWidget(m_icon, 0, Qt::AlignTop);
-        row->addWidget(text, 1);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_icon && event->type() == QEvent::Paint) {
-            QPainter painter(m_icon);
-            painter.setRenderHint(QPainter::Antialiasing);
-            VeltoSymbols::paint(painter, m_symbol, QRectF(m_icon->rect()).adjusted(1, 1, -1, -1),
-                                VeltoTheme::textPrimary().resolve(this));
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QString m_symbol;
-    VeltoText* m_text;
-    QWidget* m_icon = nullptr;
-};
 
 QWidget* column(int spacing, std::initializer_list<QWidget*> children)
 {
@@ -205,7 +166,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     VeltoText* hint = text(L("After switching to the target application, you can quickly call it through shortcut "
                              "keys or the menu bar."),
                            Role::Caption, VeltoTheme::textSecondary(), true);
-    QWidget* targetCard = veltoCard(column(8, {new SymbolLabel(QStringLiteral("scope"), m_targetLine), m_windowTitle, hint}), 16, 12);
+    QWidget* targetCard = veltoCard(column(8, {new VeltoSymbolLabel(QStringLiteral("scope"), m_targetLine), m_windowTitle, hint}), 16, 12);
 
     // Card 2: region OCR.
     auto* header = new QWidget;
@@ -213,7 +174,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     headerRow->setContentsMargins(0, 0, 0, 0);
     // The title wraps: the key caps spell their keys out ("Shift+Alt+S") and a narrow pane still
     // has room for them.
-    headerRow->addWidget(new SymbolLabel(QStringLiteral("viewfinder"),
+    headerRow->addWidget(new VeltoSymbolLabel(QStringLiteral("viewfinder"),
                                          text(L("Screenshot translation and wording"), Role::CardTitle,
                                               VeltoTheme::textPrimary(), true)),
                          0, Qt::AlignVCenter);
@@ -263,7 +224,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     QWidget* ocrCard = veltoCard(column(12, {header, instructions, m_ocrButtons, mergeRow}), 16, 12);
 
     // Card 3: the overlay.
-    QWidget* overlayTitle = new SymbolLabel(QStringLiteral("rectangle.2.swap"),
+    QWidget* overlayTitle = new VeltoSymbolLabel(QStringLiteral("rectangle.2.swap"),
                                             text(L("Apply bilingual coverage"), Role::CardTitle, VeltoTheme::textPrimary(), true));
     VeltoText* description = text(L("Read the text in the target application and overlay bilingual text in the original "
                                     "position. The overlay does not intercept the mouse, and you can still click and "
@@ -335,22 +296,5 @@ bool ScreenWorkspacePane::eventFilter(QObject* watched, QEvent* event)
 // The window title takes at most two lines; a longer one ends in an ellipsis on the second.
 void ScreenWorkspacePane::fitWindowTitle()
 {
-    const QString title = m_monitor.windowTitle();
-    const int width = m_windowTitle->width();
-    if (m_windowTitle->text() != title)
-        m_windowTitle->setText(title);
-    if (title.isEmpty() || width <= 0 || m_windowTitle->lineCount(width) <= maxWindowTitleLines)
-        return;
-    const QString ellipsis = QStringLiteral("…");
-    int fits = 0;
-    int tooMany = Graphemes::count(title);
-    while (tooMany - fits > 1) {
-        const int middle = (fits + tooMany) / 2;
-        m_windowTitle->setText(Graphemes::prefix(title, middle).trimmed() + ellipsis);
-        if (m_windowTitle->lineCount(width) <= maxWindowTitleLines)
-            fits = middle;
-        else
-            tooMany = middle;
-    }
-    m_windowTitle->setText(Graphemes::prefix(title, fits).trimmed() + ellipsis);
+    m_windowTitle->setTextWithinLines(m_monitor.windowTitle(), maxWindowTitleLines, m_windowTitle->width());
 }

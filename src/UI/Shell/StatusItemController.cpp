@@ -11,6 +11,7 @@
 #include "Util/Log.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 // The artwork lives in the static library; referencing its initialiser keeps it linked, and
@@ -74,7 +76,8 @@ QPixmap glyph(const QString& resource, int size, qreal dpr, const QColor& color)
 QWidget* placeholderContent()
 {
     auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("menuBarView"));
+    view->setObjectName(QStringLiteral("popoverPlaceholder"));
+    view->setFixedWidth(288);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(20, 20, 20, 20);
     auto* title = new QLabel(AppIdentity::applicationName, view);
@@ -176,8 +179,12 @@ void StatusItemController::install()
     m_tray = new QSystemTrayIcon(icon(m_glyphColor), this);
     m_tray->setToolTip(L("Veltora Pro · Click to open the shortcut operation, right-click to open the complete workbench"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
+        if (reason == QSystemTrayIcon::Trigger) {
+            // The pointer is on the icon now, wherever the tray host says the icon is.
+            m_clickPoint = QCursor::pos();
             leftClick();
+            m_clickPoint.reset();
+        }
         else if (reason == QSystemTrayIcon::Context)
             rightClick();
     });
@@ -243,7 +250,10 @@ void StatusItemController::openPopover()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* shell = new FloatingPanelShell(popoverCornerRadius, panel);
     QWidget* content = m_content ? m_content() : nullptr;
-    shell->setContent(content ? content : placeholderContent());
+    if (!content)
+        content = placeholderContent();
+    const QSize size = popoverSize(content);
+    shell->setContent(content);
     layout->addWidget(shell);
     m_popover = panel;
 
@@ -254,7 +264,7 @@ void StatusItemController::openPopover()
         screen = QGuiApplication::primaryScreen();
     if (screen)
         available = screen->availableGeometry();
-    panel->setGeometry(popoverGeometry(anchor, available));
+    panel->setGeometry(popoverGeometry(anchor, available, size));
     removePopoverDismissMonitors();
     panel->makeKeyAndOrderFront();
     installDismissMonitors();
@@ -265,6 +275,12 @@ void StatusItemController::openPopover()
 QRect StatusItemController::anchorRect() const
 {
     const QRect tray = m_tray ? m_tray->geometry() : QRect();
+    // An icon embedded by an XEmbed tray host reports its place in the host's window, not on
+    // the screen: a click the icon took shows where it really is.
+    if (m_clickPoint && !tray.contains(*m_clickPoint)) {
+        const QSize size = tray.isEmpty() ? QSize(iconSize, iconSize) : tray.size();
+        return QRect(*m_clickPoint - QPoint(size.width() / 2, size.height() / 2), size);
+    }
     if (tray.isValid() && !tray.isEmpty())
         return tray;
     // No tray icon to hang from: open at the top right of the screen, where trays usually are.
@@ -273,13 +289,22 @@ QRect StatusItemController::anchorRect() const
     return QRect(area.right() - iconSize - 8, area.top(), iconSize, 0);
 }
 
-QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& available)
+QSize StatusItemController::popoverSize(const QWidget* content)
 {
-    QRect frame(0, 0, popoverWidth, popoverHeight);
+    // A content of fixed width keeps it, whatever its rows would like.
+    const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
+    const int width = std::clamp(hint.width(), content->minimumWidth(), content->maximumWidth());
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : hint.height();
+    return QSize(width, std::max(height, content->minimumHeight()));
+}
+
+QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& available, const QSize& size)
+{
+    QRect frame(QPoint(0, 0), size);
     frame.moveTop(anchor.bottom() + 1 + 4);
-    frame.moveLeft(anchor.center().x() - popoverWidth / 2);
+    frame.moveLeft(anchor.center().x() - size.width() / 2);
     if (available.isValid()) {
-        if (frame.bottom() > available.bottom() && anchor.top() - 4 - popoverHeight >= available.top())
+        if (frame.bottom() > available.bottom() && anchor.top() - 4 - size.height() >= available.top())
             frame.moveBottom(anchor.top() - 4 - 1);
         if (frame.right() > available.right())
             frame.moveRight(available.right());

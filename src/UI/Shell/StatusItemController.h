@@ -63,11 +63,12 @@ public:
     // host shows the icon on the screen, otherwise the desktop's dark or light choice, otherwise
     // the palette.
     void adaptIconToPanel();
-    // The popover's size, and where it goes for a tray icon at `anchor` on a screen whose free
-    // area is `available`: below the icon when it fits, above it otherwise, kept on the screen.
-    static constexpr int popoverWidth = 332;
-    static constexpr int popoverHeight = 500;
-    static QRect popoverGeometry(const QRect& anchor, const QRect& available);
+    // Where a popover of `size` goes for a tray icon at `anchor` on a screen whose free area is
+    // `available`: below the icon when it fits, above it otherwise, kept on the screen.
+    static QRect popoverGeometry(const QRect& anchor, const QRect& available, const QSize& size);
+    // The size a popover takes for its content: the content's own width and the height that
+    // width needs.
+    static QSize popoverSize(const QWidget* content);
 
     // The dismiss monitors: Escape, clicks in the application's other windows, focus leaving it.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,5 +90,7 @@ private:
     // When the popover last closed because the focus moved away; a click on the tray icon both
     // moves the focus and toggles, and must not reopen what it just closed.
     QElapsedTimer m_closedByFocusLoss;
+    // Where the pointer was when the icon took the click being handled.
+    std::optional<QPoint> m_clickPoint;
     QColor m_glyphColor;
 };

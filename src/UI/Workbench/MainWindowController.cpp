@@ -13,6 +13,7 @@
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Workbench/TranslatePane.h"
+#include "UI/Workbench/WebsitesPane.h"
 #include "UI/Workbench/WorkbenchPanes.h"
 #include "UI/Workbench/WorkbenchPlacement.h"
 #include "Util/TargetMonitor.h"
@@ -102,6 +103,9 @@ void MainWindowController::install()
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::translate, [](QWidget* parent) -> QWidget* {
         return new TranslatePane(AppState::shared(), AppSettings::shared(), TargetMonitor::shared(), parent);
+    });
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::websites, [](QWidget* parent) -> QWidget* {
+        return new WebsitesPane(AppSettings::shared(), TargetMonitor::shared(), parent);
     });
     DocumentsPane::setQuickActions({
         [] { VeltoActions::contextualTranslation(); },
