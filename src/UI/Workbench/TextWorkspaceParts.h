@@ -1,0 +1,60 @@
+#pragma once
+
+#include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/DesignSystem/VeltoTypography.h"
+
+#include <QWidget>
+
+#include <initializer_list>
+
+class QBoxLayout;
+class VeltoText;
+
+// Small pieces the Text and Home panes lay out with.
+namespace WorkbenchParts {
+
+// A symbol alone, in a square of `side` points.
+class SymbolIcon : public QWidget {
+    Q_OBJECT
+
+public:
+    SymbolIcon(const QString& symbol, const VeltoTheme::DynamicColor& color, int side, QWidget* parent = nullptr);
+    QString symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    VeltoTheme::DynamicColor m_color;
+};
+
+// A symbol in `color` before a line of text, as tall as the text's first line.
+class SymbolText : public QWidget {
+    Q_OBJECT
+
+public:
+    SymbolText(const QString& symbol, VeltoText* text, const VeltoTheme::DynamicColor& color, int spacing = 6,
+               QWidget* parent = nullptr);
+
+    VeltoText* text() const { return m_text; }
+    QString symbol() const { return m_symbol; }
+
+private:
+    QString m_symbol;
+    VeltoText* m_text;
+};
+
+VeltoText* text(const QString& value, VeltoTypography::Role role, const VeltoTheme::DynamicColor& color,
+                bool wrapping);
+// A row or column of the widgets given (null ones skipped), with no margins; nullptr in the
+// list at the place of a stretch is written as `stretch`.
+QWidget* row(int spacing, std::initializer_list<QWidget*> children);
+QWidget* column(int spacing, std::initializer_list<QWidget*> children);
+// Stands for flexible space of at least `minimum` points in row() and column().
+QWidget* stretch(int minimum = 0);
+
+// Card titles are letter-spaced by -0.15 points, except in Chinese, Japanese and Korean.
+double cardTitleTracking(const QString& languageCode);
+
+} // namespace WorkbenchParts
