@@ -363,7 +363,8 @@ QWidget* HomePane::buildOverlayCard()
     m_overlayButton = new VeltoButton(VeltoSecondaryButtonStyle{}, L("Go to Screens & Apps"));
     m_overlayButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_overlayButton, &QAbstractButton::clicked, this, [this] { m_state.setMainPane(AppState::MainPane::screen); });
-    QWidget* content = row(14, {badge, texts, stretch(), m_overlayButton});
+    // The texts take the free width (they have the layout priority); the button keeps its own.
+    QWidget* content = row(14, {badge, texts, m_overlayButton});
     auto* layout = static_cast<QBoxLayout*>(content->layout());
     layout->setStretch(1, 1);
     layout->setAlignment(badge, Qt::AlignVCenter);

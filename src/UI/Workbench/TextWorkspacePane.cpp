@@ -20,6 +20,7 @@
 #include "Util/Graphemes.h"
 #include "Util/Localization.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -94,15 +95,34 @@ private:
     QVariantAnimation m_animation;
 };
 
-// A label and a pop-up menu sharing a fixed width, as a titled picker does.
+// A titled pop-up menu; the title and the menu share the fixed width, as a titled picker does.
+// The open list is as wide as its longest entry, so a name cut in the closed menu reads whole
+// there.
 QWidget* titledPicker(const QString& title, QComboBox* menu, int width)
 {
     VeltoText* label = text(title, Role::Caption, VeltoTheme::textSecondary(), false);
     menu->setFont(VeltoTypography::caption());
+    menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    menu->setMinimumContentsLength(4);
     QWidget* group = row(6, {label, menu});
     static_cast<QHBoxLayout*>(group->layout())->setStretch(1, 1);
     group->setFixedWidth(width);
+    QObject::connect(menu, &QComboBox::currentIndexChanged, menu, [menu] {
+        menu->setToolTip(menu->currentText());
+        menu->view()->setMinimumWidth(menu->view()->sizeHintForColumn(0) + 24);
+    });
     return group;
+}
+
+// Lets the card's text surface show through a scrolling view.
+void makeTransparent(QAbstractScrollArea* area)
+{
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    QPalette palette = area->viewport()->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Window, Qt::transparent);
+    area->viewport()->setPalette(palette);
 }
 
 // Selectable text that wraps, whose ideal width is its longest line unwrapped: an arrangement
@@ -370,9 +390,7 @@ QWidget* TextWorkspacePane::buildSourceCard()
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setFont(VeltoTypography::body());
     m_editor->document()->setDocumentMargin(8);
-    m_editor->viewport()->setAutoFillBackground(false);
-    m_editor->setAutoFillBackground(false);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+    makeTransparent(m_editor);
     auto* body = new TextSurface(m_editor);
     body->setFixedHeight(cardBodyHeight);
     // Lies over the editor's first line and lets every click through to it.
@@ -417,14 +435,13 @@ QWidget* TextWorkspacePane::buildOutputCard()
 
     m_outputText = selectableText();
     m_outputText->setObjectName(QStringLiteral("outputText"));
-    m_outputText->setContentsMargins(12, 12, 12, 12);
+    m_outputText->setMargin(12);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_outputText);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    makeTransparent(scroll);
     m_outputText->setAutoFillBackground(false);
 
     m_outputStack = new QStackedWidget;
@@ -462,8 +479,11 @@ QWidget* TextWorkspacePane::buildActionRow()
     m_mainButton->setObjectName(QStringLiteral("mainButton"));
     m_mainButton->setToolTip(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText));
     connect(m_mainButton, &QAbstractButton::clicked, this, [this] { m_model.start(); });
-    QWidget* actions = row(8, {m_status, stretch(8), m_cancel, m_mainButton});
-    static_cast<QBoxLayout*>(actions->layout())->setStretch(0, 1);
+    QWidget* actions = row(8, {m_status, m_cancel, m_mainButton});
+    auto* layout = static_cast<QBoxLayout*>(actions->layout());
+    // The status takes the free width, so it wraps only when it must.
+    layout->setStretch(0, 1);
+    layout->setAlignment(m_status, Qt::AlignVCenter);
     return actions;
 }
 
@@ -539,8 +559,8 @@ void TextWorkspacePane::refresh()
     m_copy->setEnabled(!busy && !output.isEmpty());
     m_reuse->setEnabled(!busy && !output.isEmpty());
 
+    // An empty status still holds the free width, so the buttons stay at the trailing edge.
     m_status->setText(m_model.message());
-    m_status->setVisible(!m_model.message().isEmpty());
     m_cancel->setVisible(busy);
     m_mainButton->setText(busy ? L("Translation in progress…") : L("Translate"));
     m_mainButton->setEnabled(!busy && !isBlank(source));
