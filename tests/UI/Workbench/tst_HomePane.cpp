@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace TextWorkspaceTest;
@@ -126,9 +127,21 @@ private Q_SLOTS:
             QVERIFY(dividerY < view.recentRows().at(i + 1).textColumn->mapTo(&view, QPoint()).y());
         }
 
-        history().setEntries(entries(1));
+        // A translation at the history's limit shows two lines, cut with an ellipsis.
+        QList<TranslationHistoryEntry> one = entries(1);
+        one.first().translation = QString(4000, QLatin1Char('w')).replace(QRegularExpression(QStringLiteral("w{9}")), QStringLiteral("wordy text "));
+        history().setEntries(one);
+        QApplication::processEvents();
         QCOMPARE(view.recentRows().size(), 1);
         QCOMPARE(view.recentDividers().size(), 0);
+        VeltoText* translation = nullptr;
+        for (VeltoText* text : view.recentRows().first().textColumn->findChildren<VeltoText*>()) {
+            if (text->maximumLines() == 2)
+                translation = text;
+        }
+        QVERIFY(translation);
+        QCOMPARE(translation->lineCount(translation->width()), 2);
+        QVERIFY(translation->height() < 3 * translation->firstLineHeight());
     }
 
     // A click on a row's text opens the Text workspace in reading mode with the entry; the chip
@@ -279,6 +292,9 @@ private Q_SLOTS:
         history().setEntries(entries(7));
         HomePane& view = pane();
         VeltoTheme::setForcedAppearance(&view, appearance);
+        // The pane as the workbench shows it on its Home canvas, then the whole page.
+        QApplication::processEvents();
+        QVERIFY(view.grab().toImage().save(TestFiles::artifactPath(QStringLiteral("home-940x690-%1.png").arg(suffix))));
         QVERIFY(!render(view, 940, QStringLiteral("home-940-%1.png").arg(suffix)).isNull());
         QVERIFY(!render(view, 480, QStringLiteral("home-narrow-%1.png").arg(suffix)).isNull());
         QCOMPARE(heroIndex(view), 2);

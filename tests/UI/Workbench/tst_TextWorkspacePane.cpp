@@ -288,6 +288,30 @@ private Q_SLOTS:
         QCOMPARE(view.inputHint()->text(), TextWorkspacePane::inputHintText());
     }
 
+    void cardTitleTracking_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("tracking");
+        QTest::newRow("en") << "en" << -0.15;
+        QTest::newRow("zh-Hans") << "zh-Hans" << 0.0;
+        QTest::newRow("zh-Hant") << "zh-Hant" << 0.0;
+        QTest::newRow("ja") << "ja" << 0.0;
+        QTest::newRow("ko") << "ko" << 0.0;
+    }
+    // Card titles are tightened, except in Chinese, Japanese and Korean.
+    void cardTitleTracking()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, tracking);
+        AppSettings::shared().setInterfaceLanguageCode(language);
+        TextWorkspacePane& view = pane();
+        QCOMPARE(view.sourceTitle()->letterSpacing(), tracking);
+        QCOMPARE(view.outputTitle()->letterSpacing(), tracking);
+        // The font keeps its spacing in 1/64 of a point.
+        QVERIFY(std::abs(view.sourceTitle()->textFont().letterSpacing() - tracking) < 1.0 / 64);
+        AppSettings::shared().setInterfaceLanguageCode(QStringLiteral("en"));
+    }
+
     void renders_data()
     {
         QTest::addColumn<Appearance>("appearance");
