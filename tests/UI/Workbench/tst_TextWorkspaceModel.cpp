@@ -180,28 +180,47 @@ private Q_SLOTS:
     }
 
     // A cancel in the middle: the status says so, the text stays, and the answer that still
-    // arrives changes and records nothing.
+    // arrives changes and records nothing. The composer ignores its token, as a model that
+    // answers anyway would; the router ends a cancelled request itself.
     void cancelDropsTheLateAnswer()
     {
         auto model = m_env.model();
-        m_env.engine->held = true;
-        model->setSource(QStringLiteral("Hello world"));
+        model->setMode(Mode::write);
+        *m_env.composer.held = true;
+        model->setSource(QStringLiteral("下周见"));
         model->start();
         QVERIFY(model->isBusy());
         QCOMPARE(model->message(), L("Translating…"));
-        QTRY_COMPARE(m_env.engine->calls.size(), 1);
-
         model->cancel();
         QVERIFY(!model->isBusy());
         QCOMPARE(model->message(), L("Canceled, entry retained."));
-        QCOMPARE(model->source(), QStringLiteral("Hello world"));
+        QCOMPARE(model->source(), QStringLiteral("下周见"));
         QCOMPARE(model->output(), QString());
-
-        m_env.engine->held = false;
+        *m_env.composer.held = false;
         QTest::qWait(60);
         QCOMPARE(model->output(), QString());
         QCOMPARE(model->message(), L("Canceled, entry retained."));
         QVERIFY(TranslationHistoryStore::shared().entries().isEmpty());
+
+        // A reading request cancelled and followed by another: the first one's end touches
+        // nothing of the second.
+        model->setMode(Mode::read);
+        m_env.engine->held = true;
+        model->setSource(QStringLiteral("Hello world"));
+        model->start();
+        QTRY_COMPARE(m_env.engine->calls.size(), 1);
+        model->cancel();
+        model->setMode(Mode::write);
+        *m_env.composer.held = true;
+        model->start();
+        m_env.engine->held = false;
+        QTest::qWait(60);
+        QVERIFY(model->isBusy());
+        QCOMPARE(model->message(), L("Translating…"));
+        *m_env.composer.held = false;
+        QTRY_VERIFY(!model->isBusy());
+        QCOMPARE(model->output(), QStringLiteral("natural@en:Hello world"));
+        QCOMPARE(TranslationHistoryStore::shared().entries().size(), 1);
     }
 
     // A failing engine: its own description, the fixed status, no output and no history.
