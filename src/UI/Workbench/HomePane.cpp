@@ -217,15 +217,7 @@ HomePane::HomePane(AppState& state, AppSettings& settings, GlobalOverlayControll
     layout->addWidget(buildFooter());
     layout->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setWidget(page);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    fillWithScrollingPage(this, page);
 
     connect(&m_settings, &AppSettings::hotkeyPanelChanged, this, &HomePane::refreshKeycaps);
     connect(&m_settings, &AppSettings::hotkeyInjectChanged, this, &HomePane::refreshKeycaps);

@@ -224,15 +224,7 @@ TextWorkspacePane::TextWorkspacePane(TextWorkspaceModel& model, AppState& state,
     column->addWidget(buildHints());
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->setWidget(page);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    fillWithScrollingPage(this, page);
 
     m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
     m_shortcut->setContext(Qt::WidgetWithChildrenShortcut);

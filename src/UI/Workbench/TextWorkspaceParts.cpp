@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,27 +79,42 @@ VeltoText* text(const QString& value, VeltoTypography::Role role, const VeltoThe
     return label;
 }
 
-QWidget* row(int spacing, std::initializer_list<QWidget*> children)
+template <typename Box>
+QWidget* box(int spacing, std::initializer_list<QWidget*> children)
 {
     auto* widget = new QWidget;
-    auto* layout = new QHBoxLayout(widget);
+    auto* layout = new Box(widget);
     layout->setSpacing(spacing);
     fill(layout, children);
     return widget;
 }
 
+QWidget* row(int spacing, std::initializer_list<QWidget*> children)
+{
+    return box<QHBoxLayout>(spacing, children);
+}
+
 QWidget* column(int spacing, std::initializer_list<QWidget*> children)
 {
-    auto* widget = new QWidget;
-    auto* layout = new QVBoxLayout(widget);
-    layout->setSpacing(spacing);
-    fill(layout, children);
-    return widget;
+    return box<QVBoxLayout>(spacing, children);
 }
 
 QWidget* stretch(int minimum)
 {
     return new Stretch(minimum);
+}
+
+void fillWithScrollingPage(QWidget* pane, QWidget* page)
+{
+    auto* scroll = new QScrollArea(pane);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(pane);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 double cardTitleTracking(const QString& languageCode)

@@ -54,6 +54,10 @@ QWidget* column(int spacing, std::initializer_list<QWidget*> children);
 // Stands for flexible space of at least `minimum` points in row() and column().
 QWidget* stretch(int minimum = 0);
 
+// Makes `page` the whole content of `pane`, scrolling vertically with its indicator shown and
+// never sideways (the page follows the pane's width).
+void fillWithScrollingPage(QWidget* pane, QWidget* page);
+
 // Card titles are letter-spaced by -0.15 points, except in Chinese, Japanese and Korean.
 double cardTitleTracking(const QString& languageCode);
 

@@ -15,6 +15,11 @@
 #include "UI/Workbench/TextWorkspaceModel.h"
 
 #include "support/PreferencesSandbox.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLayout>
 
 #include <QCoroTimer>
 
@@ -107,5 +112,20 @@ struct Environment {
         return std::make_unique<TextWorkspaceModel>(clock, composer.function());
     }
 };
+
+// The whole scrolling page of a pane at `width`, however tall it is (at least `minimumHeight`),
+// saved under `name` in the test artefacts.
+inline QImage renderPage(QWidget& pane, const QString& pageName, int width, int minimumHeight, const QString& name)
+{
+    QWidget* content = pane.findChild<QWidget*>(pageName);
+    pane.resize(width, minimumHeight);
+    QApplication::processEvents();
+    const int height = content->layout()->totalHeightForWidth(content->width());
+    pane.resize(width, std::max(minimumHeight, height + 2));
+    QApplication::processEvents();
+    const QImage image = content->grab().toImage();
+    image.save(TestFiles::artifactPath(name));
+    return image;
+}
 
 } // namespace TextWorkspaceTest

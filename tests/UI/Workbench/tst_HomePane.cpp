@@ -83,15 +83,7 @@ class TestHomePane : public QObject {
 
     static QImage render(HomePane& view, int width, const QString& name)
     {
-        QWidget* content = view.findChild<QWidget*>(QStringLiteral("homeContent"));
-        view.resize(width, 690);
-        QApplication::processEvents();
-        const int height = content->layout()->totalHeightForWidth(content->width());
-        view.resize(width, std::max(690, height + 2));
-        QApplication::processEvents();
-        const QImage image = content->grab().toImage();
-        image.save(TestFiles::artifactPath(name));
-        return image;
+        return renderPage(view, QStringLiteral("homeContent"), width, 690, name);
     }
 
 private Q_SLOTS:

@@ -68,15 +68,7 @@ class TestTextWorkspacePane : public QObject {
 
     static QImage render(TextWorkspacePane& pane, int width, const QString& name)
     {
-        QWidget* content = pane.findChild<QWidget*>(QStringLiteral("textWorkspaceContent"));
-        pane.resize(width, 700);
-        QApplication::processEvents();
-        const int height = content->layout()->totalHeightForWidth(content->width());
-        pane.resize(width, height + 2);
-        QApplication::processEvents();
-        const QImage image = content->grab().toImage();
-        image.save(TestFiles::artifactPath(name));
-        return image;
+        return renderPage(pane, QStringLiteral("textWorkspaceContent"), width, 700, name);
     }
 
 private Q_SLOTS:
