@@ -369,10 +369,7 @@ QWidget* HomePane::buildFooterArrangement(bool wide)
     VeltoText* note = text(L("Only apply for system permissions as needed when using corresponding scenarios"),
                            Role::Caption, VeltoTheme::textSecondary(), !wide);
     auto* label = new SymbolText(QStringLiteral("lock.shield"), note, VeltoTheme::textSecondary());
-    auto* link = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()},
-                                 L("Manage languages and translation engines"));
-    link->setLabelFont(VeltoTypography::caption());
-    link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* link = new TintedTextButton(L("Manage languages and translation engines"), VeltoTheme::accent());
     link->setCursor(Qt::PointingHandCursor);
     link->setObjectName(QStringLiteral("manageEngines"));
     // The settings open on whichever tab they showed last.

@@ -227,10 +227,11 @@ TextWorkspacePane::TextWorkspacePane(TextWorkspaceModel& model, AppState& state,
     fillWithScrollingPage(this, page);
 
     m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    m_shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    // Anywhere in the window, as a default button's key is.
+    m_shortcut->setContext(Qt::WindowShortcut);
     connect(m_shortcut, &QShortcut::activated, this, &TextWorkspacePane::startFromShortcut);
     auto* keypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), this);
-    keypad->setContext(Qt::WidgetWithChildrenShortcut);
+    keypad->setContext(Qt::WindowShortcut);
     connect(keypad, &QShortcut::activated, this, &TextWorkspacePane::startFromShortcut);
 
     for (auto signal : {&TextWorkspaceModel::modeChanged, &TextWorkspaceModel::outputChanged,
@@ -370,9 +371,8 @@ TextWorkspacePane::ErrorArrangement TextWorkspacePane::buildErrorArrangement(boo
 QWidget* TextWorkspacePane::buildSourceCard()
 {
     m_sourceTitle = text(L("Original text"), Role::CardTitle, VeltoTheme::textPrimary(), false);
-    m_exampleButton = button(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, L("Fill in example"));
+    m_exampleButton = new TintedTextButton(L("Fill in example"), VeltoTheme::accent());
     m_exampleButton->setObjectName(QStringLiteral("exampleButton"));
-    m_exampleButton->setLabelFont(VeltoTypography::caption());
     connect(m_exampleButton, &QAbstractButton::clicked, this, [this] { m_model.example(); });
     QWidget* header = row(8, {m_sourceTitle, stretch(8), m_exampleButton});
     header->setFixedHeight(24);

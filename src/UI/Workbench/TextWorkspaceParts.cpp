@@ -72,6 +72,24 @@ SymbolText::SymbolText(const QString& symbol, VeltoText* text, const VeltoTheme:
     layout->addWidget(text, 1);
 }
 
+TintedTextButton::TintedTextButton(const QString& title, const VeltoTheme::DynamicColor& color, QWidget* parent)
+    : VeltoButton(MacHoverButtonStyle{}, QString(), parent)
+    , m_caption(WorkbenchParts::text(title, VeltoTypography::Role::Caption, color, false))
+    , m_color(color)
+{
+    setAccessibleName(title);
+    setLabelInsets(QMarginsF(6, 3, 6, 3));
+    setContent(m_caption);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TintedTextButton::changeEvent(QEvent* event)
+{
+    VeltoButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        m_caption->setColor(isEnabled() ? m_color : VeltoTheme::textTertiary());
+}
+
 VeltoText* text(const QString& value, VeltoTypography::Role role, const VeltoTheme::DynamicColor& color, bool wrapping)
 {
     auto* label = new VeltoText(value, role, color);

@@ -3,6 +3,8 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 
+#include "UI/DesignSystem/VeltoButton.h"
+
 #include <QWidget>
 
 #include <initializer_list>
@@ -43,6 +45,23 @@ public:
 private:
     QString m_symbol;
     VeltoText* m_text;
+};
+
+// A borderless button whose caption is drawn in a colour of its own (the accent, for links),
+// and in the tertiary text colour while it is disabled.
+class TintedTextButton : public VeltoButton {
+    Q_OBJECT
+
+public:
+    TintedTextButton(const QString& title, const VeltoTheme::DynamicColor& color, QWidget* parent = nullptr);
+    VeltoText* caption() const { return m_caption; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    VeltoText* m_caption;
+    VeltoTheme::DynamicColor m_color;
 };
 
 VeltoText* text(const QString& value, VeltoTypography::Role role, const VeltoTheme::DynamicColor& color,
