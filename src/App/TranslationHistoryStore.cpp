@@ -104,6 +104,12 @@ void TranslationHistoryStore::setEntries(QList<TranslationHistoryEntry> entries)
     Q_EMIT entriesChanged();
 }
 
+std::optional<QString> TranslationHistoryStore::clear()
+{
+    setEntries({});
+    return save();
+}
+
 void TranslationHistoryStore::importCommunityEntries(const QString& fileURL)
 {
     const QList<TranslationHistoryEntry> imported = readFile(fileURL);

@@ -59,6 +59,9 @@ public:
     // Writes the whole list atomically and privately, after keeping a damaged file aside; the
     // reason on failure.
     std::optional<QString> save();
+    // Empties the list and writes the empty history at once; the reason when the write failed
+    // (the list stays empty either way).
+    std::optional<QString> clear();
     QString fileURL() const { return m_fileURL; }
     int limit() const { return m_limit; }
 

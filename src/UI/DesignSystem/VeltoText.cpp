@@ -44,7 +44,17 @@ QFont VeltoText::textFont() const
     QFont font = VeltoTypography::font(m_role);
     if (m_weight)
         font.setWeight(*m_weight);
+    if (m_letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing);
     return font;
+}
+
+void VeltoText::setLetterSpacing(double points)
+{
+    if (points == m_letterSpacing)
+        return;
+    m_letterSpacing = points;
+    textChanged();
 }
 
 void VeltoText::setColor(const VeltoTheme::DynamicColor& color)
@@ -68,6 +78,14 @@ void VeltoText::setWrapping(bool wrapping)
     textChanged();
 }
 
+void VeltoText::setMaximumLines(int lines)
+{
+    if (lines == m_maximumLines)
+        return;
+    m_maximumLines = std::max(0, lines);
+    textChanged();
+}
+
 void VeltoText::textChanged()
 {
     updateGeometry();
@@ -85,6 +103,7 @@ double VeltoText::layoutText(double width, QTextLayout& layout) const
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
     double y = 0;
+    int lines = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(m_wrapping ? std::max(1.0, width) : 1e6);
@@ -92,6 +111,8 @@ double VeltoText::layoutText(double width, QTextLayout& layout) const
             y += m_lineSpacing;
         line.setPosition(QPointF(0, y));
         y += line.height();
+        if (m_wrapping && m_maximumLines > 0 && ++lines == m_maximumLines)
+            break;
     }
     layout.endLayout();
     return std::max(y, fm.height());
@@ -180,7 +201,22 @@ void VeltoText::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(m_color.resolve(this));
     if (m_wrapping) {
-        layout.draw(&p, area.topLeft());
+        const int shown = layout.lineCount();
+        const QTextLine last = shown > 0 ? layout.lineAt(shown - 1) : QTextLine();
+        if (!last.isValid() || last.textStart() + last.textLength() >= m_text.size()) {
+            layout.draw(&p, area.topLeft());
+            return;
+        }
+        // Cut at the line limit: the lines before the last as laid out, the last with an ellipsis.
+        for (int i = 0; i < shown - 1; ++i)
+            layout.lineAt(i).draw(&p, area.topLeft());
+        const QFont font = textFont();
+        const QFontMetricsF fm(font);
+        p.setFont(font);
+        const QString rest = m_text.mid(last.textStart()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        p.drawText(QRectF(area.left(), area.top() + last.y(), area.width(), last.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   fm.elidedText(rest, Qt::ElideRight, area.width() + 0.5));
         return;
     }
     // One line: cut with an ellipsis only when squeezed below its full width.

@@ -26,6 +26,9 @@ public:
     // The role's font, with this weight instead of the role's when one is set.
     void setWeight(std::optional<QFont::Weight> weight);
     QFont textFont() const;
+    // Extra space between letters, in points (negative tightens); 0 draws the font as it is.
+    void setLetterSpacing(double points);
+    double letterSpacing() const { return m_letterSpacing; }
 
     void setColor(const VeltoTheme::DynamicColor& color);
 
@@ -34,6 +37,10 @@ public:
     double lineSpacing() const { return m_lineSpacing; }
 
     void setWrapping(bool wrapping);
+    // Wrapping text shows at most this many lines, the last one cut with an ellipsis when text
+    // remains; 0 shows every line.
+    void setMaximumLines(int lines);
+    int maximumLines() const { return m_maximumLines; }
     bool wrapping() const { return m_wrapping; }
     // Where one line that does not fit is cut (at the end by default).
     void setElideMode(Qt::TextElideMode mode);
@@ -67,6 +74,8 @@ private:
     VeltoTheme::DynamicColor m_color;
     std::optional<QFont::Weight> m_weight;
     double m_lineSpacing = 0;
+    double m_letterSpacing = 0;
+    int m_maximumLines = 0;
     bool m_wrapping = true;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };

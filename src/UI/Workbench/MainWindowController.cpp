@@ -10,6 +10,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Shell/MainMenuController.h"
+#include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Workbench/TranslatePane.h"
@@ -95,6 +96,7 @@ void MainWindowController::install()
     AppState::shared().seams().workbench
         = std::shared_ptr<WorkbenchPresenter>(&controller, [](WorkbenchPresenter*) {});
 
+    HomePane::installPanes();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
