@@ -2,6 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/RunSeams.h"
 #include "App/ErrorDescription.h"
 #include "App/LLMCapabilityState.h"
 #include "App/ProviderConfig.h"
@@ -18,6 +19,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QNetworkAccessManager>
 
 #include <algorithm>
 

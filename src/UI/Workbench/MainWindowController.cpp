@@ -10,6 +10,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Shell/MainMenuController.h"
+#include "UI/Workbench/AIPane.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Workbench/WorkbenchPanes.h"
@@ -97,6 +98,7 @@ void MainWindowController::install()
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
     });
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::ai, &AIPane::make);
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
     DocumentsPane::setQuickActions({
