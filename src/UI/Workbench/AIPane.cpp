@@ -96,7 +96,7 @@ AIPane::AIPane(AIAssistantModel& model, AppState& state, AppSettings& settings, 
 {
     setObjectName(QStringLiteral("aiPane"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(10);
 
     auto* intro = new VeltoText(
@@ -138,6 +138,13 @@ AIPane::AIPane(AIAssistantModel& model, AppState& state, AppSettings& settings, 
     refreshHeader();
     refreshPending();
     refreshComposer();
+}
+
+void AIPane::paintEvent(QPaintEvent*)
+{
+    // The detail column's canvas, so the pane looks the same wherever it is drawn.
+    QPainter painter(this);
+    painter.fillRect(rect(), VeltoTheme::canvas().resolve(this));
 }
 
 QWidget* AIPane::make(QWidget* parent)

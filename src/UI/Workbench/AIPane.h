@@ -47,13 +47,15 @@ public:
     int builtRowCount() const { return int(m_built.size()); }
     // Where a row lies in the content, whether built or not.
     QRect rowRect(const QString& key) const;
-    // The scroll animation's target, or the position now.
+    // The scroll animation's target, or the position now; and whether one runs.
     int scrollTarget() const;
+    bool isScrolling() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void rebuildKeys();
@@ -76,6 +78,7 @@ private:
     int m_messageCount = 0;
     bool m_wasSending = false;
     QVariantAnimation* m_scroll = nullptr;
+    QString m_scrollKey;
 };
 
 // The question field: one to four lines, Return sends (Shift+Return starts a new line), and a
@@ -144,6 +147,9 @@ public:
     QWidget* toolbarSpinner() const { return m_spinner; }
     CardParts::Text* statusLine() const { return m_status; }
     ImagePasteShortcut* pasteShortcut() const { return m_shortcut; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* buildContextCard();

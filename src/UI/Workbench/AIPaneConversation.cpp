@@ -29,6 +29,7 @@
 #include <QTextBlock>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -146,6 +147,8 @@ public:
         if (m_copy && m_copy->isVisibleTo(this))
             contentWidth = std::max(contentWidth, m_copy->sizeHint().width());
         contentWidth = std::min(contentWidth, std::min(AIPane::bubbleMaximumWidth, available));
+        if (m_waiting && !m_strip)
+            contentWidth = 14;
         const int bubbleWidth = contentWidth + 2 * bubblePadding;
         const int left = m_user ? std::max(0, width - bubbleWidth) : 0;
 
@@ -342,6 +345,14 @@ AIConversationList::AIConversationList(AIAssistantModel& model, QWidget* parent)
     m_scroll->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_scroll, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
+    // Rows built on the way replace their estimated heights: the end is settled exactly.
+    connect(m_scroll, &QVariantAnimation::finished, this, [this] {
+        const QRect rect = rowRect(m_scrollKey);
+        if (!rect.isNull())
+            verticalScrollBar()->setValue(rect.bottom() + 1 + margin - viewport()->height());
+    });
+    // The user's own scrolling wins over a scroll still on its way.
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, m_scroll, &QVariantAnimation::stop);
 
     m_messageCount = int(m_model.messages().size());
     m_wasSending = m_model.sending();
@@ -459,6 +470,7 @@ void AIConversationList::scrollToBottomOf(const QString& key)
     if (target <= verticalScrollBar()->value() && rect.top() >= verticalScrollBar()->value())
         return; // already in view
     m_scroll->stop();
+    m_scrollKey = key;
     m_scroll->setStartValue(verticalScrollBar()->value());
     m_scroll->setEndValue(std::max(target, 0));
     m_scroll->start();
@@ -589,6 +601,17 @@ void AIConversationList::resizeEvent(QResizeEvent* event)
 void AIConversationList::scrollContentsBy(int, int)
 {
     placeRows();
+}
+
+bool AIConversationList::isScrolling() const
+{
+    return m_scroll->state() == QAbstractAnimation::Running;
+}
+
+void AIConversationList::wheelEvent(QWheelEvent* event)
+{
+    m_scroll->stop();
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 bool AIConversationList::viewportEvent(QEvent* event)

@@ -167,6 +167,7 @@ private Q_SLOTS:
             m_model->setDraft(QStringLiteral("Hello"));
             QTest::keyClick(p.composerField(), Qt::Key_Return);
             QVERIFY(m_model->sending());
+            QTRY_COMPARE(m_model->messages().last().text, QStringLiteral("Hi"));
         }
         for (VeltoButton* button : p.actionButtons())
             QCOMPARE(button->isEnabled(), actions);
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(p.conversation()->rowKeys(), QStringList{QStringLiteral("empty")});
 
         QList<ExplanationMessage> earlier;
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 60; ++i)
             earlier << ExplanationMessage::make(i % 2 ? Role::assistant : Role::user,
                                                 QStringLiteral("Message %1 with a few words in it").arg(i));
         m_model->setMessages(earlier);
@@ -212,15 +213,17 @@ private Q_SLOTS:
         // Rows far from the viewport are not built.
         bar->setValue(0);
         settle();
-        QVERIFY(p.conversation()->builtRowCount() < 12);
+        QVERIFY(p.conversation()->builtRowCount() < 30);
 
         m_server.enqueue(heldReply(QStringLiteral("First"), QStringLiteral(" and more")));
         m_model->setDraft(QStringLiteral("A question"));
         p.sendButton()->click();
-        QCOMPARE(p.messageCount()->text(), QStringLiteral("14 messages"));
+        QCOMPARE(p.messageCount()->text(), QStringLiteral("62 messages"));
         QCOMPARE(p.conversation()->rowKeys().last(), QStringLiteral("sending"));
         // The list heads for the in-progress row at the bottom.
-        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTRY_VERIFY(!p.conversation()->isScrolling());
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(p.conversation()->builtRow(QStringLiteral("sending")));
 
         QTRY_COMPARE(m_model->messages().last().text, QStringLiteral("First"));
         // The user scrolls up; the next fragment leaves the list where it is.
@@ -229,7 +232,7 @@ private Q_SLOTS:
         m_server.release();
         QTRY_VERIFY(!m_model->sending());
         QCOMPARE(m_model->messages().last().text, QStringLiteral("First and more"));
-        QCOMPARE(p.messageCount()->text(), QStringLiteral("14 messages"));
+        QCOMPARE(p.messageCount()->text(), QStringLiteral("62 messages"));
         QTest::qWait(300);
         QCOMPARE(bar->value(), 0);
 
