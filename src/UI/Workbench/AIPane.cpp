@@ -28,51 +28,6 @@
 
 namespace {
 
-// A rounded card surface with a hairline edge, drawn only while `drawn` says so.
-class ContextCardFrame : public QWidget {
-public:
-    explicit ContextCardFrame(std::function<bool()> drawn, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_drawn(std::move(drawn))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_drawn())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.fillPath(path, VeltoTheme::cardSurface().resolve(this));
-        painter.setPen(QPen(VeltoTheme::hairline().resolve(this), 1));
-        painter.drawPath(path);
-    }
-
-private:
-    std::function<bool()> m_drawn;
-};
-
-// The editor's frame: the text surface with a hairline edge.
-class EditorFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(path, VeltoTheme::textSurface().resolve(this));
-        painter.setPen(QPen(VeltoTheme::hairline().resolve(this), 1));
-        painter.drawPath(path);
-    }
-};
-
 QFont calloutMedium()
 {
     return VeltoTypography::systemFont(12, QFont::Medium);
@@ -87,6 +42,39 @@ void setTextColor(QWidget* widget, const VeltoTheme::DynamicColor& color)
 }
 
 } // namespace
+
+AIPaneSurface::AIPaneSurface(const VeltoTheme::DynamicColor& fill, double cornerRadius, std::function<bool()> drawn,
+                             bool clip, QWidget* parent)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_cornerRadius(cornerRadius)
+    , m_drawn(std::move(drawn))
+    , m_clip(clip)
+{
+}
+
+void AIPaneSurface::paintEvent(QPaintEvent*)
+{
+    if (m_drawn && !m_drawn())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_cornerRadius, m_cornerRadius);
+    painter.fillPath(path, m_fill.resolve(this));
+    painter.setPen(QPen(VeltoTheme::hairline().resolve(this), 1));
+    painter.drawPath(path);
+}
+
+void AIPaneSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_clip)
+        return;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), m_cornerRadius, m_cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
 
 AIPane::AIPane(AIAssistantModel& model, AppState& state, AppSettings& settings, QWidget* parent)
     : QWidget(parent)
@@ -162,7 +150,8 @@ bool AIPane::visionUnsupported() const
 
 QWidget* AIPane::buildContextCard()
 {
-    m_contextCard = new ContextCardFrame([this] { return !m_model.contextExpanded(); }, this);
+    m_contextCard = new AIPaneSurface(VeltoTheme::cardSurface(), 12, [this] { return !m_model.contextExpanded(); },
+                                      false, this);
     m_contextCard->setObjectName(QStringLiteral("aiContextCard"));
     auto* stack = new QVBoxLayout(m_contextCard);
     stack->setSpacing(9);
@@ -205,7 +194,7 @@ QWidget* AIPane::buildContextCard()
     });
     connect(m_toggle, &QAbstractButton::clicked, this, &AIPane::toggleContext);
 
-    m_editorFrame = new EditorFrame(m_contextCard);
+    m_editorFrame = new AIPaneSurface(VeltoTheme::textSurface(), 8, {}, false, m_contextCard);
     m_editorFrame->setObjectName(QStringLiteral("aiContextEditor"));
     m_editorFrame->setFixedHeight(contextEditorHeight);
     m_editor = new QPlainTextEdit(m_editorFrame);

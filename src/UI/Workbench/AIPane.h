@@ -1,6 +1,8 @@
 #pragma once
 
 #include "App/AppState.h"
+#include "Translate/ExplanationMessage.h"
+#include "UI/DesignSystem/VeltoTheme.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -19,12 +21,29 @@ class QVariantAnimation;
 class QVBoxLayout;
 class VeltoButton;
 class VeltoText;
-struct ExplanationMessage;
 
 namespace CardParts {
 class StreamingText;
 class Text;
 } // namespace CardParts
+
+// A rounded surface with a 1-point hairline edge inside it, drawn only while `drawn` says so;
+// with `clip` its children are cut to the shape too.
+class AIPaneSurface : public QWidget {
+public:
+    AIPaneSurface(const VeltoTheme::DynamicColor& fill, double cornerRadius, std::function<bool()> drawn = {},
+                  bool clip = false, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    VeltoTheme::DynamicColor m_fill;
+    double m_cornerRadius;
+    std::function<bool()> m_drawn;
+    bool m_clip;
+};
 
 // The conversation's rows, built only near the viewport: a long conversation costs the rows in
 // view. A row is a message (by its id), the empty state ("empty") or the in-progress row
@@ -75,6 +94,11 @@ private:
     QList<int> m_tops;
     QList<int> m_heights;
     QHash<QString, QPointer<QWidget>> m_built;
+    // The heights rows had when they were last built, by key, with the width they had: a row that
+    // scrolls away keeps its place instead of going back to an estimate.
+    mutable QHash<QString, QPair<int, int>> m_measured;
+    // The messages as the rows show them.
+    QHash<QString, ExplanationMessage> m_shown;
     int m_messageCount = 0;
     bool m_wasSending = false;
     QVariantAnimation* m_scroll = nullptr;

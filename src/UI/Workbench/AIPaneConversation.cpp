@@ -41,31 +41,6 @@ constexpr int stripSpacing = 6;
 constexpr int chipHeight = 22;
 constexpr int stackSpacing = 6;
 
-// The card surface with a hairline edge, its content clipped to the rounded shape.
-class ConversationCardFrame : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.fillPath(path, VeltoTheme::cardSurface().resolve(this));
-        painter.setPen(QPen(VeltoTheme::hairline().resolve(this), 1));
-        painter.drawPath(path);
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    }
-};
-
 // A message thumbnail whose context menu copies the picture.
 class MessageThumbnail : public ConversationThumbnail {
 public:
@@ -356,6 +331,8 @@ AIConversationList::AIConversationList(AIAssistantModel& model, QWidget* parent)
 
     m_messageCount = int(m_model.messages().size());
     m_wasSending = m_model.sending();
+    for (const ExplanationMessage& message : m_model.messages())
+        m_shown.insert(message.id, message);
     connect(&m_model, &AIAssistantModel::messageTextChanged, this, &AIConversationList::textChanged);
     connect(&m_model, &AIAssistantModel::messagesChanged, this, &AIConversationList::messagesChanged);
     connect(&m_model, &AIAssistantModel::sendingChanged, this, &AIConversationList::sendingChanged);
@@ -413,13 +390,21 @@ void AIConversationList::messagesChanged()
     shown.removeAll(emptyKey);
     shown.removeAll(sendingKey);
     if (ids != shown) {
-        // A message that kept its id but changed otherwise (a replaced list) is built afresh.
-        for (const QString& id : ids) {
-            if (QWidget* row = m_built.value(id)) {
+        // A message that kept its id but changed otherwise (a replaced list) is built afresh;
+        // the others keep their rows and heights.
+        QHash<QString, ExplanationMessage> now;
+        for (const ExplanationMessage& message : m_model.messages()) {
+            now.insert(message.id, message);
+            const auto before = m_shown.constFind(message.id);
+            if (before != m_shown.constEnd() && *before == message)
+                continue;
+            m_measured.remove(message.id);
+            if (QWidget* row = m_built.value(message.id)) {
                 delete row;
-                m_built.remove(id);
+                m_built.remove(message.id);
             }
         }
+        m_shown = now;
         rebuildKeys();
     }
     const int count = int(m_model.messages().size());
@@ -435,13 +420,14 @@ void AIConversationList::textChanged(const QString& id)
     const qsizetype index = m_keys.indexOf(id);
     if (index < 0)
         return;
-    if (auto* row = static_cast<MessageRow*>(m_built.value(id).data())) {
-        for (const ExplanationMessage& message : m_model.messages()) {
-            if (message.id == id) {
-                row->update(message.text, m_model.sending());
-                break;
-            }
-        }
+    m_measured.remove(id);
+    for (const ExplanationMessage& message : m_model.messages()) {
+        if (message.id != id)
+            continue;
+        m_shown.insert(id, message);
+        if (auto* row = static_cast<MessageRow*>(m_built.value(id).data()))
+            row->update(message.text, m_model.sending());
+        break;
     }
     // Only this row's height can change; the rows below move with it, and nothing scrolls.
     relayout();
@@ -452,7 +438,10 @@ void AIConversationList::sendingChanged()
     const bool sending = m_model.sending();
     // A reply's spinner depends on the sending state.
     for (const ExplanationMessage& message : m_model.messages()) {
-        if (auto* row = static_cast<MessageRow*>(m_built.value(message.id).data()); row && message.text.isEmpty())
+        if (!message.text.isEmpty())
+            continue;
+        m_measured.remove(message.id);
+        if (auto* row = static_cast<MessageRow*>(m_built.value(message.id).data()))
             row->update(message.text, sending);
     }
     rebuildKeys();
@@ -515,8 +504,13 @@ int AIConversationList::estimatedHeight(const ExplanationMessage& message) const
 int AIConversationList::rowHeight(const QString& key, QWidget* built) const
 {
     const int width = contentWidth();
-    if (built)
-        return built->hasHeightForWidth() ? built->heightForWidth(width) : built->sizeHint().height();
+    if (built) {
+        const int height = built->hasHeightForWidth() ? built->heightForWidth(width) : built->sizeHint().height();
+        m_measured.insert(key, {width, height});
+        return height;
+    }
+    if (const auto measured = m_measured.constFind(key); measured != m_measured.constEnd() && measured->first == width)
+        return measured->second;
     if (key == emptyKey)
         return 120;
     if (key == sendingKey)
@@ -703,7 +697,7 @@ void AIComposerField::paintEvent(QPaintEvent* event)
 
 QWidget* AIPane::buildConversationCard()
 {
-    auto* card = new ConversationCardFrame(this);
+    auto* card = new AIPaneSurface(VeltoTheme::cardSurface(), 12, {}, true, this);
     card->setObjectName(QStringLiteral("aiConversationCard"));
     card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(card);

@@ -215,7 +215,10 @@ private Q_SLOTS:
         settle();
         QVERIFY(p.conversation()->builtRowCount() < 30);
 
-        m_server.enqueue(heldReply(QStringLiteral("First"), QStringLiteral(" and more")));
+        LoopbackServer::Response twiceHeld = LoopbackServer::Response::eventStream();
+        twiceHeld.write(Chat::deltaEvent(QStringLiteral("First"))).hold().write(Chat::deltaEvent(QStringLiteral(" and more")));
+        twiceHeld.hold().write(Chat::deltaEvent(QStringLiteral(", done."))).write(Chat::doneEvent());
+        m_server.enqueue(twiceHeld);
         m_model->setDraft(QStringLiteral("A question"));
         p.sendButton()->click();
         QCOMPARE(p.messageCount()->text(), QStringLiteral("62 messages"));
@@ -226,19 +229,35 @@ private Q_SLOTS:
         QVERIFY(p.conversation()->builtRow(QStringLiteral("sending")));
 
         QTRY_COMPARE(m_model->messages().last().text, QStringLiteral("First"));
-        // The user scrolls up; the next fragment leaves the list where it is.
+        // A fragment changes the reply's row in place; the rows around it and the position stay.
+        const QString questionID = m_model->messages().at(60).id;
+        const QString replyID = m_model->messages().last().id;
+        const QPointer<QWidget> question = p.conversation()->builtRow(questionID);
+        const QPointer<QWidget> reply = p.conversation()->builtRow(replyID);
+        QVERIFY(question && reply);
+        const QRect questionRect = question->geometry();
+        const int position = bar->value();
+        m_server.release();
+        QTRY_COMPARE(m_model->messages().last().text, QStringLiteral("First and more"));
+        settle();
+        QCOMPARE(p.conversation()->builtRow(replyID), reply.data());
+        QCOMPARE(p.conversation()->builtRow(questionID), question.data());
+        QCOMPARE(question->geometry(), questionRect);
+        QCOMPARE(bar->value(), position);
+        auto* text = reply->findChild<CardParts::StreamingText*>(QStringLiteral("aiMessageText"));
+        QVERIFY(text);
+        QCOMPARE(text->fullText(), QStringLiteral("First and more"));
+
+        // The user scrolls up; the rest of the reply leaves the list where it is.
         bar->setValue(0);
         settle();
+        QVERIFY(!p.conversation()->builtRow(replyID));
         m_server.release();
         QTRY_VERIFY(!m_model->sending());
-        QCOMPARE(m_model->messages().last().text, QStringLiteral("First and more"));
+        QCOMPARE(m_model->messages().last().text, QStringLiteral("First and more, done."));
         QCOMPARE(p.messageCount()->text(), QStringLiteral("62 messages"));
         QTest::qWait(300);
         QCOMPARE(bar->value(), 0);
-
-        // Only the reply's row took the new text.
-        auto* row = p.conversation()->builtRow(m_model->messages().first().id);
-        QVERIFY(row);
 
         // A cleared conversation shows the empty state and does not scroll.
         m_model->clearConversation();

@@ -9,45 +9,30 @@
 #include "UI/Workbench/AIAssistantModel.h"
 #include "UI/Workbench/AIPane.h"
 #include "Util/Localization.h"
+#include "support/DesktopWindows.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestImages.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
 
-// Runs a tool to its end while this process keeps handling its events.
-bool run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(5000))
-        return false;
-    QElapsedTimer timer;
-    timer.start();
-    while (process.state() != QProcess::NotRunning && timer.elapsed() < 15000)
-        QTest::qWait(10);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // xclip keeps the clipboard in a process of its own until another owner takes it.
-bool holdClipboard(const QString& type, const QString& file)
+void holdClipboard(const QString& type, const QString& file)
 {
-    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
-                                         type, QStringLiteral("-i"), file});
+    TestSupport::runServing(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                                      QStringLiteral("-t"), type, QStringLiteral("-i"), file});
 }
 
-bool key(const QString& chord)
+void key(const QString& chord)
 {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
+    TestSupport::runServing(QStringLiteral("xdotool"), {QStringLiteral("key"), chord});
 }
 
 // Counts the paste presses that reach a widget.
@@ -100,8 +85,8 @@ private Q_SLOTS:
 
     void aPastedPictureIsPreparedAndTextIsRefused()
     {
-        QVERIFY(holdClipboard(QStringLiteral("image/png"),
-                              file(QStringLiteral("big.png"), TestImages::png({2400, 1200}, Qt::darkGreen))));
+        holdClipboard(QStringLiteral("image/png"),
+                      file(QStringLiteral("big.png"), TestImages::png({2400, 1200}, Qt::darkGreen)));
         QTRY_VERIFY(Platform::Services::get<Platform::Pasteboard>()->types().contains(QStringLiteral("image/png")));
         m_model->pasteImages();
         QCOMPARE(m_model->pendingAttachments().size(), 1);
@@ -110,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(QImage::fromData(pasted.data, "JPEG").size(), QSize(1600, 800));
         QVERIFY(!m_model->error());
 
-        QVERIFY(holdClipboard(QStringLiteral("UTF8_STRING"), file(QStringLiteral("text.txt"), "just words")));
+        holdClipboard(QStringLiteral("UTF8_STRING"), file(QStringLiteral("text.txt"), "just words"));
         QTRY_VERIFY(!Platform::Services::get<Platform::Pasteboard>()->types().contains(QStringLiteral("image/png")));
         m_model->pasteImages();
         QCOMPARE(m_model->pendingAttachments().size(), 1);
@@ -130,36 +115,35 @@ private Q_SLOTS:
         window.resize(930, 620);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        run(QStringLiteral("xdotool"),
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window.winId())});
+        QVERIFY(TestSupport::activateWindow(QString::number(window.winId())));
         QVERIFY(QTest::qWaitForWindowActive(&window));
         pane->composerField()->setFocus();
         QTRY_VERIFY(pane->composerField()->hasFocus());
 
         // A picture: the shortcut takes it.
-        QVERIFY(holdClipboard(QStringLiteral("image/png"), file(QStringLiteral("small.png"), TestImages::png({64, 48}))));
+        holdClipboard(QStringLiteral("image/png"), file(QStringLiteral("small.png"), TestImages::png({64, 48})));
         QTRY_VERIFY(ExplanationAttachment::hasPasteableImage(QGuiApplication::clipboard()->mimeData()));
-        QVERIFY(key(QStringLiteral("ctrl+v")));
+        key(QStringLiteral("ctrl+v"));
         QTRY_COMPARE(m_model->pendingAttachments().size(), 1);
         QCOMPARE(pane->composerField()->toPlainText(), QString());
 
         // Text: the field gets it.
-        QVERIFY(holdClipboard(QStringLiteral("UTF8_STRING"), file(QStringLiteral("words.txt"), "pasted words")));
+        holdClipboard(QStringLiteral("UTF8_STRING"), file(QStringLiteral("words.txt"), "pasted words"));
         QTRY_VERIFY(!ExplanationAttachment::hasPasteableImage(QGuiApplication::clipboard()->mimeData()));
-        QVERIFY(key(QStringLiteral("ctrl+v")));
+        key(QStringLiteral("ctrl+v"));
         QTRY_COMPARE(pane->composerField()->toPlainText(), QStringLiteral("pasted words"));
         QCOMPARE(m_model->draft(), QStringLiteral("pasted words"));
         QCOMPARE(m_model->pendingAttachments().size(), 1);
 
         // Another pane on display: the press passes on to whoever has the focus.
         AppState::shared().setMainPane(AppState::MainPane::home);
-        QVERIFY(holdClipboard(QStringLiteral("image/png"), file(QStringLiteral("again.png"), TestImages::png({64, 48}))));
+        holdClipboard(QStringLiteral("image/png"), file(QStringLiteral("again.png"), TestImages::png({64, 48})));
         QTRY_VERIFY(ExplanationAttachment::hasPasteableImage(QGuiApplication::clipboard()->mimeData()));
         PasteCounter counter;
         other->installEventFilter(&counter);
         other->setFocus();
         QTRY_VERIFY(other->hasFocus());
-        QVERIFY(key(QStringLiteral("ctrl+v")));
+        key(QStringLiteral("ctrl+v"));
         QTRY_COMPARE(counter.presses, 1);
         QTest::qWait(100);
         QCOMPARE(m_model->pendingAttachments().size(), 1);
