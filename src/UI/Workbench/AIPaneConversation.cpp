@@ -665,7 +665,7 @@ void AIComposerField::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && !(event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier))) {
-        // An input method still composing takes the key itself.
+        // Return asks; with Shift (or another modifier) it breaks the line as usual.
         event->accept();
         Q_EMIT returnPressed();
         return;
@@ -686,11 +686,6 @@ void AIComposerField::insertFromMimeData(const QMimeData* source)
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);
-}
-
-void AIComposerField::paintEvent(QPaintEvent* event)
-{
-    QPlainTextEdit::paintEvent(event);
 }
 
 // ---- The card ----
