@@ -11,6 +11,7 @@
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
+#include "UI/Workbench/AIPane.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Workbench/TranslatePane.h"
@@ -101,6 +102,7 @@ void MainWindowController::install()
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
     });
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::ai, &AIPane::make);
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::translate, [](QWidget* parent) -> QWidget* {
