@@ -13,6 +13,8 @@
 
 #include <QNetworkReply>
 
+#include <memory>
+
 // Counts what the code under test asks of its session, before anything is sent.
 class CountingSession : public TrustingSession {
 public:
@@ -26,6 +28,15 @@ protected:
         return TrustingSession::createRequest(operation, request, outgoingData);
     }
 };
+
+// The test's certificate authority, once no environment variable can move the portal or the
+// gateway away from the test's own servers.
+inline std::unique_ptr<TestCertificateAuthority> prepareTestPortal()
+{
+    qunsetenv("VELTORA_ACCOUNT_PORTAL_URL");
+    qunsetenv("VELTORA_CLOUD_GATEWAY_URL");
+    return std::make_unique<TestCertificateAuthority>();
+}
 
 inline BundleInfo bundleWithPortal(const QString& portal, const QString& gateway = QString())
 {

@@ -1,6 +1,7 @@
 #include "App/AccountSessionStore.h"
 #include "App/CloudGatewayConfig.h"
 #include "Util/JsonInteger.h"
+#include "Util/NetworkError.h"
 
 #include "AccountPortalRig.h"
 #include "support/AwaitTask.h"
@@ -67,9 +68,7 @@ class TestAccountSync : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qunsetenv("VELTORA_ACCOUNT_PORTAL_URL");
-        qunsetenv("VELTORA_CLOUD_GATEWAY_URL");
-        m_authority = std::make_unique<TestCertificateAuthority>();
+        m_authority = prepareTestPortal();
         QVERIFY2(m_authority->isValid(), qPrintable(m_authority->error()));
     }
 
@@ -137,7 +136,7 @@ private Q_SLOTS:
         elapsed.start();
         refresh();
         QVERIFY(elapsed.elapsed() < 4000);
-        QCOMPARE(store().syncIssue().kind(), AccountSyncIssue::Kind::offline);
+        verifyIssue(AccountSyncIssue::offline(NetworkError::timedOut().description()));
         QCOMPARE(store().profile(), std::optional<AccountProfile>(cachedProfile()));
         QVERIFY(!store().syncing());
     }

@@ -67,9 +67,7 @@ class TestManagedCloudGateway : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qunsetenv("VELTORA_ACCOUNT_PORTAL_URL");
-        qunsetenv("VELTORA_CLOUD_GATEWAY_URL");
-        m_authority = std::make_unique<TestCertificateAuthority>();
+        m_authority = prepareTestPortal();
         QVERIFY2(m_authority->isValid(), qPrintable(m_authority->error()));
     }
 
