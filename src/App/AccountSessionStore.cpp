@@ -336,7 +336,10 @@ QCoro::Task<> AccountSessionStore::loadCloudProfile(QPointer<AccountSessionStore
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
         co_return;
-    if (atTrustedPortal && reply->url() != url)
+    // A reply that ended anywhere but where its request went is not the trusted portal's. The
+    // request is the one the session sent, which a test's session may have pointed at its own
+    // server.
+    if (atTrustedPortal && reply->url() != reply->request().url())
         co_return;
     const int status = statusAttribute.toInt();
     if (status == 401) {

@@ -1,4 +1,6 @@
 #include "App/AccountSessionStore.h"
+#include "App/AppDelegate.h"
+#include "App/BundleInfo.h"
 
 #include "AccountStoreRig.h"
 #include "support/AccountServiceFake.h"
@@ -224,6 +226,33 @@ private Q_SLOTS:
         QCOMPARE(rig.defaults.stringValue(AccountSessionStore::gatewayOverrideKey),
                  std::optional<QString>(QStringLiteral("https://gw.mine.invalid/v1")));
         QCOMPARE(rig.open().customGatewayOverrideURL(), QStringLiteral("https://gw.mine.invalid/v1"));
+    }
+
+    // The delegate's account hooks answer with the shared store's own rules.
+    void delegateHooksFollowTheStore()
+    {
+        auto keychain = PreferencesSandbox::reset();
+        // No portal is configured, so the refresh has nowhere to go and ends at once.
+        BundleInfo unconfigured = BundleInfo::builtIn();
+        unconfigured.accountPortalURL.clear();
+        unconfigured.cloudGatewayURL.clear();
+        const BundleInfo::Override bundle(unconfigured);
+        const AppDelegateServices services = AppDelegateServices::defaults();
+        AccountSessionStore& store = AccountSessionStore::shared();
+
+        PreferencesSandbox::setKeychainItem(*keychain, AccountSessionStore::accessTokenKey, QStringLiteral("tok-1"));
+        QVERIFY(!services.isSignedIn());
+        store.setProfile(AccountStoreRig::sampleProfile());
+        QVERIFY(services.isSignedIn());
+        QVERIFY(store.isSignedIn());
+
+        QVERIFY(!services.sessionExpired());
+        store.setSyncIssue(AccountSyncIssue::sessionExpired());
+        QVERIFY(services.sessionExpired());
+
+        bool done = false;
+        services.refreshAccount([&done] { done = true; });
+        QVERIFY(QTest::qWaitFor([&done] { return done; }, 5000));
     }
 };
 
