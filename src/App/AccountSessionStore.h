@@ -1,36 +1,60 @@
 #pragma once
 
+#include "App/AccountProfile.h"
+#include "App/AccountSyncIssue.h"
+#include "Util/CancelToken.h"
 #include "Util/KeychainStore.h"
 
+#include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QUuid>
 
+#include <memory>
 #include <optional>
 
+class QNetworkAccessManager;
 class UserDefaults;
 
-// The process-wide record of the user's account at the account service, as far as the engines
-// need it: the access token (kept only in the keychain, never in preferences, files or logs) and
-// the user's override of the cloud-gateway address, from which the effective gateway and
-// account-service addresses are derived. Lives on the main thread.
+// The process-wide record of the user's account at the account service: the cached profile with
+// its character quota, the access token (kept only in the keychain, never in preferences, files
+// or logs), how the last sync went, and the user's override of the cloud-gateway address, from
+// which the effective gateway and account-service addresses are derived. Lives on the main
+// thread; every published change is announced.
 class AccountSessionStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString customGatewayOverrideURL READ customGatewayOverrideURL WRITE setCustomGatewayOverrideURL
                    NOTIFY customGatewayOverrideURLChanged)
+    Q_PROPERTY(bool syncing READ syncing NOTIFY syncingChanged)
 
 public:
     // The keychain item of the access token.
     static inline const QString accessTokenKey = QStringLiteral("velto.account.accessToken");
     // The user-defaults key of the gateway override.
     static inline const QString gatewayOverrideKey = QStringLiteral("velto.cloud.gatewayOverrideURL");
+    // The user-defaults key of the cached profile.
+    static inline const QString profileKey = QStringLiteral("velto.account.profile.v1");
+    // Where the account service keeps the signed-in account, under the portal.
+    static inline const QString profilePath = QStringLiteral("/api/account/me");
+    // How long the profile request may take.
+    static constexpr int profileRequestTimeoutMs = 10000;
+
+    // Whether the account token may travel to `url`: over https, or in the clear only to this
+    // machine (http to 127.0.0.1, localhost or ::1).
+    static bool mayCarryToken(const QUrl& url);
 
     // Over the standard user defaults and the shared keychain store, created on first use.
     static AccountSessionStore& shared();
     // Forgets the shared instance, so the next shared() builds it over the current stores (tests).
     static void resetForTesting();
 
+    // Publishes the cached profile, whether or not a token is stored; a cache that cannot be read
+    // is left in place and no profile is published.
     AccountSessionStore(UserDefaults& defaults, KeychainStore keychain, QObject* parent = nullptr);
+    ~AccountSessionStore() override;
 
     UserDefaults& defaults() const { return m_defaults; }
     const KeychainStore& keychain() const { return m_keychain; }
@@ -38,8 +62,41 @@ public:
     // The stored access token; empty when there is none or the keychain could not be read.
     QString accessToken() const;
     // Whether an account is signed in, as the running delegate's account hook says; without a
-    // delegate (command-line modes, tests), whether an access token is stored.
+    // delegate (command-line modes, tests), hasSignedInAccount().
     bool isSignedIn() const;
+    // The rule itself: a profile is cached and the keychain holds a non-empty token (a keychain
+    // that cannot be read holds none). The delegate's default hook answers with it.
+    bool hasSignedInAccount() const;
+
+    // The cached account; none when nobody is signed in.
+    const std::optional<AccountProfile>& profile() const { return m_profile; }
+    // True while a profile refresh runs.
+    bool syncing() const { return m_syncing; }
+    AccountSyncIssue syncIssue() const { return m_syncIssue; }
+    // When the account data were last received from the service.
+    std::optional<QDateTime> lastSyncedAt() const { return m_lastSyncedAt; }
+
+    // Publishes `profile` and caches it, or removes the cache when it is none (or cannot be
+    // written: the next start then begins without one).
+    void setProfile(std::optional<AccountProfile> profile);
+    // For the sign-in paths and the sync.
+    void setSyncIssue(AccountSyncIssue issue);
+    void setLastSyncedAt(std::optional<QDateTime> date);
+    // Stores the access token (an empty one removes it). The token already stored writes
+    // nothing; another one cancels a running refresh, which was started with the old token.
+    // False when the keychain refuses the write; nothing else changes then.
+    bool persistAccessToken(const QString& token);
+    // Forgets the signed-in account: the token, the profile and its cache, the sync state. The
+    // gateway override stays.
+    void signOut();
+
+    // Reloads the profile and quota from the account service with the stored token, through
+    // `session`, and records the outcome in syncIssue and lastSyncedAt. Returns when the refresh
+    // it started or joined has ended; never throws. A second call for the same token and portal
+    // joins the running refresh instead of sending again; a call for another pair cancels it.
+    QCoro::Task<> refreshFromCloud(QNetworkAccessManager* session);
+    // Shortens the profile request's time-out, for tests; 0 or less restores the usual one.
+    void setProfileRequestTimeoutForTesting(int milliseconds);
 
     // The user's override of the gateway address; empty means none. Every assignment is kept at
     // once: trimmed of white space under gatewayOverrideKey, or the key removed when blank. The
@@ -61,17 +118,46 @@ public:
     // while the effective portal is exactly that address.
     bool nativePasswordSignInAvailable() const;
 
-    // What the chat engine reports when the gateway refuses a request (401, 402, 403), with the
-    // token that request carried.
+    // What the chat engine reports when the gateway refuses a request (401 session expired, 402
+    // quota exhausted, 403 suspended), with the token that request carried. Only a report for
+    // the token stored now counts: a late reply of an earlier session marks nothing.
     void recordGatewayHTTPStatus(int status, const QString& token);
-    // Characters a managed-cloud translation has just sent.
+    // Characters a managed-cloud translation has just used: added to the cached quota (saturating
+    // at the largest count) and taken from the stated remainder (not below 0). The sync issue is
+    // left to the next refresh.
     void recordCloudUsage(qint64 characters);
 
 Q_SIGNALS:
     void customGatewayOverrideURLChanged(const QString& url);
+    void profileChanged();
+    void syncingChanged(bool syncing);
+    void syncIssueChanged();
+    void lastSyncedAtChanged();
 
 private:
+    struct RefreshCompletion;
+    // The refresh in flight: who started it with what, how to stop it and how to wait for it.
+    struct AccountRefresh {
+        QUuid id;
+        QString token;
+        QString portal;
+        CancelToken cancel;
+        std::shared_ptr<RefreshCompletion> completion;
+    };
+
+    static QCoro::Task<> runRefresh(QPointer<AccountSessionStore> self, QPointer<QNetworkAccessManager> session);
+    static QCoro::Task<> loadCloudProfile(QPointer<AccountSessionStore> self, QPointer<QNetworkAccessManager> session,
+                                          QString token, QString portal, QUrl url, CancelToken cancel);
+    void applyProfileReply(const QJsonObject& user);
+    void setSyncing(bool syncing);
+
     UserDefaults& m_defaults;
     KeychainStore m_keychain;
+    std::optional<AccountRefresh> m_refresh;
+    std::optional<AccountProfile> m_profile;
+    bool m_syncing = false;
+    AccountSyncIssue m_syncIssue;
+    std::optional<QDateTime> m_lastSyncedAt;
     QString m_customGatewayOverrideURL;
+    int m_profileTimeoutMs = profileRequestTimeoutMs;
 };

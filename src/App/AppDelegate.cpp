@@ -30,6 +30,7 @@
 #include "Util/AppIdentity.h"
 #include "Util/LastActiveAppTracker.h"
 #include "Util/Log.h"
+#include "Util/NetworkSession.h"
 #include "Util/TargetMonitor.h"
 
 #include <QApplication>
@@ -74,6 +75,14 @@ QString paneName(const std::optional<AppState::MainPane>& pane)
     return pane ? pane->rawValue() : QStringLiteral("(last shown)");
 }
 
+// Runs on its own once started; the caller hears of its end through `done`.
+QCoro::Task<> refreshAccountThenCall(std::function<void()> done)
+{
+    co_await AccountSessionStore::shared().refreshFromCloud(NetworkSession::shared());
+    if (done)
+        done();
+}
+
 } // namespace
 
 AppDelegateServices AppDelegateServices::defaults()
@@ -112,13 +121,12 @@ AppDelegateServices AppDelegateServices::defaults()
             AppState::shared().setMainPane(*pane);
         Log::debug(QStringLiteral("workbench window: not available yet (pane %1)").arg(paneName(pane)));
     };
-    s.refreshAccount = [](std::function<void()> done) {
-        Log::debug(QStringLiteral("account refresh: not available yet"));
-        if (done)
-            done();
+    s.refreshAccount = [](std::function<void()> done) { refreshAccountThenCall(std::move(done)); };
+    // The store's own rule; AccountSessionStore::isSignedIn asks this hook, so it must not.
+    s.isSignedIn = [] { return AccountSessionStore::shared().hasSignedInAccount(); };
+    s.sessionExpired = [] {
+        return AccountSessionStore::shared().syncIssue().kind() == AccountSyncIssue::Kind::sessionExpired;
     };
-    s.isSignedIn = [] { return !AccountSessionStore::shared().accessToken().isEmpty(); };
-    s.sessionExpired = [] { return false; };
     s.nativePasswordSignInAvailable = [] { return AccountSessionStore::shared().nativePasswordSignInAvailable(); };
     s.signInBrowserURL = [](bool) -> std::optional<QUrl> {
         Log::debug(QStringLiteral("browser sign-in address: not available yet"));

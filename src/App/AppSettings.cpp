@@ -656,7 +656,10 @@ ProviderConfig AppSettings::providerConfig() const
     if (config.isManagedCloud) {
         const AccountSessionStore& account = AccountSessionStore::shared();
         config.openAIBaseURL = account.effectiveGatewayBaseURL().trimmed();
-        config.openAIKey = account.accessToken().trimmed();
+        // The account token travels only over https or to this machine. Elsewhere the engine finds
+        // no key and stops as not configured, before it connects.
+        if (AccountSessionStore::mayCarryToken(QUrl(config.openAIBaseURL, QUrl::StrictMode)))
+            config.openAIKey = account.accessToken().trimmed();
         config.openAIModel = m_cloudTier == CloudSpeedTier::accurate ? QStringLiteral("veltora-pro")
                                                                      : QStringLiteral("veltora-fast");
     } else {

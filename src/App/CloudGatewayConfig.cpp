@@ -1,5 +1,6 @@
 #include "App/CloudGatewayConfig.h"
 
+#include "App/BundleInfo.h"
 #include "Util/UrlText.h"
 
 #include "Util/CommandLine.h"
@@ -27,12 +28,12 @@ namespace CloudGatewayConfig {
 
 QString accountPortalBuildSetting()
 {
-    return QStringLiteral(VELTORA_ACCOUNT_PORTAL_URL_SETTING);
+    return BundleInfo::current().accountPortalURL;
 }
 
 QString gatewayBuildSetting()
 {
-    return QStringLiteral(VELTORA_CLOUD_GATEWAY_URL_SETTING);
+    return BundleInfo::current().cloudGatewayURL;
 }
 
 QString configuredAddress(const Sources& sources)

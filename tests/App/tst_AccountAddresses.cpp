@@ -1,9 +1,11 @@
 #include "App/AccountSessionStore.h"
+#include "App/BundleInfo.h"
 #include "App/CloudGatewayConfig.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -16,8 +18,9 @@ Q_DECLARE_METATYPE(OptString)
 
 namespace {
 
-const QString gatewaySetting = QStringLiteral(VELTORA_CLOUD_GATEWAY_URL_SETTING);
-const QString portalSetting = QStringLiteral(VELTORA_ACCOUNT_PORTAL_URL_SETTING);
+// The build settings these tests run with, in place of the product's own.
+const QString gatewaySetting = QStringLiteral("https://gateway.build.test/v1/");
+const QString portalSetting = QStringLiteral("https://account.build.test");
 
 QString withoutTrailingSlashes(QString text)
 {
@@ -39,10 +42,17 @@ void setEnvironment(const char* name, const OptString& value)
 class TestAccountAddresses : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<BundleInfo::Override> m_bundle;
+
 private Q_SLOTS:
     void init()
     {
         PreferencesSandbox::reset();
+        m_bundle.reset(); // overrides end in the reverse order of their start
+        BundleInfo bundle = BundleInfo::builtIn();
+        bundle.accountPortalURL = portalSetting;
+        bundle.cloudGatewayURL = gatewaySetting;
+        m_bundle = std::make_unique<BundleInfo::Override>(bundle);
         setEnvironment("VELTORA_ACCOUNT_PORTAL_URL", std::nullopt);
         setEnvironment("VELTORA_CLOUD_GATEWAY_URL", std::nullopt);
     }
@@ -96,6 +106,22 @@ private Q_SLOTS:
         QFETCH(QString, setting);
         QFETCH(OptString, expected);
         QCOMPARE(::trustedPortal(setting), expected);
+    }
+
+    // The trusted portal and the configured addresses come from the build information in force.
+    void buildInformationDecides()
+    {
+        QCOMPARE(::trustedPortal(), OptString(portalSetting));
+        QCOMPARE(CloudGatewayConfig::configuredBaseURL(), QStringLiteral("https://gateway.build.test/v1"));
+        {
+            BundleInfo other = BundleInfo::current();
+            other.accountPortalURL = QStringLiteral("http://account.build.test");
+            BundleInfo::Override scoped(other);
+            QCOMPARE(::trustedPortal(), std::nullopt);
+            QCOMPARE(CloudGatewayConfig::configuredAccountPortalURL(), QStringLiteral("http://account.build.test"));
+        }
+        QCOMPARE(::trustedPortal(), OptString(portalSetting));
+        QCOMPARE(BundleInfo::builtIn().bundlePath, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     }
 
     void addressPrecedence_data()

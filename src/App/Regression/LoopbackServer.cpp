@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -247,7 +249,6 @@ struct LoopbackServer::Connection : QObject {
 LoopbackServer::LoopbackServer(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::onNewConnection);
 }
 
 LoopbackServer::~LoopbackServer()
@@ -260,14 +261,35 @@ LoopbackServer::~LoopbackServer()
     }
 }
 
+void LoopbackServer::useTls(QList<QSslCertificate> certificateChain, QSslKey key)
+{
+    m_tlsChain = std::move(certificateChain);
+    m_tlsKey = std::move(key);
+}
+
 bool LoopbackServer::listen()
 {
-    return m_server.listen(QHostAddress::LocalHost, 0);
+    if (isTls()) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificateChain(m_tlsChain);
+        configuration.setPrivateKey(m_tlsKey);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        server->setSslConfiguration(configuration);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // A TLS connection is ready only after its handshake, which pendingConnectionAvailable
+    // reports; newConnection comes before it there.
+    connect(m_server.get(), &QTcpServer::newConnection, this, &LoopbackServer::onNewConnection);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &LoopbackServer::onNewConnection);
+    return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 quint16 LoopbackServer::port() const
 {
-    return m_server.serverPort();
+    return m_server ? m_server->serverPort() : 0;
 }
 
 QUrl LoopbackServer::url(const QString& path) const
@@ -277,7 +299,10 @@ QUrl LoopbackServer::url(const QString& path) const
 
 QUrl LoopbackServer::url(const QString& host, const QString& path) const
 {
-    return QUrl(QStringLiteral("http://%1:%2%3").arg(host).arg(port()).arg(path));
+    return QUrl(QStringLiteral("%1://%2:%3%4")
+                    .arg(isTls() ? QStringLiteral("https") : QStringLiteral("http"), host)
+                    .arg(port())
+                    .arg(path));
 }
 
 void LoopbackServer::enqueue(Response response)
@@ -334,7 +359,7 @@ void LoopbackServer::release()
 
 void LoopbackServer::onNewConnection()
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         auto* connection = new Connection;
         connection->setParent(this);
         connection->socket = socket;

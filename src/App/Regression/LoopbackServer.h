@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -21,6 +23,9 @@ class QTcpSocket;
 // handler; a request nobody scripted gets 599 and is reported to the unclaimed hook. Every
 // request is recorded with its headers and body, in arrival order. It lives on the thread that
 // made it and answers from that thread's event loop.
+//
+// With a certificate and key (useTls, before listen) it serves the same scripts over TLS, for the
+// clients that must talk https; the client decides whom it trusts.
 //
 // It can also stand as a client's HTTP proxy: requests then name their address in absolute form
 // ("GET http://host/path"), and https addresses arrive as CONNECT host:port. The server never
@@ -114,10 +119,15 @@ public:
     explicit LoopbackServer(QObject* parent = nullptr);
     ~LoopbackServer() override;
 
+    // Serves over TLS with `certificate` (and its chain after it) and `key`, from the next
+    // listen() on.
+    void useTls(QList<QSslCertificate> certificateChain, QSslKey key);
+    bool isTls() const { return !m_tlsChain.isEmpty(); }
+
     // Starts listening on a free port of 127.0.0.1; false when that fails.
     bool listen();
     quint16 port() const;
-    // http://127.0.0.1:<port> followed by `path`.
+    // http://127.0.0.1:<port> followed by `path` (https with TLS).
     QUrl url(const QString& path = QString()) const;
     // The same address spelled with `host` (e.g. "localhost"), for a second origin on this server.
     QUrl url(const QString& host, const QString& path) const;
@@ -161,7 +171,9 @@ private:
     void finishResponse(Connection* connection, bool closeAfter);
     void endInFlight(Connection* connection);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
+    QList<QSslCertificate> m_tlsChain;
+    QSslKey m_tlsKey;
     QList<Request> m_requests;
     QList<Response> m_queue;
     Handler m_handler;

@@ -142,8 +142,10 @@ private Q_SLOTS:
             QVERIFY(active() != first);
         }
         if (situation == QLatin1String("hover")) {
-            // Signed in (without a running delegate: a stored access token), the hover card opens;
-            // so it does with an engine of the user's own.
+            // Signed in (without a running delegate: a cached profile and a stored access token),
+            // the hover card opens; so it does with an engine of the user's own.
+            AccountSessionStore::shared().setProfile(
+                AccountProfile{QStringLiteral("usr"), QStringLiteral("a@example.invalid"), QStringLiteral("A"), {}});
             PreferencesSandbox::setKeychainItem(*m_keychain, AccountSessionStore::accessTokenKey, QStringLiteral("token"));
             QVERIFY(AccountSessionStore::shared().isSignedIn());
             card().perform(snapshotOf(QStringLiteral("second")), SelectionAction::translate, true);
