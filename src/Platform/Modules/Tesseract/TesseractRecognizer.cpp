@@ -18,6 +18,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -109,9 +110,9 @@ TesseractRecognizer::TesseractRecognizer()
     QObject::connect(m_quiet, &QTimer::timeout, m_timerContext.get(), [this] {
         // Queued behind any recognition asked for meanwhile, which then keeps the engine it started.
         m_pool.start([this, asked = m_asked.load()] {
-            if (m_asked.load() != asked || !m_api)
+            if (m_asked.load() != asked || m_engines.empty())
                 return;
-            m_api.reset();
+            m_engines.clear();
             m_started = false;
             giveFreedMemoryBack();
         });
@@ -137,8 +138,8 @@ TesseractRecognizer::~TesseractRecognizer()
 void TesseractRecognizer::end()
 {
     m_pool.waitForDone();
-    // The engine belongs to the pool's thread, which is idle now.
-    m_api.reset();
+    // The engines belong to the pool's thread, which is idle now.
+    m_engines.clear();
     m_started = false;
 }
 
@@ -187,28 +188,146 @@ void TesseractRecognizer::preload()
 
 std::optional<RecognitionResult> TesseractRecognizer::start()
 {
-    if (m_api)
+    if (!m_engines.empty())
         return std::nullopt;
     const QString folder = dataFolder();
+    const QStringList names = QString::fromLatin1(languages).split(QLatin1Char('+'));
     QStringList missing;
-    for (const QString& language : QString::fromLatin1(languages).split(QLatin1Char('+'))) {
+    for (const QString& language : names) {
         if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isReadable())
             missing.append(language);
     }
     if (!missing.isEmpty())
         return failure(RecognitionResult::Status::missingLanguageData, folder, missing);
 
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
     const QByteArray path = QFile::encodeName(folder);
-    if (api->Init(path.constData(), languages, tesseract::OEM_LSTM_ONLY) != 0)
-        return failure(RecognitionResult::Status::failed,
-                       QStringLiteral("the engine did not start with the language data in %1").arg(folder));
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Without it, Chinese and Japanese lines come back with a space between the characters.
-    api->SetVariable("preserve_interword_spaces", "1");
-    m_api = std::move(api);
+    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> engines;
+    for (const QString& language : names) {
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        if (api->Init(path.constData(), language.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+            return failure(RecognitionResult::Status::failed,
+                           QStringLiteral("the engine did not start with the language data in %1").arg(folder));
+        // Without it, Chinese and Japanese lines come back with a space between the characters.
+        api->SetVariable("preserve_interword_spaces", "1");
+        engines.push_back(std::move(api));
+    }
+    m_engines = std::move(engines);
     m_started = true;
     return std::nullopt;
+}
+
+namespace {
+
+// Screen grabs carry no resolution; this is the usual one of a screen.
+constexpr int screenResolution = 96;
+// A line read at least this confidently in a language that suits its script is kept.
+constexpr float wellRead = 0.88f;
+// Below this, the line's script is not to be trusted either: every language is tried.
+constexpr float unreadable = 0.6f;
+// What the lines are scaled up to.
+constexpr double readableHeight = 32;
+constexpr int largestUpscale = 4;
+
+struct ReadLine {
+    QString text;
+    float confidence = 0;
+    QRect box; // in the pixels of the image that was read
+    int language = 0;
+};
+
+// Reads `image` with one engine; false when the reading was cancelled or failed.
+bool readImage(tesseract::TessBaseAPI& api, const QImage& rgb, int resolution, tesseract::PageSegMode mode,
+               const std::function<bool()>& isCancelled, int language, QList<ReadLine>& lines)
+{
+    api.SetPageSegMode(mode);
+    api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+    api.SetSourceResolution(resolution);
+    tesseract::ETEXT_DESC monitor;
+    std::function<bool()> cancelTest = isCancelled;
+    monitor.cancel = &cancelRequested;
+    monitor.cancel_this = &cancelTest;
+    const int status = api.Recognize(&monitor);
+    if (status != 0 || (isCancelled && isCancelled())) {
+        api.Clear();
+        return false;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it) {
+        do {
+            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                continue;
+            ReadLine line;
+            line.text = QString::fromUtf8(text.get());
+            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            line.language = language;
+            lines.append(line);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    api.Clear();
+    return true;
+}
+
+// The median height of the text lines Tesseract's page analysis finds; 0 without any.
+double medianLineHeight(tesseract::TessBaseAPI& api, const QImage& rgb)
+{
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+    api.SetSourceResolution(screenResolution);
+    QList<int> heights;
+    std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    if (it) {
+        do {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) && bottom > top)
+                heights.append(bottom - top);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    api.Clear();
+    if (heights.isEmpty())
+        return 0;
+    std::sort(heights.begin(), heights.end());
+    return heights.at(heights.size() / 2);
+}
+
+} // namespace
+
+QStringList TesseractRecognizer::languagesForScript(const QString& text)
+{
+    int han = 0, kana = 0, hangul = 0, latin = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+            ++hangul;
+        else if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+            ++kana;
+        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
+                 || (c >= 0x20000 && c <= 0x3134F))
+            ++han;
+        else if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+            ++latin;
+    }
+    // Korean and Japanese text holds Chinese characters and Latin words too: the script of its
+    // own decides.
+    if (hangul > 0)
+        return {QStringLiteral("kor")};
+    if (kana > 0)
+        return {QStringLiteral("jpn")};
+    if (han > 0)
+        return {QStringLiteral("chi_sim"), QStringLiteral("chi_tra")};
+    if (latin > 0)
+        return {QStringLiteral("eng")};
+    return {};
+}
+
+int TesseractRecognizer::upscaleFactor(double lineHeight)
+{
+    if (lineHeight <= 0 || lineHeight >= smallTextHeight)
+        return 1;
+    return std::clamp(int(std::ceil(readableHeight / lineHeight)), 2, largestUpscale);
 }
 
 RecognitionResult TesseractRecognizer::run(const QImage& image, const std::function<bool()>& isCancelled)
@@ -222,46 +341,79 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
         return *failed;
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return failure(RecognitionResult::Status::failed, QStringLiteral("the image is empty"));
+    auto cancelled = [] { return failure(RecognitionResult::Status::cancelled, {}); };
+    auto unfinished = [&isCancelled, &cancelled] {
+        return isCancelled && isCancelled() ? cancelled()
+                                            : failure(RecognitionResult::Status::failed,
+                                                      QStringLiteral("recognition did not finish"));
+    };
 
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    m_api->SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
-    // Screen grabs carry no resolution; this is the usual one of a screen.
-    m_api->SetSourceResolution(96);
+    QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QStringList names = QString::fromLatin1(languages).split(QLatin1Char('+'));
+    const int factor = upscaleFactor(medianLineHeight(*m_engines.at(m_preferred), rgb));
+    if (factor > 1)
+        rgb = rgb.scaled(rgb.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int resolution = screenResolution * factor;
 
-    tesseract::ETEXT_DESC monitor;
-    std::function<bool()> cancelTest = isCancelled;
-    monitor.cancel = &cancelRequested;
-    monitor.cancel_this = &cancelTest;
-    const int status = m_api->Recognize(&monitor);
-    if (isCancelled && isCancelled()) {
-        m_api->Clear();
-        return failure(RecognitionResult::Status::cancelled, {});
+    QList<ReadLine> lines;
+    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, lines))
+        return unfinished();
+
+    // Lines the first language read poorly, or that are in a script of another language, are read
+    // again on their own with the languages that suit them; the most confident reading stays.
+    for (ReadLine& line : lines) {
+        const QStringList suited = languagesForScript(line.text);
+        const bool suits = suited.isEmpty() || suited.contains(names.at(line.language));
+        if (suits && line.confidence >= wellRead)
+            continue;
+        QList<int> tries;
+        for (int language = 0; language < names.size(); ++language) {
+            if (language != line.language && (line.confidence < unreadable || suited.contains(names.at(language))))
+                tries.append(language);
+        }
+        const int margin = std::max(2, line.box.height() / 4);
+        const QImage strip = rgb.copy(line.box.adjusted(-margin, -margin, margin, margin));
+        for (const int language : tries) {
+            QList<ReadLine> again;
+            if (!readImage(*m_engines.at(language), strip, resolution, tesseract::PSM_SINGLE_LINE, isCancelled, language,
+                           again))
+                return unfinished();
+            if (again.size() != 1 || again.first().text.trimmed().isEmpty())
+                continue;
+            const ReadLine& other = again.first();
+            // A language of the line's own script wins a near tie against one of another script.
+            const bool otherSuits = suited.contains(names.at(language));
+            const float bonus = otherSuits && !suits ? 0.03f : 0.0f;
+            if (other.confidence + bonus > line.confidence) {
+                line.text = other.text;
+                line.confidence = other.confidence;
+                line.language = language;
+            }
+        }
     }
-    if (status != 0) {
-        m_api->Clear();
-        return failure(RecognitionResult::Status::failed, QStringLiteral("recognition did not finish"));
-    }
+    if (isCancelled && isCancelled())
+        return cancelled();
+
+    // The language that read most of this image goes first on the next one: a screen seldom
+    // changes its language from one grab to the next.
+    QList<int> read(names.size(), 0);
+    for (const ReadLine& line : lines)
+        read[line.language] += int(line.text.size());
+    if (!lines.isEmpty())
+        m_preferred = int(std::max_element(read.begin(), read.end()) - read.begin());
 
     RecognitionResult result;
     const double width = rgb.width();
     const double height = rgb.height();
-    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
-    if (it) {
-        do {
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
-                continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                continue;
-            RecognizedText line;
-            line.text = QString::fromUtf8(text.get());
-            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-            line.boundingBox = QRectF(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height);
-            result.candidates.append(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+    for (const ReadLine& line : lines) {
+        RecognizedText text;
+        text.text = line.text;
+        text.confidence = line.confidence;
+        const QRect& box = line.box;
+        text.boundingBox = QRectF(box.left() / width, 1.0 - (box.bottom() + 1) / height, box.width() / width,
+                                  box.height() / height);
+        result.candidates.append(text);
     }
-    m_api->Clear();
     return result;
 }
 
