@@ -212,12 +212,13 @@ private Q_SLOTS:
         QVERIFY(!view->copyButton()->isEnabled());
         QVERIFY(!view->mergeCheckBox()->isEnabled());
         QCOMPARE(controller().activeResultModel(), nullptr);
-        // Placed over the region as the result will be: its top-left corner on the region's.
+        // Placed over the region as a recognition result is: the frame of no lines, raised to 220
+        // from its lower-left corner.
         const QRectF atWork = ScreenGeometry::toYUp(QRectF(controller().resultPanel()->geometry()),
                                                     ScreenGeometry::primaryGeometry());
-        QCOMPARE(atWork.left(), region.left());
-        QCOMPARE(atWork.bottom(), region.bottom());
-        QVERIFY(atWork.height() >= 220);
+        const QRectF frame = RegionOCRController::resultFrame({}, region, QRectF(0, 0, 1440, 875));
+        QCOMPARE(atWork.topLeft(), frame.topLeft());
+        QCOMPARE(atWork.height(), 220.0);
 
         m_recognizer->answer(0, {QStringLiteral("alpha"), QStringLiteral("beta")});
         if (Mode(mode) == Mode::translate) {

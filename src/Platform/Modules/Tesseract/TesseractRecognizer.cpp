@@ -221,7 +221,7 @@ namespace {
 // Screen grabs carry no resolution; this is the usual one of a screen.
 constexpr int screenResolution = 96;
 // A line read at least this confidently in a language that suits its script is kept.
-constexpr float wellRead = 0.88f;
+constexpr float wellRead = 0.9f;
 // Below this, the line's script is not to be trusted either: every language is tried.
 constexpr float unreadable = 0.6f;
 // What the lines are scaled up to.
@@ -272,26 +272,123 @@ bool readImage(tesseract::TessBaseAPI& api, const QImage& rgb, int resolution, t
     return true;
 }
 
-// The median height of the text lines Tesseract's page analysis finds; 0 without any.
+// The height of the text lines Tesseract's page analysis finds, the median by width (a speck taken
+// for a line weighs little); 0 without any.
 double medianLineHeight(tesseract::TessBaseAPI& api, const QImage& rgb)
 {
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
     api.SetSourceResolution(screenResolution);
-    QList<int> heights;
+    QList<std::pair<int, int>> lines; // height, width
+    qint64 total = 0;
     std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
     if (it) {
         do {
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) && bottom > top)
-                heights.append(bottom - top);
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) && bottom > top && right > left) {
+                lines.append({bottom - top, right - left});
+                total += right - left;
+            }
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }
     api.Clear();
-    if (heights.isEmpty())
-        return 0;
-    std::sort(heights.begin(), heights.end());
-    return heights.at(heights.size() / 2);
+    std::sort(lines.begin(), lines.end());
+    qint64 seen = 0;
+    for (const auto& [height, width] : std::as_const(lines)) {
+        seen += width;
+        if (2 * seen >= total)
+            return height;
+    }
+    return 0;
+}
+
+// Lines of one row of text: Tesseract's page analysis breaks a line of small text scaled up into
+// pieces (a gap between two characters taken for a column), which are read better as one line.
+// Pieces are of about one height, overlap by most of it and lie less than two heights apart. A
+// box much taller than wide (a rule between columns) is no text.
+QList<QRect> rowsOf(QList<QRect> boxes)
+{
+    boxes.removeIf([](const QRect& box) { return box.height() > 2 * box.width(); });
+    std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    QList<QRect> rows;
+    for (const QRect& box : std::as_const(boxes)) {
+        bool joined = false;
+        for (QRect& row : rows) {
+            const int overlap = std::min(row.bottom(), box.bottom()) - std::max(row.top(), box.top()) + 1;
+            const int lower = std::min(row.height(), box.height());
+            const int higher = std::max(row.height(), box.height());
+            const int gap = box.left() - row.right();
+            if (overlap * 2 > lower && 5 * lower > 3 * higher && gap < 2 * higher) {
+                row = row.united(box);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+            rows.append(box);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QRect& a, const QRect& b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    return rows;
+}
+
+// `row` widened to the text beside it in its band, a gap of up to two row heights away: page
+// analysis leaves the end of a line of small text out at times. Ink is what differs clearly from
+// the background just above and below the row; a stretch of columns all ink, wider than a
+// stroke, is no text (the edge of a window or a field), and the row stops there.
+QRect widenedToInk(const QImage& rgb, const QRect& row)
+{
+    const QRect band = row.intersected(rgb.rect());
+    if (band.isEmpty())
+        return row;
+    QList<int> around;
+    for (const int y : {row.top() - 2, row.bottom() + 2}) {
+        if (y < 0 || y >= rgb.height())
+            continue;
+        for (int x = band.left(); x <= band.right(); ++x)
+            around.append(qGray(rgb.pixel(x, y)));
+    }
+    if (around.isEmpty())
+        return row;
+    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+    const int background = around.at(around.size() / 2);
+    enum class Column { blank, text, solid };
+    auto columnAt = [&](int x) {
+        int ink = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            if (std::abs(qGray(rgb.pixel(x, y)) - background) > 64)
+                ++ink;
+        }
+        if (ink == 0)
+            return Column::blank;
+        return 20 * ink >= 17 * band.height() ? Column::solid : Column::text;
+    };
+    const int reach = 2 * row.height();
+    const int widestStroke = std::max(4, row.height() / 3);
+    QRect widened = row;
+    for (const int step : {1, -1}) {
+        int blank = 0;
+        int solid = 0;
+        for (int x = step > 0 ? row.right() + 1 : row.left() - 1; x >= 0 && x < rgb.width() && blank <= reach; x += step) {
+            const Column column = columnAt(x);
+            solid = column == Column::solid ? solid + 1 : 0;
+            if (solid > widestStroke)
+                break;
+            if (column == Column::blank) {
+                ++blank;
+                continue;
+            }
+            blank = 0;
+            if (solid > 0)
+                continue;
+            if (step > 0)
+                widened.setRight(x);
+            else
+                widened.setLeft(x);
+        }
+    }
+    return widened;
 }
 
 } // namespace
@@ -355,41 +452,105 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
         rgb = rgb.scaled(rgb.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int resolution = screenResolution * factor;
 
-    QList<ReadLine> lines;
-    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, lines))
+    QList<ReadLine> found;
+    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, found))
+        return unfinished();
+    // Page analysis finds no text at all in some grabs of one label; read as one block of text
+    // they give their lines.
+    if (std::none_of(found.cbegin(), found.cend(), [](const ReadLine& line) { return !line.text.trimmed().isEmpty(); })
+        && !readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_SINGLE_BLOCK, isCancelled,
+                      m_preferred, found))
         return unfinished();
 
-    // Lines the first language read poorly, or that are in a script of another language, are read
-    // again on their own with the languages that suit them; the most confident reading stays.
-    for (ReadLine& line : lines) {
-        const QStringList suited = languagesForScript(line.text);
-        const bool suits = suited.isEmpty() || suited.contains(names.at(line.language));
-        if (suits && line.confidence >= wellRead)
-            continue;
-        QList<int> tries;
-        for (int language = 0; language < names.size(); ++language) {
-            if (language != line.language && (line.confidence < unreadable || suited.contains(names.at(language))))
-                tries.append(language);
+    // Each row the first language read as one line, well and in a script of its own, stays; every
+    // other row is read again on its own as one line with the languages that suit what was read
+    // (all of them when nothing was read well), and the most confident reading stays.
+    QList<QRect> boxes;
+    // A box without text is a picture or a rule, read as nothing.
+    found.removeIf([](const ReadLine& line) { return line.text.trimmed().isEmpty(); });
+    for (const ReadLine& line : std::as_const(found))
+        boxes.append(line.box);
+    QList<ReadLine> lines;
+    // Widened, a row may take in pieces of itself that were too small to count as its own: the
+    // largest rows go first, and a row mostly inside one taken already is that one.
+    QList<std::pair<QRect, QRect>> rows; // as pieced together, as widened
+    {
+        QList<QRect> pieced = rowsOf(boxes);
+        std::sort(pieced.begin(), pieced.end(), [](const QRect& a, const QRect& b) {
+            return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+        });
+        for (const QRect& row : std::as_const(pieced)) {
+            const QRect widened = widenedToInk(rgb, row);
+            const qint64 area = qint64(widened.width()) * widened.height();
+            const bool inside = std::any_of(rows.cbegin(), rows.cend(), [&](const auto& taken) {
+                const QRect common = taken.second.intersected(widened);
+                return 2 * qint64(common.width()) * common.height() > area;
+            });
+            if (!inside)
+                rows.append({row, widened});
         }
-        const int margin = std::max(2, line.box.height() / 4);
-        const QImage strip = rgb.copy(line.box.adjusted(-margin, -margin, margin, margin));
-        for (const int language : tries) {
-            QList<ReadLine> again;
-            if (!readImage(*m_engines.at(language), strip, resolution, tesseract::PSM_SINGLE_LINE, isCancelled, language,
-                           again))
-                return unfinished();
-            if (again.size() != 1 || again.first().text.trimmed().isEmpty())
-                continue;
-            const ReadLine& other = again.first();
-            // A language of the line's own script wins a near tie against one of another script.
-            const bool otherSuits = suited.contains(names.at(language));
-            const float bonus = otherSuits && !suits ? 0.03f : 0.0f;
-            if (other.confidence + bonus > line.confidence) {
-                line.text = other.text;
-                line.confidence = other.confidence;
-                line.language = language;
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.second.top() != b.second.top() ? a.second.top() < b.second.top() : a.second.left() < b.second.left();
+        });
+    }
+    for (const auto& [pieced, row] : std::as_const(rows)) {
+        ReadLine best;
+        best.box = row;
+        best.language = -1;
+        int pieces = row == pieced ? 0 : 1;
+        for (const ReadLine& line : std::as_const(found)) {
+            if (pieced.contains(line.box)) {
+                ++pieces;
+                best.text = line.text;
+                best.confidence = line.confidence;
+                best.language = line.language;
             }
         }
+        QStringList suited = languagesForScript(best.text);
+        // Chinese characters are read from Japanese text as well by a model without kana.
+        if (suited.contains(QStringLiteral("chi_sim")))
+            suited.append(QStringLiteral("jpn"));
+        if (pieces == 1 && best.confidence >= wellRead && (suited.isEmpty() || suited.contains(names.at(best.language)))) {
+            lines.append(best);
+            continue;
+        }
+        const int margin = std::max(2, row.height() / 4);
+        const QImage strip = rgb.copy(row.adjusted(-margin, -margin, margin, margin));
+        QList<int> tried;
+        auto readAs = [&](int language) {
+            if (tried.contains(language))
+                return true;
+            tried.append(language);
+            QList<ReadLine> again;
+            if (!readImage(*m_engines.at(language), strip, resolution, tesseract::PSM_SINGLE_LINE, isCancelled,
+                           language, again))
+                return false;
+            if (again.size() != 1 || again.first().text.trimmed().isEmpty())
+                return true;
+            if (best.language < 0 || pieces != 1 || again.first().confidence > best.confidence) {
+                best.text = again.first().text;
+                best.confidence = again.first().confidence;
+                best.language = language;
+                // Another piece of the row is one of these now.
+                pieces = 1;
+            }
+            return true;
+        };
+        // Pieces are read as one line with the language that read them first.
+        if (pieces != 1 && !readAs(m_preferred))
+            return unfinished();
+        suited = languagesForScript(best.text);
+        if (suited.contains(QStringLiteral("chi_sim")))
+            suited.append(QStringLiteral("jpn"));
+        const bool everyLanguage = best.confidence < unreadable;
+        for (int language = 0; language < names.size(); ++language) {
+            if (!everyLanguage && !suited.contains(names.at(language)))
+                continue;
+            if (!readAs(language))
+                return unfinished();
+        }
+        if (best.language >= 0 && !best.text.trimmed().isEmpty())
+            lines.append(best);
     }
     if (isCancelled && isCancelled())
         return cancelled();
