@@ -121,6 +121,7 @@ private Q_SLOTS:
         QTest::newRow("English 12 px") << 0 << 12 << false << 0;
         QTest::newRow("Simplified 13 px") << 1 << 13 << false << 0;
         QTest::newRow("Simplified 13 px dark") << 1 << 13 << true << 0;
+        QTest::newRow("Traditional 12 px") << 2 << 12 << false << 0;
         QTest::newRow("Traditional 13 px") << 2 << 13 << false << 0;
         QTest::newRow("Japanese 14 px dark") << 3 << 14 << true << 1;
         QTest::newRow("Korean 12 px") << 4 << 12 << false << 0;

@@ -391,6 +391,12 @@ QRect widenedToInk(const QImage& rgb, const QRect& row)
     return widened;
 }
 
+// Characters other than spaces.
+qsizetype visibleLength(const QString& text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
 } // namespace
 
 QStringList TesseractRecognizer::languagesForScript(const QString& text)
@@ -510,7 +516,14 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
         // Chinese characters are read from Japanese text as well by a model without kana.
         if (suited.contains(QStringLiteral("chi_sim")))
             suited.append(QStringLiteral("jpn"));
-        if (pieces == 1 && best.confidence >= wellRead && (suited.isEmpty() || suited.contains(names.at(best.language)))) {
+        const bool wellReadRow = pieces == 1 && best.confidence >= wellRead
+                                 && (suited.isEmpty() || suited.contains(names.at(best.language)));
+        // Simplified and Traditional Chinese share most characters, and either model reads the
+        // other's text confidently with a look-alike here and there: a Chinese row is read with both.
+        const int simplified = int(names.indexOf(QStringLiteral("chi_sim")));
+        const int traditional = int(names.indexOf(QStringLiteral("chi_tra")));
+        const int otherChinese = best.language == simplified ? traditional : best.language == traditional ? simplified : -1;
+        if (wellReadRow && (otherChinese < 0 || !suited.contains(QStringLiteral("chi_sim")))) {
             lines.append(best);
             continue;
         }
@@ -536,13 +549,21 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
             }
             return true;
         };
+        if (wellReadRow) {
+            if (!readAs(otherChinese))
+                return unfinished();
+            lines.append(best);
+            continue;
+        }
         // Pieces are read as one line with the language that read them first.
         if (pieces != 1 && !readAs(m_preferred))
             return unfinished();
         suited = languagesForScript(best.text);
         if (suited.contains(QStringLiteral("chi_sim")))
             suited.append(QStringLiteral("jpn"));
-        const bool everyLanguage = best.confidence < unreadable;
+        // A mark or an icon is read as a character or two of nothing: trying every language on
+        // each would make a grab of a whole window slow.
+        const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
         for (int language = 0; language < names.size(); ++language) {
             if (!everyLanguage && !suited.contains(names.at(language)))
                 continue;
