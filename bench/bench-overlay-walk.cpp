@@ -102,6 +102,7 @@ int main(int argc, char** argv)
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     Platform::installLinuxBackends();
     Platform::Services::install<Platform::SecretStore>(std::make_shared<Platform::MemorySecretStore>());
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
             break;
         wait(500);
     }
+    std::fprintf(stderr, "bench-overlay-walk: the page is on the bus (%d texts)\n", int(items.size()));
     QList<double> walks;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
@@ -162,7 +164,14 @@ int main(int argc, char** argv)
     }
     std::sort(walks.begin(), walks.end());
 
+    // What the machine alone does to the event loop, Chromium open, the overlay off: the bar the
+    // figures below are read against on a shared machine.
     StallMeter stalls;
+    constexpr int idleSeconds = 10;
+    wait(idleSeconds * 1000);
+    const double idleStall = stalls.longestMs();
+    const int idleOver = stalls.over16();
+    stalls.reset();
     overlay.start();
     int refreshes = 0;
     bool wasBusy = false;
@@ -195,6 +204,8 @@ int main(int argc, char** argv)
                 6 * 8, int(items.size()), int(labelled));
     std::printf("one walk of the page (median of %d): %.0f ms (longest %.0f ms); it runs off the interface thread\n",
                 int(walks.size()), walks.at(walks.size() / 2), walks.last());
+    std::printf("overlay off for %d s, for comparison: longest event-loop stall %.1f ms, %d stalls over 16 ms\n",
+                idleSeconds, idleStall, idleOver);
     std::printf("overlay started to labels shown: %.2f s; longest event-loop stall meanwhile: %.1f ms, %d stalls over 16 ms\n",
                 toLabels, firstStall, firstOver);
     std::printf("overlay kept running %d s (%d refreshes, a walk each): longest event-loop stall %.1f ms, %d stalls over 16 ms "
