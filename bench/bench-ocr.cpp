@@ -1,10 +1,12 @@
 // Text recognition speed and memory: the Tesseract module through the engine's own path, against
-// the tesseract command line on the same image (first call, then later calls).
+// the tesseract command line on the same image (first call, then later calls); then the accuracy
+// on interface-size text ("--small-text" runs only that table).
 #include "Capture/OCRCapture.h"
 #include "Platform/BackendModules.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
 #include "support/AwaitTask.h"
+#include "support/InterfaceText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,6 +81,118 @@ void warmLanguageData()
     }
 }
 
+struct CommandReading {
+    QString text;
+    double seconds = 0;
+    bool ok = false;
+};
+
+// The tesseract command on one file, one thread as on a shared machine.
+CommandReading runCommand(const QString& png, const QString& languages)
+{
+    QProcess tesseract;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    tesseract.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    tesseract.start(QStringLiteral("tesseract"), {png, QStringLiteral("-"), QStringLiteral("-l"), languages});
+    CommandReading reading;
+    reading.ok = tesseract.waitForFinished(120000) && tesseract.exitCode() == 0;
+    reading.seconds = timer.elapsed() / 1000.0;
+    reading.text = QString::fromUtf8(tesseract.readAllStandardOutput());
+    return reading;
+}
+
+// Each interface line read by the application's path and by the tesseract command: with every
+// single language (the best one is the bar) and with the five at once.
+int smallTextTable()
+{
+    QTemporaryDir folder;
+    const QStringList singles{QStringLiteral("chi_sim"), QStringLiteral("chi_tra"), QStringLiteral("eng"),
+                              QStringLiteral("jpn"), QStringLiteral("kor")};
+    const QString five = singles.join(QLatin1Char('+'));
+    // Starts the engines, so the rows time recognition alone, as after the studio's preload.
+    TestSupport::awaitTask(OCRCapture::ocr(InterfaceText::render(QStringLiteral("DejaVu Sans"), QStringLiteral("warm up"), 16, false)));
+
+    struct Totals {
+        double ours = 0, best = 0, five = 0;
+        int rows = 0;
+    };
+    QMap<QString, Totals> byGroup;
+    int worseRows = 0, slowerRows = 0, rows = 0;
+    double oursTime = 0, bestTime = 0;
+    std::printf("%-11s %4s %-5s | %8s %8s | %-8s %8s %8s | %8s %8s\n", "script", "px", "theme", "ours CER", "ours s",
+                "best cmd", "its CER", "its s", "5-lang", "5-lang s");
+    for (const InterfaceText::Script& script : InterfaceText::scripts()) {
+        for (const bool dark : {false, true}) {
+            for (const int size : InterfaceText::pixelSizes()) {
+                const QImage image = InterfaceText::render(script.family, script.text, size, dark);
+                const QString png = folder.filePath(QStringLiteral("line-%1-%2-%3.png").arg(script.language).arg(size).arg(dark));
+                image.save(png);
+                QElapsedTimer timer;
+                timer.start();
+                const QList<OCRCapture::OCRLine> lines = TestSupport::awaitTask(OCRCapture::ocr(image));
+                const double ours = timer.elapsed() / 1000.0;
+                QStringList texts;
+                for (const auto& line : lines)
+                    texts.append(line.text);
+                const double oursRate = InterfaceText::characterErrorRate(texts.join(QLatin1Char(' ')), script.text);
+
+                QString bestLanguage;
+                double bestRate = 2, bestSeconds = 0;
+                for (const QString& language : singles) {
+                    const CommandReading reading = runCommand(png, language);
+                    if (!reading.ok) {
+                        std::fprintf(stderr, "bench-ocr: the tesseract command failed with %s\n", qPrintable(language));
+                        return 1;
+                    }
+                    const double rate = InterfaceText::characterErrorRate(reading.text, script.text);
+                    if (rate < bestRate || (rate == bestRate && reading.seconds < bestSeconds)) {
+                        bestRate = rate;
+                        bestSeconds = reading.seconds;
+                        bestLanguage = language;
+                    }
+                }
+                const CommandReading all = runCommand(png, five);
+                const double fiveRate = InterfaceText::characterErrorRate(all.text, script.text);
+                std::printf("%-11s %4d %-5s | %7.1f%% %8.2f | %-8s %7.1f%% %8.2f | %7.1f%% %8.2f   %s\n", qPrintable(script.name),
+                            size, dark ? "dark" : "light", oursRate * 100, ours, qPrintable(bestLanguage), bestRate * 100,
+                            bestSeconds, fiveRate * 100, all.seconds, qPrintable(texts.join(QLatin1Char('|'))));
+                std::fflush(stdout);
+                const bool cjk = script.language != QStringLiteral("eng");
+                for (const QString& group : {script.name, QStringLiteral("all"),
+                                             cjk && size == 13 ? QStringLiteral("CJK at 13 px") : QString()}) {
+                    if (group.isEmpty())
+                        continue;
+                    Totals& totals = byGroup[group];
+                    totals.ours += oursRate;
+                    totals.best += bestRate;
+                    totals.five += fiveRate;
+                    ++totals.rows;
+                }
+                ++rows;
+                worseRows += oursRate > bestRate + 1e-9 ? 1 : 0;
+                slowerRows += ours > 1.2 * bestSeconds ? 1 : 0;
+                oursTime += ours;
+                bestTime += bestSeconds;
+            }
+        }
+    }
+    std::printf("\nmean character error rate      ours   best single-language command   five-language command\n");
+    for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it) {
+        const Totals& t = it.value();
+        std::printf("  %-26s %6.1f%%   %6.1f%%                        %6.1f%%\n", qPrintable(it.key()), 100 * t.ours / t.rows,
+                    100 * t.best / t.rows, 100 * t.five / t.rows);
+    }
+    std::printf("goal: CJK at 13 px under 3%%; every row no worse than the best single-language command: %d of %d rows worse\n",
+                worseRows, rows);
+    std::printf("time: ours %.2f s in all (engines started, as after the studio's preload), the best single-language "
+                "command %.2f s (a process each, models loaded each time); goal within 1.2x: %d of %d rows slower than that\n",
+                oursTime, bestTime, slowerRows, rows);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +215,8 @@ int main(int argc, char** argv)
         std::printf("%d lines\n", int(read.size()));
         return read.isEmpty() ? 1 : 0;
     }
+    if (arguments.size() == 2 && arguments.at(1) == QStringLiteral("--small-text"))
+        return smallTextTable();
     const QImage image = sampleImage();
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("sample.png"));
@@ -156,5 +273,6 @@ int main(int argc, char** argv)
     std::printf("resident memory %d s after the last recognition: %.0f MB, %+.0f MB against before (goal: within 30 MB)\n",
                 settleSeconds, settled, settled - before);
 
-    return 0;
+    std::printf("\ninterface-size text, one line per image:\n");
+    return smallTextTable();
 }

@@ -6,6 +6,7 @@
 #include "Util/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
+#include "support/InterfaceText.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -104,6 +105,71 @@ private Q_SLOTS:
                                     .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())));
             QVERIFY(lines.at(i).confidence >= 0.25f && lines.at(i).confidence <= 1.0f);
         }
+    }
+
+    // Interface-size lines, each on its own image as a grab of one label is: scaled up before
+    // they are read, and read with the language of their script.
+    void interfaceTextIsRead_data()
+    {
+        QTest::addColumn<int>("script");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("dark");
+        // Characters read wrong that are the models' own: Japanese reads the 三 of 十三 as the
+        // katakana ニ at most sizes, as the tesseract command does; at 12 px the Simplified model
+        // reads 體 as 体 more confidently than the Traditional model reads it right.
+        QTest::addColumn<int>("allowedErrors");
+        // The index of the script in InterfaceText::scripts().
+        QTest::newRow("English 12 px") << 0 << 12 << false << 0;
+        QTest::newRow("Simplified 13 px") << 1 << 13 << false << 0;
+        QTest::newRow("Simplified 13 px dark") << 1 << 13 << true << 0;
+        QTest::newRow("Traditional 12 px") << 2 << 12 << false << 1;
+        QTest::newRow("Traditional 13 px") << 2 << 13 << false << 0;
+        QTest::newRow("Japanese 14 px dark") << 3 << 14 << true << 1;
+        QTest::newRow("Korean 12 px") << 4 << 12 << false << 0;
+    }
+
+    void interfaceTextIsRead()
+    {
+        QFETCH(int, script);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, dark);
+        QFETCH(int, allowedErrors);
+        const InterfaceText::Script& drawn = InterfaceText::scripts().at(script);
+        const QImage image = InterfaceText::render(drawn.family, drawn.text, pixelSize, dark);
+        const QList<OCRCapture::OCRLine> lines = awaitTask(OCRCapture::ocr(image));
+        QCOMPARE(lines.size(), 1);
+        const QString read = InterfaceText::comparable(lines.first().text);
+        const QString expected = InterfaceText::comparable(drawn.text);
+        if (allowedErrors == 0)
+            QCOMPARE(read, expected);
+        const double errors = InterfaceText::characterErrorRate(read, expected) * double(expected.toUcs4().size());
+        QVERIFY2(errors <= allowedErrors + 1e-9, qPrintable(read));
+        // The frame is the line's place in the image as given, not in the one scaled up.
+        const QRectF frame = lines.first().frame;
+        QVERIFY2(frame.left() > 0 && frame.right() < 1 && frame.top() > 0.1 && frame.bottom() < 0.9,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+    }
+
+    void languagesForScript_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("languages");
+        const QStringList chinese{QStringLiteral("chi_sim"), QStringLiteral("chi_tra")};
+        QTest::newRow("Latin") << QStringLiteral("Settings") << QStringList{QStringLiteral("eng")};
+        QTest::newRow("Latin with accents") << QStringLiteral("Paramètres") << QStringList{QStringLiteral("eng")};
+        QTest::newRow("Chinese with a Latin word") << QStringLiteral("打开 Wi-Fi 设置") << chinese;
+        QTest::newRow("Traditional") << QStringLiteral("設定畫面") << chinese;
+        QTest::newRow("Japanese: kana among kanji") << QStringLiteral("設定を開く") << QStringList{QStringLiteral("jpn")};
+        QTest::newRow("half-width katakana") << QStringLiteral("ｾｯﾃｲ") << QStringList{QStringLiteral("jpn")};
+        QTest::newRow("Korean with hanja") << QStringLiteral("設定 화면") << QStringList{QStringLiteral("kor")};
+        QTest::newRow("no letters") << QStringLiteral("12:30 — 45%") << QStringList{};
+    }
+
+    void languagesForScript()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, languages);
+        QCOMPARE(TesseractRecognizer::languagesForScript(text), languages);
     }
 
     void aBlankImageHasNoLines()

@@ -122,7 +122,17 @@ QWidget* RegionOCRController::makeResultPanel()
 void RegionOCRController::present(QWidget* content, const QRectF& frame)
 {
     auto* panel = static_cast<ResizableResultWindow*>(m_resultPanel ? m_resultPanel.data() : makeResultPanel());
+    // Whatever the panel showed at work is replaced.
+    m_workingModel = nullptr;
     panel->setContent(content);
+    place(frame);
+}
+
+void RegionOCRController::place(const QRectF& frame)
+{
+    QWidget* panel = m_resultPanel;
+    if (!panel)
+        return;
     // The frame is y-up like the region; the window is placed in Qt's space.
     const QRectF onScreen = ScreenGeometry::fromYUp(frame, ScreenGeometry::primaryGeometry());
     panel->setGeometry(
@@ -132,6 +142,14 @@ void RegionOCRController::present(QWidget* content, const QRectF& frame)
     panel->show();
     panel->raise();
     panel->update();
+}
+
+QRectF RegionOCRController::recognitionFrame(const QStringList& lines, const QRectF& region)
+{
+    const QRectF visible = visibleFrame(region);
+    QRectF frame = resultFrame(lines, region, visible);
+    frame.setHeight(std::min(visible.height(), std::max(recognitionMinimumHeight, frame.height())));
+    return frame;
 }
 
 void RegionOCRController::closeResultPanel()
@@ -159,10 +177,54 @@ void RegionOCRController::showResult(RegionResultModel* model, QRectF region)
     model->setParent(view);
 
     const QStringList lines = model->mode() == Mode::extractOnly ? model->sourceLines() : model->translatedLines();
-    const QRectF visible = visibleFrame(region);
-    QRectF frame = resultFrame(lines, region, visible);
-    frame.setHeight(std::min(visible.height(), std::max(recognitionMinimumHeight, frame.height())));
-    present(view, frame);
+    present(view, recognitionFrame(lines, region));
+}
+
+void RegionOCRController::showWorking(Mode mode, QRectF region, QUuid token)
+{
+    m_activeResultModel = nullptr;
+    QWidget* panel = m_resultPanel ? m_resultPanel.data() : makeResultPanel();
+    const QPointer<RegionOCRController> self(this);
+    auto* model = new RegionResultModel(mode, {}, {}, {}, AppSettings::shared().ocrSmartUnwrap(),
+                                        mode == Mode::extractOnly ? Tab::original : Tab::translated);
+    model->setWorkingText(L("Recognizing selection text..."));
+    // Closing the panel before the result is in gives the run up.
+    auto* view = new RegionOCRResultPanelView(
+        model,
+        [self, token] {
+            if (!self)
+                return;
+            if (self->m_statusToken == token)
+                self->m_ocrTask.cancel();
+            self->status().cancel(token);
+            self->closeResultPanel();
+        },
+        this, panel);
+    model->setParent(view);
+    present(view, recognitionFrame({}, region));
+    m_workingModel = model;
+}
+
+void RegionOCRController::showRunResult(Mode mode, const QList<OCRCapture::OCRLine>& lines, const QStringList& merged,
+                                        const QStringList& translated, bool smartUnwrap, QRectF region)
+{
+    const Tab tab = mode == Mode::extractOnly ? Tab::original : Tab::translated;
+    RegionResultModel* model = m_workingModel;
+    if (!model || !m_resultPanel || !m_resultPanel->isVisible()) {
+        showResult(new RegionResultModel(mode, lines, merged, translated, smartUnwrap, tab), region);
+        return;
+    }
+    m_workingModel = nullptr;
+    model->setSmartUnwrap(smartUnwrap);
+    model->fill(lines, merged, translated);
+    m_activeResultModel = model;
+    QRectF frame = recognitionFrame(mode == Mode::extractOnly ? merged : translated, region);
+    // A panel the user moved while it worked stays where it was put; only its size follows the text.
+    if (model->isPinned()) {
+        const QRectF now = ScreenGeometry::toYUp(QRectF(m_resultPanel->geometry()), ScreenGeometry::primaryGeometry());
+        frame.moveTopLeft(QPointF(now.left(), now.bottom() - frame.height()));
+    }
+    place(frame);
 }
 
 void RegionOCRController::showResult(const QStringList& lines, QRectF region)
@@ -212,6 +274,8 @@ void RegionOCRController::runOCROnImage(QImage image, QRectF region, Mode mode)
                                        L("Recognizing selection text..."));
     m_statusToken = token;
     CancelToken cancel;
+    // The panel comes at once, at work, where the result will be: recognition takes a while.
+    showWorking(mode, region, token);
     m_ocrTask.start(cancel, recognize(QPointer(this), std::move(image), token, mode, region, cancel));
 }
 
@@ -265,13 +329,14 @@ QCoro::Task<> RegionOCRController::recognize(QPointer<RegionOCRController> self,
     if (mode == Mode::extractOnly) {
         const QString text = merged.join(QLatin1Char('\n'));
         writeToClipboard(text);
-        self->showResult(new RegionResultModel(Mode::extractOnly, lines, merged, {}, smartUnwrap, Tab::original),
-                         region);
+        self->showRunResult(Mode::extractOnly, lines, merged, {}, smartUnwrap, region);
         self->status().complete(token, L("Text extracted and copied to clipboard"), text, L("Open results overlay"),
                                 reopen);
         co_return;
     }
 
+    if (self->m_workingModel)
+        self->m_workingModel->setWorkingText(L("Translating…"));
     AppSettings& settings = AppSettings::shared();
     const std::optional<TargetLanguage> source = settings.sourceLanguage();
     const TargetLanguage target = self->targetLanguage();
@@ -292,8 +357,7 @@ QCoro::Task<> RegionOCRController::recognize(QPointer<RegionOCRController> self,
         self->failRun(token, localizedDescription(failure), region);
         co_return;
     }
-    self->showResult(new RegionResultModel(Mode::translate, lines, merged, result.texts, smartUnwrap, Tab::translated),
-                     region);
+    self->showRunResult(Mode::translate, lines, merged, result.texts, smartUnwrap, region);
     self->status().complete(token, L("Operation completed · Click to expand to view results"),
                             result.texts.join(QLatin1Char('\n')), L("Open results overlay"), reopen);
 }

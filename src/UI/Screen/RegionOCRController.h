@@ -2,6 +2,7 @@
 
 #include "App/ProviderConfig.h"
 #include "App/QuickActionStatus.h"
+#include "Capture/OCRCapture.h"
 #include "Translate/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
@@ -161,6 +162,12 @@ private:
     TargetLanguage targetLanguage() const;
 
     void showResult(RegionResultModel* model, QRectF region);
+    // Shows the panel at once over `region` with a model at work for the run of `token`; closing
+    // it ends that run.
+    void showWorking(Mode mode, QRectF region, QUuid token);
+    // The run's result: fills the model at work when the panel still shows it, else shows a new one.
+    void showRunResult(Mode mode, const QList<OCRCapture::OCRLine>& lines, const QStringList& merged,
+                       const QStringList& translated, bool smartUnwrap, QRectF region);
     void showResult(const QStringList& lines, QRectF region);
     QWidget* makeResultPanel();
     void showQRResult(const QStringList& payloads, QRectF region);
@@ -168,6 +175,9 @@ private:
     // Puts `content` in the panel (made when needed) at `frame` and brings it to the front
     // without taking the focus.
     void present(QWidget* content, const QRectF& frame);
+    void place(const QRectF& frame);
+    // The frame of a recognition result of `lines`: at least 220 high.
+    static QRectF recognitionFrame(const QStringList& lines, const QRectF& region);
     void closeResultPanel();
     void failRun(const QUuid& token, const QString& message, const QRectF& region);
 
@@ -224,4 +234,6 @@ private:
     TaskSlot m_retranslateTask;
     QPointer<QWidget> m_resultPanel;
     QPointer<RegionResultModel> m_activeResultModel;
+    // The model the panel shows while a run is at work, until its result fills it.
+    QPointer<RegionResultModel> m_workingModel;
 };

@@ -150,6 +150,10 @@ RegionOCRResultPanelView::RegionOCRResultPanelView(RegionResultModel* model, std
     connect(model, &RegionResultModel::isPinnedChanged, this, &RegionOCRResultPanelView::refreshPin);
     connect(model, &RegionResultModel::translatingChanged, this, &RegionOCRResultPanelView::refreshStatus);
     connect(model, &RegionResultModel::errorChanged, this, &RegionOCRResultPanelView::refreshStatus);
+    connect(model, &RegionResultModel::workingTextChanged, this, [this] {
+        refreshStatus();
+        refreshFooter();
+    });
 
     rebuildForMode();
     refreshPin();
@@ -198,12 +202,12 @@ void RegionOCRResultPanelView::refreshStatus()
     if (!m_model)
         return;
     const std::optional<QString> error = m_model->error();
-    if (m_model->translating()) {
+    if (m_model->isWorking() || m_model->translating()) {
         m_progress->show();
         QPalette palette = m_statusLabel->palette();
         palette.setColor(QPalette::WindowText, VeltoTheme::textSecondary().resolve(this));
         m_statusLabel->setPalette(palette);
-        m_statusLabel->setText(L("Retranslating…"));
+        m_statusLabel->setText(m_model->isWorking() ? m_model->workingText() : L("Retranslating…"));
         m_statusRow->show();
     } else if (error) {
         m_progress->hide();
@@ -234,8 +238,8 @@ void RegionOCRResultPanelView::refreshFooter()
         const QSignalBlocker quiet(m_merge);
         m_merge->setChecked(m_model->smartUnwrap());
     }
-    // A code's text has no recognised lines to merge again.
-    m_merge->setEnabled(!m_model->rawLines().isEmpty());
+    // A code's text has no recognised lines to merge again, nor has a run still at work.
+    m_merge->setEnabled(!m_model->rawLines().isEmpty() && !m_model->isWorking());
     m_translateButton->setVisible(m_model->mode() == Mode::extractOnly);
     m_translateButton->setEnabled(!m_model->sourceLines().isEmpty());
     m_copyButton->setEnabled(!m_model->copyPayload().isEmpty());

@@ -107,6 +107,24 @@ void RegionResultModel::setError(const std::optional<QString>& error)
     Q_EMIT errorChanged();
 }
 
+void RegionResultModel::setWorkingText(const QString& text)
+{
+    if (m_workingText == text)
+        return;
+    m_workingText = text;
+    Q_EMIT workingTextChanged();
+}
+
+void RegionResultModel::fill(QList<OCRCapture::OCRLine> rawLines, const QStringList& sourceLines,
+                             const QStringList& translatedLines)
+{
+    // The raw lines first: the views read them when the source lines announce their change.
+    m_rawLines = std::move(rawLines);
+    setSourceLines(sourceLines);
+    setTranslatedLines(translatedLines);
+    setWorkingText({});
+}
+
 QString RegionResultModel::copyPayload() const
 {
     const QChar newline(QLatin1Char('\n'));

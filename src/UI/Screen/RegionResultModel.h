@@ -45,6 +45,13 @@ public:
     void setTranslating(bool translating);
     std::optional<QString> error() const { return m_error; }
     void setError(const std::optional<QString>& error);
+    // What a run shown before its result is doing now ("Recognizing selection text..."); empty
+    // once the result is in. A model at work has no lines yet.
+    QString workingText() const { return m_workingText; }
+    bool isWorking() const { return !m_workingText.isEmpty(); }
+    void setWorkingText(const QString& text);
+    // The run's result arrived: its lines replace the empty ones and the work is over.
+    void fill(QList<OCRCapture::OCRLine> rawLines, const QStringList& sourceLines, const QStringList& translatedLines);
 
     // What the panel's copy button copies: the source text in extraction, else what the tab shows
     // (in the bilingual tab, each source line over its translation, pairs set apart by a blank line).
@@ -59,6 +66,7 @@ Q_SIGNALS:
     void isPinnedChanged();
     void translatingChanged();
     void errorChanged();
+    void workingTextChanged();
 
 private:
     Mode m_mode;
@@ -70,4 +78,5 @@ private:
     bool m_isPinned = false;
     bool m_translating = false;
     std::optional<QString> m_error;
+    QString m_workingText;
 };

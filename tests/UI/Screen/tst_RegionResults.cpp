@@ -5,6 +5,7 @@
 #include "App/QuickActionStatus.h"
 #include "Platform/FakeBarcodeReader.h"
 #include "Platform/FakePasteboard.h"
+#include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/Screen/RegionOCRController.h"
@@ -12,6 +13,7 @@
 #include "UI/Screen/RegionResultModel.h"
 #include "UI/Screen/RegionResultView.h"
 #include "UI/Screen/ScreenshotQRResultView.h"
+#include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
@@ -165,13 +167,15 @@ private Q_SLOTS:
 
     void extractionCopiesBeforeThePanelShows()
     {
-        bool panelShownAtCopy = true;
-        connect(m_board.get(), &Platform::Pasteboard::changed, this,
-                [&] { panelShownAtCopy = controller().resultPanel() && controller().resultPanel()->isVisible(); });
+        bool filledAtCopy = true;
+        connect(m_board.get(), &Platform::Pasteboard::changed, this, [&] {
+            auto* view = shown<RegionOCRResultPanelView>(controller());
+            filledAtCopy = !view || !view->model()->isWorking();
+        });
         RegionResultModel* model = extractedResult({QStringLiteral("one line"), QStringLiteral("two line")});
         QVERIFY(model);
         QCOMPARE(m_board->string(), QStringLiteral("one line\ntwo line"));
-        QVERIFY(!panelShownAtCopy);
+        QVERIFY(!filledAtCopy);
         QCOMPARE(model->mode(), Mode::extractOnly);
         QCOMPARE(model->displayTab(), Tab::original);
         QCOMPARE(m_status->phase(), Phase::ready);
@@ -187,11 +191,88 @@ private Q_SLOTS:
         QVERIFY(controller().resultPanel()->isVisible());
     }
 
+    // The panel comes when the run starts, at work, and the same panel fills when the result is in.
+    void thePanelWorksUntilTheResultFillsIt_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("translate") << int(Mode::translate);
+        QTest::newRow("extract") << int(Mode::extractOnly);
+    }
+
+    void thePanelWorksUntilTheResultFillsIt()
+    {
+        QFETCH(int, mode);
+        controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode(mode));
+        auto* view = shown<RegionOCRResultPanelView>(controller());
+        QVERIFY(view);
+        QVERIFY(view->model()->isWorking());
+        QVERIFY(view->statusRow()->isVisibleTo(view));
+        QCOMPARE(view->statusLabel()->text(), QStringLiteral("Recognizing selection text..."));
+        QVERIFY(view->rows().isEmpty());
+        QVERIFY(!view->copyButton()->isEnabled());
+        QVERIFY(!view->mergeCheckBox()->isEnabled());
+        QCOMPARE(controller().activeResultModel(), nullptr);
+        // Placed over the region as a recognition result is: the frame of no lines, raised to 220
+        // from its lower-left corner.
+        const QRectF atWork = ScreenGeometry::toYUp(QRectF(controller().resultPanel()->geometry()),
+                                                    ScreenGeometry::primaryGeometry());
+        const QRectF frame = RegionOCRController::resultFrame({}, region, QRectF(0, 0, 1440, 875));
+        QCOMPARE(atWork.topLeft(), frame.topLeft());
+        QCOMPARE(atWork.height(), 220.0);
+
+        m_recognizer->answer(0, {QStringLiteral("alpha"), QStringLiteral("beta")});
+        if (Mode(mode) == Mode::translate) {
+            QTRY_COMPARE(m_router->requests.size(), 1);
+            QCOMPARE(view->statusLabel()->text(), QStringLiteral("Translating…"));
+            QVERIFY(view->model()->isWorking());
+            m_router->release(0, {QStringLiteral("ALPHA"), QStringLiteral("BETA")});
+        }
+        QTRY_VERIFY(controller().activeResultModel());
+        QCOMPARE(shown<RegionOCRResultPanelView>(controller()), view);
+        QCOMPARE(controller().activeResultModel(), view->model());
+        QVERIFY(!view->model()->isWorking());
+        QVERIFY(!view->statusRow()->isVisibleTo(view));
+        QCOMPARE(view->rows().size(), 2);
+        QCOMPARE(view->rows().at(0).primary.value_or(QString()),
+                 Mode(mode) == Mode::translate ? QStringLiteral("ALPHA") : QStringLiteral("alpha"));
+        QVERIFY(view->copyButton()->isEnabled());
+        QVERIFY(view->mergeCheckBox()->isEnabled());
+        QCOMPARE(m_status->phase(), Phase::ready);
+    }
+
+    // Closing the panel before the result gives the run up: its entry ends cancelled and the
+    // result that comes later shows nothing.
+    void closingThePanelAtWorkEndsTheRun()
+    {
+        controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode::extractOnly);
+        shown<RegionOCRResultPanelView>(controller())->closeButton()->click();
+        QVERIFY(!controller().resultPanel()->isVisible());
+        QCOMPARE(m_status->phase(), Phase::cancelled);
+        m_recognizer->answer(0, {QStringLiteral("too late")});
+        QTest::qWait(50);
+        QVERIFY(!controller().resultPanel()->isVisible());
+        QCOMPARE(controller().activeResultModel(), nullptr);
+        QCOMPARE(m_board->string(), QStringLiteral("the user's own text"));
+    }
+
+    // A panel the user moved while it worked stays where it was put.
+    void aPanelMovedAtWorkStaysWhereItWasPut()
+    {
+        controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode::extractOnly);
+        auto* view = shown<RegionOCRResultPanelView>(controller());
+        view->model()->setPinned(true);
+        controller().resultPanel()->move(30, 40);
+        m_recognizer->answer(0, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        QTRY_VERIFY(controller().activeResultModel());
+        QCOMPARE(controller().resultPanel()->pos(), QPoint(30, 40));
+    }
+
     void anImageWithoutTextFailsAndLeavesTheClipboard()
     {
         const qint64 count = m_board->changeCount();
         controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode::extractOnly);
         QCOMPARE(m_status->detail(), QStringLiteral("Recognizing selection text..."));
+        QVERIFY(shown<RegionOCRResultPanelView>(controller()));
         m_recognizer->answer(0, {QStringLiteral("   ")});
         QTRY_COMPARE(m_status->phase(), Phase::failed);
         QCOMPARE(m_status->detail(), noText);
@@ -215,8 +296,11 @@ private Q_SLOTS:
         controller().runOCROnImage(QImage(40, 20, QImage::Format_RGB32), region, Mode::translate);
         m_recognizer->answer(0, {QStringLiteral("hello")});
         QTRY_COMPARE(m_router->requests.size(), 1);
+        // The panel at work gives way to the error.
+        QVERIFY(shown<RegionOCRResultPanelView>(controller())->model()->isWorking());
         m_router->fail(0, QStringLiteral("the engine said no"));
         QTRY_COMPARE(m_status->phase(), Phase::failed);
+        QVERIFY(!shown<RegionOCRResultPanelView>(controller()));
         const QString description = TranslateError::unsupportedPair(QStringLiteral("the engine said no")).description();
         QCOMPARE(m_status->detail(), description);
         auto* view = shown<RegionResultView>(controller());

@@ -151,6 +151,10 @@ private Q_SLOTS:
         // y-up, well inside the 1280 × 800 screen.
         const QRectF region(300, 420, 520, 110);
         controller.runOCROnImage(knownTextImage(), region, Mode::translate);
+        // The panel is on the screen at once, at work, while the real recogniser reads.
+        QVERIFY(controller.resultPanel() && controller.resultPanel()->isVisible());
+        auto* working = controller.resultPanel()->findChild<RegionOCRResultPanelView*>();
+        QVERIFY(working && working->model()->isWorking());
         QTRY_VERIFY_WITH_TIMEOUT(status.phase() != QuickActionStatus::Phase::running, 90000);
         QCOMPARE(status.phase(), QuickActionStatus::Phase::ready);
 
@@ -205,6 +209,9 @@ private Q_SLOTS:
                                      QStringLiteral("Eine zweite Zeile, lang genug, um im Fenster umzubrechen.")},
                                     true, Tab::bilingual);
             render(new RegionOCRResultPanelView(&model, {}, &controller), appearance, QStringLiteral("recognition"));
+            RegionResultModel atWork(Mode::translate, {}, {}, {}, true, Tab::translated);
+            atWork.setWorkingText(L("Recognizing selection text..."));
+            render(new RegionOCRResultPanelView(&atWork, {}, &controller), appearance, QStringLiteral("at-work"));
             render(new RegionResultView({QStringLiteral("Recognition/translation failed: No text was recognized in the "
                                                         "selection, please select again.")},
                                         L("screenshot translation"), QStringLiteral("text.viewfinder"),

@@ -18,6 +18,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -109,9 +110,9 @@ TesseractRecognizer::TesseractRecognizer()
     QObject::connect(m_quiet, &QTimer::timeout, m_timerContext.get(), [this] {
         // Queued behind any recognition asked for meanwhile, which then keeps the engine it started.
         m_pool.start([this, asked = m_asked.load()] {
-            if (m_asked.load() != asked || !m_api)
+            if (m_asked.load() != asked || m_engines.empty())
                 return;
-            m_api.reset();
+            m_engines.clear();
             m_started = false;
             giveFreedMemoryBack();
         });
@@ -137,8 +138,8 @@ TesseractRecognizer::~TesseractRecognizer()
 void TesseractRecognizer::end()
 {
     m_pool.waitForDone();
-    // The engine belongs to the pool's thread, which is idle now.
-    m_api.reset();
+    // The engines belong to the pool's thread, which is idle now.
+    m_engines.clear();
     m_started = false;
 }
 
@@ -187,28 +188,249 @@ void TesseractRecognizer::preload()
 
 std::optional<RecognitionResult> TesseractRecognizer::start()
 {
-    if (m_api)
+    if (!m_engines.empty())
         return std::nullopt;
     const QString folder = dataFolder();
+    const QStringList names = QString::fromLatin1(languages).split(QLatin1Char('+'));
     QStringList missing;
-    for (const QString& language : QString::fromLatin1(languages).split(QLatin1Char('+'))) {
+    for (const QString& language : names) {
         if (!QFileInfo(QDir(folder).filePath(language + QStringLiteral(".traineddata"))).isReadable())
             missing.append(language);
     }
     if (!missing.isEmpty())
         return failure(RecognitionResult::Status::missingLanguageData, folder, missing);
 
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
     const QByteArray path = QFile::encodeName(folder);
-    if (api->Init(path.constData(), languages, tesseract::OEM_LSTM_ONLY) != 0)
-        return failure(RecognitionResult::Status::failed,
-                       QStringLiteral("the engine did not start with the language data in %1").arg(folder));
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Without it, Chinese and Japanese lines come back with a space between the characters.
-    api->SetVariable("preserve_interword_spaces", "1");
-    m_api = std::move(api);
+    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> engines;
+    for (const QString& language : names) {
+        auto api = std::make_unique<tesseract::TessBaseAPI>();
+        if (api->Init(path.constData(), language.toLatin1().constData(), tesseract::OEM_LSTM_ONLY) != 0)
+            return failure(RecognitionResult::Status::failed,
+                           QStringLiteral("the engine did not start with the language data in %1").arg(folder));
+        // Without it, Chinese and Japanese lines come back with a space between the characters.
+        api->SetVariable("preserve_interword_spaces", "1");
+        engines.push_back(std::move(api));
+    }
+    m_engines = std::move(engines);
     m_started = true;
     return std::nullopt;
+}
+
+namespace {
+
+// Screen grabs carry no resolution; this is the usual one of a screen.
+constexpr int screenResolution = 96;
+// A line read at least this confidently in a language that suits its script is kept.
+constexpr float wellRead = 0.9f;
+// Below this, the line's script is not to be trusted either: every language is tried.
+constexpr float unreadable = 0.6f;
+// What the lines are scaled up to.
+constexpr double readableHeight = 32;
+constexpr int largestUpscale = 4;
+
+struct ReadLine {
+    QString text;
+    float confidence = 0;
+    QRect box; // in the pixels of the image that was read
+    int language = 0;
+};
+
+// Reads `image` with one engine; false when the reading was cancelled or failed.
+bool readImage(tesseract::TessBaseAPI& api, const QImage& rgb, int resolution, tesseract::PageSegMode mode,
+               const std::function<bool()>& isCancelled, int language, QList<ReadLine>& lines)
+{
+    api.SetPageSegMode(mode);
+    api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+    api.SetSourceResolution(resolution);
+    tesseract::ETEXT_DESC monitor;
+    std::function<bool()> cancelTest = isCancelled;
+    monitor.cancel = &cancelRequested;
+    monitor.cancel_this = &cancelTest;
+    const int status = api.Recognize(&monitor);
+    if (status != 0 || (isCancelled && isCancelled())) {
+        api.Clear();
+        return false;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it) {
+        do {
+            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+            if (!text)
+                continue;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                continue;
+            ReadLine line;
+            line.text = QString::fromUtf8(text.get());
+            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+            line.language = language;
+            lines.append(line);
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    api.Clear();
+    return true;
+}
+
+// The height of the text lines Tesseract's page analysis finds, the median by width (a speck taken
+// for a line weighs little); 0 without any.
+double medianLineHeight(tesseract::TessBaseAPI& api, const QImage& rgb)
+{
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
+    api.SetSourceResolution(screenResolution);
+    QList<std::pair<int, int>> lines; // height, width
+    qint64 total = 0;
+    std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    if (it) {
+        do {
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom) && bottom > top && right > left) {
+                lines.append({bottom - top, right - left});
+                total += right - left;
+            }
+        } while (it->Next(tesseract::RIL_TEXTLINE));
+    }
+    api.Clear();
+    std::sort(lines.begin(), lines.end());
+    qint64 seen = 0;
+    for (const auto& [height, width] : std::as_const(lines)) {
+        seen += width;
+        if (2 * seen >= total)
+            return height;
+    }
+    return 0;
+}
+
+// Lines of one row of text: Tesseract's page analysis breaks a line of small text scaled up into
+// pieces (a gap between two characters taken for a column), which are read better as one line.
+// Pieces are of about one height, overlap by most of it and lie less than two heights apart. A
+// box much taller than wide (a rule between columns) is no text.
+QList<QRect> rowsOf(QList<QRect> boxes)
+{
+    boxes.removeIf([](const QRect& box) { return box.height() > 2 * box.width(); });
+    std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    QList<QRect> rows;
+    for (const QRect& box : std::as_const(boxes)) {
+        bool joined = false;
+        for (QRect& row : rows) {
+            const int overlap = std::min(row.bottom(), box.bottom()) - std::max(row.top(), box.top()) + 1;
+            const int lower = std::min(row.height(), box.height());
+            const int higher = std::max(row.height(), box.height());
+            const int gap = box.left() - row.right();
+            if (overlap * 2 > lower && 5 * lower > 3 * higher && gap < 2 * higher) {
+                row = row.united(box);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined)
+            rows.append(box);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QRect& a, const QRect& b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    return rows;
+}
+
+// `row` widened to the text beside it in its band, a gap of up to two row heights away: page
+// analysis leaves the end of a line of small text out at times. Ink is what differs clearly from
+// the background just above and below the row; a stretch of columns all ink, wider than a
+// stroke, is no text (the edge of a window or a field), and the row stops there.
+QRect widenedToInk(const QImage& rgb, const QRect& row)
+{
+    const QRect band = row.intersected(rgb.rect());
+    if (band.isEmpty())
+        return row;
+    QList<int> around;
+    for (const int y : {row.top() - 2, row.bottom() + 2}) {
+        if (y < 0 || y >= rgb.height())
+            continue;
+        for (int x = band.left(); x <= band.right(); ++x)
+            around.append(qGray(rgb.pixel(x, y)));
+    }
+    if (around.isEmpty())
+        return row;
+    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+    const int background = around.at(around.size() / 2);
+    enum class Column { blank, text, solid };
+    auto columnAt = [&](int x) {
+        int ink = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            if (std::abs(qGray(rgb.pixel(x, y)) - background) > 64)
+                ++ink;
+        }
+        if (ink == 0)
+            return Column::blank;
+        return 20 * ink >= 17 * band.height() ? Column::solid : Column::text;
+    };
+    const int reach = 2 * row.height();
+    const int widestStroke = std::max(4, row.height() / 3);
+    QRect widened = row;
+    for (const int step : {1, -1}) {
+        int blank = 0;
+        int solid = 0;
+        for (int x = step > 0 ? row.right() + 1 : row.left() - 1; x >= 0 && x < rgb.width() && blank <= reach; x += step) {
+            const Column column = columnAt(x);
+            solid = column == Column::solid ? solid + 1 : 0;
+            if (solid > widestStroke)
+                break;
+            if (column == Column::blank) {
+                ++blank;
+                continue;
+            }
+            blank = 0;
+            if (solid > 0)
+                continue;
+            if (step > 0)
+                widened.setRight(x);
+            else
+                widened.setLeft(x);
+        }
+    }
+    return widened;
+}
+
+// Characters other than spaces.
+qsizetype visibleLength(const QString& text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+} // namespace
+
+QStringList TesseractRecognizer::languagesForScript(const QString& text)
+{
+    int han = 0, kana = 0, hangul = 0, latin = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+            ++hangul;
+        else if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+            ++kana;
+        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
+                 || (c >= 0x20000 && c <= 0x3134F))
+            ++han;
+        else if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+            ++latin;
+    }
+    // Korean and Japanese text holds Chinese characters and Latin words too: the script of its
+    // own decides.
+    if (hangul > 0)
+        return {QStringLiteral("kor")};
+    if (kana > 0)
+        return {QStringLiteral("jpn")};
+    if (han > 0)
+        return {QStringLiteral("chi_sim"), QStringLiteral("chi_tra")};
+    if (latin > 0)
+        return {QStringLiteral("eng")};
+    return {};
+}
+
+int TesseractRecognizer::upscaleFactor(double lineHeight)
+{
+    if (lineHeight <= 0 || lineHeight >= smallTextHeight)
+        return 1;
+    return std::clamp(int(std::ceil(readableHeight / lineHeight)), 2, largestUpscale);
 }
 
 RecognitionResult TesseractRecognizer::run(const QImage& image, const std::function<bool()>& isCancelled)
@@ -222,46 +444,158 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
         return *failed;
     if (image.isNull() || image.width() < 1 || image.height() < 1)
         return failure(RecognitionResult::Status::failed, QStringLiteral("the image is empty"));
+    auto cancelled = [] { return failure(RecognitionResult::Status::cancelled, {}); };
+    auto unfinished = [&isCancelled, &cancelled] {
+        return isCancelled && isCancelled() ? cancelled()
+                                            : failure(RecognitionResult::Status::failed,
+                                                      QStringLiteral("recognition did not finish"));
+    };
 
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    m_api->SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
-    // Screen grabs carry no resolution; this is the usual one of a screen.
-    m_api->SetSourceResolution(96);
+    QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QStringList names = QString::fromLatin1(languages).split(QLatin1Char('+'));
+    const int factor = upscaleFactor(medianLineHeight(*m_engines.at(m_preferred), rgb));
+    if (factor > 1)
+        rgb = rgb.scaled(rgb.size() * factor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int resolution = screenResolution * factor;
 
-    tesseract::ETEXT_DESC monitor;
-    std::function<bool()> cancelTest = isCancelled;
-    monitor.cancel = &cancelRequested;
-    monitor.cancel_this = &cancelTest;
-    const int status = m_api->Recognize(&monitor);
-    if (isCancelled && isCancelled()) {
-        m_api->Clear();
-        return failure(RecognitionResult::Status::cancelled, {});
+    QList<ReadLine> found;
+    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, found))
+        return unfinished();
+    // Page analysis finds no text at all in some grabs of one label; read as one block of text
+    // they give their lines.
+    if (std::none_of(found.cbegin(), found.cend(), [](const ReadLine& line) { return !line.text.trimmed().isEmpty(); })
+        && !readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_SINGLE_BLOCK, isCancelled,
+                      m_preferred, found))
+        return unfinished();
+
+    // Each row the first language read as one line, well and in a script of its own, stays; every
+    // other row is read again on its own as one line with the languages that suit what was read
+    // (all of them when nothing was read well), and the most confident reading stays.
+    QList<QRect> boxes;
+    // A box without text is a picture or a rule, read as nothing.
+    found.removeIf([](const ReadLine& line) { return line.text.trimmed().isEmpty(); });
+    for (const ReadLine& line : std::as_const(found))
+        boxes.append(line.box);
+    QList<ReadLine> lines;
+    // Widened, a row may take in pieces of itself that were too small to count as its own: the
+    // largest rows go first, and a row mostly inside one taken already is that one.
+    QList<std::pair<QRect, QRect>> rows; // as pieced together, as widened
+    {
+        QList<QRect> pieced = rowsOf(boxes);
+        std::sort(pieced.begin(), pieced.end(), [](const QRect& a, const QRect& b) {
+            return qint64(a.width()) * a.height() > qint64(b.width()) * b.height();
+        });
+        for (const QRect& row : std::as_const(pieced)) {
+            const QRect widened = widenedToInk(rgb, row);
+            const qint64 area = qint64(widened.width()) * widened.height();
+            const bool inside = std::any_of(rows.cbegin(), rows.cend(), [&](const auto& taken) {
+                const QRect common = taken.second.intersected(widened);
+                return 2 * qint64(common.width()) * common.height() > area;
+            });
+            if (!inside)
+                rows.append({row, widened});
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return a.second.top() != b.second.top() ? a.second.top() < b.second.top() : a.second.left() < b.second.left();
+        });
     }
-    if (status != 0) {
-        m_api->Clear();
-        return failure(RecognitionResult::Status::failed, QStringLiteral("recognition did not finish"));
+    for (const auto& [pieced, row] : std::as_const(rows)) {
+        ReadLine best;
+        best.box = row;
+        best.language = -1;
+        int pieces = row == pieced ? 0 : 1;
+        for (const ReadLine& line : std::as_const(found)) {
+            if (pieced.contains(line.box)) {
+                ++pieces;
+                best.text = line.text;
+                best.confidence = line.confidence;
+                best.language = line.language;
+            }
+        }
+        QStringList suited = languagesForScript(best.text);
+        // Chinese characters are read from Japanese text as well by a model without kana.
+        if (suited.contains(QStringLiteral("chi_sim")))
+            suited.append(QStringLiteral("jpn"));
+        const bool wellReadRow = pieces == 1 && best.confidence >= wellRead
+                                 && (suited.isEmpty() || suited.contains(names.at(best.language)));
+        // Simplified and Traditional Chinese share most characters, and either model reads the
+        // other's text confidently with a look-alike here and there: a Chinese row is read with both.
+        const int simplified = int(names.indexOf(QStringLiteral("chi_sim")));
+        const int traditional = int(names.indexOf(QStringLiteral("chi_tra")));
+        const int otherChinese = best.language == simplified ? traditional : best.language == traditional ? simplified : -1;
+        if (wellReadRow && (otherChinese < 0 || !suited.contains(QStringLiteral("chi_sim")))) {
+            lines.append(best);
+            continue;
+        }
+        const int margin = std::max(2, row.height() / 4);
+        const QImage strip = rgb.copy(row.adjusted(-margin, -margin, margin, margin));
+        QList<int> tried;
+        auto readAs = [&](int language) {
+            if (tried.contains(language))
+                return true;
+            tried.append(language);
+            QList<ReadLine> again;
+            if (!readImage(*m_engines.at(language), strip, resolution, tesseract::PSM_SINGLE_LINE, isCancelled,
+                           language, again))
+                return false;
+            if (again.size() != 1 || again.first().text.trimmed().isEmpty())
+                return true;
+            if (best.language < 0 || pieces != 1 || again.first().confidence > best.confidence) {
+                best.text = again.first().text;
+                best.confidence = again.first().confidence;
+                best.language = language;
+                // Another piece of the row is one of these now.
+                pieces = 1;
+            }
+            return true;
+        };
+        if (wellReadRow) {
+            if (!readAs(otherChinese))
+                return unfinished();
+            lines.append(best);
+            continue;
+        }
+        // Pieces are read as one line with the language that read them first.
+        if (pieces != 1 && !readAs(m_preferred))
+            return unfinished();
+        suited = languagesForScript(best.text);
+        if (suited.contains(QStringLiteral("chi_sim")))
+            suited.append(QStringLiteral("jpn"));
+        // A mark or an icon is read as a character or two of nothing: trying every language on
+        // each would make a grab of a whole window slow.
+        const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
+        for (int language = 0; language < names.size(); ++language) {
+            if (!everyLanguage && !suited.contains(names.at(language)))
+                continue;
+            if (!readAs(language))
+                return unfinished();
+        }
+        if (best.language >= 0 && !best.text.trimmed().isEmpty())
+            lines.append(best);
     }
+    if (isCancelled && isCancelled())
+        return cancelled();
+
+    // The language that read most of this image goes first on the next one: a screen seldom
+    // changes its language from one grab to the next.
+    QList<int> read(names.size(), 0);
+    for (const ReadLine& line : lines)
+        read[line.language] += int(line.text.size());
+    if (!lines.isEmpty())
+        m_preferred = int(std::max_element(read.begin(), read.end()) - read.begin());
 
     RecognitionResult result;
     const double width = rgb.width();
     const double height = rgb.height();
-    std::unique_ptr<tesseract::ResultIterator> it(m_api->GetIterator());
-    if (it) {
-        do {
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
-                continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                continue;
-            RecognizedText line;
-            line.text = QString::fromUtf8(text.get());
-            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-            line.boundingBox = QRectF(left / width, 1.0 - bottom / height, (right - left) / width, (bottom - top) / height);
-            result.candidates.append(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+    for (const ReadLine& line : lines) {
+        RecognizedText text;
+        text.text = line.text;
+        text.confidence = line.confidence;
+        const QRect& box = line.box;
+        text.boundingBox = QRectF(box.left() / width, 1.0 - (box.bottom() + 1) / height, box.width() / width,
+                                  box.height() / height);
+        result.candidates.append(text);
     }
-    m_api->Clear();
     return result;
 }
 

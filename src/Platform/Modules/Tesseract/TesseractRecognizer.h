@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tesseract {
 class TessBaseAPI;
@@ -17,16 +18,28 @@ class TessBaseAPI;
 
 namespace Platform {
 
-// Text recognition with one Tesseract engine, started at the first recognition with the five
-// languages. The engine is not thread-safe: every recognition runs on this recogniser's own pool
-// of one thread, which also puts them one after another. A failed start (missing language data)
-// is that recognition's result and is tried again at the next one. The engine holds some 175 MB:
-// after a quiet spell without recognitions it is ended (the next recognition starts it again), and
-// each recognition gives the memory it freed back to the system.
+// Text recognition with Tesseract, one engine per language of the five, all started at the first
+// recognition. Each image is read with the languages its lines are written in, not with all five
+// at once (which mistakes characters of one script for look-alikes of another and takes several
+// times as long): the whole image with the language that read the last one, then each line that
+// this language reads poorly or that is in another script again with the languages of its script.
+// Text smaller than about 20 pixels is scaled up first, as Tesseract reads interface-size text
+// poorly. The engines are not thread-safe: every recognition runs on this recogniser's own pool of
+// one thread, which also puts them one after another. A failed start (missing language data) is
+// that recognition's result and is tried again at the next one. The engines hold some 175 MB:
+// after a quiet spell without recognitions they are ended (the next recognition starts them
+// again), and each recognition gives the memory it freed back to the system.
 class TesseractRecognizer final : public TextRecognizer {
 public:
-    // Tesseract's names of the five languages, in the order they are given to the engine.
+    // Tesseract's names of the five languages, in the order they are tried.
     static constexpr const char* languages = "chi_sim+chi_tra+eng+jpn+kor";
+    // Text whose lines are lower than this many pixels is scaled up before it is read.
+    static constexpr int smallTextHeight = 20;
+    // The languages whose models suit the script `text` is written in: Hangul, kana, Chinese
+    // characters, Latin letters; none for text without letters (digits, punctuation).
+    static QStringList languagesForScript(const QString& text);
+    // How much an image whose text lines are `lineHeight` pixels high is scaled up (1: not at all).
+    static int upscaleFactor(double lineHeight);
 
     TesseractRecognizer();
     ~TesseractRecognizer() override;
@@ -53,7 +66,10 @@ private:
     std::optional<RecognitionResult> start();
 
     QThreadPool m_pool;
-    std::unique_ptr<tesseract::TessBaseAPI> m_api; // only touched on the pool's thread
+    // One per language, in the order of `languages`; only touched on the pool's thread.
+    std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_engines;
+    // The language that read most lines of the last image, tried first on the next one.
+    int m_preferred = 0;
     std::atomic<bool> m_started{false};
     // Recognitions asked for so far; a release made stale by a newer one does nothing.
     std::atomic<quint64> m_asked{0};
