@@ -230,7 +230,7 @@ TextWorkspacePane::TextWorkspacePane(TextWorkspaceModel& model, AppState& state,
     // Anywhere in the window, as a default button's key is.
     m_shortcut->setContext(Qt::WindowShortcut);
     connect(m_shortcut, &QShortcut::activated, this, &TextWorkspacePane::startFromShortcut);
-    auto* keypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Enter), this);
+    auto* keypad = new QShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)), this);
     keypad->setContext(Qt::WindowShortcut);
     connect(keypad, &QShortcut::activated, this, &TextWorkspacePane::startFromShortcut);
 
