@@ -16,3 +16,9 @@ void AIAssistantModel::setPendingAttachments(QList<ExplanationAttachment> attach
     m_pendingAttachments = std::move(attachments);
     Q_EMIT pendingAttachmentsChanged();
 }
+
+void AIAssistantModel::loadSubject(const QString& text)
+{
+    m_subject = text;
+    Q_EMIT subjectChanged();
+}

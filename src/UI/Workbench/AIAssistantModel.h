@@ -22,9 +22,16 @@ public:
     // Announces every assignment.
     void setPendingAttachments(QList<ExplanationAttachment> attachments);
 
+    // The fixed context of the conversation.
+    QString subject() const { return m_subject; }
+    // Makes `text` the context of the conversation.
+    void loadSubject(const QString& text);
+
 Q_SIGNALS:
     void pendingAttachmentsChanged();
+    void subjectChanged();
 
 private:
+    QString m_subject;
     QList<ExplanationAttachment> m_pendingAttachments;
 };
