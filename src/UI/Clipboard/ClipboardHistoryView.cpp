@@ -8,6 +8,7 @@
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
+#include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "Util/Localization.h"
@@ -33,14 +34,99 @@ QFont points(double size, QFont::Weight weight = QFont::Normal, bool mono = fals
     return VeltoTypography::systemFont(size, weight, mono);
 }
 
-void setTextColor(QWidget* widget, const VeltoTheme::DynamicColor& color)
+VeltoText* text(const QString& content, VeltoTypography::Role role, const VeltoTheme::DynamicColor& color,
+               std::optional<QFont::Weight> weight = std::nullopt)
 {
-    // Resolved at paint time through the palette the theme gives the widget's appearance.
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color.resolve(widget));
-    palette.setColor(QPalette::Text, color.resolve(widget));
-    widget->setPalette(palette);
+    auto* label = new VeltoText(content, role, color);
+    label->setWrapping(false);
+    label->setWeight(weight);
+    return label;
 }
+
+// A short message centred on as many lines as it needs.
+class CentredText : public QWidget {
+public:
+    CentredText(QFont font, VeltoTheme::DynamicColor color, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_font(std::move(font))
+        , m_color(std::move(color))
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    QString text() const { return m_text; }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        updateGeometry();
+        update();
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return QFontMetrics(m_font).boundingRect(QRect(0, 0, width, 10000), flags, m_text).height();
+    }
+    QSize sizeHint() const override { return QSize(300, heightForWidth(300)); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(m_font);
+        painter.setPen(m_color.resolve(this));
+        painter.drawText(rect(), flags, m_text);
+    }
+
+private:
+    static constexpr int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    QFont m_font;
+    VeltoTheme::DynamicColor m_color;
+    QString m_text;
+};
+
+// A row of the shortcut sheet: the key cap on a faint plate, and what it does.
+class ShortcutRow : public QWidget {
+public:
+    ShortcutRow(QString keycap, QString description, QWidget* parent)
+        : QWidget(parent)
+        , m_keycap(std::move(keycap))
+        , m_description(std::move(description))
+    {
+    }
+    QSize sizeHint() const override
+    {
+        const double cap = QFontMetricsF(capFont()).horizontalAdvance(m_keycap) + 10;
+        const double description = QFontMetricsF(descriptionFont()).horizontalAdvance(m_description);
+        const double height = QFontMetricsF(capFont()).height() + 4;
+        return QSize(int(std::ceil(cap + 12 + description)), int(std::ceil(height)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor primary = VeltoTheme::textPrimary().resolve(this);
+        const double capWidth = QFontMetricsF(capFont()).horizontalAdvance(m_keycap) + 10;
+        const QRectF cap(0, 0, capWidth, height());
+        painter.fillPath(RoundedShape::continuous(cap, 4), VeltoTheme::withOpacity(primary, 0.08));
+        painter.setFont(capFont());
+        painter.setPen(primary);
+        painter.drawText(cap, Qt::AlignCenter, m_keycap);
+        painter.setFont(descriptionFont());
+        painter.setPen(VeltoTheme::textSecondary().resolve(this));
+        painter.drawText(QRectF(capWidth + 12, 0, width() - capWidth - 12, height()), Qt::AlignRight | Qt::AlignVCenter,
+                         m_description);
+    }
+
+private:
+    static QFont capFont() { return VeltoTypography::systemFont(10, QFont::DemiBold, true); }
+    static QFont descriptionFont() { return VeltoTypography::systemFont(10, QFont::Normal); }
+
+    QString m_keycap;
+    QString m_description;
+};
 
 // A symbol that acts as a button: no shape of its own, the symbol in one colour.
 class SymbolButton : public QAbstractButton {
@@ -343,6 +429,8 @@ QWidget* ClipboardHistoryView::buildCategoryBar()
     m_chipRow->setSpacing(4);
     m_chipRow->addStretch(1);
     scroller->setWidget(chips);
+    // The scroll area paints its widget's background; the bar's chrome must show through.
+    chips->setAutoFillBackground(false);
     row->addWidget(scroller, 1);
     row->addSpacing(4);
 
@@ -423,7 +511,10 @@ QWidget* ClipboardHistoryView::buildSearchHeader()
     m_search->setFont(points(16));
     m_search->setPlaceholderText(L("Enter keyword search"));
     m_search->setTextMargins(0, 4, 0, 4);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    // Only the field's own background goes: its text colours follow the panel's appearance.
+    QPalette fieldPalette = m_search->palette();
+    fieldPalette.setColor(QPalette::Base, Qt::transparent);
+    m_search->setPalette(fieldPalette);
     m_search->setText(m_ui.searchQuery());
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_ui.setSearchQuery(text); });
     row->addWidget(m_search, 1);
@@ -475,22 +566,23 @@ QWidget* ClipboardHistoryView::buildEmptyState()
     column->setContentsMargins(24, 0, 24, 0);
     column->setSpacing(8);
     column->addStretch(1);
-    auto* symbol = new QLabel(empty);
-    symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(VeltoSymbols::icon(QStringLiteral("doc.on.clipboard"), VeltoTheme::textTertiary().resolve(empty))
-                          .pixmap(28, 28));
-    column->addWidget(symbol);
-    m_emptyTitle = new QLabel(empty);
-    m_emptyTitle->setFont(points(12, QFont::Medium));
-    m_emptyTitle->setAlignment(Qt::AlignCenter);
-    setTextColor(m_emptyTitle, VeltoTheme::textSecondary());
-    column->addWidget(m_emptyTitle);
-    m_emptyLine = new QLabel(empty);
-    m_emptyLine->setFont(VeltoTypography::caption());
-    m_emptyLine->setAlignment(Qt::AlignCenter);
-    m_emptyLine->setWordWrap(true);
-    setTextColor(m_emptyLine, VeltoTheme::textTertiary());
-    column->addWidget(m_emptyLine);
+    auto* symbol = new SymbolButton(QStringLiteral("doc.on.clipboard"), 28, QFont::Normal, empty);
+    symbol->setSymbol(QStringLiteral("doc.on.clipboard"), VeltoTheme::textTertiary());
+    symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+    symbol->setCursor(Qt::ArrowCursor);
+    auto centred = [column](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(widget);
+        row->addStretch(1);
+        column->addLayout(row);
+    };
+    centred(symbol);
+    m_emptyTitle = text(QString(), VeltoTypography::Role::Control, VeltoTheme::textSecondary(), QFont::Medium);
+    centred(m_emptyTitle);
+    auto* line = new CentredText(VeltoTypography::caption(), VeltoTheme::textTertiary(), empty);
+    m_emptyLine = line;
+    column->addWidget(line);
     column->addStretch(1);
     return empty;
 }
@@ -500,10 +592,8 @@ QWidget* ClipboardHistoryView::buildFooter()
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 9, 14, 9);
-    m_footerCount = new QLabel(footer);
+    m_footerCount = text(QString(), VeltoTypography::Role::Caption, VeltoTheme::textSecondary());
     m_footerCount->setObjectName(QStringLiteral("clipboardFooterCount"));
-    m_footerCount->setFont(VeltoTypography::caption());
-    setTextColor(m_footerCount, VeltoTheme::textSecondary());
     row->addWidget(m_footerCount);
     row->addStretch(1);
 
@@ -526,10 +616,8 @@ void ClipboardHistoryView::buildAddCategoryForm()
     auto* column = new QVBoxLayout(m_addForm->body);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    auto* title = new QLabel(L("Create a new clipboard group"), m_addForm->body);
-    title->setFont(points(12, QFont::DemiBold));
-    setTextColor(title, VeltoTheme::textPrimary());
-    column->addWidget(title);
+    column->addWidget(text(L("Create a new clipboard group"), VeltoTypography::Role::Control, VeltoTheme::textPrimary(),
+                           QFont::DemiBold));
 
     m_newCategoryField = new QLineEdit(m_addForm->body);
     m_newCategoryField->setObjectName(QStringLiteral("newCategoryField"));
@@ -564,12 +652,8 @@ void ClipboardHistoryView::buildShortcutSheet()
     auto* column = new QVBoxLayout(m_shortcutSheet->body);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);
-    auto* title = new QLabel(L("Clipboard shortcut keys"), m_shortcutSheet->body);
-    QFont titleFont = VeltoTypography::caption();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    setTextColor(title, VeltoTheme::textPrimary());
-    column->addWidget(title);
+    column->addWidget(text(L("Clipboard shortcut keys"), VeltoTypography::Role::Caption, VeltoTheme::textPrimary(),
+                           QFont::DemiBold));
 
     // Key names as this desktop writes them.
     const std::pair<QString, QString> rows[] = {
@@ -581,28 +665,8 @@ void ClipboardHistoryView::buildShortcutSheet()
         {L("Ctrl+Backspace / Backspace"), L("Delete selected records")},
         {QStringLiteral("Esc"), L("Close clipboard popup window")},
     };
-    const QFont small = points(10);
-    const QFont keyFont = points(10, QFont::DemiBold, true);
-    for (const auto& [keycap, description] : rows) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
-        auto* cap = new QLabel(keycap, m_shortcutSheet->body);
-        cap->setFont(keyFont);
-        cap->setContentsMargins(5, 2, 5, 2);
-        const QColor primary = VeltoTheme::textPrimary().resolve(this);
-        cap->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,20); border-radius: 4px; }")
-                               .arg(primary.red())
-                               .arg(primary.green())
-                               .arg(primary.blue()));
-        setTextColor(cap, VeltoTheme::textPrimary());
-        line->addWidget(cap);
-        line->addStretch(1);
-        auto* text = new QLabel(description, m_shortcutSheet->body);
-        text->setFont(small);
-        setTextColor(text, VeltoTheme::textSecondary());
-        line->addWidget(text);
-        column->addLayout(line);
-    }
+    for (const auto& [keycap, description] : rows)
+        column->addWidget(new ShortcutRow(keycap, description, m_shortcutSheet->body));
     // 210 points wide, or wider where the key names of this desktop need it.
     m_shortcutSheet->body->setMinimumWidth(210);
     m_shortcutSheet->hide();
@@ -793,10 +857,11 @@ void ClipboardHistoryView::refreshList()
     m_stack->setCurrentIndex(empty ? 1 : 0);
     if (m_ui.searchQuery().isEmpty()) {
         m_emptyTitle->setText(L("No clipboard record yet"));
-        m_emptyLine->setText(L("Copied text, links or screenshots will automatically appear here."));
+        static_cast<CentredText*>(m_emptyLine)->setText(L("Copied text, links or screenshots will automatically appear here."));
     } else {
         m_emptyTitle->setText(L("No match found"));
-        m_emptyLine->setText(L("Try changing the keywords, or switching the grouping and type filtering above."));
+        static_cast<CentredText*>(m_emptyLine)->setText(
+            L("Try changing the keywords, or switching the grouping and type filtering above."));
     }
     refreshFooter();
     // A new list keeps the selected row in view.
@@ -863,7 +928,7 @@ QString ClipboardHistoryView::emptyTitle() const
 
 QString ClipboardHistoryView::emptyLine() const
 {
-    return m_emptyLine->text();
+    return static_cast<CentredText*>(m_emptyLine)->text();
 }
 
 QString ClipboardHistoryView::filterSymbol() const

@@ -19,6 +19,7 @@ class QListView;
 class QMenu;
 class QStackedWidget;
 class VeltoButton;
+class VeltoText;
 
 // The content of the clipboard panel: a bar of group chips with a button that adds a group, and
 // under it one card with the search field and its buttons, the list of records (or a message
@@ -117,9 +118,9 @@ private:
     QListView* m_list = nullptr;
     ClipboardRecordModel* m_model = nullptr;
     ClipboardRowDelegate* m_delegate = nullptr;
-    QLabel* m_emptyTitle = nullptr;
-    QLabel* m_emptyLine = nullptr;
-    QLabel* m_footerCount = nullptr;
+    VeltoText* m_emptyTitle = nullptr;
+    QWidget* m_emptyLine = nullptr;
+    VeltoText* m_footerCount = nullptr;
     QAbstractButton* m_shortcutButton = nullptr;
 
     QWidget* m_backdrop = nullptr;

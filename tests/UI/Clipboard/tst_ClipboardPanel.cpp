@@ -684,13 +684,13 @@ private Q_SLOTS:
             ClipboardHistoryView* view = rig.controller->view();
             auto shoot = [&](const QString& name) {
                 rig.settle();
+                // The first paint asks for the previews, decoded on a worker.
+                panel->grab();
                 view->rowDelegate()->waitForPreviews();
                 QCoreApplication::processEvents();
                 const QImage image = panel->grab().toImage();
                 QVERIFY(image.save(TestFiles::artifactPath(QStringLiteral("clipboard-%1-%2.png").arg(name, suffix))));
             };
-            rig.press(Qt::Key_Down);
-            rig.press(Qt::Key_Down);
             shoot(QStringLiteral("records"));
             view->searchField()->setText(QStringLiteral("zebra"));
             shoot(QStringLiteral("no-match"));
