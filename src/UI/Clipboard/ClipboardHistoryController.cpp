@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -145,6 +146,15 @@ void ClipboardHistoryController::show()
     Platform::keepOnEveryDesktop(panel->windowHandle());
     panel->makeKeyAndOrderFront();
     m_view->focusSearchField();
+    // A window manager may not focus a window it has only just mapped: ask once more, unless the
+    // panel was activated or hidden meanwhile.
+    QPointer<VeltoFocusablePanel> shown(panel);
+    QTimer::singleShot(150, this, [shown] {
+        if (shown && shown->isVisible() && !shown->isActiveWindow()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    });
 
     removeMonitors();
     installMonitors();
