@@ -146,13 +146,14 @@ void ClipboardHistoryController::show()
     Platform::keepOnEveryDesktop(panel->windowHandle());
     panel->makeKeyAndOrderFront();
     m_view->focusSearchField();
-    // A window manager may not focus a window it has only just mapped: ask once more, unless the
-    // panel was activated or hidden meanwhile.
+    // The user asked for the panel to type into it; a window manager may also not focus a window
+    // it has only just mapped: ask once more, unless the panel was activated or hidden meanwhile.
+    Platform::activateOnUserRequest(panel->windowHandle());
     QPointer<VeltoFocusablePanel> shown(panel);
     QTimer::singleShot(150, this, [shown] {
         if (shown && shown->isVisible() && !shown->isActiveWindow()) {
             shown->raise();
-            shown->activateWindow();
+            Platform::activateOnUserRequest(shown->windowHandle());
         }
     });
 
