@@ -146,19 +146,26 @@ void ClipboardHistoryController::show()
     Platform::keepOnEveryDesktop(panel->windowHandle());
     panel->makeKeyAndOrderFront();
     m_view->focusSearchField();
-    // The user asked for the panel to type into it; a window manager may also not focus a window
-    // it has only just mapped: ask once more, unless the panel was activated or hidden meanwhile.
+    // The user asked for the panel to type into it. A window manager may not focus a window it
+    // has not finished mapping: ask again a few times, until the panel is active or hidden.
     Platform::activateOnUserRequest(panel->windowHandle());
-    QPointer<VeltoFocusablePanel> shown(panel);
-    QTimer::singleShot(150, this, [shown] {
-        if (shown && shown->isVisible() && !shown->isActiveWindow()) {
-            shown->raise();
-            Platform::activateOnUserRequest(shown->windowHandle());
-        }
-    });
+    activateLater(panel, 3);
 
     removeMonitors();
     installMonitors();
+}
+
+void ClipboardHistoryController::activateLater(VeltoFocusablePanel* panel, int attempts)
+{
+    QPointer<VeltoFocusablePanel> shown(panel);
+    QTimer::singleShot(150, this, [this, shown, attempts] {
+        if (!shown || !shown->isVisible() || shown->isActiveWindow())
+            return;
+        shown->raise();
+        Platform::activateOnUserRequest(shown->windowHandle());
+        if (attempts > 1)
+            activateLater(shown, attempts - 1);
+    });
 }
 
 void ClipboardHistoryController::hide()
@@ -249,29 +256,19 @@ void ClipboardHistoryController::positionNearMouse(VeltoFocusablePanel* panel)
 
 void ClipboardHistoryController::installMonitors()
 {
-    if (const std::shared_ptr<Platform::InputMonitor> monitor = Platform::Services::shared<Platform::InputMonitor>()) {
-        if (monitor->start()) {
-            QPointer<ClipboardHistoryController> self(this);
-            m_globalMonitor = connect(monitor.get(), &Platform::InputMonitor::inputObserved, this,
-                                      [self](const Platform::InputEvent& event) {
-                                          using Kind = Platform::InputEvent::Kind;
-                                          if (event.kind != Kind::leftMouseDown && event.kind != Kind::rightMouseDown)
-                                              return;
-                                          // The click has gone to its application; act on a later turn.
-                                          QMetaObject::invokeMethod(
-                                              self.data(),
-                                              [self] {
-                                                  if (self && self->isVisible() && !self->m_ui->isPinned())
-                                                      self->hide();
-                                              },
-                                              Qt::QueuedConnection);
-                                      });
-        }
+    const std::shared_ptr<Platform::InputMonitor> monitor = Platform::Services::shared<Platform::InputMonitor>();
+    if (monitor && monitor->start()) {
+        m_globalMonitor = connect(monitor.get(), &Platform::InputMonitor::inputObserved, this,
+                                  [this](const Platform::InputEvent& event) {
+                                      using Kind = Platform::InputEvent::Kind;
+                                      // The click has gone to its application; close on a later turn.
+                                      if (event.kind == Kind::leftMouseDown || event.kind == Kind::rightMouseDown)
+                                          QTimer::singleShot(0, this, &ClipboardHistoryController::hideUnlessPinned);
+                                  });
     }
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        app->installEventFilter(this);
-        m_localMonitor = true;
-    }
+    m_localMonitor = QCoreApplication::instance() != nullptr;
+    if (m_localMonitor)
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 void ClipboardHistoryController::removeMonitors()
@@ -306,8 +303,8 @@ bool ClipboardHistoryController::eventFilter(QObject* watched, QEvent* event)
         // elsewhere.
         const Qt::WindowType type = window->type();
         const bool aboveMenus = type == Qt::Popup || type == Qt::ToolTip;
-        if (!m_ui->isPinned() && window != m_panel->windowHandle() && !aboveMenus)
-            hide();
+        if (window != m_panel->windowHandle() && !aboveMenus)
+            hideUnlessPinned();
     }
     return false;
 }

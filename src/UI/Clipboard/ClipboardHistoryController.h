@@ -89,6 +89,7 @@ protected:
 private:
     VeltoFocusablePanel* ensurePanel();
     void positionNearMouse(VeltoFocusablePanel* panel);
+    void activateLater(VeltoFocusablePanel* panel, int attempts);
     void installMonitors();
     void removeMonitors();
     // Whether the key was taken.

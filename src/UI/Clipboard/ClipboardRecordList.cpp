@@ -310,7 +310,10 @@ void ClipboardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     // The source application's icon.
     QRectF iconRect(content.left(), withPreview ? content.top() + 2 : content.center().y() - iconSide / 2, iconSide,
                     iconSide);
-    const QImage icon = m_store.appIcon(item.sourceAppBundleID);
+    // Records of no known application share one drawn icon; the store keeps the others.
+    if (!item.sourceAppBundleID && m_anonymousIcon.isNull())
+        m_anonymousIcon = m_store.appIcon(std::nullopt);
+    const QImage icon = item.sourceAppBundleID ? m_store.appIcon(item.sourceAppBundleID) : m_anonymousIcon;
     if (!icon.isNull()) {
         painter->save();
         painter->setClipPath(RoundedShape::continuous(iconRect, 5));

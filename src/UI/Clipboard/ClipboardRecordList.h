@@ -95,5 +95,6 @@ private:
     mutable QSet<QString> m_decoding;
     mutable QList<std::shared_ptr<Decoded>> m_running;
     mutable QHash<QString, QStringList> m_lines;
+    mutable QImage m_anonymousIcon;
     std::function<void(const QString& id, bool heightChanged)> m_previewReady;
 };

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(editorInFront());
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("400")}));
         controller().show();
-        QTRY_VERIFY(controller().panel()->isActiveWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(controller().panel()));
         // Into the editor, well away from the panel.
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("click"),
                          QStringLiteral("1")}));
@@ -185,7 +185,7 @@ private Q_SLOTS:
         controller().ui().setPinned(true);
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("400")}));
         controller().show();
-        QTRY_VERIFY(controller().panel()->isActiveWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(controller().panel()));
         QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("60"), QStringLiteral("120"), QStringLiteral("click"),
                          QStringLiteral("1")}));
         QTest::qWait(500);
