@@ -1,12 +1,17 @@
 // How long the main thread stalls around the largest clipboard history (150 records of 200,000
 // characters, half Latin and half CJK): while it loads, while 20 queries are typed one key at a
-// time and filtered the way the panel does (on a worker, from a snapshot, the newest query
-// winning), and while a 200,000-character text copied with xclip is recorded and saved.
+// time into the clipboard panel (which filters on a worker, from a snapshot, the newest query
+// winning, and draws the rows it lists), and while a 200,000-character text copied with xclip is
+// recorded and saved.
 //
 // A stall is the lateness of a 1 ms timer. Run inside the desktop session (scripts/with-session):
 // the third case uses the real CLIPBOARD.
 
 #include "App/ClipboardHistoryStore.h"
+#include "UI/Clipboard/ClipboardHistoryController.h"
+#include "UI/Clipboard/ClipboardHistoryUIState.h"
+#include "UI/Clipboard/ClipboardVisibleItems.h"
+#include "UI/DesignSystem/VeltoFocusablePanel.h"
 #include "Util/Uuid.h"
 
 #include "support/BenchMain.h"
@@ -16,11 +21,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFutureWatcher>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 #include <functional>
@@ -118,46 +123,53 @@ int run()
                .arg(archiveBytes / 1e6, 0, 'f', 1)
                .arg(clock.elapsed()));
 
-    // 2. Twenty keys typed, 60 ms apart; each filters a snapshot on a worker, newest query wins.
+    // 2. Twenty keys typed into the panel's search field, 60 ms apart, as the panel receives
+    // them (its key table first, then the field). The panel filters a snapshot on a worker for
+    // each key and shows only the newest query's list. Opening the panel lays out and draws its
+    // first rows; that is measured apart from typing.
+    ClipboardHistoryController panel(store);
+    QElapsedTimer opening;
+    opening.start();
+    panel.show();
+    const double openStall = meter.run([&] { return opening.elapsed() >= 400; });
     const QString typed = QStringLiteral("quick brown fox 14 j");
     int key = 0;
-    int applied = 0;
-    quint64 generation = 0;
-    double slowestFilterMs = 0;
     QTimer typist;
     typist.setInterval(60);
+    QElapsedTimer typing;
     QObject::connect(&typist, &QTimer::timeout, [&] {
         if (key >= typed.size()) {
             typist.stop();
             return;
         }
-        const QString query = typed.left(++key);
-        const quint64 mine = ++generation;
-        auto* watcher = new QFutureWatcher<std::pair<QList<ClipboardItem>, double>>();
-        QObject::connect(watcher, &QFutureWatcherBase::finished, [&, watcher, mine] {
-            const auto result = watcher->result();
-            slowestFilterMs = std::max(slowestFilterMs, result.second);
-            if (mine == generation)
-                ++applied;
-            watcher->deleteLater();
-        });
-        watcher->setFuture(QtConcurrent::run([items = store.items(), query] {
-            QElapsedTimer t;
-            t.start();
-            auto found = ClipboardHistoryStore::filter(items, ClipboardCategory::allID, ClipboardTypeFilter::all, query);
-            return std::make_pair(found, t.nsecsElapsed() / 1e6);
-        }));
+        const QChar ch = typed.at(key++);
+        const int code = ch.isSpace() ? int(Qt::Key_Space) : int(ch.toUpper().unicode());
+        QKeyEvent down(QEvent::KeyPress, code, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(panel.panel()->windowHandle(), &down);
+        QKeyEvent up(QEvent::KeyRelease, code, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(panel.panel()->windowHandle(), &up);
     });
+    typing.start();
     typist.start();
-    const double typingStall = meter.run([&] { return key >= typed.size() && applied > 0 && generation == quint64(key); });
+    const double typingStall = meter.run([&] {
+        return key >= typed.size() && panel.ui().searchQuery() == typed && !panel.visibleItems().isPending();
+    });
+    const qint64 typingMs = typing.elapsed();
     QElapsedTimer direct;
     direct.start();
     const qsizetype matches = store.filteredItems(ClipboardCategory::allID, ClipboardTypeFilter::all, typed).size();
+    const qint64 directMs = direct.elapsed();
     report("type 20 queries in the panel", typingStall,
-           QStringLiteral("(slowest filter on the worker %1 ms; filteredItems on the main thread %2 ms, %3 matches)")
-               .arg(slowestFilterMs, 0, 'f', 1)
-               .arg(direct.elapsed())
-               .arg(matches));
+           QStringLiteral("(last list on display %1 ms after the first key, %2 listed; filteredItems on the main "
+                          "thread %3 ms; opening the panel stalled %4 ms)")
+               .arg(typingMs - 60)
+               .arg(panel.visibleItems().items().size())
+               .arg(directMs)
+               .arg(openStall, 0, 'f', 1));
+    if (panel.visibleItems().items().size() != matches)
+        std::printf("the panel lists %lld records where the store finds %lld\n",
+                    qlonglong(panel.visibleItems().items().size()), qlonglong(matches));
+    panel.hide();
 
     // 3. A 200,000-character copy in another program, recorded and saved.
     store.startMonitoring();

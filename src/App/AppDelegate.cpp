@@ -15,6 +15,7 @@
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Web/ContextResultController.h"
 #include "UI/Selection/InputComposerController.h"
+#include "UI/Clipboard/ClipboardHistoryController.h"
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
@@ -224,6 +225,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     VeltoActions::features().startInputComposer = [] { InputComposerController::shared().start(); };
     RegionOCRController::installEntryPoints();
+    ClipboardHistoryController::installEntryPoints();
     HotkeyActions::shared().showSelectionToolbar = [] { SelectionToolbarController::shared().showForSelection(); };
     HotkeyActions::shared().translateText = [](const QString& text, const QString& label) {
         SelectionCardController::shared().translateText(text, label);

@@ -15,16 +15,28 @@ public:
         quint32 keyCode = 0;
         quint32 modifierFlags = 0;
         qint64 processIdentifier = 0;
+        // Whether the monitors would recognise it as this program's own.
+        bool marked = true;
         bool operator==(const Press&) const = default;
     };
 
     Result press(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) override
     {
+        return post(virtualKeyCode, modifierFlags, target, true);
+    }
+
+    Result pressUnmarked(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) override
+    {
+        return post(virtualKeyCode, modifierFlags, target, false);
+    }
+
+    Result post(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target, bool marked)
+    {
         if (!available)
             return Result::unavailable;
         if (!hasKeyboardFocus(target))
             return Result::notFocused;
-        const Press pressed{virtualKeyCode, modifierFlags, target.processIdentifier};
+        const Press pressed{virtualKeyCode, modifierFlags, target.processIdentifier, marked};
         presses.append(pressed);
         if (onPress)
             onPress(pressed);

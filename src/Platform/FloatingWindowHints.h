@@ -14,4 +14,11 @@ void keepOnEveryDesktop(QWindow* window);
 // that showing it never switches desktops. Does nothing off X11 or without a pager's desktops.
 void moveToCurrentDesktop(QWindow* window);
 
+// Gives the keyboard to a shown panel the user has just asked for (a global hotkey, a click in
+// the tray). The window manager judges an application's own activation by the last input the
+// application received, and a global hotkey is no input to the application's windows: after a
+// click in another application, the panel would stay without the keyboard. So the request comes
+// as a pager's, which the window manager honours. Does nothing off X11 or for a hidden window.
+void activateOnUserRequest(QWindow* window);
+
 } // namespace Platform

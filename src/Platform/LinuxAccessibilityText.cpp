@@ -8,6 +8,7 @@
 
 #include <atspi/atspi.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QQueue>
 
@@ -225,7 +226,15 @@ struct LinuxAccessibility::FocusMemory {
     static void onFocusChanged(AtspiEvent* event, void* data)
     {
         auto* memory = static_cast<FocusMemory*>(data);
-        if (event->source && event->detail1 == 1 && !isMenu(event->source)) {
+        // Our own windows are never another application's focus, and asking about them here
+        // would wait on this very thread to answer: the main thread stood still until libatspi's
+        // time-out on every focus change in our own panels. The process id comes from the bus.
+        GError* error = nullptr;
+        const bool own = event->source
+            && atspi_accessible_get_process_id(event->source, &error) == guint(QCoreApplication::applicationPid());
+        if (error)
+            g_clear_error(&error);
+        if (event->source && !own && event->detail1 == 1 && !isMenu(event->source)) {
             AXElement element = wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
             if (!element.bus.isEmpty())
                 memory->lastFocused.insert(element.bus, element);

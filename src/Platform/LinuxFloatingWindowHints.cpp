@@ -195,4 +195,19 @@ void moveToCurrentDesktop(QWindow* window)
     xcb_flush(connection);
 }
 
+void activateOnUserRequest(QWindow* window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!window || !connection || !window->isVisible())
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t activeWindow = atom(connection, "_NET_ACTIVE_WINDOW");
+    const xcb_window_t root = rootOf(connection, id);
+    if (activeWindow == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        return;
+    constexpr uint32_t fromPager = 2;
+    sendToWindowManager(connection, root, id, activeWindow, fromPager, XCB_CURRENT_TIME, XCB_WINDOW_NONE);
+    xcb_flush(connection);
+}
+
 } // namespace Platform

@@ -49,9 +49,10 @@ struct LinuxSyntheticKeys::Private {
         conn = nullptr;
     }
 
-    void inject(quint32 code, bool down)
+    void inject(quint32 code, bool down, bool marked)
     {
-        SyntheticKeyLedger::shared().record(code, down, SyntheticKeyLedger::now());
+        if (marked)
+            SyntheticKeyLedger::shared().record(code, down, SyntheticKeyLedger::now());
         xcb_test_fake_input(conn, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, xcb_keycode_t(code), XCB_CURRENT_TIME,
                             XCB_NONE, 0, 0, 0);
     }
@@ -95,6 +96,18 @@ bool LinuxSyntheticKeys::hasKeyboardFocus(const RunningApplication& target)
 SyntheticKeys::Result LinuxSyntheticKeys::press(quint32 virtualKeyCode, quint32 modifierFlags,
                                                 const RunningApplication& target)
 {
+    return post(virtualKeyCode, modifierFlags, target, true);
+}
+
+SyntheticKeys::Result LinuxSyntheticKeys::pressUnmarked(quint32 virtualKeyCode, quint32 modifierFlags,
+                                                        const RunningApplication& target)
+{
+    return post(virtualKeyCode, modifierFlags, target, false);
+}
+
+SyntheticKeys::Result LinuxSyntheticKeys::post(quint32 virtualKeyCode, quint32 modifierFlags,
+                                               const RunningApplication& target, bool marked)
+{
     if (!d->connected())
         return Result::unavailable;
     // Read again for every press: the user may have switched layout or group since.
@@ -120,11 +133,11 @@ SyntheticKeys::Result LinuxSyntheticKeys::press(quint32 virtualKeyCode, quint32 
     }
 
     for (const quint32 code : std::as_const(pressed))
-        d->inject(code, true);
-    d->inject(*key, true);
-    d->inject(*key, false);
+        d->inject(code, true, marked);
+    d->inject(*key, true, marked);
+    d->inject(*key, false, marked);
     for (auto it = pressed.crbegin(); it != pressed.crend(); ++it)
-        d->inject(*it, false);
+        d->inject(*it, false, marked);
     // A round trip: the server has handled every injected event when its answer comes.
     XcbOwned<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(d->conn, xcb_get_input_focus(d->conn), nullptr));
     return sync ? Result::posted : Result::unavailable;

@@ -16,9 +16,12 @@ public:
     ~LinuxSyntheticKeys() override;
 
     Result press(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) override;
+    Result pressUnmarked(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) override;
     bool hasKeyboardFocus(const RunningApplication& target) override;
 
 private:
+    Result post(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target, bool marked);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -27,6 +27,10 @@ public:
     // the desktop has taken the events. X11 cannot set an event's modifiers: keys the user still
     // holds add theirs, so callers wait for the user's hands to be off the keys they care about.
     virtual Result press(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) = 0;
+    // The same keystroke without a ledger entry: the monitors take it for the user's own. For a
+    // keystroke that stands for the user's (pasting back a record the user picked), which this
+    // program's own shortcuts must see like any typed key.
+    virtual Result pressUnmarked(quint32 virtualKeyCode, quint32 modifierFlags, const RunningApplication& target) = 0;
     // Whether the keyboard focus is in a window of the application now.
     virtual bool hasKeyboardFocus(const RunningApplication& target) = 0;
 };

@@ -84,6 +84,8 @@ const std::map<QString, QString>& table()
                  "info.circle.fill",
                  "line.diagonal",
                  "list.bullet.rectangle",
+                 "line.3.horizontal.decrease.circle",
+                 "line.3.horizontal.decrease.circle.fill",
                  "lock",
                  "lock.shield",
                  "macwindow",
@@ -120,6 +122,7 @@ const std::map<QString, QString>& table()
                  "viewfinder",
                  "waveform",
                  "xmark",
+                 "xmark.circle.fill",
              })
             m.emplace(QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral(".svg"));
         return m;
