@@ -29,11 +29,22 @@ class TestTextWorkspaceModel : public QObject {
         return entries.isEmpty() ? nullptr : &entries.first();
     }
 
-    void signIn() { PreferencesSandbox::setKeychainItem(*m_env.keychain, AccountSessionStore::accessTokenKey, QStringLiteral("token")); }
+    // Signed in is a cached profile and a stored access token.
+    void signIn()
+    {
+        AccountSessionStore::shared().setProfile(
+            AccountProfile{QStringLiteral("usr"), QStringLiteral("a@example.invalid"), QStringLiteral("A"), {}});
+        PreferencesSandbox::setKeychainItem(*m_env.keychain, AccountSessionStore::accessTokenKey, QStringLiteral("token"));
+        QVERIFY(AccountSessionStore::shared().isSignedIn());
+    }
 
 private Q_SLOTS:
     void init() { m_env.install(); }
-    void cleanup() { m_env.uninstall(); }
+    void cleanup()
+    {
+        AccountSessionStore::shared().setProfile(std::nullopt);
+        m_env.uninstall();
+    }
 
     // Typing with automatic translation on: each edit re-arms the wait, so three edits 300 ms
     // apart send one request, with the last text, 750 ms after the last edit.
