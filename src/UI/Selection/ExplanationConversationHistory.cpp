@@ -144,7 +144,7 @@ QList<QWidget*> ExplanationConversationHistory::bubbles() const
     return out;
 }
 
-CardParts::Text* ExplanationConversationHistory::messageText(const QString& id) const
+CardParts::StreamingText* ExplanationConversationHistory::messageText(const QString& id) const
 {
     for (const Row& row : m_shown) {
         if (row.id == id)
@@ -191,7 +191,7 @@ void ExplanationConversationHistory::refresh()
     }
     // The same turns: only a text can have changed (a reply streaming in). The reply's first
     // words show at once, later pieces together.
-    const Text* last = m_shown.isEmpty() ? nullptr : m_shown.last().text.data();
+    const StreamingText* last = m_shown.isEmpty() ? nullptr : m_shown.last().text.data();
     if (m.conversationSending() && last && !last->fullText().isEmpty()) {
         if (!m_streamRefresh->isActive())
             m_streamRefresh->start();
@@ -305,7 +305,10 @@ ExplanationConversationHistory::Row ExplanationConversationHistory::makeRow(cons
             delete strip;
     }
 
-    auto* text = new Text(message.text, SystemTextStyles::callout(), primary());
+    // A reply streaming in appends each piece to the text shown instead of laying the whole
+    // reply out again.
+    auto* text = new StreamingText(SystemTextStyles::callout(), primary());
+    text->setFullText(message.text);
     text->setObjectName(QStringLiteral("messageText"));
     content->addWidget(text);
     Row shown;

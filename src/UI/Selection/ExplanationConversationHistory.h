@@ -16,6 +16,7 @@ class SelectionCardModel;
 struct ExplanationAttachment;
 
 namespace CardParts {
+class StreamingText;
 class Text;
 }
 
@@ -65,7 +66,7 @@ public:
     // One bubble per message, in order, named after the message's role.
     QList<QWidget*> bubbles() const;
     // The text of the message with `id`, while it is shown.
-    CardParts::Text* messageText(const QString& id) const;
+    CardParts::StreamingText* messageText(const QString& id) const;
 
     // How often the bubble of the message with `id` has been measured for its width since its
     // row was built (a new row counts one).
@@ -80,7 +81,7 @@ private:
         QString id;
         QPointer<QWidget> row;
         QPointer<QWidget> bubble;
-        QPointer<CardParts::Text> text;
+        QPointer<CardParts::StreamingText> text;
         int thumbnails = 0;
         // The widest of the text's finished lines (those before its last line break), and where
         // its last line starts: a reply that grows is measured from there on only.
