@@ -3,6 +3,7 @@
 // the page every 2 s (goal: no stall over 16 ms). Needs the desktop session of
 // scripts/with-session and Chromium; it uses the X display even when run with the offscreen
 // platform, as scripts/bench does.
+#include "BenchSupport.h"
 #include "App/AppSettings.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
@@ -46,40 +47,7 @@ QByteArray articlePage()
            + body + "</body></html>";
 }
 
-// The longest gap between two turns of the event loop since the last reset, from a 1 ms timer.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 gap = now - m_last;
-            m_longest = std::max(m_longest, gap);
-            if (gap > 16'000'000)
-                ++m_over16;
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    void reset()
-    {
-        m_longest = 0;
-        m_over16 = 0;
-        m_last = m_clock.nsecsElapsed();
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-    int over16() const { return m_over16; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    int m_over16 = 0;
-};
+using BenchSupport::StallMeter;
 
 void wait(int ms)
 {

@@ -5,6 +5,7 @@
 // The latency limit of a page is the time its requests need at best: the engine's chunks go out
 // a few at a time, so a page needs ceil(chunks / concurrency) rounds of 300 ms.
 
+#include "BenchSupport.h"
 #include "App/ProviderConfig.h"
 #include "Translate/Chunker.h"
 #include "Translate/LanguageDetector.h"
@@ -42,35 +43,7 @@ constexpr int latencyMs = 300;
 constexpr int repetitions = 5;
 constexpr int fullCacheEntries = 20000;
 
-// The longest gap between two turns of the event loop, sampled by a 1 ms timer.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_timer.start();
-    }
-    void reset()
-    {
-        m_longest = 0;
-        m_last = m_clock.nsecsElapsed();
-    }
-    // Includes the gap still open now.
-    double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
+using BenchSupport::StallMeter;
 
 struct Figures {
     QList<double> values;

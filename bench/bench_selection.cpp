@@ -10,6 +10,7 @@
 // in by the platform layer's fakes; the selection is read at once. What is measured is this
 // program's own path: the monitors, the waits, the panels, the card's request and its drawing.
 
+#include "BenchSupport.h"
 #include "App/AppSettings.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
@@ -69,17 +70,7 @@ protected:
     }
 };
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
+using BenchSupport::waitUntil;
 
 // The longest gap between turns of the event loop while it runs: a zero timer fires on every
 // turn, so a gap is the time one piece of work held the loop.

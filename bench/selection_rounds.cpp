@@ -11,6 +11,7 @@
 // be; without one, the selection's controllers run alone on the offscreen platform with the
 // platform layer's fakes and a stood-in selection, as bench_selection does.
 
+#include "BenchSupport.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/EngineMode.h"
@@ -47,17 +48,7 @@ namespace {
 constexpr int rounds = 200;
 constexpr double goalMiB = 15;
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
+using BenchSupport::waitUntil;
 
 double residentMiB()
 {
