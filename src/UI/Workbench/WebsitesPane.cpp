@@ -4,6 +4,7 @@
 #include "App/WebSessionWatcher.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
+#include "UI/DesignSystem/ImageBlur.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoCard.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
@@ -134,50 +135,6 @@ private:
     VeltoText* m_label = nullptr;
 };
 
-// Spreads every pixel over its neighbours within `radius`, one axis at a time; three passes of
-// a box come close to a Gaussian blur.
-void boxBlur(QImage& image, int radius)
-{
-    if (radius < 1)
-        return;
-    const int w = image.width(), h = image.height();
-    QList<QRgb> line;
-    auto pass = [&](bool horizontal) {
-        const int length = horizontal ? w : h, lines = horizontal ? h : w;
-        line.resize(length);
-        for (int l = 0; l < lines; ++l) {
-            auto at = [&](int i) -> QRgb* {
-                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l)) + i
-                                  : reinterpret_cast<QRgb*>(image.scanLine(i)) + l;
-            };
-            for (int i = 0; i < length; ++i)
-                line[i] = *at(i);
-            int sum[4] = {0, 0, 0, 0};
-            auto add = [&](int i, int sign) {
-                if (i < 0 || i >= length)
-                    return;
-                const QRgb p = line[i];
-                sum[0] += sign * qRed(p);
-                sum[1] += sign * qGreen(p);
-                sum[2] += sign * qBlue(p);
-                sum[3] += sign * qAlpha(p);
-            };
-            for (int i = -radius; i < radius; ++i)
-                add(i, 1);
-            const int span = 2 * radius + 1;
-            for (int i = 0; i < length; ++i) {
-                add(i + radius, 1);
-                *at(i) = qRgba(sum[0] / span, sum[1] / span, sum[2] / span, sum[3] / span);
-                add(i - radius, -1);
-            }
-        }
-    };
-    for (int round = 0; round < 3; ++round) {
-        pass(true);
-        pass(false);
-    }
-}
-
 // Text drawn blurred by a radius, or sharp at 0.
 class BlurrableText : public VeltoText {
 public:
@@ -210,8 +167,9 @@ protected:
             painter.setPen(VeltoTheme::textSecondary().resolve(this));
             painter.drawText(QRectF(rect()), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text());
         }
-        // Three box passes of half the radius spread about as far as a Gaussian of that radius.
-        boxBlur(image, std::max(1, int(std::lround(m_radius * scale / 2))));
+        // As far as three box passes of half the radius spread, which is how far it always spread.
+        const double box = std::max(1L, std::lround(m_radius * scale / 2));
+        ImageBlur::blurInPlace(image, std::sqrt(box * (box + 1)));
         QPainter(this).drawImage(QPointF(0, 0), image);
     }
 
