@@ -13,6 +13,10 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <QHash>
+
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -160,4 +164,63 @@ private:
     std::optional<QDateTime> m_lastSyncedAt;
     QString m_customGatewayOverrideURL;
     int m_profileTimeoutMs = profileRequestTimeoutMs;
+
+    // ---- sign-in: the browser sign-in with its callback, and the password sign-in ------------
+public:
+    // The sign-in requests this program started: state -> issue time, in seconds since 1970.
+    static inline const QString pendingSignInStatesKey = QStringLiteral("velto.auth.pendingSignInStates");
+    // Where the portal sends the browser back to, and where the sign-in page is.
+    static inline const QString signInCallbackAddress = QStringLiteral("veltorapro://auth/callback");
+    static inline const QString signInPagePath = QStringLiteral("/auth/mac");
+    static inline const QString passwordSignInPath = QStringLiteral("/api/auth/login-password");
+    // A state is never accepted once this old, and is handed out again while younger than the
+    // reuse window, so reopening the sign-in page does not strand the tab opened a moment ago.
+    static constexpr double signInStateLifetimeSeconds = 7200;
+    static constexpr double signInStateReuseSeconds = 1800;
+    static constexpr int passwordSignInTimeoutMs = 15000;
+
+    // Why a password sign-in failed; description() is the message the user sees.
+    class PasswordSignInError : public std::exception {
+    public:
+        enum class Kind { unavailable, credentials };
+        explicit PasswordSignInError(Kind kind);
+        Kind kind() const { return m_kind; }
+        QString description() const;
+        const char* what() const noexcept override;
+
+    private:
+        Kind m_kind;
+        QByteArray m_what;
+    };
+
+    // The portal's sign-in page to open in the browser (its sign-up page when `registering`),
+    // carrying a fresh or recent state; none without a portal.
+    std::optional<QUrl> signInBrowserURL(bool registering);
+    // Issues a state for a browser sign-in, or hands out the newest one while it is recent.
+    QString signInState();
+    // An opened address of the application's scheme: accepted (and the sign-in stored) only when
+    // it answers a state this program issued and that has not expired. Nothing of the address
+    // reaches the log.
+    bool handleExternalAuthCallbackURL(const QUrl& url);
+    // Stores the sign-in a callback address describes: the token, the profile, and the gateway it
+    // proposes where that is allowed. False, with nothing stored, when the address does not
+    // qualify or the keychain refuses the token. No state test of its own.
+    bool handleAuthCallbackURL(const QUrl& url);
+    // Signs in at the trusted portal with an e-mail and password, then refreshes the profile
+    // through `session`. Throws PasswordSignInError, NetworkError or CancellationError.
+    QCoro::Task<> signInWithPassword(QString email, QString password, QNetworkAccessManager* session,
+                                     CancelToken cancel = CancelToken());
+
+    // What the portal is told this computer is called: the system's name for it, or "Mac".
+    static QString deviceName();
+    // The time the sign-in rules read; the system clock unless a test sets another.
+    void setClockForTesting(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+private:
+    static QCoro::Task<> runPasswordSignIn(QPointer<AccountSessionStore> self, QString email, QString password,
+                                           QPointer<QNetworkAccessManager> session, CancelToken cancel);
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+    QHash<QString, double> pendingSignInStates() const;
+
+    std::function<QDateTime()> m_clock;
 };

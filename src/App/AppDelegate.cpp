@@ -129,13 +129,9 @@ AppDelegateServices AppDelegateServices::defaults()
         return AccountSessionStore::shared().syncIssue().kind() == AccountSyncIssue::Kind::sessionExpired;
     };
     s.nativePasswordSignInAvailable = [] { return AccountSessionStore::shared().nativePasswordSignInAvailable(); };
-    s.signInBrowserURL = [](bool) -> std::optional<QUrl> {
-        Log::debug(QStringLiteral("browser sign-in address: not available yet"));
-        return std::nullopt;
-    };
-    s.handleExternalAuthCallbackURL = [](const QUrl&) {
-        Log::debug(QStringLiteral("browser sign-in callback: not available yet"));
-        return false;
+    s.signInBrowserURL = [](bool registering) { return AccountSessionStore::shared().signInBrowserURL(registering); };
+    s.handleExternalAuthCallbackURL = [](const QUrl& url) {
+        return AccountSessionStore::shared().handleExternalAuthCallbackURL(url);
     };
     s.openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.registerHotkeys = [] { ::installHotkeys(); };

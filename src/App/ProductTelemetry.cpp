@@ -15,6 +15,8 @@ QString ProductTelemetry::name(Event event)
     switch (event) {
     case Event::firstTranslation:
         return QStringLiteral("first_translation");
+    case Event::accountSignedIn:
+        return QStringLiteral("account_signed_in");
     }
     return QString();
 }

@@ -9,7 +9,7 @@
 // recorder. Until they do, recording does nothing. Main thread only.
 class ProductTelemetry {
 public:
-    enum class Event { firstTranslation };
+    enum class Event { firstTranslation, accountSignedIn };
 
     // The event's name as sent: "first_translation".
     static QString name(Event event);

@@ -9,6 +9,7 @@
 #include "UI/Documents/DocumentsPane.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
+#include "UI/Settings/AccountSignInView.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/AIPane.h"
@@ -98,6 +99,7 @@ void MainWindowController::install()
         = std::shared_ptr<WorkbenchPresenter>(&controller, [](WorkbenchPresenter*) {});
 
     HomePane::installPanes();
+    AccountSignInView::install();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
