@@ -1,2 +1,4 @@
+# The browser sign-in on a manual clock with an in-memory keychain: states, callbacks, gateways.
 veltora_add_test(tst_BrowserSignIn LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_BrowserSignIn.cpp)
+# The password sign-in against the https portal fake as the trusted portal.
 veltora_add_test(tst_PasswordSignIn LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PasswordSignIn.cpp)

@@ -112,7 +112,6 @@ AccountSignInView::AccountSignInView(AccountSessionStore& account, QWidget* pare
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(inset, inset, inset, inset);
     m_layout->setSpacing(itemSpacing);
-    m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     auto* title = new VeltoText(L("Sign in to Veltora Pro"), VeltoTypography::Role::CardTitle,
                                 VeltoTheme::textPrimary(), this);
@@ -304,10 +303,10 @@ void AccountSignInView::showEvent(QShowEvent* event)
 
 bool AccountSignInView::eventFilter(QObject* watched, QEvent* event)
 {
-    // While a sign-in runs the user cannot close the sheet: neither Escape nor the window
-    // manager's close. The workbench itself may still take it down.
+    // While a sign-in runs the sheet cannot be closed: neither Escape nor the window manager's
+    // close button; it closes itself when the attempt succeeds.
     if (m_signingIn && watched == m_watchedWindow) {
-        if (event->type() == QEvent::Close && event->spontaneous()) {
+        if (event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }

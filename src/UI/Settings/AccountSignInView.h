@@ -18,8 +18,8 @@ class QVBoxLayout;
 
 // The sign-in sheet's content: e-mail and password for the trusted portal, with the browser
 // sign-in, account creation and the password-reset page beside them. It lives in the window-modal
-// dialog the workbench presents, and closes by closing that window; while a sign-in runs the
-// user cannot close it (Escape, the window's close button). Each presentation is a new view, so
+// dialog the workbench presents, and closes by closing that window; while a sign-in runs nothing
+// closes it (Escape, the window's close button). Each presentation is a new view, so
 // it starts afresh: no message, no password, the e-mail of the cached profile.
 class AccountSignInView : public QWidget {
     Q_OBJECT
