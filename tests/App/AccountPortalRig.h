@@ -45,3 +45,33 @@ inline BundleInfo bundleWithPortal(const QString& portal, const QString& gateway
     info.cloudGatewayURL = gateway;
     return info;
 }
+
+// A store of its own at the fake account service, which the build information makes the trusted
+// portal, and a session that trusts the test's authority alone. Members go in reverse order.
+template <class Session = TrustingSession>
+struct TrustedPortalRig {
+    std::unique_ptr<AccountServiceFake> fake;
+    std::unique_ptr<BundleInfo::Override> bundle;
+    AccountStoreRig accounts;
+    std::unique_ptr<Session> session;
+    bool listening = false;
+
+    explicit TrustedPortalRig(const TestCertificateAuthority& authority)
+        : fake(std::make_unique<AccountServiceFake>(authority))
+        , session(std::make_unique<Session>(QList<QSslCertificate>{authority.caCertificate()}))
+    {
+        listening = fake->listen();
+        usePortal(fake->portal());
+        accounts.open();
+    }
+
+    AccountSessionStore& store() { return *accounts.store; }
+
+    // Builds that name another account service (an empty one: none).
+    void usePortal(const QString& portal)
+    {
+        // One override at a time: each puts back what was before it when it goes.
+        bundle.reset();
+        bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(portal));
+    }
+};

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/ProcessOutput.h"
+
 #include <optional>
 
 #include <sys/stat.h>
@@ -117,19 +119,7 @@ private Q_SLOTS:
     }
 
 private:
-    bool waitForLog(const QString& text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000 && m_primary.state() == QProcess::Running) {
-            m_log += QString::fromUtf8(m_primary.readAllStandardError());
-            if (m_log.contains(text))
-                return true;
-            QTest::qWait(50);
-        }
-        m_log += QString::fromUtf8(m_primary.readAllStandardError());
-        return m_log.contains(text);
-    }
+    bool waitForLog(const QString& text) { return waitForStandardError(m_primary, m_log, text); }
 
     std::optional<QTemporaryDir> m_tmp;
     QString m_data;

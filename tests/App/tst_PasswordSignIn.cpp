@@ -54,21 +54,21 @@ class TestPasswordSignIn : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestCertificateAuthority> m_authority;
-    std::unique_ptr<AccountStoreRig> m_rig;
-    std::unique_ptr<AccountServiceFake> m_fake;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
-    std::unique_ptr<CountingSession> m_session;
+    std::unique_ptr<TrustedPortalRig<CountingSession>> m_portal;
+    AccountServiceFake* m_fake = nullptr;
+    CountingSession* m_session = nullptr;
 
-    AccountSessionStore& store() { return *m_rig->store; }
+    AccountSessionStore& store() { return m_portal->store(); }
+    std::optional<QString> storedToken() const { return m_portal->accounts.token(); }
 
     Outcome signIn(const QString& email = QStringLiteral("ada@example.invalid"), CancelToken cancel = CancelToken())
     {
-        return outcomeOf(store().signInWithPassword(email, password, m_session.get(), cancel));
+        return outcomeOf(store().signInWithPassword(email, password, m_session, cancel));
     }
 
     void verifyNothingStored()
     {
-        QCOMPARE(m_rig->token(), std::nullopt);
+        QCOMPARE(storedToken(), std::nullopt);
         QCOMPARE(store().profile(), std::nullopt);
         QCOMPARE(m_fake->requests(mePath).size(), 0);
     }
@@ -82,14 +82,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_rig = std::make_unique<AccountStoreRig>();
-        m_fake = std::make_unique<AccountServiceFake>(*m_authority);
-        QVERIFY(m_fake->listen());
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(m_fake->portal()));
-        m_session = std::make_unique<CountingSession>(QList<QSslCertificate>{m_authority->caCertificate()});
+        m_portal = std::make_unique<TrustedPortalRig<CountingSession>>(*m_authority);
+        QVERIFY(m_portal->listening);
+        m_fake = m_portal->fake.get();
+        m_session = m_portal->session.get();
         Platform::Services::install<Platform::DeviceName>(
             std::make_shared<Platform::FakeDeviceName>(QStringLiteral("Ada's Laptop")));
-        m_rig->open();
         LogCapture::clear();
     }
 
@@ -101,10 +99,7 @@ private Q_SLOTS:
             QVERIFY2(!record.text.contains(QLatin1String("pw-tok")), qPrintable(record.text));
         }
         Platform::Services::uninstall<Platform::DeviceName>();
-        m_session.reset();
-        m_rig.reset();
-        m_bundle.reset();
-        m_fake.reset();
+        m_portal.reset();
     }
 
     void signsInAndRefreshes()
@@ -125,7 +120,7 @@ private Q_SLOTS:
                                                      {QStringLiteral("password"), password},
                                                      {QStringLiteral("deviceName"), QStringLiteral("Ada's Laptop")}}));
 
-        QCOMPARE(m_rig->token(), std::optional<QString>(QStringLiteral("pw-tok")));
+        QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("pw-tok")));
         const auto refreshes = m_fake->requests(mePath);
         QCOMPARE(refreshes.size(), 1);
         QCOMPARE(refreshes.first().header("Authorization"), QByteArray("Bearer pw-tok"));
@@ -182,8 +177,7 @@ private Q_SLOTS:
     void noTrustedPortalSendsNothing()
     {
         // An environment portal is never trusted with a password.
-        m_bundle.reset();
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(QString()));
+        m_portal->usePortal(QString());
         qputenv("VELTORA_ACCOUNT_PORTAL_URL", m_fake->portal().toUtf8());
         const Outcome outcome = signIn();
         qunsetenv("VELTORA_ACCOUNT_PORTAL_URL");
@@ -200,7 +194,7 @@ private Q_SLOTS:
         m_fake->reply(mePath, AccountServiceFake::profile({}));
         const Outcome outcome = signIn();
         QVERIFY2(outcome.kind.isEmpty(), qPrintable(outcome.message));
-        QCOMPARE(m_rig->token(), std::optional<QString>(QStringLiteral("mock_access_ab12cd34")));
+        QCOMPARE(storedToken(), std::optional<QString>(QStringLiteral("mock_access_ab12cd34")));
     }
 
     void aClosedPortGivesQtsText()
@@ -209,13 +203,11 @@ private Q_SLOTS:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        m_bundle.reset();
-        m_bundle = std::make_unique<BundleInfo::Override>(
-            bundleWithPortal(QStringLiteral("https://localhost:%1").arg(port)));
+        m_portal->usePortal(QStringLiteral("https://localhost:%1").arg(port));
         const Outcome outcome = signIn();
         QCOMPARE(outcome.kind, QStringLiteral("network"));
         QCOMPARE(outcome.message, QStringLiteral("Connection refused"));
-        QCOMPARE(m_rig->token(), std::nullopt);
+        QCOMPARE(storedToken(), std::nullopt);
     }
 
     void cancellation()
@@ -224,7 +216,7 @@ private Q_SLOTS:
                                                             QStringLiteral("veltorapro://auth/callback?token=pw-tok")}},
                                                           200, {.held = true}));
         CancelToken cancel;
-        QCoro::Task<> task = store().signInWithPassword(QStringLiteral("ada@example.invalid"), password, m_session.get(), cancel);
+        QCoro::Task<> task = store().signInWithPassword(QStringLiteral("ada@example.invalid"), password, m_session, cancel);
         QVERIFY(m_fake->server().waitForRequests(1));
         cancel.cancel();
         QCOMPARE(outcomeOf(std::move(task)).kind, QStringLiteral("cancelled"));

@@ -7,10 +7,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/ProcessOutput.h"
 
 #include <optional>
 
@@ -132,19 +133,7 @@ private:
         return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
     }
 
-    bool waitForLog(const QString& text)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000 && m_primary.state() == QProcess::Running) {
-            m_log += QString::fromUtf8(m_primary.readAllStandardError());
-            if (m_log.contains(text))
-                return true;
-            QTest::qWait(50);
-        }
-        m_log += QString::fromUtf8(m_primary.readAllStandardError());
-        return m_log.contains(text);
-    }
+    bool waitForLog(const QString& text) { return waitForStandardError(m_primary, m_log, text); }
 
     QTemporaryDir m_tmp;
     QProcessEnvironment m_env;

@@ -48,13 +48,11 @@ class TestAccountSignInView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestCertificateAuthority> m_authority;
-    std::unique_ptr<AccountStoreRig> m_rig;
-    std::unique_ptr<AccountServiceFake> m_fake;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
-    std::unique_ptr<TrustingSession> m_session;
+    std::unique_ptr<TrustedPortalRig<>> m_portal;
+    AccountServiceFake* m_fake = nullptr;
 
-    AccountSessionStore& store() { return *m_rig->store; }
-    std::unique_ptr<Sheet> present() { return std::make_unique<Sheet>(store(), m_session.get()); }
+    AccountSessionStore& store() { return m_portal->store(); }
+    std::unique_ptr<Sheet> present() { return std::make_unique<Sheet>(store(), m_portal->session.get()); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -65,21 +63,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_rig = std::make_unique<AccountStoreRig>();
-        m_fake = std::make_unique<AccountServiceFake>(*m_authority);
-        QVERIFY(m_fake->listen());
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(m_fake->portal()));
-        m_session = std::make_unique<TrustingSession>(QList<QSslCertificate>{m_authority->caCertificate()});
-        m_rig->open();
+        m_portal = std::make_unique<TrustedPortalRig<>>(*m_authority);
+        QVERIFY(m_portal->listening);
+        m_fake = m_portal->fake.get();
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        m_rig.reset();
-        m_bundle.reset();
-        m_fake.reset();
-    }
+    void cleanup() { m_portal.reset(); }
 
     void thePrimaryButtonFollowsTheFields_data()
     {
@@ -170,7 +159,7 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(sheet->view->passwordField()->text(), QString());
         QVERIFY(!sheet->dialog->isVisible());
-        QCOMPARE(m_rig->token(), std::optional<QString>(QStringLiteral("pw-tok")));
+        QCOMPARE(m_portal->accounts.token(), std::optional<QString>(QStringLiteral("pw-tok")));
 
         sheet = present();
         QCOMPARE(sheet->view->emailField()->text(), QStringLiteral("ada@example.invalid"));
@@ -206,8 +195,7 @@ private Q_SLOTS:
 
     void withoutAPortalTheLinksAreHidden()
     {
-        m_bundle.reset();
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(QString()));
+        m_portal->usePortal(QString());
         const auto sheet = present();
         for (const char* name : {"openBrowserButton", "createAccountButton", "forgotPasswordButton"})
             QVERIFY2(!sheet->find(name), name);
