@@ -3,6 +3,7 @@
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
 #include "Platform/Desktop.h"
+#include "Platform/DiagnosticReports.h"
 #include "Platform/LinuxAccessibility.h"
 #include "Platform/LinuxInputMonitor.h"
 #include "Platform/LinuxPasteboard.h"
@@ -42,6 +43,7 @@ void installLinuxBackends()
     Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());
     Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
     Services::install<Desktop>(std::make_shared<LinuxDesktop>());
+    Services::install<DiagnosticReports>(std::make_shared<LinuxDiagnosticReports>());
     Services::install<FileSearch>(std::make_shared<LinuxFileSearch>());
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());
