@@ -1,3 +1,4 @@
+#include "App/AutomaticUpdateChecker.h"
 #include "App/ProductTelemetry.h"
 #include "Platform/DiagnosticReports.h"
 #include "Platform/Services.h"
@@ -119,6 +120,12 @@ class TestProductTelemetry : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Every test starts with both switches off, so an application a test starts sends nothing.
+        if (qEnvironmentVariableIsSet("VELTORA_TEST_TMP")) {
+            QCOMPARE(UserDefaults::standard().boolValue(ProductTelemetry::enabledKey), std::optional<bool>(false));
+            QCOMPARE(UserDefaults::standard().boolValue(AutomaticUpdateChecker::enabledKey), std::optional<bool>(false));
+            UserDefaults::resetForTesting();
+        }
         m_authority = prepareTestPortal();
         QVERIFY2(m_authority->isValid(), qPrintable(m_authority->error()));
         m_session = new RecordingSession({m_authority->caCertificate()}, this);
