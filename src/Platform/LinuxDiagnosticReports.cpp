@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -226,7 +227,8 @@ struct LinuxDiagnosticReports::Recorder {
     }
 
     // A stall begins when a beat is due and does not come; it is recorded once, when it reaches
-    // the threshold, and its length is brought up to date when the loop runs again.
+    // the threshold, and its length is brought up to date when the loop runs again. While the
+    // loop turns, the watchdog sleeps until the earliest moment a stall could reach the threshold.
     void watch()
     {
         std::optional<qint64> stalledSinceBeat;
@@ -234,9 +236,6 @@ struct LinuxDiagnosticReports::Recorder {
         qint64 detectedAt = 0;
         std::unique_lock lock(mutex);
         while (!stopping) {
-            wake.wait_for(lock, std::chrono::milliseconds(200));
-            if (stopping)
-                break;
             const qint64 beat = lastBeatMs.load();
             const qint64 stalledMs = steadyMs() - beat - beatIntervalMs;
             if (!stalledSinceBeat && stalledMs >= hangThresholdMs) {
@@ -249,6 +248,8 @@ struct LinuxDiagnosticReports::Recorder {
                           detectedAt);
                 stalledSinceBeat.reset();
             }
+            const qint64 untilThreshold = stalledSinceBeat ? 200 : hangThresholdMs - stalledMs;
+            wake.wait_for(lock, std::chrono::milliseconds(std::clamp<qint64>(untilThreshold, 50, hangThresholdMs)));
         }
     }
 };
