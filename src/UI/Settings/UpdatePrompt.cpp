@@ -22,7 +22,6 @@ void UpdatePrompt::install()
 QMessageBox* UpdatePrompt::make(const AppUpdateInfo& info)
 {
     auto* box = new QMessageBox();
-    box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Information);
     box->setText(Lf("Veltora Pro v%1$@ is available", info.version));
     box->setInformativeText(info.notes.isEmpty() ? L("A new version is ready to download.") : info.notes);
@@ -42,7 +41,6 @@ QCoro::Task<AutomaticUpdateChecker::PromptChoice> UpdatePrompt::ask(AppUpdateInf
 {
     const QPointer<QMessageBox> box = make(info);
     AutomaticUpdateChecker::PromptChoice choice = AutomaticUpdateChecker::PromptChoice::later;
-    // Read before the box deletes itself on close.
     QObject::connect(box.data(), &QMessageBox::buttonClicked, box.data(), [&choice](QAbstractButton* button) {
         const QVariant value = button ? button->property(choiceProperty) : QVariant();
         if (value.isValid())
@@ -51,6 +49,9 @@ QCoro::Task<AutomaticUpdateChecker::PromptChoice> UpdatePrompt::ask(AppUpdateInf
     box->open();
     box->raise();
     box->activateWindow();
+    // The wait resumes through a queued call bound to the box, so the box may go only after it.
     co_await qCoro(box.data(), &QMessageBox::finished);
+    if (box)
+        box->deleteLater();
     co_return choice;
 }

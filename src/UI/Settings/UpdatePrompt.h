@@ -14,7 +14,7 @@ namespace UpdatePrompt {
 // Makes this alert the automatic update checker's prompt.
 void install();
 
-// The alert for `info`, not yet shown; deleted when closed.
+// The alert for `info`, not yet shown; the caller owns it.
 QMessageBox* make(const AppUpdateInfo& info);
 // Opens the alert with the application raised and finishes with the user's answer. Closing it
 // otherwise counts as "Later".
