@@ -2,6 +2,7 @@
 
 #include "App/AccountProfile.h"
 #include "App/AccountSyncIssue.h"
+#include "App/AppUpdateInfo.h"
 #include "Util/CancelToken.h"
 #include "Util/KeychainStore.h"
 
@@ -223,4 +224,36 @@ private:
     QHash<QString, double> pendingSignInStates() const;
 
     std::function<QDateTime()> m_clock;
+
+    // ---- release check ----------------------------------------------------------------------
+public:
+    // Where the account service names its latest release, under the portal.
+    static inline const QString releasePath = QStringLiteral("/api/releases/latest");
+    // How long the release request may go without an answer.
+    static constexpr int releaseRequestTimeoutMs = 10000;
+
+    // The running application's version: the build's short version, else "1.0.0".
+    static QString runningVersion();
+    // How the release check stands; idle until the first check of this process.
+    const AppUpdateCheckState& updateState() const { return m_updateState; }
+    // Asks the trusted portal (else the effective one) for its latest release through `session`
+    // and publishes the outcome as updateState: checking first, then up to date, available or
+    // failed. Never throws.
+    QCoro::Task<> checkForUpdates(QNetworkAccessManager* session);
+    // Whether version `a` is newer than `b`: dot-separated parts compared as numbers, a missing
+    // part counting as 0. A part counts by its leading run of digits, and a run that is not a
+    // plain 64-bit decimal number (other scripts, fractions, too long) counts as 0.
+    static bool isVersion(const QString& a, const QString& newerThan);
+    // `raw` as a download address when it is https, without user information, on the portal's
+    // host or one of its subdomains; none otherwise.
+    static std::optional<QUrl> trustedDownloadURL(const std::optional<QString>& raw, const QString& portal);
+
+Q_SIGNALS:
+    void updateStateChanged();
+
+private:
+    static QCoro::Task<> runUpdateCheck(QPointer<AccountSessionStore> self, QPointer<QNetworkAccessManager> session);
+    void setUpdateState(AppUpdateCheckState state);
+
+    AppUpdateCheckState m_updateState = AppUpdateCheckState::idle();
 };

@@ -3,8 +3,10 @@
 #include "App/AccountSessionStore.h"
 #include "App/AppPageWorkflows.h"
 #include "App/AppSettings.h"
+#include "App/AutomaticUpdateChecker.h"
 #include "App/ClipboardHistoryStore.h"
 #include "App/FrontDocumentWorkflows.h"
+#include "App/ProductTelemetry.h"
 #include "App/RunSeams.h"
 #include "App/WebSessionWatcher.h"
 #include "Capture/CaptureRouter.h"
@@ -21,6 +23,7 @@
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Selection/QuickTriggerMonitor.h"
+#include "UI/Settings/UpdatePrompt.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "UI/Shell/MainMenuController.h"
@@ -109,8 +112,11 @@ AppDelegateServices AppDelegateServices::defaults()
         store.waitForRecordings();
         store.waitForWrites();
     };
-    s.startUpdateCheck = notYet("automatic update check");
-    s.startUsageReports = notYet("usage reports");
+    s.startUpdateCheck = [] {
+        UpdatePrompt::install();
+        AutomaticUpdateChecker::start();
+    };
+    s.startUsageReports = [] { ProductTelemetry::start(); };
     s.startWebSessionWatcher = [] { WebSessionWatcher::shared().startMonitoring(); };
     s.showWorkbench = [](std::optional<AppState::MainPane> pane) {
         if (const auto& workbench = AppState::shared().seams().workbench) {

@@ -4,6 +4,7 @@
 #include "Platform/Compositor.h"
 #include "Platform/Desktop.h"
 #include "Platform/DeviceName.h"
+#include "Platform/DiagnosticReports.h"
 #include "Platform/LinuxAccessibility.h"
 #include "Platform/LinuxInputMonitor.h"
 #include "Platform/LinuxPasteboard.h"
@@ -44,6 +45,7 @@ void installLinuxBackends()
     Services::install<Workspace>(std::make_shared<LinuxWorkspace>());
     Services::install<Desktop>(std::make_shared<LinuxDesktop>());
     Services::install<DeviceName>(std::make_shared<LinuxDeviceName>());
+    Services::install<DiagnosticReports>(std::make_shared<LinuxDiagnosticReports>());
     Services::install<FileSearch>(std::make_shared<LinuxFileSearch>());
     Services::install<ScriptHost>(std::make_shared<LinuxScriptHost>());
     Services::install<PrivacyAccess>(std::make_shared<LinuxPrivacyAccess>());

@@ -1,0 +1,6 @@
+add_executable(diagnostic_reports_child ${CMAKE_CURRENT_LIST_DIR}/diagnostic_reports_child.cpp)
+target_link_libraries(diagnostic_reports_child PRIVATE veltora)
+veltora_add_test(tst_DiagnosticReports LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_DiagnosticReports.cpp)
+target_compile_definitions(tst_DiagnosticReports PRIVATE
+    VELTORA_DIAGNOSTIC_CHILD="$<TARGET_FILE:diagnostic_reports_child>")
+add_dependencies(tst_DiagnosticReports diagnostic_reports_child)
