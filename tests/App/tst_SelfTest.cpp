@@ -1,6 +1,9 @@
 // The self-test's seven checks, its report and its results file, with a scripted front
 // application, privacy access and offline translator; detection is the real recogniser.
 #include "App/Checks/SelfTest.h"
+#include "App/Regression/RegressionLog.h"
+#include "App/Regression/RegressionRunner.h"
+#include "App/Regression/RuntimeRegression.h"
 #include "Platform/FakeLanguageRecognizer.h"
 #include "Platform/FakeOnDeviceTranslation.h"
 #include "Platform/FakeWorkspace.h"
@@ -12,7 +15,9 @@
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -58,6 +63,29 @@ Sleeper manualSleeper(std::shared_ptr<ManualClock> clock)
     return [clock](std::chrono::nanoseconds duration, CancelToken token) {
         return waitUntil(clock, clock->now + duration, std::move(token));
     };
+}
+
+// What the regression suite's row of self-test checks records, run through the suite's runner.
+QStringList regressionRowRecords()
+{
+    std::vector<RegressionItem> items;
+    for (const RegressionPhase& phase : RuntimeRegression::order()) {
+        for (const RegressionItem& item : phase.items) {
+            if (item.name == QLatin1String("SelfTest checks"))
+                items.push_back(item);
+        }
+    }
+    if (items.size() != 1)
+        return {QStringLiteral("the suite has %1 rows of self-test checks").arg(items.size())};
+    RegressionLog& log = RegressionLog::shared();
+    const qsizetype before = log.count();
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    RegressionRunner runner({{QStringLiteral("phase 1"), std::move(items)}}, RegressionRunner::Options(), log, out, err);
+    runner.run();
+    return log.values().mid(before);
 }
 
 QByteArray readBack(std::FILE* file)
@@ -394,6 +422,22 @@ private Q_SLOTS:
         QCOMPARE(fileLines[0], QStringLiteral("PASS Language detection: Chinese, English, and Japanese detected correctly"));
         QCOMPARE(fileLines[6], QStringLiteral("FAIL Offline translation: ") + lines[6].detail);
         QCOMPARE(fileLines[7], QString());
+    }
+
+    // The suite asserts each of its three lines; a failed one records the assertion, not the detail.
+    void regressionRow()
+    {
+        QCOMPARE(regressionRowRecords(), QStringList());
+        SelfTest::subjects().chunks = [](const QStringList& texts, const Chunker::Limits& limits) {
+            return Chunker::chunks(texts, limits).mid(1);
+        };
+        Platform::Services::install<Platform::LanguageRecognizer>(std::make_shared<Platform::FakeLanguageRecognizer>());
+        const QStringList records = regressionRowRecords();
+        QCOMPARE(records.size(), 2);
+        static const QRegularExpression assertion(QStringLiteral("^Expected true at line \\d+$"));
+        QVERIFY2(assertion.match(records[0]).hasMatch() && assertion.match(records[1]).hasMatch(),
+                 qPrintable(records.join(QLatin1Char('|'))));
+        QVERIFY(records[0] != records[1]);
     }
 
     void passingRunEndsWithZero()
