@@ -3,6 +3,7 @@
 #include "App/Checks/CheckFrame.h"
 #include "Capture/CaptureError.h"
 #include "Util/Async.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -200,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(frame.run(check), status);
         QVERIFY(*now >= std::chrono::steady_clock::time_point() + std::chrono::seconds(15));
         QVERIFY(!deadlineWorkRan);
-        QCOMPARE(readBack(file), out);
+        QCOMPARE(TestFiles::readAndClose(file), out);
     }
 
     // A script reading through a pipe sees the READY line while the check still waits.
@@ -245,18 +246,6 @@ private:
             throw CaptureError::providerUnavailable(QStringLiteral("Fixture proof failed"));
     }
 
-    static QByteArray readBack(std::FILE* file)
-    {
-        std::fflush(file);
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[256];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, qsizetype(n));
-        std::fclose(file);
-        return bytes;
-    }
 };
 
 int main(int argc, char** argv)

@@ -14,6 +14,7 @@
 #include "Util/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -88,18 +89,6 @@ QStringList regressionRowRecords()
     return log.values().mid(before);
 }
 
-QByteArray readBack(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[512];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, qsizetype(n));
-    std::fclose(file);
-    return bytes;
-}
 
 } // namespace
 
@@ -408,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(out);
         const QStringList arguments = QStringList{QStringLiteral("veltora-pro"), QStringLiteral("--selftest")} + options;
         QCOMPARE(SelfTest::finishCLI(lines, arguments, out), 1);
-        QCOMPARE(QString::fromUtf8(readBack(out)), SelfTest::report(lines));
+        QCOMPARE(QString::fromUtf8(TestFiles::readAndClose(out)), SelfTest::report(lines));
         if (!written) {
             QCOMPARE(QFileInfo(path).isDir(), blocked);
             QVERIFY(!QFileInfo(path).isFile());

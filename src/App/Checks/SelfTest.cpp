@@ -2,6 +2,7 @@
 
 #include "App/Checks/CheckFrame.h"
 #include "App/ErrorDescription.h"
+#include "App/Regression/RegressionAssert.h"
 #include "Capture/CaptureRouter.h"
 #include "Platform/OnDeviceTranslation.h"
 #include "Platform/PrivacyAccess.h"
@@ -135,39 +136,6 @@ QCoro::Task<QString> translateSample(TargetLanguage source, TargetLanguage targe
     co_return translations.isEmpty() ? QString() : translations.first();
 }
 
-QString escapedForDescription(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '"':
-            out += QStringLiteral("\\\"");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        case 0:
-            out += QStringLiteral("\\0");
-            break;
-        default:
-            out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
-
 // Parameters by value: the task outlives the call that starts it.
 QCoro::Task<> selfTestSteps(std::shared_ptr<QList<Line>> lines, bool fromTerminal)
 {
@@ -267,7 +235,8 @@ SelfTest::Line SelfTest::numberedParserCheck()
         }
         if (!parsed || *parsed != reply.expected)
             return makeLine(name, false,
-                            Lf("Input “%1$@” parsed as %2$@", Graphemes::prefix(reply.raw, 30), describeParsed(parsed)));
+                            Lf("Input “%1$@” parsed as %2$@", Graphemes::prefix(reply.raw, 30),
+                               Regression::describe<std::optional<QStringList>>::plain(parsed)));
     }
     return makeLine(name, true, L("All four common response formats parsed correctly"));
 }
@@ -335,16 +304,6 @@ QCoro::Task<SelfTest::Line> SelfTest::appleTranslationCheck()
     if (translation.isEmpty())
         co_return makeLine(name, false, L("Translation returned no text"));
     co_return makeLine(name, true, Lf("English → Simplified Chinese: %1$@", translation));
-}
-
-QString SelfTest::describeParsed(const std::optional<QStringList>& lines)
-{
-    if (!lines)
-        return QStringLiteral("nil");
-    QStringList quoted;
-    for (const QString& line : *lines)
-        quoted.append(escapedForDescription(line));
-    return QStringLiteral("Optional([") + quoted.join(QStringLiteral(", ")) + QStringLiteral("])");
 }
 
 QString SelfTest::report(const QList<Line>& lines)

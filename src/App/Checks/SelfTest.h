@@ -59,9 +59,6 @@ public:
     // The results file: "PASS name: detail" or "FAIL name: detail" per line.
     static QString resultsFile(const QList<Line>& lines);
 
-    // A parser result as the failure detail shows it: nil, or Optional(["a", "b"]).
-    static QString describeParsed(const std::optional<QStringList>& lines);
-
     // The parts of the translation pipeline that checks 2 and 3 prove, and the wait of check 7's
     // time limit. Tests put faulty stand-ins in their place and call resetSubjects() after.
     struct Subjects {
