@@ -89,11 +89,14 @@ CheckFrame::Check scenario(const QString& name, const QString& marker)
     } else if (name == QLatin1String("deadline")) {
         check.deadline = std::chrono::milliseconds(300);
         check.steps = hangingSteps;
-        check.atDeadline = [marker] {
+        // What a check reads at its start and puts back at the deadline, in that order.
+        const auto note = [marker](const QByteArray& line) {
             QFile file(marker);
-            if (file.open(QIODevice::WriteOnly))
-                file.write("restored\n");
+            if (file.open(QIODevice::Append))
+                file.write(line);
         };
+        check.startUp = [note] { note("started\n"); };
+        check.atDeadline = [note] { note("restored\n"); };
     } else if (name == QLatin1String("ready")) {
         check.steps = readySteps;
     } else {
@@ -149,29 +152,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QByteArray>("notes");
         QTest::newRow("a passing check prints only its proofs")
-            << QStringLiteral("pass") << QByteArray("PASS: first proof\nPASS: second proof\n") << 0 << false;
+            << QStringLiteral("pass") << QByteArray("PASS: first proof\nPASS: second proof\n") << 0 << QByteArray();
         QTest::newRow("proofs, then one failure")
             << QStringLiteral("fail")
-            << QByteArray("PASS: first proof\nPASS: second proof\nFAIL: Fixture window is missing\n") << 1 << false;
+            << QByteArray("PASS: first proof\nPASS: second proof\nFAIL: Fixture window is missing\n") << 1
+            << QByteArray();
         QTest::newRow("the deadline gives its text after its own work")
             << QStringLiteral("deadline") << QByteArray("PASS: started\nFAIL: Fixture check timed out\n") << 1
-            << true;
+            << QByteArray("started\nrestored\n");
     }
     void exitPaths()
     {
         QFETCH(QString, scenario);
         QFETCH(QByteArray, out);
         QFETCH(int, status);
-        QFETCH(bool, restored);
+        QFETCH(QByteArray, notes);
         QTemporaryDir folder;
         const QString marker = folder.filePath(QStringLiteral("restored"));
         const ChildResult result = runChild({scenario, marker});
         QCOMPARE(result.status, status);
         QCOMPARE(result.out, out);
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QFile::exists(marker), restored);
+        QFile written(marker);
+        QCOMPARE(written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray(), notes);
     }
 
     // Steps that end in the turn in which the deadline passes end the run as they ended.
