@@ -1,5 +1,6 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "App/AppDelegate.h"
+#include "App/Checks/CheckModes.h"
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
 #include "App/LaunchMode.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[]) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     CommandLine::setArguments(arguments);
     const LaunchPlan plan = LaunchPlan::choose(arguments);
+    CheckModes::prepare(plan.mode, LaunchHooks::shared());
     // A regression run never reaches the user's files, preferences or keyring: its locations and
     // stores are set up before anything can read or write them.
     const bool regression = plan.mode == LaunchMode::Regression;

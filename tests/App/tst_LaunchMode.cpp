@@ -172,6 +172,40 @@ private Q_SLOTS:
         QCOMPARE(plan.narrow, narrow);
     }
 
+    // The check switches in the entry's order, each with the mode it runs, and the regression run
+    // tested between the fifth and the sixth: of any two present, in either order, the earlier
+    // in this table runs.
+    void checkSwitchOrder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<LaunchMode>("mode");
+        using M = LaunchMode;
+        const QList<QPair<QString, LaunchMode>> table = {
+            {QStringLiteral("--wechat-selection-check"), M::WeChatSelectionCheck},
+            {QStringLiteral("--selection-writeback-check"), M::SelectionWritebackCheck},
+            {QStringLiteral("--caption-audio-check"), M::CaptionAudioCheck},
+            {QStringLiteral("--office-reading-check"), M::OfficeReadingCheck},
+            {QStringLiteral("--office-integration-check"), M::OfficeIntegrationCheck},
+            {QStringLiteral("--regression"), M::Regression},
+            {QStringLiteral("--selftest"), M::SelfTest},
+            {QStringLiteral("--dump-js"), M::DumpJS},
+            {QStringLiteral("--dump-applescript"), M::DumpAppleScript},
+        };
+        for (qsizetype i = 0; i < table.size(); ++i) {
+            QTest::addRow("%s alone", qPrintable(table[i].first)) << command({table[i].first}) << table[i].second;
+            for (qsizetype j = i + 1; j < table.size(); ++j) {
+                QTest::addRow("%s before %s", qPrintable(table[i].first), qPrintable(table[j].first))
+                    << command({table[j].first, table[i].first}) << table[i].second;
+                QTest::addRow("%s after %s", qPrintable(table[i].first), qPrintable(table[j].first))
+                    << command({table[i].first, table[j].first}) << table[i].second;
+            }
+        }
+    }
+    void checkSwitchOrder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(LaunchMode, mode);
+        QCOMPARE(LaunchPlan::choose(arguments).mode, mode);
+    }
+
     void hooksReceiveThePlan() {
         LaunchHooks hooks;
         QString path;

@@ -1,5 +1,5 @@
-// Guards the layering: widgets only under src/UI (and the delegate and the regression suite,
-// which drives real panels), native X11 and
+// Guards the layering: widgets only under src/UI (and the delegate, the regression suite and the
+// command-line checks, which drive real panels), native X11 and
 // accessibility headers only in the Linux backends of src/Platform, and every view of src/UI in the
 // room of its feature rather than loose at the top.
 #include <QDir>
@@ -41,6 +41,7 @@ private Q_SLOTS:
         const QStringList bad = offenders(widgets, [](const QString& path) {
             return path.startsWith(QLatin1String("UI/")) || path == QLatin1String("main.cpp")
                    || path.startsWith(QLatin1String("App/AppDelegate")) || path.startsWith(QLatin1String("App/Regression/"))
+                   || path.startsWith(QLatin1String("App/Checks/"))
                    || path.startsWith(QLatin1String("Platform/Linux"));
         });
         QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1String(", "))));

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace TestFiles {
@@ -43,6 +45,20 @@ inline bool write(const QString& path, const QByteArray& data)
     QFile file(path);
     return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(data) == data.size();
+}
+
+// Everything written to `file` (a std::tmpfile() standing in for standard output), then closes it.
+inline QByteArray readAndClose(std::FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[512];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, qsizetype(n));
+    std::fclose(file);
+    return bytes;
 }
 
 } // namespace TestFiles

@@ -9,6 +9,7 @@
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
+#include "App/Regression/SelfTestChecks.h"
 
 namespace RuntimeRegression {
 
@@ -20,6 +21,7 @@ RegressionOrder order() {
                       {
                           Item::plain(QStringLiteral("RuntimeTests.testInterfaceLanguageNegotiation"),
                                       &RuntimeTests::testInterfaceLanguageNegotiation),
+                          Item::plain(QStringLiteral("SelfTest checks"), &selfTestChecks),
                           Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
                                       &RuntimeTests::testWorkspaceActivationTracking),
                           Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),

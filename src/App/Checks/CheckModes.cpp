@@ -1,0 +1,30 @@
+#include "App/Checks/CheckModes.h"
+
+#include "App/Checks/CheckFrame.h"
+#include "App/Checks/SelfTest.h"
+
+namespace CheckModes {
+
+bool isCheckMode(LaunchMode mode)
+{
+    switch (mode) {
+    case LaunchMode::WeChatSelectionCheck:
+    case LaunchMode::SelectionWritebackCheck:
+    case LaunchMode::CaptionAudioCheck:
+    case LaunchMode::OfficeReadingCheck:
+    case LaunchMode::OfficeIntegrationCheck:
+    case LaunchMode::SelfTest:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void prepare(LaunchMode mode, LaunchHooks& hooks)
+{
+    hooks.selfTest = SelfTest::runCLI;
+    if (isCheckMode(mode))
+        CheckFrame::routeLibraryMessagesToJournal();
+}
+
+} // namespace CheckModes
