@@ -619,29 +619,36 @@ void LiveCaptionsController::scheduleTranslation(const QUuid& id, bool immediate
 
     const double delay
         = immediately ? 0.0 : CaptionTranscript::translationDelay(copy.source, copy.complete) * m_timingScale;
-    TranslationJob job{QUuid::createUuid(), copy, delay, CancelToken()};
-    m_translationTickets.insert(id, job.ticket);
-    m_translationJobs.insert(id, job.token);
-    runTranslation(QPointer<LiveCaptionsController>(this), std::move(job), m_clock, m_translate);
+    const QUuid ticket = QUuid::createUuid();
+    const CancelToken token;
+    m_translationTickets.insert(id, ticket);
+    m_translationJobs.insert(id, token);
+    runTranslation(QPointer<LiveCaptionsController>(this), ticket, copy, delay, token, m_clock, m_translate);
 }
 
-QCoro::Task<> LiveCaptionsController::runTranslation(QPointer<LiveCaptionsController> self, TranslationJob job,
+// g++ 12 destroys the temporaries of a full-expression that holds a co_await twice (a token in an
+// argument list is released once too often), so each task below is made in a statement of its
+// own and then awaited.
+QCoro::Task<> LiveCaptionsController::runTranslation(QPointer<LiveCaptionsController> self, QUuid ticket, Line copy,
+                                                     double delaySeconds, CancelToken token,
                                                      std::shared_ptr<UiClock> clock, Translation translate)
 {
-    const QUuid id = job.line.id;
+    const QUuid id = copy.id;
     const auto isCurrent = [&] {
-        return self && !job.token.isCancelled() && self->m_translationTickets.value(id) == job.ticket;
+        return self && !token.isCancelled() && self->m_translationTickets.value(id) == ticket;
     };
     const auto finish = [&] {
         self->m_translationTickets.remove(id);
         self->m_translationJobs.remove(id);
     };
+    bool interrupted = false;
     try {
-        co_await sleepOnClock(clock, durationFromSeconds(std::max(job.delaySeconds, 0.0)), job.token);
+        QCoro::Task<> delay = sleepOnClock(clock, durationFromSeconds(std::max(delaySeconds, 0.0)), token);
+        co_await delay;
     } catch (const CancellationError&) {
-        co_return;
+        interrupted = true;
     }
-    if (!isCurrent())
+    if (interrupted || !isCurrent())
         co_return;
     qsizetype index = self->indexOfLine(id);
     if (index < 0)
@@ -651,8 +658,9 @@ QCoro::Task<> LiveCaptionsController::runTranslation(QPointer<LiveCaptionsContro
     QString answer;
     std::exception_ptr failure;
     try {
-        answer = co_await translate(job.line.source, job.line.sourceLanguage, job.line.targetLanguage,
-                                    RequestContext{job.token, {}});
+        const RequestContext context{token, {}};
+        QCoro::Task<QString> request = translate(copy.source, copy.sourceLanguage, copy.targetLanguage, context);
+        answer = co_await request;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -668,7 +676,7 @@ QCoro::Task<> LiveCaptionsController::runTranslation(QPointer<LiveCaptionsContro
     if (index < 0)
         co_return;
     Line& line = self->m_lines[index];
-    if (line.source != job.line.source || line.targetLanguage != job.line.targetLanguage)
+    if (line.source != copy.source || line.targetLanguage != copy.targetLanguage)
         co_return;
     line.translation = answer.trimmed();
     line.state = line.translation.isEmpty() ? State::failed : State::translated;
@@ -689,9 +697,9 @@ LiveCaptionsController::Translation LiveCaptionsController::defaultTranslation()
     return [](QString text, TargetLanguage source, TargetLanguage target, RequestContext context) -> QCoro::Task<QString> {
         const AppSettings& settings = AppSettings::shared();
         const QStringList texts{text};
-        const TranslateRouter::Result result
-            = co_await TranslateRouter::translate(texts, source, target, settings.providerID(),
-                                                  settings.fallbackToApple(), settings.providerConfig(), context);
+        QCoro::Task<TranslateRouter::Result> request = TranslateRouter::translate(
+            texts, source, target, settings.providerID(), settings.fallbackToApple(), settings.providerConfig(), context);
+        const TranslateRouter::Result result = co_await request;
         if (!result.texts.isEmpty() && !isBlank(result.texts.first()))
             co_return result.texts.first();
         throw TranslateError::allProvidersFailed({L("Caption translation returned no text.")});
@@ -736,7 +744,8 @@ QCoro::Task<> LiveCaptionsController::runSummary(QPointer<LiveCaptionsController
             if (!isCurrent())
                 co_return;
             try {
-                co_await sleepOnClock(clock, durationFromSeconds(poll), token);
+                QCoro::Task<> pause = sleepOnClock(clock, durationFromSeconds(poll), token);
+                co_await pause;
             } catch (const CancellationError&) {
                 // The next look sees why.
             }
@@ -758,14 +767,17 @@ QCoro::Task<> LiveCaptionsController::runSummary(QPointer<LiveCaptionsController
     };
     QString minutes;
     std::exception_ptr failure;
+    bool cancelled = false;
     try {
-        minutes = co_await summarize(text, target, onDelta, RequestContext{token, {}});
+        const RequestContext context{token, {}};
+        QCoro::Task<QString> writing = summarize(text, target, onDelta, context);
+        minutes = co_await writing;
     } catch (const CancellationError&) {
-        co_return;
+        cancelled = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!isCurrent())
+    if (cancelled || !isCurrent())
         co_return;
     if (failure) {
         self->setSummaryError(localizedDescription(failure));
@@ -816,7 +828,8 @@ LiveCaptionsController::Summarizer LiveCaptionsController::defaultSummarizer()
 {
     return [](QString transcript, TargetLanguage target, DeltaSink onDelta, RequestContext context) -> QCoro::Task<QString> {
         const OpenAICompatibleProvider engine(NetworkSession::shared());
-        co_return co_await engine.meetingMinutes(transcript, target, AppSettings::shared().providerConfig(), onDelta,
-                                                 context);
+        QCoro::Task<QString> writing
+            = engine.meetingMinutes(transcript, target, AppSettings::shared().providerConfig(), onDelta, context);
+        co_return co_await writing;
     };
 }

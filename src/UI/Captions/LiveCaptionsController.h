@@ -233,14 +233,9 @@ private:
     void handleRecognition(QUuid token, std::optional<Platform::SpeechRecognitionResult> result,
                            std::optional<Platform::SpeechError> error);
 
-    struct TranslationJob {
-        QUuid ticket;
-        Line line;
-        double delaySeconds = 0;
-        CancelToken token;
-    };
-    static QCoro::Task<> runTranslation(QPointer<LiveCaptionsController> self, TranslationJob job,
-                                        std::shared_ptr<UiClock> clock, Translation translate);
+    static QCoro::Task<> runTranslation(QPointer<LiveCaptionsController> self, QUuid ticket, Line copy,
+                                        double delaySeconds, CancelToken token, std::shared_ptr<UiClock> clock,
+                                        Translation translate);
     static QCoro::Task<> runSummary(QPointer<LiveCaptionsController> self, bool wait, QUuid ticket,
                                     Summarizer summarize, TargetLanguage target, CancelToken token,
                                     std::shared_ptr<UiClock> clock);

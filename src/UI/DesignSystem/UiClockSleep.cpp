@@ -51,7 +51,8 @@ QCoro::Task<> sleepOnClock(std::shared_ptr<UiClock> clock, std::chrono::nanoseco
     // The cancel's wake-up is posted to this thread through the anchor, never run inside cancel().
     QObject anchor;
     CancelRegistration registration = token.onCancel(&anchor, [state] { state->wake(); });
-    co_await ClockWait{state, clock, qint64(ms.count())};
+    ClockWait wait{state, clock, qint64(ms.count())};
+    co_await wait;
     registration.reset();
     if (state->pending)
         state->pending->cancel();
