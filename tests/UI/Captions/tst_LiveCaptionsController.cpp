@@ -167,6 +167,29 @@ private Q_SLOTS:
 
     void cleanup() { Localization::setCurrentLanguage(QStringLiteral("en")); }
 
+    void aCancelledWaitEndsWithoutTheClock()
+    {
+        CancelToken token;
+        bool ended = false;
+        bool cancelled = false;
+        const auto wait = [](std::shared_ptr<UiClock> clock, CancelToken token, bool* ended, bool* cancelled) -> QCoro::Task<> {
+            QCoro::Task<> pause = sleepOnClock(clock, std::chrono::seconds(8), token);
+            try {
+                co_await pause;
+            } catch (const CancellationError&) {
+                *cancelled = true;
+            }
+            *ended = true;
+        };
+        QCoro::Task<> waiting = wait(m_clock, token, &ended, &cancelled);
+        settle();
+        QVERIFY(!ended);
+        token.cancel();
+        QTRY_VERIFY(ended);
+        QVERIFY(cancelled);
+        QCOMPARE(m_clock->pendingCount(), 0);
+    }
+
     // ---- Settings ----
 
     void storedSettingsAreRead_data()
