@@ -71,90 +71,61 @@ QString LiveCaptionsController::Line::recordText() const
     return source + QLatin1Char('\n') + translation;
 }
 
-const QList<LiveCaptionsController::AudioSource>& LiveCaptionsController::allAudioSources()
+namespace {
+
+// The case whose raw value `text` is, or whose label (in declaration order) older versions stored.
+template <typename Enum>
+std::optional<Enum> fromRawValueOrLabel(const QString& text, const QStringList& olderLabels)
 {
-    static const QList<AudioSource> all{AudioSource::microphone, AudioSource::systemAudio, AudioSource::both};
-    return all;
+    if (const std::optional<Enum> value = Enum::fromRawValue(text))
+        return value;
+    const qsizetype index = olderLabels.indexOf(text);
+    if (index < 0)
+        return std::nullopt;
+    return Enum(static_cast<typename Enum::Value>(index));
 }
 
-QString LiveCaptionsController::rawValue(AudioSource source)
-{
-    switch (source) {
-    case AudioSource::microphone:
-        return QStringLiteral("microphone");
-    case AudioSource::systemAudio:
-        return QStringLiteral("systemAudio");
-    case AudioSource::both:
-        break;
-    }
-    return QStringLiteral("both");
-}
+} // namespace
 
-QString LiveCaptionsController::title(AudioSource source)
+QString LiveCaptionsController::AudioSource::title() const
 {
-    switch (source) {
-    case AudioSource::microphone:
+    switch (Value(*this)) {
+    case microphone:
         return L("Microphone");
-    case AudioSource::systemAudio:
+    case systemAudio:
         return L("System Audio");
-    case AudioSource::both:
+    case both:
         break;
     }
     return L("Microphone + System Audio");
 }
 
-std::optional<LiveCaptionsController::AudioSource> LiveCaptionsController::audioSourceFromStored(const QString& text)
+std::optional<LiveCaptionsController::AudioSource> LiveCaptionsController::AudioSource::fromStored(const QString& text)
 {
     // Older versions stored the Chinese titles themselves.
     static const QStringList olderLabels{QStringLiteral("麦克风"), QStringLiteral("系统声音"),
                                          QStringLiteral("麦克风 + 系统声音")};
-    for (qsizetype i = 0; i < allAudioSources().size(); ++i) {
-        if (text == rawValue(allAudioSources().at(i)) || text == olderLabels.at(i))
-            return allAudioSources().at(i);
-    }
-    return std::nullopt;
+    return fromRawValueOrLabel<AudioSource>(text, olderLabels);
 }
 
-const QList<LiveCaptionsController::CaptionFontSize>& LiveCaptionsController::allFontSizes()
+QString LiveCaptionsController::CaptionFontSize::title() const
 {
-    static const QList<CaptionFontSize> all{CaptionFontSize::small, CaptionFontSize::medium, CaptionFontSize::large};
-    return all;
-}
-
-QString LiveCaptionsController::rawValue(CaptionFontSize size)
-{
-    switch (size) {
-    case CaptionFontSize::small:
-        return QStringLiteral("small");
-    case CaptionFontSize::medium:
-        return QStringLiteral("medium");
-    case CaptionFontSize::large:
-        break;
-    }
-    return QStringLiteral("large");
-}
-
-QString LiveCaptionsController::title(CaptionFontSize size)
-{
-    switch (size) {
-    case CaptionFontSize::small:
+    switch (Value(*this)) {
+    case small:
         return L("Small");
-    case CaptionFontSize::medium:
+    case medium:
         return L("Medium");
-    case CaptionFontSize::large:
+    case large:
         break;
     }
     return L("Large");
 }
 
-std::optional<LiveCaptionsController::CaptionFontSize> LiveCaptionsController::fontSizeFromStored(const QString& text)
+std::optional<LiveCaptionsController::CaptionFontSize>
+LiveCaptionsController::CaptionFontSize::fromStored(const QString& text)
 {
     static const QStringList olderLabels{QStringLiteral("小"), QStringLiteral("中"), QStringLiteral("大")};
-    for (qsizetype i = 0; i < allFontSizes().size(); ++i) {
-        if (text == rawValue(allFontSizes().at(i)) || text == olderLabels.at(i))
-            return allFontSizes().at(i);
-    }
-    return std::nullopt;
+    return fromRawValueOrLabel<CaptionFontSize>(text, olderLabels);
 }
 
 // ---- Construction and settings ----
@@ -186,9 +157,9 @@ LiveCaptionsController::LiveCaptionsController(UserDefaults* preferences, std::o
         m_targetLanguageCode = AppSettings::shared().targetLanguageCode();
     m_autoSummarizeOnStop = autoSummarize ? *autoSummarize : storedBool(autoSummarizeKey).value_or(true);
     if (const std::optional<QString> stored = storedString(audioSourceKey))
-        m_audioSource = audioSourceFromStored(*stored).value_or(AudioSource::microphone);
+        m_audioSource = AudioSource::fromStored(*stored).value_or(AudioSource::microphone);
     if (const std::optional<QString> stored = storedString(fontSizeKey))
-        m_captionFontSize = fontSizeFromStored(*stored).value_or(CaptionFontSize::medium);
+        m_captionFontSize = CaptionFontSize::fromStored(*stored).value_or(CaptionFontSize::medium);
     m_captionDraggable = storedBool(draggableKey).value_or(false);
 }
 
@@ -250,7 +221,7 @@ void LiveCaptionsController::setAudioSource(AudioSource source)
 {
     const bool changed = source != m_audioSource;
     m_audioSource = source;
-    store(audioSourceKey, rawValue(source));
+    store(audioSourceKey, source.rawValue());
     if (changed)
         Q_EMIT audioSourceChanged();
 }
@@ -259,7 +230,7 @@ void LiveCaptionsController::setCaptionFontSize(CaptionFontSize size)
 {
     const bool changed = size != m_captionFontSize;
     m_captionFontSize = size;
-    store(fontSizeKey, rawValue(size));
+    store(fontSizeKey, size.rawValue());
     if (changed)
         Q_EMIT captionFontSizeChanged();
 }
@@ -366,7 +337,7 @@ QString LiveCaptionsController::statusTitle() const
     if (m_isStarting)
         return L("Preparing for speech recognition...");
     if (m_isRunning) {
-        switch (m_audioSource) {
+        switch (AudioSource::Value(m_audioSource)) {
         case AudioSource::microphone:
             return L("Listening to microphone");
         case AudioSource::systemAudio:

@@ -7,6 +7,7 @@
 #include "UI/Captions/SpeechBufferSink.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "Util/CancelToken.h"
+#include "Util/RawValueEnum.h"
 #include "Util/RequestContext.h"
 
 #include <QCoroTask>
@@ -53,20 +54,41 @@ public:
         bool operator==(const Line&) const = default;
     };
 
-    enum class AudioSource { microphone, systemAudio, both };
-    enum class CaptionFontSize { small, medium, large };
+    // Where the audio comes from. Stored as its raw value.
+    class AudioSource : public RawValueEnum<AudioSource> {
+    public:
+        enum Value { microphone, systemAudio, both };
+        static constexpr const char* rawValues[] = {"microphone", "systemAudio", "both"};
+
+        constexpr AudioSource(Value value)
+            : RawValueEnum(value)
+        {
+        }
+        constexpr operator Value() const { return static_cast<Value>(index()); }
+
+        // In the interface language.
+        QString title() const;
+        // A raw value, or one of the labels stored by older versions; anything else gives none.
+        static std::optional<AudioSource> fromStored(const QString& text);
+    };
+
+    // The text size of the caption window. Stored as its raw value.
+    class CaptionFontSize : public RawValueEnum<CaptionFontSize> {
+    public:
+        enum Value { small, medium, large };
+        static constexpr const char* rawValues[] = {"small", "medium", "large"};
+
+        constexpr CaptionFontSize(Value value)
+            : RawValueEnum(value)
+        {
+        }
+        constexpr operator Value() const { return static_cast<Value>(index()); }
+
+        QString title() const;
+        static std::optional<CaptionFontSize> fromStored(const QString& text);
+    };
+
     enum class SummaryState { idle, waitingForTranslations, summarizing, ready, failed };
-
-    static const QList<AudioSource>& allAudioSources();
-    static QString rawValue(AudioSource source);
-    static QString title(AudioSource source);
-    // A raw value, or one of the labels stored by older versions; anything else gives none.
-    static std::optional<AudioSource> audioSourceFromStored(const QString& text);
-
-    static const QList<CaptionFontSize>& allFontSizes();
-    static QString rawValue(CaptionFontSize size);
-    static QString title(CaptionFontSize size);
-    static std::optional<CaptionFontSize> fontSizeFromStored(const QString& text);
 
     // Keys of the settings in the preferences store.
     static inline const QString sourceLocaleKey = QStringLiteral("velto.captions.sourceLocale");

@@ -224,8 +224,8 @@ private Q_SLOTS:
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             QVERIFY(preferences.setValue(it.key(), it.value()));
         const auto controller = make(&preferences, scale, std::nullopt, std::nullopt);
-        QCOMPARE(Controller::rawValue(controller->audioSource()), audioSource);
-        QCOMPARE(Controller::rawValue(controller->captionFontSize()), fontSize);
+        QCOMPARE(controller->audioSource().rawValue(), audioSource);
+        QCOMPARE(controller->captionFontSize().rawValue(), fontSize);
         QCOMPARE(controller->captionDraggable(), draggable);
         QCOMPARE(controller->autoSummarizeOnStop(), autoSummarize);
         QCOMPARE(controller->sourceLocale(), QStringLiteral("en-US"));
@@ -326,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(controller->actionTitle(), QStringLiteral("重试"));
         controller->setIssue(std::nullopt);
         QCOMPARE(controller->actionTitle(), QStringLiteral("开启实时字幕"));
-        QCOMPARE(Controller::title(Controller::AudioSource::systemAudio), QStringLiteral("系统声音"));
+        QCOMPARE(Controller::AudioSource(Controller::AudioSource::systemAudio).title(), QStringLiteral("系统声音"));
     }
 
     void language_data()
