@@ -417,6 +417,21 @@ private Q_SLOTS:
         QCOMPARE(controller->lines().first().source, QStringLiteral("I am interested in this project."));
     }
 
+    void aScriptedTaskPlaysFromTheRecognizersThread()
+    {
+        const auto controller = make();
+        m_recognizer->scriptNextTask({FakeSpeechStep::partial(QStringLiteral("hello there")),
+                                      FakeSpeechStep::finalText(QStringLiteral("Hello there, my friend."))});
+        run(*controller);
+        m_recognizer->tasks().first()->waitForPlayback();
+        settle();
+        QCOMPARE(controller->lines().size(), 1);
+        QCOMPARE(controller->lines().first().source, QStringLiteral("Hello there, my friend."));
+        QVERIFY(controller->lines().first().complete);
+        QCOMPARE(m_recognizer->tasks().size(), 2);
+        QVERIFY(controller->transcript().carry.isEmpty());
+    }
+
     void audioReachesOnlyTheCurrentRequest()
     {
         const auto controller = make();
