@@ -9,6 +9,7 @@
 #include "UI/Documents/DocumentsPane.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
+#include "UI/Settings/SettingsPane.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/AIPane.h"
@@ -103,6 +104,7 @@ void MainWindowController::install()
                                        AppSettings::shared(), parent);
     });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::ai, &AIPane::make);
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::settings, &SettingsPane::make);
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::translate, [](QWidget* parent) -> QWidget* {
