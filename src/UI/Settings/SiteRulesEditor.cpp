@@ -81,7 +81,7 @@ SiteRulesEditor::SiteRulesEditor(QList<SiteRule> rules, const QString& newDomain
     connect(m_add, &QAbstractButton::clicked, this, &SiteRulesEditor::add);
     connect(m_domainField, &QLineEdit::returnPressed, this, &SiteRulesEditor::add);
     connect(&UserDefaults::standard(), &UserDefaults::changed, this, &SiteRulesEditor::storeChanged);
-    show(std::move(rules));
+    showRules(std::move(rules));
 }
 
 void SiteRulesEditor::add()
@@ -136,23 +136,23 @@ void SiteRulesEditor::change(const std::function<void(QList<SiteRule>&)>& edit)
     const bool stored = SiteRuleStore::modify(edit);
     m_writing = false;
     if (stored) {
-        show(SiteRuleStore::rules());
+        showRules(SiteRuleStore::rules());
         return;
     }
     // The store refused the list: the editor keeps showing the change.
     QList<SiteRule> kept = m_rules;
     edit(kept);
-    show(kept);
+    showRules(kept);
 }
 
 void SiteRulesEditor::storeChanged(const QString& key)
 {
     if (key != SiteRuleStore::key || m_writing)
         return;
-    show(SiteRuleStore::rules());
+    showRules(SiteRuleStore::rules());
 }
 
-void SiteRulesEditor::show(QList<SiteRule> rules)
+void SiteRulesEditor::showRules(QList<SiteRule> rules)
 {
     if (rules == m_rules && m_rows.size() == rules.size())
         return;

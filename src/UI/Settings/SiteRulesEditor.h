@@ -43,7 +43,7 @@ private:
     void change(const std::function<void(QList<SiteRule>&)>& edit);
     void edit(const QString& domain, int occurrence, const std::function<void(SiteRule&)>& apply);
     void storeChanged(const QString& key);
-    void show(QList<SiteRule> rules);
+    void showRules(QList<SiteRule> rules);
     QWidget* makeRow(const SiteRule& rule, int occurrence);
 
     QList<SiteRule> m_rules;
