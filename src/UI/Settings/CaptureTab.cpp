@@ -53,12 +53,13 @@ CaptureTab::CaptureTab(AppSettings& settings, QWidget* parent)
     });
     connect(&m_settings, &AppSettings::capturePreferenceChanged, m_capture,
             [this](const CapturePreference& preference) { SettingsControls::select(m_capture, preference.rawValue()); });
-    strategy->addRow(new VeltoSettingsRow(
-        L("Preferred method"),
-        L("Browser script reads the full page and supports in-page bilingual view in the browser window that "
-          "Veltora Pro opens with its own profile.\nAccessibility reads visible content in any app.\nOCR captures "
-          "and recognizes any window.\nIf a method fails, Veltora Pro tries script, then Accessibility, then OCR."),
-        m_capture));
+    // Four lines: text layout breaks lines at line separators, not at newlines.
+    const QString methods
+        = L("Browser script reads the full page and supports in-page bilingual view in the browser window that "
+            "Veltora Pro opens with its own profile.\nAccessibility reads visible content in any app.\nOCR captures "
+            "and recognizes any window.\nIf a method fails, Veltora Pro tries script, then Accessibility, then OCR.");
+    strategy->addRow(new VeltoSettingsRow(L("Preferred method"), QString(methods).replace(QLatin1Char('\n'), QChar::LineSeparator),
+                                          m_capture));
     addSection(strategy);
 
     auto* rules = new VeltoSettingsSection(L("Website automatic translation rules"));

@@ -17,12 +17,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using Role = VeltoTypography::Role;
 using SettingsControls::text;
 
 namespace {
 
 constexpr int labelWidth = 72;
+// Wide enough for the symbol and the longest English label.
+constexpr int iconPickerWidth = 150;
 
 QString trimmed(const QString& value)
 {
@@ -65,11 +69,13 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
 
     auto* form = new QWidget;
     QVBoxLayout* formLayout = SettingsControls::column(form, 10);
-    auto label = [](const QString& value) {
-        VeltoText* view = text(value, Role::Caption, VeltoTheme::textSecondary(), false);
-        view->setFixedWidth(labelWidth);
-        return view;
-    };
+    // The two labels share one width, at least the form's, so the fields and buttons line up
+    // in every language.
+    VeltoText* nameLabel = text(L("Button name"), Role::Caption, VeltoTheme::textSecondary(), false);
+    VeltoText* promptLabel = text(L("Prompt command"), Role::Caption, VeltoTheme::textSecondary(), false);
+    const int labelsWidth = std::max({labelWidth, nameLabel->sizeHint().width(), promptLabel->sizeHint().width()});
+    nameLabel->setFixedWidth(labelsWidth);
+    promptLabel->setFixedWidth(labelsWidth);
 
     auto* line1 = new QWidget;
     QHBoxLayout* l1 = SettingsControls::row(line1, 10);
@@ -79,7 +85,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     m_title->setPlaceholderText(L("Such as: extract key points"));
     m_title->setMinimumWidth(160);
     m_title->setMaximumWidth(220);
-    m_icon = SettingsControls::picker(L("icon"), 118);
+    m_icon = SettingsControls::picker(L("icon"), iconPickerWidth);
     for (const CustomSelectionAction::IconChoice& choice : CustomSelectionAction::iconChoices()) {
         m_icon->addItem(VeltoSymbols::icon(choice.name, VeltoTheme::accent().resolve(this)),
                         CustomSelectionAction::iconDisplayName(choice.name), choice.name);
@@ -87,7 +93,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     if (m_icon->findData(icon) < 0)
         m_icon->addItem(CustomSelectionAction::iconDisplayName(icon), icon);
     m_icon->setCurrentIndex(m_icon->findData(icon));
-    l1->addWidget(label(L("Button name")), 0, Qt::AlignVCenter);
+    l1->addWidget(nameLabel, 0, Qt::AlignVCenter);
     l1->addWidget(m_title, 1, Qt::AlignVCenter);
     l1->addWidget(text(L("icon"), Role::Caption, VeltoTheme::textSecondary(), false), 0, Qt::AlignVCenter);
     l1->addWidget(m_icon, 0, Qt::AlignVCenter);
@@ -100,7 +106,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     m_prompt->setAccessibleName(L("Prompt command"));
     m_prompt->setPlaceholderText(
         L("For example: Please use three points to summarize the core conclusions and list the to-do items"));
-    l2->addWidget(label(L("Prompt command")), 0, Qt::AlignVCenter);
+    l2->addWidget(promptLabel, 0, Qt::AlignVCenter);
     l2->addWidget(m_prompt, 1, Qt::AlignVCenter);
 
     auto* line3 = new QWidget;
@@ -109,7 +115,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     m_restore = new VeltoButton(MacHoverButtonStyle{}, L("Restore default example"));
     m_restore->setLabelFont(VeltoTypography::caption());
     m_restore->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    l3->addSpacing(labelWidth);
+    l3->addSpacing(labelsWidth);
     l3->addWidget(m_add, 0, Qt::AlignVCenter);
     l3->addWidget(m_restore, 0, Qt::AlignVCenter);
     l3->addStretch(1);

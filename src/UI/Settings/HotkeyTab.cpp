@@ -19,6 +19,13 @@
 
 using Role = VeltoTypography::Role;
 
+namespace {
+
+// Wide enough for the longest key names this desktop writes ("Ctrl+Alt+Shift+Return").
+constexpr int fieldWidth = 176;
+
+} // namespace
+
 struct HotkeyTab::Row {
     const char* title;
     HotkeySpec (AppSettings::*get)() const;
@@ -104,6 +111,7 @@ HotkeyTab::HotkeyTab(HotkeyCenter& hotkeys, AppSettings& settings, QWidget* pare
     SettingsControls::column(m_registrationSlot, 0);
     m_issueSlot = new QWidget;
     SettingsControls::column(m_issueSlot, 0);
+    m_issueSlot->hide();
 
     addSection(global);
     addSection(m_registrationSlot);
@@ -117,7 +125,6 @@ HotkeyTab::HotkeyTab(HotkeyCenter& hotkeys, AppSettings& settings, QWidget* pare
 
     connect(&m_hotkeys, &HotkeyCenter::registrationIssuesChanged, this, &HotkeyTab::showRegistrationIssues);
     showRegistrationIssues(m_hotkeys.registrationIssues());
-    setRecordingIssue(std::nullopt);
 }
 
 QWidget* HotkeyTab::makeRow(const Row& row)
@@ -126,7 +133,7 @@ QWidget* HotkeyTab::makeRow(const Row& row)
     auto* field = new HotkeyField;
     field->setTitle(title);
     field->setSpec((m_settings.*row.get)());
-    field->setFixedSize(118, 26);
+    field->setFixedSize(fieldWidth, 26);
     const auto get = row.get;
     const Rules rules = row.rules;
     field->setAccepts([this, title, get, rules](const HotkeySpec& recorded) {

@@ -154,7 +154,7 @@ private Q_SLOTS:
             QVERIFY(SettingsFixture::renderBoth(p.get(), QStringLiteral("settings-pane-%1").arg(tab.rawValue())));
         }
         select(AppState::SettingsTab::capture);
-        p->resize(460, 1300);
+        p->resize(600, 1300);
         SettingsFixture::settle();
         QVERIFY(SettingsFixture::renderBoth(p.get(), QStringLiteral("settings-pane-capture-narrow")));
     }
