@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>The folder %1$@ cannot be created.</source>
-            <translation>フォルダ %1$@ を作成できません。</translation>
-        </message>
-        <message>
             <source>Maximum number of crawled paragraphs: %1$@</source>
             <translation>取得する最大段落数：%1$@</translation>
         </message>

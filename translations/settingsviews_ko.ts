@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>The folder %1$@ cannot be created.</source>
-            <translation>%1$@ 폴더를 만들 수 없습니다.</translation>
-        </message>
-        <message>
             <source>Maximum number of crawled paragraphs: %1$@</source>
             <translation>최대 수집 단락 수: %1$@</translation>
         </message>

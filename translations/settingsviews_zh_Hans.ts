@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>The folder %1$@ cannot be created.</source>
-            <translation>无法创建文件夹 %1$@。</translation>
-        </message>
-        <message>
             <source>Maximum number of crawled paragraphs: %1$@</source>
             <translation>最多抓取段落数：%1$@</translation>
         </message>

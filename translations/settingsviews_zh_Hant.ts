@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>The folder %1$@ cannot be created.</source>
-            <translation>無法建立資料夾 %1$@。</translation>
-        </message>
-        <message>
             <source>Maximum number of crawled paragraphs: %1$@</source>
             <translation>最多擷取段落數：%1$@</translation>
         </message>

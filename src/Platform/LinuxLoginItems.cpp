@@ -1,13 +1,11 @@
 #include "Platform/LoginItems.h"
 
 #include "Platform/DesktopEntries.h"
-#include "Util/Localization.h"
+#include "Util/AppPaths.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Platform {
@@ -100,22 +98,8 @@ LoginItems::Status LinuxLoginItems::status() const
 
 std::optional<QString> LinuxLoginItems::registerApp()
 {
-    const QString path = entryPath();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return Lf("The folder %1$@ cannot be created.", folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray contents = entryContents(executable());
-    if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    // Atomic: the desktop never reads half an entry, and a failed write leaves the old one.
+    return AppPaths::writePrivateFile(entryPath(), entryContents(executable()));
 }
 
 std::optional<QString> LinuxLoginItems::unregisterApp()

@@ -12,8 +12,21 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace {
+
+// The installed service, else the desktop's own: the row works in every process that shows it.
+Platform::LoginItems& installedLoginItems()
+{
+    if (Platform::LoginItems* items = Platform::Services::get<Platform::LoginItems>())
+        return *items;
+    static Platform::LinuxLoginItems desktop;
+    return desktop;
+}
+
+} // namespace
+
 LaunchAtLoginToggle::LaunchAtLoginToggle(QWidget* parent)
-    : LaunchAtLoginToggle(Platform::Services::require<Platform::LoginItems>(), parent)
+    : LaunchAtLoginToggle(installedLoginItems(), parent)
 {
 }
 

@@ -20,7 +20,8 @@ class LaunchAtLoginToggle : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads the status of the installed Platform::LoginItems once.
+    // Reads the status of the installed Platform::LoginItems once (the XDG autostart entry when
+    // none is installed).
     explicit LaunchAtLoginToggle(QWidget* parent = nullptr);
     LaunchAtLoginToggle(Platform::LoginItems& items, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "App/CustomSelectionAction.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
+#include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Settings/CustomSelectionActionsEditor.h"
 #include "Util/Localization.h"
@@ -171,6 +172,18 @@ private Q_SLOTS:
         QVERIFY(!after.at(0).enabled);
         QVERIFY(after.at(1).enabled);
         QVERIFY(!e->rows().first()->findChild<VeltoSwitch*>(QStringLiteral("enabled"))->isChecked());
+    }
+
+    // Every symbol the picker offers is drawn, in the picker and in the rows.
+    void everyIconChoiceIsASymbol()
+    {
+        auto e = editor();
+        QCOMPARE(e->iconPicker()->count(), CustomSelectionAction::iconChoices().size());
+        for (int i = 0; i < e->iconPicker()->count(); ++i) {
+            const QString name = e->iconPicker()->itemData(i).toString();
+            QVERIFY2(VeltoSymbols::contains(name), qPrintable(name));
+            QVERIFY2(!e->iconPicker()->itemIcon(i).isNull(), qPrintable(name));
+        }
     }
 
     void longPromptsShowTwoLines()
