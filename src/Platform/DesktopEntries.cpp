@@ -159,7 +159,13 @@ std::optional<QStringList> DesktopEntries::splitExec(const QString& exec, const 
         }
         QString filled;
         for (qsizetype i = 0; i < t.size(); ++i) {
-            if (t.at(i) != QLatin1Char('%') || i + 1 >= t.size() || piece.quoted) {
+            if (t.at(i) != QLatin1Char('%') || i + 1 >= t.size()) {
+                filled.append(t.at(i));
+                continue;
+            }
+            // A literal percent is doubled everywhere in Exec, inside quotes too; field codes are
+            // not filled inside quotes.
+            if (piece.quoted && t.at(i + 1) != QLatin1Char('%')) {
                 filled.append(t.at(i));
                 continue;
             }

@@ -18,6 +18,7 @@
 #include "Platform/LinuxGlobalHotkeys.h"
 #include "Platform/LinuxOnDeviceTranslation.h"
 #include "Platform/LinuxWorkspace.h"
+#include "Platform/LoginItems.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
@@ -60,6 +61,7 @@ void installLinuxBackends()
     Services::install<SpeechService>(std::make_shared<LinuxSpeechService>());
     Services::install<Screens>(std::make_shared<LinuxScreens>());
     Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
+    Services::install<LoginItems>(std::make_shared<LinuxLoginItems>());
     Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
                                             [] { return L("Text recognition is not installed"); });
     Services::installModule<BarcodeReader>(QStringLiteral("zxing"),

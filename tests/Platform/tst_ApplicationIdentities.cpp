@@ -75,6 +75,9 @@ private Q_SLOTS:
             << QStringLiteral("viewer %i --name=%c %f 100%%")
             << OptionalList(QStringList{QStringLiteral("viewer"), QStringLiteral("--icon"), QStringLiteral("viewer-icon"),
                                         QStringLiteral("--name=Viewer"), QStringLiteral("100%")});
+        QTest::newRow("doubled percent inside quotes, codes left")
+            << QStringLiteral("\"/opt/100%% sure/app\" \"%f\"")
+            << OptionalList(QStringList{QStringLiteral("/opt/100% sure/app"), QStringLiteral("%f")});
         QTest::newRow("empty quoted argument kept") << QStringLiteral("app \"\"") << OptionalList(QStringList{QStringLiteral("app"), QString()});
         QTest::newRow("unterminated quote") << QStringLiteral("app \"open") << OptionalList();
         QTest::newRow("nothing to run") << QStringLiteral("  %U ") << OptionalList();

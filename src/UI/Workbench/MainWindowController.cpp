@@ -10,6 +10,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Settings/AccountSignInView.h"
+#include "UI/Settings/SettingsPane.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/AIPane.h"
@@ -105,6 +106,7 @@ void MainWindowController::install()
                                        AppSettings::shared(), parent);
     });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::ai, &AIPane::make);
+    WorkbenchPanes::setPaneFactory(AppState::MainPane::settings, &SettingsPane::make);
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::translate, [](QWidget* parent) -> QWidget* {

@@ -1,0 +1,23 @@
+#include "Platform/LoginItems.h"
+
+namespace Platform {
+
+std::optional<QString> FakeLoginItems::registerApp()
+{
+    ++registerCalls;
+    if (m_failure)
+        return m_failure;
+    m_status = m_afterRegister;
+    return std::nullopt;
+}
+
+std::optional<QString> FakeLoginItems::unregisterApp()
+{
+    ++unregisterCalls;
+    if (m_failure)
+        return m_failure;
+    m_status = Status::notRegistered;
+    return std::nullopt;
+}
+
+} // namespace Platform
