@@ -69,11 +69,6 @@ QPointer<QWidget>& bridgeWindow()
     return window;
 }
 
-std::function<void()> notYet(const char* what)
-{
-    return [what] { Log::debug(QStringLiteral("%1: not available yet").arg(QLatin1String(what))); };
-}
-
 QString paneName(const std::optional<AppState::MainPane>& pane)
 {
     return pane ? pane->rawValue() : QStringLiteral("(last shown)");
