@@ -131,8 +131,10 @@ QCoro::Task<OfficePageSnapshot> OfficePageCapture::capture(OfficeDocumentIdentit
     Platform::ScreenGrabber::ScreenImage shot;
     {
         const WindowHold hold(grabber, window);
-        if (hold.cold())
-            co_await sleepFor(coldWindowSettle, ctx.token);
+        if (hold.cold()) {
+            QCoro::Task<> settling = sleepFor(coldWindowSettle, ctx.token);
+            co_await settling;
+        }
         shot = grabber.windowImage(window, pixels);
     }
     if (shot.image.isNull())
@@ -146,12 +148,16 @@ QCoro::Task<OfficePageSnapshot> OfficePageCapture::capture(OfficeDocumentIdentit
     const OfficePageLayout layout = identity.isSpreadsheet() ? OfficePageLayout::spreadsheet : OfficePageLayout::document;
     const QImage image = shot.image;
     const QRectF windowFrame = *frame;
-    const std::optional<PaperCut> cut
-        = co_await QtConcurrent::run([image, windowFrame] { return cutPaper(image, windowFrame); });
+    // Awaited as named values: g++ 12 destroys the temporaries of an awaited expression twice.
+    QFuture<std::optional<PaperCut>> cutting
+        = QtConcurrent::run([image, windowFrame] { return cutPaper(image, windowFrame); });
+    const std::optional<PaperCut> cut = co_await cutting;
     if (!cut)
         throw CaptureError::providerUnavailable(pageAreaMessage());
 
-    const QList<OCRCapture::PositionedLine> lines = co_await OCRCapture::positionedLines(cut->image, cut->viewport, ctx);
+    QCoro::Task<QList<OCRCapture::PositionedLine>> recognizing
+        = OCRCapture::positionedLines(cut->image, cut->viewport, ctx);
+    const QList<OCRCapture::PositionedLine> lines = co_await recognizing;
     co_return OfficePageSnapshot{cut->viewport, group(lines), layout};
 }
 

@@ -37,6 +37,8 @@ bool FakeWorkspace::isTerminated(const RunningApplication& application)
 
 QList<Workspace::WindowInfo> FakeWorkspace::onScreenWindows()
 {
+    if (onListWindows)
+        onListWindows();
     return m_windows;
 }
 

@@ -44,6 +44,8 @@ public:
     void setWindowTitle(quint32 window, const QString& title);
     void setWindowFrame(quint32 window, const QRectF& frame);
     void removeWindow(quint32 window);
+    // Called before each answer of onScreenWindows.
+    std::function<void()> onListWindows;
     // How many window questions (focus, title, frame) were asked.
     int windowQueries = 0;
     // Called before each answer of runningApplications (the test can change the list there).
