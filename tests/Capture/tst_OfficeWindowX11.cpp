@@ -49,27 +49,6 @@ QByteArray reportDocument()
     return TestSupport::LibreOffice::flatDocument(QStringLiteral("text"), styles, body);
 }
 
-// A profile that opens documents without the tip of the day or the first-start dialogs.
-void seedProfile(const QString& profile)
-{
-    QDir().mkpath(profile + QStringLiteral("/user"));
-    QFile file(profile + QStringLiteral("/user/registrymodifications.xcu"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    const char* items[][3] = {
-        {"/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false"},
-        {"/org.openoffice.Office.Common/Misc", "FirstRun", "false"},
-        {"/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true"},
-    };
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items"
-                     " xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
-                     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
-    for (const auto& item : items)
-        xml += QByteArray("<item oor:path=\"") + item[0] + "\"><prop oor:name=\"" + item[1]
-               + "\" oor:op=\"fuse\"><value>" + item[2] + "</value></prop></item>\n";
-    xml += "</oor:items>\n";
-    file.write(xml);
-}
-
 bool inside(const QRectF& inner, const QRectF& outer)
 {
     return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
@@ -100,29 +79,7 @@ class TestOfficeWindowX11 : public QObject {
 
     void startOffice(QProcess& process, const QString& file)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
-        process.setProcessEnvironment(env);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("soffice"),
-                      {QStringLiteral("--norestore"), QStringLiteral("--nologo"),
-                       QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_profile).toString(), file});
-        QVERIFY(process.waitForStarted(10000));
-    }
-
-    // The X window (decimal) whose title is exactly `title`, waiting up to a minute.
-    static QString windowTitled(const QString& title)
-    {
-        for (int attempt = 0; attempt < 120; ++attempt) {
-            const QByteArray found = TestSupport::runTool(
-                QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                            QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
-            if (!found.isEmpty())
-                return QString::fromLatin1(found.split('\n').first());
-            QTest::qWait(500);
-        }
-        return {};
+        QVERIFY(TestSupport::LibreOffice::startDesktop(process, m_profile, file));
     }
 
     std::optional<RunningApplication> applicationOf(qint64 pid)
@@ -159,7 +116,6 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_profile = m_dir.filePath(QStringLiteral("profile"));
-        seedProfile(m_profile);
         const QString source = m_dir.filePath(QStringLiteral("Report.fodt"));
         QFile fodt(source);
         QVERIFY(fodt.open(QIODevice::WriteOnly));
@@ -183,7 +139,7 @@ private Q_SLOTS:
         Services::installModule<TextRecognizer>(QStringLiteral("tesseract"), [] { return L("Text recognition is not installed"); });
 
         startOffice(m_launcher, m_report);
-        m_reportWindow = windowTitled(QStringLiteral("Report.docx - LibreOffice Writer"));
+        m_reportWindow = TestSupport::LibreOffice::windowTitled(QStringLiteral("Report.docx - LibreOffice Writer"));
         QVERIFY2(!m_reportWindow.isEmpty(), "LibreOffice Writer showed no window");
         QTRY_VERIFY_WITH_TIMEOUT((m_writer = applicationOf(pidOfWindow(m_reportWindow))).has_value(), 10000);
         QVERIFY(TestSupport::activateWindow(m_reportWindow));
@@ -331,7 +287,7 @@ private Q_SLOTS:
 
         QProcess second;
         startOffice(second, m_second);
-        const QString secondWindow = windowTitled(QStringLiteral("Second.docx - LibreOffice Writer"));
+        const QString secondWindow = TestSupport::LibreOffice::windowTitled(QStringLiteral("Second.docx - LibreOffice Writer"));
         QVERIFY(!secondWindow.isEmpty());
         QCOMPARE(pidOfWindow(secondWindow), m_writer->processIdentifier); // one process for both
         QVERIFY(TestSupport::activateWindow(secondWindow));
