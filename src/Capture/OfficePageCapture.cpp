@@ -122,6 +122,10 @@ QCoro::Task<OfficePageSnapshot> OfficePageCapture::capture(OfficeDocumentIdentit
         if (info.processIdentifier == identity.app.processIdentifier && sameFrame(info.frame, *frame))
             matching.append(info.windowId);
     }
+    // One process shows every LibreOffice document, and a second document window often opens at
+    // the same place and size; X names the document's own window, so that one is taken.
+    if (matching.size() > 1 && matching.count(identity.window) == 1)
+        matching = {identity.window};
     if (matching.size() != 1 || !identity.matchesCurrent())
         throw CaptureError::providerUnavailable(windowChangedMessage());
 

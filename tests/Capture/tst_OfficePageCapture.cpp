@@ -310,6 +310,7 @@ private Q_SLOTS:
         QTest::newRow("no window frame") << "no frame" << unreadable;
         QTest::newRow("no window listed") << "no windows" << changed;
         QTest::newRow("two windows at the frame") << "two windows" << changed;
+        QTest::newRow("another window of the process at the frame") << "window behind" << QString();
         QTest::newRow("another process's window") << "other process" << changed;
         QTest::newRow("frame 3.0 points off") << "3.0 off" << changed;
         QTest::newRow("frame 2.9 points off") << "2.9 off" << QString();
@@ -338,10 +339,13 @@ private Q_SLOTS:
         }
         if (fault == "no windows")
             m_workspace->setWindows({});
-        if (fault == "two windows") {
+        if (fault == "two windows" || fault == "window behind") {
+            // Neither is the document's window, or one of them is.
             Workspace::WindowInfo second = listed;
             second.windowId = 0x2200099;
             second.frame.translate(2, 2);
+            if (fault == "two windows")
+                listed.windowId = 0x2200077;
             m_workspace->setWindows({listed, second});
         }
         if (fault == "other process") {

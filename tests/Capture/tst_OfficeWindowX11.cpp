@@ -294,6 +294,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!identity.matchesCurrent());
         QVERIFY(TestSupport::activateWindow(m_reportWindow));
         QTRY_VERIFY(identity.matchesCurrent());
+        // The second window opened where the first one is: the page is still read, from the
+        // document's own window.
+        QCOMPARE(AXText::frame(secondWindow.toUInt()), AXText::frame(identity.window));
+        m_grabber->retainWindow(identity.window);
+        QTest::qWait(500);
+        try {
+            QCOMPARE(sources(awaitTask(OfficePageCapture::capture(identity)).blocks), paragraphs);
+        } catch (const CaptureError& error) {
+            QFAIL(qPrintable(error.description()));
+        }
+        m_grabber->releaseWindow(identity.window);
 
         TestSupport::runTool(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), m_reportWindow});
         QTRY_VERIFY_WITH_TIMEOUT(!identity.matchesCurrent(), 10000);
