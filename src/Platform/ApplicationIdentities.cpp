@@ -30,12 +30,14 @@ const Row rows[] = {
     {"org.chromium.Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium"}},
 
     {"com.tencent.xinWeChat", {"wechat", "com.tencent.WeChat", "com.tencent.wechat", "wechat-universal"}},
+    // LibreOffice stands where WPS stands: one process for every kind of document, whose
+    // selections come whole only through the clipboard. Its Start Center shows no document and
+    // stays unmapped.
     {"com.kingsoft.wpsoffice.mac",
      {"wps", "et", "wpp", "wpspdf", "wps-office-wps", "wps-office-et", "wps-office-wpp", "wps-office-pdf",
-      "wps-office-prometheus", "com.wps.Office"}},
-    {"com.microsoft.Word", {"libreoffice-writer", "org.libreoffice.LibreOffice.writer"}},
-    {"com.microsoft.Excel", {"libreoffice-calc", "org.libreoffice.LibreOffice.calc"}},
-    {"com.microsoft.Powerpoint", {"libreoffice-impress", "org.libreoffice.LibreOffice.impress"}},
+      "wps-office-prometheus", "com.wps.Office", "libreoffice-writer", "org.libreoffice.LibreOffice.writer",
+      "libreoffice-calc", "org.libreoffice.LibreOffice.calc", "libreoffice-impress",
+      "org.libreoffice.LibreOffice.impress"}},
     {"com.apple.TextEdit",
      {"org.gnome.TextEditor", "gnome-text-editor", "org.gnome.gedit", "gedit", "org.xfce.mousepad", "mousepad",
       "pluma", "xed", "org.kde.kwrite", "kwrite"}},

@@ -37,7 +37,59 @@ bool FakeWorkspace::isTerminated(const RunningApplication& application)
 
 QList<Workspace::WindowInfo> FakeWorkspace::onScreenWindows()
 {
+    if (onListWindows)
+        onListWindows();
     return m_windows;
+}
+
+std::optional<quint32> FakeWorkspace::focusedWindow(const RunningApplication& application)
+{
+    ++windowQueries;
+    if (isTerminated(application))
+        return std::nullopt;
+    const quint32 window = m_focused.value(application.processIdentifier);
+    if (window == 0)
+        return std::nullopt;
+    return window;
+}
+
+std::optional<QString> FakeWorkspace::windowTitle(quint32 window)
+{
+    ++windowQueries;
+    const auto it = m_titles.constFind(window);
+    if (it == m_titles.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<QRectF> FakeWorkspace::windowFrame(quint32 window)
+{
+    ++windowQueries;
+    const auto it = m_frames.constFind(window);
+    if (it == m_frames.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void FakeWorkspace::setFocusedWindow(qint64 processIdentifier, quint32 window)
+{
+    m_focused.insert(processIdentifier, window);
+}
+
+void FakeWorkspace::setWindowTitle(quint32 window, const QString& title)
+{
+    m_titles.insert(window, title);
+}
+
+void FakeWorkspace::setWindowFrame(quint32 window, const QRectF& frame)
+{
+    m_frames.insert(window, frame);
+}
+
+void FakeWorkspace::removeWindow(quint32 window)
+{
+    m_titles.remove(window);
+    m_frames.remove(window);
 }
 
 std::optional<QString> FakeWorkspace::applicationLocation(const QString& bundleIdentifier)

@@ -144,6 +144,23 @@ struct LinuxWorkspace::Private {
                       geometry->height + top + bottom);
     }
 
+    // The client window alone, without the frame, in root coordinates; empty when it is gone.
+    QRectF clientBounds(xcb_window_t window)
+    {
+        const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(conn, window);
+        const xcb_translate_coordinates_cookie_t originCookie = xcb_translate_coordinates(conn, window, root, 0, 0);
+        xcb_generic_error_t* error = nullptr;
+        XcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(conn, geometryCookie, &error));
+        std::free(error);
+        error = nullptr;
+        XcbReply<xcb_translate_coordinates_reply_t> origin(
+            xcb_translate_coordinates_reply(conn, originCookie, &error));
+        std::free(error);
+        if (!geometry || !origin)
+            return {};
+        return QRectF(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    }
+
     QList<xcb_window_t> windowList(xcb_atom_t property)
     {
         QList<xcb_window_t> out;
@@ -473,10 +490,67 @@ QList<Workspace::WindowInfo> LinuxWorkspace::onScreenWindows()
             continue;
         // Root coordinates are Qt's global ones; bounds count from the primary screen's corner.
         const QRectF bounds = d->frameBounds(*it).translated(-ScreenGeometry::primaryGeometry().topLeft());
-        out.append(WindowInfo{f.pid, d->layerOf(f), f.title, bounds});
+        const QRectF client = d->clientBounds(*it).translated(-ScreenGeometry::primaryGeometry().topLeft());
+        out.append(WindowInfo{f.pid, d->layerOf(f), f.title, bounds, quint32(*it), client});
     }
     d->queueDrain();
     return out;
+}
+
+std::optional<quint32> LinuxWorkspace::focusedWindow(const RunningApplication& application)
+{
+    // A process identifier alone could name a later process: the start time must be known too.
+    if (!d->connected() || application.processIdentifier <= 0 || application.processStartTime == 0
+        || isTerminated(application))
+        return std::nullopt;
+    std::optional<quint32> out;
+    if (const auto active = d->activeWindow()) {
+        const WindowFacts f = d->facts(*active);
+        if (f.exists && f.pid == application.processIdentifier)
+            out = *active;
+    }
+    if (!out) {
+        const QList<xcb_window_t> stacking = d->windowList(d->ewmh._NET_CLIENT_LIST_STACKING);
+        for (auto it = stacking.crbegin(); it != stacking.crend() && !out; ++it) {
+            const WindowFacts f = d->facts(*it);
+            if (f.exists && f.viewable && f.pid == application.processIdentifier
+                && (f.type == XCB_ATOM_NONE || f.type == d->ewmh._NET_WM_WINDOW_TYPE_NORMAL)
+                && !f.states.contains(d->ewmh._NET_WM_STATE_HIDDEN))
+                out = *it;
+        }
+    }
+    d->queueDrain();
+    return out;
+}
+
+std::optional<QString> LinuxWorkspace::windowTitle(quint32 window)
+{
+    if (!d->connected() || window == 0)
+        return std::nullopt;
+    const auto netName = d->ask(window, d->ewmh._NET_WM_NAME, d->ewmh.UTF8_STRING, 1024);
+    const auto plainName = d->ask(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 1024);
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<xcb_get_property_reply_t> net(xcb_get_property_reply(d->conn, netName, &error));
+    // A window that is gone answers BadWindow.
+    const bool gone = error != nullptr;
+    std::free(error);
+    auto plain = d->answer(plainName);
+    d->queueDrain();
+    if (gone)
+        return std::nullopt;
+    const QString title = textOf(net.get(), d->ewmh.UTF8_STRING);
+    return title.isEmpty() ? textOf(plain.get(), d->ewmh.UTF8_STRING) : title;
+}
+
+std::optional<QRectF> LinuxWorkspace::windowFrame(quint32 window)
+{
+    if (!d->connected() || window == 0)
+        return std::nullopt;
+    const QRectF bounds = d->clientBounds(window);
+    d->queueDrain();
+    if (bounds.isNull())
+        return std::nullopt;
+    return bounds.translated(-ScreenGeometry::primaryGeometry().topLeft());
 }
 
 std::optional<QString> LinuxWorkspace::applicationLocation(const QString& bundleIdentifier)

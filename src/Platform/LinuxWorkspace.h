@@ -25,6 +25,14 @@ public:
     QList<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     bool isTerminated(const RunningApplication& application) override;
     QList<WindowInfo> onScreenWindows() override;
+    // The EWMH active window when its _NET_WM_PID is the application's, else the process's
+    // topmost normal window in _NET_CLIENT_LIST_STACKING (the one it gets the keyboard back to
+    // while one of our panels holds it).
+    std::optional<quint32> focusedWindow(const RunningApplication& application) override;
+    // _NET_WM_NAME, else WM_NAME.
+    std::optional<QString> windowTitle(quint32 window) override;
+    // The client window's rectangle in root coordinates, counted from the primary screen.
+    std::optional<QRectF> windowFrame(quint32 window) override;
     std::optional<QString> applicationLocation(const QString& bundleIdentifier) override;
     bool openApplication(const QString& location) override;
     // A _NET_ACTIVE_WINDOW request for the application's top window, as a pager sends it (source

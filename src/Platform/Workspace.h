@@ -22,6 +22,10 @@ public:
         int layer = 0;
         QString name;
         QRectF bounds = {};
+        // The top-level client window (an X window id), and its own rectangle without the
+        // window manager's frame, in the same space as `bounds`: the rectangle windowFrame gives.
+        quint32 windowId = 0;
+        QRectF frame = {};
         bool operator==(const WindowInfo&) const = default;
     };
 
@@ -37,6 +41,15 @@ public:
     virtual bool isTerminated(const RunningApplication& application) = 0;
     // The on-screen windows, front to back, without desktop elements.
     virtual QList<WindowInfo> onScreenWindows() = 0;
+    // The application's focused top-level window: the active window when it belongs to the
+    // application's process, else the process's topmost ordinary window. None when the application
+    // has ended, names no process, or shows no window.
+    virtual std::optional<quint32> focusedWindow(const RunningApplication& application) = 0;
+    // A top-level window's title; none when the window is gone.
+    virtual std::optional<QString> windowTitle(quint32 window) = 0;
+    // A top-level window's own rectangle (without the window manager's frame), in points, origin
+    // at the primary screen's top-left corner, y down; none when the window is gone.
+    virtual std::optional<QRectF> windowFrame(quint32 window) = 0;
     // Where the application with that bundle identifier is installed, or none.
     virtual std::optional<QString> applicationLocation(const QString& bundleIdentifier) = 0;
     // Starts the application at `location`, or brings a running one forward; false when it cannot.

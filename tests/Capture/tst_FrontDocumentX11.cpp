@@ -28,7 +28,7 @@ using TestSupport::ZipEntry;
 
 namespace {
 
-const QString wordID = QStringLiteral("com.microsoft.Word");
+const QString wpsID = QStringLiteral("com.kingsoft.wpsoffice.mac");
 
 QByteArray documentXml(const QStringList& texts)
 {
@@ -76,7 +76,7 @@ private Q_SLOTS:
                           QStringLiteral("Report.docx - LibreOffice Writer"), QStringLiteral("-e"),
                           QStringLiteral("sleep"), QStringLiteral("120")});
         QVERIFY(m_terminal.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(DocumentCapture::frontWindowTitle(wordID)
+        QTRY_VERIFY_WITH_TIMEOUT(DocumentCapture::frontWindowTitle(wpsID)
                                      == std::optional(QStringLiteral("Report.docx - LibreOffice Writer")),
                                  10000);
     }
@@ -95,14 +95,14 @@ private Q_SLOTS:
                        ZipEntry::file(QStringLiteral("word/document.xml"),
                                       documentXml({QStringLiteral("Quarterly report"), QStringLiteral("Sales rose."),
                                                    QStringLiteral("x")}))}));
-        QCOMPARE(awaitTask(DocumentCapture::resolvePath(wordID)), std::optional(m_report));
+        QCOMPARE(awaitTask(DocumentCapture::resolvePath(wpsID)), std::optional(m_report));
 
         const std::optional<CapturedPage> page
-            = awaitTask(DocumentCapture::capture(QStringLiteral("LibreOffice Writer"), wordID, 50));
+            = awaitTask(DocumentCapture::capture(QStringLiteral("LibreOffice Writer"), wpsID, 50));
         QVERIFY(page);
         QCOMPARE(page->kind, CaptureKind(CaptureKind::document));
         QCOMPARE(page->appName, QStringLiteral("LibreOffice Writer"));
-        QCOMPARE(page->appBundleID, wordID);
+        QCOMPARE(page->appBundleID, wpsID);
         QCOMPARE(page->title, QStringLiteral("Report.docx"));
         QCOMPARE(page->url, std::optional(m_report));
         QCOMPARE(page->texts(), (QStringList{QStringLiteral("Quarterly report"), QStringLiteral("Sales rose.")}));
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
         // The capture router's document method is this capture.
         const std::optional<CapturedPage> routed
-            = awaitTask(CaptureRouter::defaultMethods().document(QStringLiteral("LibreOffice Writer"), wordID, 1, {}));
+            = awaitTask(CaptureRouter::defaultMethods().document(QStringLiteral("LibreOffice Writer"), wpsID, 1, {}));
         QVERIFY(routed);
         QCOMPARE(routed->texts(), QStringList{QStringLiteral("Quarterly report")});
         QCOMPARE(routed->truncatedTotal, 0);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(damaged.write("PK\x03\x04 this is not a package") > 0);
         damaged.close();
         LogCapture::clear();
-        QCOMPARE(awaitTask(DocumentCapture::capture(QStringLiteral("LibreOffice Writer"), wordID, 50)), std::nullopt);
+        QCOMPARE(awaitTask(DocumentCapture::capture(QStringLiteral("LibreOffice Writer"), wpsID, 50)), std::nullopt);
         bool logged = false;
         for (const LogCapture::Record& record : LogCapture::take())
             logged = logged || record.text.contains(QStringLiteral("document parse failed for ") + m_report + QStringLiteral(": "));

@@ -37,7 +37,11 @@ private Q_SLOTS:
         QTest::newRow("chrome class") << QStringList{QStringLiteral("Google-chrome"), QStringLiteral("google-chrome")} << QStringLiteral("com.google.Chrome");
         QTest::newRow("desktop file id") << QStringList{QStringLiteral("org.gnome.Evince.desktop")} << QStringLiteral("com.apple.Preview");
         QTest::newRow("firefox esr class") << QStringList{QStringLiteral("firefox-esr"), QStringLiteral("Navigator")} << QStringLiteral("org.mozilla.firefox");
-        QTest::newRow("writer") << QStringList{QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice")} << QStringLiteral("com.microsoft.Word");
+        // LibreOffice is one process for every kind of document, like WPS; its Start Center shows none.
+        QTest::newRow("writer") << QStringList{QStringLiteral("libreoffice-writer"), QStringLiteral("libreoffice")} << QStringLiteral("com.kingsoft.wpsoffice.mac");
+        QTest::newRow("calc desktop id") << QStringList{QStringLiteral("org.libreoffice.LibreOffice.calc")} << QStringLiteral("com.kingsoft.wpsoffice.mac");
+        QTest::newRow("impress class") << QStringList{QStringLiteral("libreoffice"), QStringLiteral("libreoffice-impress")} << QStringLiteral("com.kingsoft.wpsoffice.mac");
+        QTest::newRow("start center") << QStringList{QStringLiteral("libreoffice"), QStringLiteral("libreoffice-startcenter"), QStringLiteral("org.libreoffice.LibreOffice.startcenter")} << QString();
         QTest::newRow("first known name wins") << QStringList{QStringLiteral("unknown"), QStringLiteral("Evince"), QStringLiteral("google-chrome")} << QStringLiteral("com.apple.Preview");
         QTest::newRow("this application") << QStringList{QStringLiteral("veltora-pro")} << QStringLiteral("com.brannic.VeltoraPro");
         QTest::newRow("chromium") << QStringList{QStringLiteral("chromium"), QStringLiteral("Chromium")} << QStringLiteral("org.chromium.Chromium");
@@ -55,8 +59,12 @@ private Q_SLOTS:
     {
         QVERIFY(Ids::linuxNames(QStringLiteral("com.google.Chrome")).contains(QStringLiteral("google-chrome")));
         QVERIFY(Ids::linuxNames(QStringLiteral("com.apple.Safari")).isEmpty());
-        for (const QString& name : Ids::linuxNames(QStringLiteral("com.microsoft.Powerpoint")))
-            QCOMPARE(Ids::bundleIdentifier(name), QStringLiteral("com.microsoft.Powerpoint"));
+        const QStringList wps = Ids::linuxNames(QStringLiteral("com.kingsoft.wpsoffice.mac"));
+        QVERIFY(wps.contains(QStringLiteral("libreoffice-calc")));
+        for (const QString& name : wps)
+            QCOMPARE(Ids::bundleIdentifier(name), QStringLiteral("com.kingsoft.wpsoffice.mac"));
+        // Word, Excel and PowerPoint name no Linux application.
+        QVERIFY(Ids::linuxNames(QStringLiteral("com.microsoft.Word")).isEmpty());
     }
 
     void execLines_data()

@@ -137,19 +137,19 @@ private Q_SLOTS:
         QVERIFY(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
 
         QVERIFY(activate(writerWindow));
-        QTRY_COMPARE(mappedBundle(tracker.last()), QStringLiteral("com.microsoft.Word"));
+        QTRY_COMPARE(mappedBundle(tracker.last()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
         QTRY_COMPARE(monitor.kind(), TargetMonitor::Kind::document);
         QCOMPARE(monitor.appName(), QStringLiteral("libreoffice-writer"));
         QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
         QCOMPARE(monitor.documentName(), QStringLiteral("report.docx"));
-        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.microsoft.Word"));
+        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
 
         // A switch away and back that is read only once it is over is still announced.
         QSignalSpy backAgain(m_workspace.get(), &Platform::Workspace::applicationActivated);
         for (const QString& window : {chromeWindow, writerWindow})
             run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
         QTRY_VERIFY(!backAgain.isEmpty());
-        QCOMPARE(mappedBundle(backAgain.last().first().value<RunningApplication>()), QStringLiteral("com.microsoft.Word"));
+        QCOMPARE(mappedBundle(backAgain.last().first().value<RunningApplication>()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
 
         // This application's own window comes to the front: it is announced, but the target stays.
         QSignalSpy activations(m_workspace.get(), &Platform::Workspace::applicationActivated);
@@ -179,11 +179,11 @@ private Q_SLOTS:
         const auto announced = activations.last().first().value<RunningApplication>();
         QCOMPARE(mappedBundle(announced), QStringLiteral("com.brannic.VeltoraPro"));
         QCOMPARE(mappedBundle(m_workspace->frontmostApplication()), QStringLiteral("com.brannic.VeltoraPro"));
-        QCOMPARE(mappedBundle(tracker.last()), QStringLiteral("com.microsoft.Word"));
+        QCOMPARE(mappedBundle(tracker.last()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
         monitor.tick();
         QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
         QCOMPARE(monitor.kind(), TargetMonitor::Kind::document);
-        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.microsoft.Word"));
+        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
 
         // The last target quits while this application is in front.
         writer->kill();

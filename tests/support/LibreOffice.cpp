@@ -1,8 +1,10 @@
 #include "LibreOffice.h"
+#include "DesktopWindows.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -54,6 +56,58 @@ QByteArray flatDocument(const QString& kind, const QString& styles, const QStrin
         "%2\n<office:body><office:%1>\n%3\n</office:%1></office:body></office:document>\n")
                             .arg(kind, styles, body);
     return xml.toUtf8();
+}
+
+namespace {
+
+void prepareProfile(const QString& profile)
+{
+    QDir().mkpath(profile + QStringLiteral("/user"));
+    QFile file(profile + QStringLiteral("/user/registrymodifications.xcu"));
+    if (file.exists() || !file.open(QIODevice::WriteOnly))
+        return;
+    const char* items[][3] = {
+        {"/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false"},
+        {"/org.openoffice.Office.Common/Misc", "FirstRun", "false"},
+        {"/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true"},
+    };
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items"
+                     " xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""
+                     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+    for (const auto& item : items)
+        xml += QByteArray("<item oor:path=\"") + item[0] + "\"><prop oor:name=\"" + item[1]
+               + "\" oor:op=\"fuse\"><value>" + item[2] + "</value></prop></item>\n";
+    xml += "</oor:items>\n";
+    file.write(xml);
+}
+
+} // namespace
+
+bool startDesktop(QProcess& process, const QString& profile, const QString& file)
+{
+    prepareProfile(profile);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gtk3"));
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("soffice"),
+                  {QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                   QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(), file});
+    return process.waitForStarted(10000);
+}
+
+QString windowTitled(const QString& title)
+{
+    for (int attempt = 0; attempt < 120; ++attempt) {
+        const QByteArray found = runTool(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                          QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
+        if (!found.isEmpty())
+            return QString::fromLatin1(found.split('\n').first());
+        QTest::qWait(500);
+    }
+    return {};
 }
 
 } // namespace TestSupport::LibreOffice

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace TestSupport::LibreOffice {
 
 // Converts `files` to `format` ("docx", "pdf", ...) into `outputFolder`; the paths written, in
@@ -16,5 +18,15 @@ QStringList convert(const QStringList& files, const QString& format, const QStri
 // A flat ODF document of `kind` ("text", "spreadsheet" or "presentation"): the namespaces, then
 // `styles` (automatic and master styles, font faces) and `body` inside office:body.
 QByteArray flatDocument(const QString& kind, const QString& styles, const QString& body);
+
+// The desktop LibreOffice (GTK 3 plugin) showing `file`, with the profile folder `profile`, which
+// is first set up to open documents without the tip of the day or first-start dialogs. Later
+// calls with the same profile hand the file to the running instance and end at once. Whether
+// the launcher started; the document's window comes a few seconds later (windowTitled).
+bool startDesktop(QProcess& process, const QString& profile, const QString& file);
+
+// The visible X window (decimal id) titled exactly `title`, waiting up to a minute; empty when
+// none came.
+QString windowTitled(const QString& title);
 
 } // namespace TestSupport::LibreOffice
