@@ -80,11 +80,9 @@ SelectionToolbarController::Readers SelectionToolbarController::Readers::default
     r.clipboardCandidate = [](const Platform::RunningApplication& app) {
         return ClipboardSelectionCandidate::candidate(app);
     };
-    // WPS documents are read through the Office session, which this build does not have yet:
-    // no candidate, so nothing is offered for them.
-    r.officeCandidate = [](const Platform::RunningApplication&) -> std::optional<SelectionSnapshot> {
-        return std::nullopt;
-    };
+    // Office documents are read through the Office session, which this build does not have yet:
+    // without that reader they take the general road (accessibility, then the clipboard), which
+    // LibreOffice answers well, rather than offering nothing.
     r.readOffice = [](std::shared_ptr<OfficeEditSession>, RequestContext) -> QCoro::Task<SelectionSnapshot> {
         throw CaptureError::providerUnavailable(ClipboardSelectionCandidate::notReadMessage());
         co_return SelectionSnapshot();
@@ -490,8 +488,8 @@ QCoro::Task<> SelectionToolbarController::runSchedule(QPointer<SelectionToolbarC
 
 QCoro::Task<std::optional<SelectionSnapshot>> SelectionToolbarController::captureSelection(Platform::RunningApplication app)
 {
-    if (app.bundleIdentifier == wpsBundleIdentifier)
-        co_return m_readers.officeCandidate ? m_readers.officeCandidate(app) : std::nullopt;
+    if (app.bundleIdentifier == wpsBundleIdentifier && m_readers.officeCandidate)
+        co_return m_readers.officeCandidate(app);
     if (m_readers.selection) {
         QCoro::Task<std::optional<SelectionSnapshot>> reading = m_readers.selection(app);
         std::optional<SelectionSnapshot> snapshot = co_await reading;
