@@ -48,16 +48,21 @@ QDBusConnection accessibilityBus()
 {
     static QMutex mutex;
     static std::optional<QDBusConnection> connection;
+    const QString name = QStringLiteral("veltora-accessibility-walk");
     QMutexLocker lock(&mutex);
     if (connection && connection->isConnected())
         return *connection;
+    // A bus that went away (the session restarted its accessibility bus) is looked up again.
+    if (connection) {
+        connection.reset();
+        QDBusConnection::disconnectFromBus(name);
+    }
     QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                       QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, defaultTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return QDBusConnection(QStringLiteral("veltora-accessibility-walk"));
-    connection = QDBusConnection::connectToBus(reply.arguments().constFirst().toString(),
-                                               QStringLiteral("veltora-accessibility-walk"));
+        return QDBusConnection(name);
+    connection = QDBusConnection::connectToBus(reply.arguments().constFirst().toString(), name);
     return *connection;
 }
 
@@ -395,7 +400,7 @@ std::optional<QRectF> LinuxAccessibilityBus::rectangle(const QDBusMessage& reply
     }
     QPointF origin;
     {
-        QMutexLocker lock(const_cast<QMutex*>(&m_mutex));
+        QMutexLocker lock(&m_mutex);
         origin = m_origin;
     }
     // AT-SPI answers in the root window's space, which starts elsewhere when a screen stands

@@ -50,7 +50,7 @@ private:
     QHash<int, AXElement> embeddedObjects(const AXElement& element);
     std::optional<QRectF> rectangle(const QDBusMessage& reply) const;
 
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QPointF m_origin;
     QHash<QString, int> m_timeouts; // by bus name, in ms
     std::atomic<bool> m_timedOut{false};
