@@ -105,6 +105,10 @@ public:
     // Whether a call since the last asking ended because its application did not answer in
     // time; asking clears it. A walk that must stay short stops at the first one.
     virtual bool takeTimedOut() { return false; }
+    // A reader for walks on a worker thread that never waits on the main thread, answering the
+    // walk's attributes as this one does; none when this backend's calls from a worker run on
+    // the main thread (which then stands still for each). Asked on the main thread.
+    virtual std::shared_ptr<Accessibility> walkReader() { return nullptr; }
 
     // --- Screen text (the bilingual overlay). "AXFrame" is an element's rectangle on screen
     // (points, origin at the primary screen's top-left corner, y down), for a text run the

@@ -1,5 +1,6 @@
 #include "Platform/LinuxAccessibility.h"
 
+#include "Platform/LinuxAccessibilityBus.h"
 #include "Platform/LinuxAccessibilityTree.h"
 #include "Platform/LinuxAtspiCalls.h"
 #include "Platform/ScreenGeometry.h"
@@ -51,57 +52,16 @@ bool isFoldedMenu(AtspiAccessible* accessible, AtspiRole role)
     return parent == ATSPI_ROLE_MENU_BAR || parent == ATSPI_ROLE_MENU;
 }
 
-struct Roles {
-    QString role;
-    QString subrole;
-};
-
-// The one table from AT-SPI roles (and the states that refine them) to the callers' roles.
-Roles rolesFor(AtspiAccessible* accessible, AtspiRole role, int part)
+// The callers' roles of an element of libatspi.
+AtspiTree::Roles rolesFor(AtspiAccessible* accessible, AtspiRole role, int part)
 {
-    switch (role) {
-    case ATSPI_ROLE_PASSWORD_TEXT:
-        return {QStringLiteral("AXTextField"), QStringLiteral("AXSecureTextField")};
-    case ATSPI_ROLE_ENTRY:
-        return {QStringLiteral("AXTextField"), {}};
-    case ATSPI_ROLE_TEXT:
-        return {hasState(accessible, ATSPI_STATE_SINGLE_LINE) ? QStringLiteral("AXTextField") : QStringLiteral("AXTextArea"),
-                {}};
-    case ATSPI_ROLE_COMBO_BOX:
-        return {QStringLiteral("AXComboBox"), {}};
-    case ATSPI_ROLE_DOCUMENT_WEB:
-        return {QStringLiteral("AXWebArea"), {}};
-    case ATSPI_ROLE_IMAGE:
-        return {QStringLiteral("AXImage"), {}};
-    case ATSPI_ROLE_EMBEDDED:
-        return {QStringLiteral("AXAttachment"), {}};
-    case ATSPI_ROLE_MENU_BAR:
-        return {QStringLiteral("AXMenuBar"), {}};
-    case ATSPI_ROLE_MENU_ITEM:
-    case ATSPI_ROLE_CHECK_MENU_ITEM:
-    case ATSPI_ROLE_RADIO_MENU_ITEM:
-    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
-        return {QStringLiteral("AXMenuItem"), {}};
-    case ATSPI_ROLE_MENU:
-        if (part == 0 && isFoldedMenu(accessible, role))
-            return {parentRoleOf(accessible) == ATSPI_ROLE_MENU_BAR ? QStringLiteral("AXMenuBarItem")
-                                                                     : QStringLiteral("AXMenuItem"),
-                    {}};
-        return {QStringLiteral("AXMenu"), {}};
-    case ATSPI_ROLE_POPUP_MENU:
-        return {QStringLiteral("AXMenu"), {}};
-    case ATSPI_ROLE_FRAME:
-    case ATSPI_ROLE_WINDOW:
-    case ATSPI_ROLE_DIALOG:
-    case ATSPI_ROLE_ALERT:
-        return {QStringLiteral("AXWindow"), {}};
-    case ATSPI_ROLE_APPLICATION:
-        return {QStringLiteral("AXApplication"), {}};
-    case ATSPI_ROLE_PUSH_BUTTON:
-        return {QStringLiteral("AXButton"), {}};
-    default:
-        return {AtspiTree::roleFor(accessible, role), {}};
-    }
+    return AtspiTree::rolesFor(
+        role, part, [accessible](int state) { return hasState(accessible, state); },
+        [accessible]() -> std::optional<int> {
+            if (const std::optional<AtspiRole> parent = parentRoleOf(accessible))
+                return int(*parent);
+            return std::nullopt;
+        });
 }
 
 std::optional<MenuKeyEquivalent> keyEquivalentOf(AtspiAccessible* accessible)
@@ -435,6 +395,14 @@ bool LinuxAccessibility::takeTimedOut()
 void LinuxAccessibility::setMessagingTimeout(const AXElement& application, double seconds)
 {
     AtspiTree::runOnMainThread([&] { AtspiTree::setTimeout(application.bus, seconds); });
+}
+
+std::shared_ptr<Accessibility> LinuxAccessibility::walkReader()
+{
+    if (!m_walkReader)
+        m_walkReader = std::make_shared<LinuxAccessibilityBus>();
+    m_walkReader->setScreenOrigin(ScreenGeometry::primaryGeometry().topLeft());
+    return m_walkReader;
 }
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 
 namespace Platform {
 
+class LinuxAccessibilityBus;
+
 // Accessibility on AT-SPI 2 through libatspi, whose D-Bus traffic runs on the GLib main context
 // that Qt's event loop serves. Every call has a time-out of one second, so a hung application
 // costs that, never D-Bus's 25 s. Roles map to the attributes' vocabulary through one table
@@ -28,6 +30,8 @@ public:
     // that uses libatspi, while the worker waits.
     void setMessagingTimeout(const AXElement& application, double seconds) override;
     bool takeTimedOut() override;
+    // Reads over a bus connection of its own (LinuxAccessibilityBus).
+    std::shared_ptr<Accessibility> walkReader() override;
 
     // ---- Text of the focused input (LinuxAccessibilityText.cpp) ----
     // AT-SPI has no "focused element of an application": focus events are followed and the last
@@ -50,6 +54,7 @@ private:
 
 private:
     bool ready();
+    std::shared_ptr<LinuxAccessibilityBus> m_walkReader;
     bool m_tried = false;
     bool m_ready = false;
 };

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QThread>
 #include <QList>
+#include <QSet>
 
 #include <cmath>
 
@@ -17,11 +18,6 @@ namespace Platform::AtspiTree {
 namespace {
 
 constexpr int defaultTimeoutMs = 1000;
-// A text run's part number: far above the parts of folded menus.
-constexpr int textRunPart = 1000;
-// Inline children inside inline children: deeper nesting is read as plain text no further.
-constexpr int inlineDepthLimit = 8;
-constexpr char32_t objectReplacement = 0xFFFC;
 
 QHash<QString, int> timeouts; // by bus name; main thread
 
@@ -39,47 +35,17 @@ using namespace AtspiCalls;
 
 bool isSecret(AtspiRole role)
 {
-    // AT-SPI 2.46 has no state for secret text; password fields are their own role.
-    return role == ATSPI_ROLE_PASSWORD_TEXT;
+    return isSecretRole(role);
 }
 
-// Children whose text flows within their parent's line (a link, an emphasis), as opposed to
-// blocks of their own.
 bool isInline(AtspiRole role)
 {
-    switch (role) {
-    case ATSPI_ROLE_LINK:
-    case ATSPI_ROLE_STATIC:
-    case ATSPI_ROLE_LABEL:
-    case ATSPI_ROLE_SUBSCRIPT:
-    case ATSPI_ROLE_SUPERSCRIPT:
-    case ATSPI_ROLE_MARK:
-    case ATSPI_ROLE_CONTENT_DELETION:
-    case ATSPI_ROLE_CONTENT_INSERTION:
-    case ATSPI_ROLE_SUGGESTION:
-    case ATSPI_ROLE_ACCELERATOR_LABEL:
-        return true;
-    default:
-        return false;
-    }
+    return isInlineRole(role);
 }
 
-// Children whose text is not read inside their parent's either.
 bool isUnread(AtspiRole role)
 {
-    return isSecret(role) || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_ICON || role == ATSPI_ROLE_SEPARATOR;
-}
-
-// The walk's text roles among the AT-SPI roles: their own text is read and nothing under them.
-bool isTextLeafRole(const QString& role)
-{
-    static const QSet<QString> roles{
-        QStringLiteral("AXStaticText"), QStringLiteral("AXTextArea"),  QStringLiteral("AXTextField"),
-        QStringLiteral("AXSearchField"), QStringLiteral("AXButton"),   QStringLiteral("AXLink"),
-        QStringLiteral("AXMenuItem"),   QStringLiteral("AXTab"),       QStringLiteral("AXCheckBox"),
-        QStringLiteral("AXRadioButton"), QStringLiteral("AXPopUpButton"), QStringLiteral("AXCell"),
-        QStringLiteral("AXHeaderCell")};
-    return roles.contains(role);
+    return isUnreadRole(role);
 }
 
 // An element's own text and the objects its U+FFFC characters stand for, by character offset.
@@ -206,15 +172,6 @@ AXElement textRun(const AXElement& container, int index, const QString& text, in
     return run;
 }
 
-bool isBlank(const QString& text)
-{
-    for (QChar c : text) {
-        if (!c.isSpace() && c != QChar(objectReplacement))
-            return false;
-    }
-    return true;
-}
-
 // A container whose text holds runs of its own between children: the runs as elements of their
 // own, the block children between them; the inline children are part of the runs. Children the
 // text does not stand for are already in it as plain text (as Chromium's text leaves are).
@@ -260,6 +217,73 @@ std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const
 }
 
 } // namespace
+
+bool isSecretRole(int role)
+{
+    // AT-SPI 2.46 has no state for secret text; password fields are their own role.
+    return role == ATSPI_ROLE_PASSWORD_TEXT;
+}
+
+bool isInlineRole(int role)
+{
+    switch (AtspiRole(role)) {
+    case ATSPI_ROLE_LINK:
+    case ATSPI_ROLE_STATIC:
+    case ATSPI_ROLE_LABEL:
+    case ATSPI_ROLE_SUBSCRIPT:
+    case ATSPI_ROLE_SUPERSCRIPT:
+    case ATSPI_ROLE_MARK:
+    case ATSPI_ROLE_CONTENT_DELETION:
+    case ATSPI_ROLE_CONTENT_INSERTION:
+    case ATSPI_ROLE_SUGGESTION:
+    case ATSPI_ROLE_ACCELERATOR_LABEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isUnreadRole(int role)
+{
+    return isSecretRole(role) || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_ICON || role == ATSPI_ROLE_SEPARATOR;
+}
+
+bool isTextLeafRole(const QString& role)
+{
+    static const QSet<QString> roles{
+        QStringLiteral("AXStaticText"), QStringLiteral("AXTextArea"),  QStringLiteral("AXTextField"),
+        QStringLiteral("AXSearchField"), QStringLiteral("AXButton"),   QStringLiteral("AXLink"),
+        QStringLiteral("AXMenuItem"),   QStringLiteral("AXTab"),       QStringLiteral("AXCheckBox"),
+        QStringLiteral("AXRadioButton"), QStringLiteral("AXPopUpButton"), QStringLiteral("AXCell"),
+        QStringLiteral("AXHeaderCell")};
+    return roles.contains(role);
+}
+
+bool keepsNativeChildren(int role)
+{
+    switch (AtspiRole(role)) {
+    case ATSPI_ROLE_APPLICATION:
+    case ATSPI_ROLE_MENU_BAR:
+    case ATSPI_ROLE_MENU:
+    case ATSPI_ROLE_POPUP_MENU:
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBlank(const QString& text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace() && c != QChar(objectReplacement))
+            return false;
+    }
+    return true;
+}
 
 bool onMainThread()
 {
@@ -463,6 +487,57 @@ QString roleFor(AtspiAccessible* accessible, int atspiRole)
     }
 }
 
+Roles rolesFor(int atspiRole, int part, const std::function<bool(int)>& hasState,
+               const std::function<std::optional<int>()>& parentRole)
+{
+    switch (AtspiRole(atspiRole)) {
+    case ATSPI_ROLE_PASSWORD_TEXT:
+        return {QStringLiteral("AXTextField"), QStringLiteral("AXSecureTextField")};
+    case ATSPI_ROLE_ENTRY:
+        return {QStringLiteral("AXTextField"), {}};
+    case ATSPI_ROLE_TEXT:
+        return {hasState(ATSPI_STATE_SINGLE_LINE) ? QStringLiteral("AXTextField") : QStringLiteral("AXTextArea"), {}};
+    case ATSPI_ROLE_COMBO_BOX:
+        return {QStringLiteral("AXComboBox"), {}};
+    case ATSPI_ROLE_DOCUMENT_WEB:
+        return {QStringLiteral("AXWebArea"), {}};
+    case ATSPI_ROLE_IMAGE:
+        return {QStringLiteral("AXImage"), {}};
+    case ATSPI_ROLE_EMBEDDED:
+        return {QStringLiteral("AXAttachment"), {}};
+    case ATSPI_ROLE_MENU_BAR:
+        return {QStringLiteral("AXMenuBar"), {}};
+    case ATSPI_ROLE_MENU_ITEM:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+    case ATSPI_ROLE_TEAROFF_MENU_ITEM:
+        return {QStringLiteral("AXMenuItem"), {}};
+    case ATSPI_ROLE_MENU:
+        if (part == 0) {
+            // A GTK menu folds a title (or a submenu's item) and its menu into one object.
+            const std::optional<int> parent = parentRole();
+            if (parent == ATSPI_ROLE_MENU_BAR)
+                return {QStringLiteral("AXMenuBarItem"), {}};
+            if (parent == ATSPI_ROLE_MENU)
+                return {QStringLiteral("AXMenuItem"), {}};
+        }
+        return {QStringLiteral("AXMenu"), {}};
+    case ATSPI_ROLE_POPUP_MENU:
+        return {QStringLiteral("AXMenu"), {}};
+    case ATSPI_ROLE_FRAME:
+    case ATSPI_ROLE_WINDOW:
+    case ATSPI_ROLE_DIALOG:
+    case ATSPI_ROLE_ALERT:
+        return {QStringLiteral("AXWindow"), {}};
+    case ATSPI_ROLE_APPLICATION:
+        return {QStringLiteral("AXApplication"), {}};
+    case ATSPI_ROLE_PUSH_BUTTON:
+        return {QStringLiteral("AXButton"), {}};
+    default:
+        return {roleFor(nullptr, atspiRole), {}};
+    }
+}
+
 bool isTextRun(const AXElement& element)
 {
     return element.part >= textRunPart && std::get_deleter<TextRunHolder>(element.native) != nullptr;
@@ -568,20 +643,9 @@ std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, con
     if (name == QLatin1String("AXChildren") && element.part == 0) {
         if (isSecret(role))
             return AXValue{QList<AXElement>{}};
-        switch (role) {
-        case ATSPI_ROLE_APPLICATION:
-        case ATSPI_ROLE_MENU_BAR:
-        case ATSPI_ROLE_MENU:
-        case ATSPI_ROLE_POPUP_MENU:
-        case ATSPI_ROLE_MENU_ITEM:
-        case ATSPI_ROLE_CHECK_MENU_ITEM:
-        case ATSPI_ROLE_RADIO_MENU_ITEM:
-        case ATSPI_ROLE_TEAROFF_MENU_ITEM:
-            // Menus keep their own structure: their items are what the menu readers look for.
+        // Menus keep their own structure: their items are what the menu readers look for.
+        if (keepsNativeChildren(role))
             return std::nullopt;
-        default:
-            break;
-        }
         const QString treeRole = roleFor(accessible, role);
         if (isTextLeafRole(treeRole) || role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_ENTRY
             || role == ATSPI_ROLE_TEXT) {

@@ -6,6 +6,7 @@
 #include "Platform/Accessibility.h"
 
 #include <functional>
+#include <optional>
 
 // libatspi's own declaration; its headers stay in the backend's sources.
 typedef struct _AtspiAccessible AtspiAccessible;
@@ -48,6 +49,38 @@ void setTimeout(const QString& bus, double seconds);
 // The walk's roles for AT-SPI roles the menus do not need; "AXUnknown" for the rest.
 // `role` is an AtspiRole.
 QString roleFor(AtspiAccessible* accessible, int role);
+
+struct Roles {
+    QString role;
+    QString subrole;
+};
+// The one table from AT-SPI roles (and the states that refine them) to the callers' roles, for
+// any reader: `hasState` answers for an AtspiStateType of the element, `parentRole` gives its
+// parent's AtspiRole (asked only of menus).
+Roles rolesFor(int role, int part, const std::function<bool(int state)>& hasState,
+               const std::function<std::optional<int>()>& parentRole);
+
+// What the walk does with an element of an AtspiRole, read by every reader alike.
+// Text that is never read: a password field's.
+bool isSecretRole(int role);
+// Children whose text flows within their parent's line (a link, an emphasis), as opposed to
+// blocks of their own.
+bool isInlineRole(int role);
+// Children whose text is not read inside their parent's either.
+bool isUnreadRole(int role);
+// The walk's text roles: their own text is read and nothing under them.
+bool isTextLeafRole(const QString& role);
+// Whether the children of an element of this role are its own (menus keep their structure), as
+// opposed to the runs and blocks of its text.
+bool keepsNativeChildren(int role);
+// Whether text is all spaces and object replacement characters.
+bool isBlank(const QString& text);
+// The character that stands for an embedded object in a hypertext.
+inline constexpr char32_t objectReplacement = 0xFFFC;
+// A text run's part number: far above the parts of folded menus.
+inline constexpr int textRunPart = 1000;
+// Inline children inside inline children: deeper nesting is read as plain text no further.
+inline constexpr int inlineDepthLimit = 8;
 
 // A text run: a piece of a container's text between its block children, an element of its own.
 bool isTextRun(const AXElement& element);

@@ -114,18 +114,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("script");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<bool>("dark");
-        // Characters read wrong that are the models' own: Japanese reads the 三 of 十三 as the
-        // katakana ニ at most sizes, as the tesseract command does; at 12 px the Simplified model
-        // reads 體 as 体 more confidently than the Traditional model reads it right.
+        // Characters read wrong that are the model's own: Japanese reads the 三 of 十三 as the
+        // katakana ニ at 13 and 14 px, as the tesseract command does.
         QTest::addColumn<int>("allowedErrors");
         // The index of the script in InterfaceText::scripts().
         QTest::newRow("English 12 px") << 0 << 12 << false << 0;
         QTest::newRow("Simplified 13 px") << 1 << 13 << false << 0;
         QTest::newRow("Simplified 13 px dark") << 1 << 13 << true << 0;
-        QTest::newRow("Traditional 12 px") << 2 << 12 << false << 1;
+        QTest::newRow("Traditional 12 px") << 2 << 12 << false << 0;
         QTest::newRow("Traditional 13 px") << 2 << 13 << false << 0;
+        QTest::newRow("Japanese 12 px") << 3 << 12 << false << 0;
         QTest::newRow("Japanese 14 px dark") << 3 << 14 << true << 1;
         QTest::newRow("Korean 12 px") << 4 << 12 << false << 0;
+        QTest::newRow("Korean 13 px dark") << 4 << 13 << true << 0;
     }
 
     void interfaceTextIsRead()

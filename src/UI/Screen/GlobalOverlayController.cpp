@@ -189,9 +189,10 @@ QCoro::Task<> GlobalOverlayController::refresh()
     const QUuid generation = m_generation;
 
     // The walk makes many calls to another process, each bounded but together seconds long on a
-    // web page: it runs on a worker, and its result applies here only to the same session.
+    // web page: it runs on a worker, through a reader that does not need this thread for its
+    // calls, and its result applies here only to the same session.
     QList<Collected> items;
-    if (const std::shared_ptr<Platform::Accessibility> ax = Platform::Services::shared<Platform::Accessibility>()) {
+    if (const std::shared_ptr<Platform::Accessibility> ax = walkReader()) {
         QCoro::Task<QList<Collected>> walking = offThread([ax, pid] { return readWindowTexts(*ax, pid); });
         items = co_await walking;
         if (!self || !m_isRunning || m_generation != generation)
@@ -291,9 +292,18 @@ QCoro::Task<> GlobalOverlayController::refresh()
     setLabels(std::move(labels));
 }
 
+std::shared_ptr<Platform::Accessibility> GlobalOverlayController::walkReader()
+{
+    std::shared_ptr<Platform::Accessibility> ax = Platform::Services::shared<Platform::Accessibility>();
+    if (!ax)
+        return nullptr;
+    std::shared_ptr<Platform::Accessibility> reader = ax->walkReader();
+    return reader ? reader : ax;
+}
+
 QList<GlobalOverlayController::Collected> GlobalOverlayController::collectTexts(qint64 pid) const
 {
-    Platform::Accessibility* ax = Platform::Services::get<Platform::Accessibility>();
+    const std::shared_ptr<Platform::Accessibility> ax = walkReader();
     return ax ? readWindowTexts(*ax, pid) : QList<Collected>{};
 }
 

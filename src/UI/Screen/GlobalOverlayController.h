@@ -101,6 +101,8 @@ public:
     // The texts of the first window of the application with that process, walked through
     // Platform::Accessibility; none without an accessibility service.
     QList<Collected> collectTexts(qint64 pid) const;
+    // The same through `ax`, on whichever thread `ax` may be used on.
+    static QList<Collected> readWindowTexts(Platform::Accessibility& ax, qint64 pid);
     // What identifies a screen's content for the labels shown: process, target, engine and, per
     // item, its text with its rounded left, top and width.
     static QString makeSignature(qint64 pid, const QString& target, const QString& provider,
@@ -127,7 +129,8 @@ private:
         QList<Collected>& out;
         bool timedOut = false;
     };
-    static QList<Collected> readWindowTexts(Platform::Accessibility& ax, qint64 pid);
+    // What the walk reads through: the backend's reader for workers when it has one.
+    static std::shared_ptr<Platform::Accessibility> walkReader();
     static void walkElement(Walk& walk, const Platform::AXElement& element, int depth);
     void setLabels(QList<OverlayLabel> labels);
     void setRunning(bool running);

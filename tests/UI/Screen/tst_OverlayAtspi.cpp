@@ -17,6 +17,8 @@
 #include "support/TestFiles.h"
 
 #include <QApplication>
+#include <QSemaphore>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -28,6 +30,35 @@
 using Collected = GlobalOverlayController::Collected;
 
 namespace {
+
+// The walk through the backend's reader for workers, on a worker, while this thread stands still
+// and serves nothing: a walk that needs the main thread for its calls never ends here (it is
+// released once the wait gives up). None when it did not end within `seconds`.
+std::optional<QList<Collected>> walkWithTheMainThreadBlocked(qint64 pid, int seconds)
+{
+    const std::shared_ptr<Platform::Accessibility> reader = Platform::Services::require<Platform::Accessibility>().walkReader();
+    if (!reader)
+        return std::nullopt;
+    auto done = std::make_shared<QSemaphore>();
+    QFuture<QList<Collected>> walking = QtConcurrent::run([reader, pid, done] {
+        QList<Collected> items = GlobalOverlayController::readWindowTexts(*reader, pid);
+        done->release();
+        return items;
+    });
+    if (!done->tryAcquire(1, seconds * 1000))
+        return std::nullopt;
+    return walking.result();
+}
+
+// Both readers, as "text @ x,y w×h" lines, for a message.
+QString described(const QList<Collected>& items)
+{
+    QStringList lines;
+    for (const Collected& item : items)
+        lines.append(QStringLiteral("%1 @ %2,%3 %4x%5").arg(item.text).arg(item.rect.x()).arg(item.rect.y())
+                         .arg(item.rect.width()).arg(item.rect.height()));
+    return lines.join(QLatin1Char('\n'));
+}
 
 // Two paragraphs (one with a link) and a list, at fixed places.
 const QByteArray chromiumPage = R"(<!doctype html><html lang="en"><head><meta charset="utf-8"><title>Harbour</title>
@@ -129,6 +160,19 @@ private Q_SLOTS:
             QVERIFY2(!item.text.contains(QStringLiteral("typed by the user")), qPrintable(item.text));
     }
 
+    // The walk for the overlay runs on a worker without the main thread's help, and reads what
+    // the main thread's accessibility reads, at the same places.
+    void theWorkerWalkReadsAsTheMainThreadDoes()
+    {
+        const qint64 pid = m_fixture->processId();
+        const QList<Collected> onMain = GlobalOverlayController::readWindowTexts(
+            Platform::Services::require<Platform::Accessibility>(), pid);
+        QVERIFY(!onMain.isEmpty());
+        const std::optional<QList<Collected>> onWorker = walkWithTheMainThreadBlocked(pid, 20);
+        QVERIFY2(onWorker, "the worker's walk did not end while the main thread was blocked");
+        QVERIFY2(*onWorker == onMain, qPrintable(described(*onWorker) + QStringLiteral("\n-- main thread --\n") + described(onMain)));
+    }
+
     // The overlay labels the window through the chat engine, and clicks go through its labels.
     void theOverlayCoversAndLetsClicksThrough()
     {
@@ -204,6 +248,13 @@ private Q_SLOTS:
         QVERIFY2(std::abs(two.x() - one.x()) <= 3, qPrintable(where));
         QVERIFY2(three.y() - one.y() > 290 && three.x() > one.x(), qPrintable(where));
         QVERIFY2(one.height() < 40 && two.height() < 40 && one.width() > 200, qPrintable(where));
+
+        // The worker's walk, the overlay's, reads the page as the main thread's does.
+        const QList<Collected> onMain = GlobalOverlayController::readWindowTexts(
+            Platform::Services::require<Platform::Accessibility>(), chromium->processId());
+        const std::optional<QList<Collected>> onWorker = walkWithTheMainThreadBlocked(chromium->processId(), 30);
+        QVERIFY2(onWorker, "the worker's walk did not end while the main thread was blocked");
+        QVERIFY2(*onWorker == onMain, qPrintable(described(*onWorker) + QStringLiteral("\n-- main thread --\n") + described(onMain)));
         m_programs.stop(chromium);
     }
 };

@@ -224,8 +224,10 @@ constexpr int screenResolution = 96;
 constexpr float wellRead = 0.9f;
 // Below this, the line's script is not to be trusted either: every language is tried.
 constexpr float unreadable = 0.6f;
-// What the lines are scaled up to.
-constexpr double readableHeight = 32;
+// What the lines are scaled up to at least, by a factor of 2 or 4: lines of interface text scaled
+// by 3 came back with more look-alikes (the 三 of 十三 read as ニ, 體 as 体) than the same lines
+// scaled by 2 or 4.
+constexpr double readableHeight = 30;
 constexpr int largestUpscale = 4;
 
 struct ReadLine {
@@ -430,7 +432,10 @@ int TesseractRecognizer::upscaleFactor(double lineHeight)
 {
     if (lineHeight <= 0 || lineHeight >= smallTextHeight)
         return 1;
-    return std::clamp(int(std::ceil(readableHeight / lineHeight)), 2, largestUpscale);
+    int factor = 2;
+    while (factor < largestUpscale && factor * lineHeight < readableHeight)
+        factor *= 2;
+    return factor;
 }
 
 RecognitionResult TesseractRecognizer::run(const QImage& image, const std::function<bool()>& isCancelled)

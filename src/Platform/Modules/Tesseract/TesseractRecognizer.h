@@ -38,7 +38,8 @@ public:
     // The languages whose models suit the script `text` is written in: Hangul, kana, Chinese
     // characters, Latin letters; none for text without letters (digits, punctuation).
     static QStringList languagesForScript(const QString& text);
-    // How much an image whose text lines are `lineHeight` pixels high is scaled up (1: not at all).
+    // How much an image whose text lines are `lineHeight` pixels high is scaled up (1: not at all;
+    // else 2 or 4).
     static int upscaleFactor(double lineHeight);
 
     TesseractRecognizer();
