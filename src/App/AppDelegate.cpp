@@ -54,12 +54,6 @@ public:
     }
 };
 
-QPointer<AppDelegate>& sharedDelegate()
-{
-    static QPointer<AppDelegate> delegate;
-    return delegate;
-}
-
 QPointer<QWidget>& bridgeWindow()
 {
     static QPointer<QWidget> window;
@@ -157,17 +151,12 @@ AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (sharedDelegate() == this) {
+    if (sharedSlot() == this) {
         HotkeyRegistration::setApplicationPass({});
-        sharedDelegate() = nullptr;
+        sharedSlot() = nullptr;
     }
     delete m_statusItem.data();
     delete m_mainMenu.data();
-}
-
-AppDelegate* AppDelegate::shared()
-{
-    return sharedDelegate().data();
 }
 
 StatusItemController* AppDelegate::statusItem() const
@@ -189,7 +178,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     if (m_didFinishLaunching)
         return;
-    sharedDelegate() = this;
+    sharedSlot() = this;
     HotkeyRegistration::setApplicationPass([] {
         if (auto* delegate = AppDelegate::shared())
             delegate->installHotkeys();
