@@ -457,3 +457,4 @@ void AppDelegate::toggleCapsule()
     settings.setShowCapsule(!settings.showCapsule());
     m_services.syncCapsule();
 }
+#include "moc_AppDelegate.cpp"

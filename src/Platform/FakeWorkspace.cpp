@@ -93,3 +93,4 @@ void FakeWorkspace::setInstalled(const QString& bundleIdentifier, const QString&
 }
 
 } // namespace Platform
+#include "moc_FakeWorkspace.cpp"

@@ -560,3 +560,4 @@ quint64 LinuxWorkspace::processStartTime(qint64 pid)
 }
 
 } // namespace Platform
+#include "moc_LinuxWorkspace.cpp"

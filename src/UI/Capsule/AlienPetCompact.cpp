@@ -997,3 +997,4 @@ QRegion AlienPetCompact::outline() const
     }
     return QRegion(QBitmap::fromImage(mask));
 }
+#include "moc_AlienPetCompact.cpp"

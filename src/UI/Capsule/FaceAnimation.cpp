@@ -178,3 +178,4 @@ void FaceTween::loop(double target, int ms)
 {
     start(target, ms, -1, [](double t) { return t; });
 }
+#include "moc_FaceAnimation.cpp"

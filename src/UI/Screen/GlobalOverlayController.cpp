@@ -430,3 +430,4 @@ void GlobalOverlayController::hideWindow()
     else if (m_window)
         m_window->hide();
 }
+#include "moc_GlobalOverlayController.cpp"

@@ -792,3 +792,4 @@ QCoro::Task<> SelectionToolbarController::runRead(QPointer<SelectionToolbarContr
     status.cancel(token);
     self->card().perform(read, *action, false);
 }
+#include "moc_SelectionToolbarController.cpp"

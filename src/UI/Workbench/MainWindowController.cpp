@@ -370,3 +370,4 @@ void MainWindowController::windowExposed()
             setFrameInYUp(WorkbenchPlacement::clampedToVisibleFrame(frameInYUp(), target->visibleFrame));
     }
 }
+#include "moc_MainWindowController.cpp"
