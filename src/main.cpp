@@ -54,7 +54,9 @@ void quitOnTerminationSignals(QCoreApplication& app) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// The application's entry, in the module the executable loads for every mode but the browser
+// host (src/launcher.cpp).
+extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
     // Read before the application object takes out the options Qt knows.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

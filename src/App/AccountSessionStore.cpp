@@ -428,3 +428,4 @@ void AccountSessionStore::recordCloudUsage(qint64 characters)
     }
     setProfile(changed);
 }
+#include "moc_AccountSessionStore.cpp"

@@ -57,12 +57,6 @@ public:
     }
 };
 
-QPointer<AppDelegate>& sharedDelegate()
-{
-    static QPointer<AppDelegate> delegate;
-    return delegate;
-}
-
 QPointer<QWidget>& bridgeWindow()
 {
     static QPointer<QWidget> window;
@@ -154,17 +148,12 @@ AppDelegate::AppDelegate(AppDelegateServices services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    if (sharedDelegate() == this) {
+    if (sharedSlot() == this) {
         HotkeyRegistration::setApplicationPass({});
-        sharedDelegate() = nullptr;
+        sharedSlot() = nullptr;
     }
     delete m_statusItem.data();
     delete m_mainMenu.data();
-}
-
-AppDelegate* AppDelegate::shared()
-{
-    return sharedDelegate().data();
 }
 
 StatusItemController* AppDelegate::statusItem() const
@@ -186,7 +175,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     if (m_didFinishLaunching)
         return;
-    sharedDelegate() = this;
+    sharedSlot() = this;
     HotkeyRegistration::setApplicationPass([] {
         if (auto* delegate = AppDelegate::shared())
             delegate->installHotkeys();
@@ -465,3 +454,4 @@ void AppDelegate::toggleCapsule()
     settings.setShowCapsule(!settings.showCapsule());
     m_services.syncCapsule();
 }
+#include "moc_AppDelegate.cpp"

@@ -121,6 +121,8 @@ protected:
     virtual void installMainMenu();
 
 private:
+    // Where shared() finds the delegate; defined apart from the rest (AppDelegate+Shared.cpp).
+    static QPointer<AppDelegate>& sharedSlot();
     void observeSettings();
     void installTranslationBridgeWindow();
     void handleURL(const QUrl& url);

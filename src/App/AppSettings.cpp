@@ -688,3 +688,4 @@ std::optional<LLMCapabilityReport> AppSettings::currentLLMCapabilityReport() con
         return m_llmCapabilityReport;
     return std::nullopt;
 }
+#include "moc_AppSettings.cpp"

@@ -623,3 +623,4 @@ void AppState::copyBilingual() const
         items.append(m_page->blocks.at(i).text + QLatin1Char('\n') + m_translations.value(i));
     writeClipboard(items.join(QStringLiteral("\n\n")));
 }
+#include "moc_AppState.cpp"

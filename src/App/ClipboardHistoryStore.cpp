@@ -453,3 +453,4 @@ std::optional<ClipboardItem> ClipboardHistoryStore::commit(Prepared prepared, co
     emit changed();
     return item;
 }
+#include "moc_ClipboardHistoryStore.cpp"

@@ -101,3 +101,4 @@ void QuickActionStatus::setReopenTitle(const QString& title)
     m_reopenTitle = title;
     Q_EMIT reopenTitleChanged();
 }
+#include "moc_QuickActionStatus.cpp"

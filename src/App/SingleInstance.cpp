@@ -328,3 +328,4 @@ QList<QUrl> launchURLsFromArguments(const QStringList& arguments)
     }
     return urls;
 }
+#include "moc_SingleInstance.cpp"

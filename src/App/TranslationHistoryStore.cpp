@@ -197,3 +197,4 @@ std::optional<QString> TranslationHistoryStore::save()
     }
     return AppPaths::writePrivateFile(m_fileURL, encode(m_entries));
 }
+#include "moc_TranslationHistoryStore.cpp"

@@ -395,3 +395,4 @@ void WebSessionWatcher::considerAutomaticRun(const QString& pageKey, const Poll&
     m_state.settings().setInjectStyle(rule->mode);
     m_state.run(RunMode::inject, false);
 }
+#include "moc_WebSessionWatcher.cpp"

@@ -28,3 +28,4 @@ void OfficeInteractionState::install()
         ++m_revision;
     });
 }
+#include "moc_OfficeInteractionState.cpp"

@@ -151,3 +151,4 @@ void HotkeyCenter::handlePress(Platform::GlobalHotkeys::HotKeyID hotKeyID)
     const Action action = *it;
     action();
 }
+#include "moc_HotkeyCenter.cpp"

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QJsonValue>
-#include <QKeySequence>
 
 #include <cmath>
 #include <limits>
@@ -187,18 +186,6 @@ std::optional<QKeyCombination> HotkeySpec::qtKey(quint32 keyCode)
     if (it == keys.constEnd())
         return std::nullopt;
     return *it;
-}
-
-QString HotkeySpec::nativeText() const
-{
-    const Qt::KeyboardModifiers modifiers = keyboardModifiers(carbonModifiers);
-    if (const auto key = qtKey(keyCode)) {
-        const QKeyCombination combination(modifiers | key->keyboardModifiers(), key->key());
-        return QKeySequence(combination).toString(QKeySequence::NativeText);
-    }
-    // A key Qt has no name for: the desktop's modifier names, then the key's own name.
-    const QString withA = QKeySequence(QKeyCombination(modifiers, Qt::Key_A)).toString(QKeySequence::NativeText);
-    return withA.chopped(1) + keyName(keyCode);
 }
 
 bool HotkeySpec::isMailSendShortcut() const

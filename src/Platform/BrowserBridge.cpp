@@ -78,3 +78,4 @@ QString BrowserBridge::text(const QJsonObject& value)
 }
 
 } // namespace Platform
+#include "moc_BrowserBridge.cpp"

@@ -302,3 +302,4 @@ void CdpConnection::shutDown()
 }
 
 } // namespace Platform
+#include "moc_CdpConnection.cpp"

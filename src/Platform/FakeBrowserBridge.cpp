@@ -96,3 +96,4 @@ QCoro::Task<BrowserBridge::TabRun> FakeBrowserBridge::runNow(QString bundleID, Q
 }
 
 } // namespace Platform
+#include "moc_FakeBrowserBridge.cpp"

@@ -96,3 +96,4 @@ QCoro::Task<std::optional<SelectedText>> FakePasteboard::primarySelection()
 }
 
 } // namespace Platform
+#include "moc_FakePasteboard.cpp"

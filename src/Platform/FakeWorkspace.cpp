@@ -145,3 +145,4 @@ void FakeWorkspace::setInstalled(const QString& bundleIdentifier, const QString&
 }
 
 } // namespace Platform
+#include "moc_FakeWorkspace.cpp"

@@ -37,9 +37,7 @@ namespace Platform {
 void installLinuxBackends()
 {
     installDocumentBackends();
-    Services::install<SystemLocale>(std::make_shared<LinuxSystemLocale>());
-    Services::install<LanguageRecognizer>(std::make_shared<LinuxLanguageRecognizer>());
-    Services::install<SecretStore>(std::make_shared<LinuxSecretStore>());
+    installLinuxHostBackends();
     Services::install<Compositor>(std::make_shared<LinuxCompositor>());
     Services::install<GlobalHotkeys>(std::make_shared<LinuxGlobalHotkeys>());
     Services::install<OnDeviceTranslation>(std::make_shared<LinuxOnDeviceTranslation>());

@@ -395,3 +395,4 @@ QCoro::Task<BrowserBridge::TabRun> LinuxBrowserBridge::runIn(std::shared_ptr<Ins
 }
 
 } // namespace Platform
+#include "moc_LinuxBrowserBridge.cpp"

@@ -339,3 +339,4 @@ quint32 LinuxInputMonitor::heldModifierFlags() const
 }
 
 } // namespace Platform
+#include "moc_LinuxInputMonitor.cpp"

@@ -139,3 +139,4 @@ void LinuxPasteboard::writeImage(const QImage& image, const PasteboardContents& 
 }
 
 } // namespace Platform
+#include "moc_LinuxPasteboard.cpp"

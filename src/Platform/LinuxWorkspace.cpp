@@ -634,3 +634,4 @@ quint64 LinuxWorkspace::processStartTime(qint64 pid)
 }
 
 } // namespace Platform
+#include "moc_LinuxWorkspace.cpp"

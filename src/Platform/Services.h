@@ -86,5 +86,8 @@ private:
 
 // Installs the Linux backend of every service that has one.
 void installLinuxBackends();
+// Installs only the backends the browser's native-messaging host uses (the keyring, language
+// recognition and the system's locale), so that its process links and loads no others.
+void installLinuxHostBackends();
 
 } // namespace Platform

@@ -59,3 +59,4 @@ QCoro::Task<> AppleTranslationBridge::run(std::shared_ptr<Platform::OnDeviceTran
     if (pending.continuation)
         pending.continuation(error ? QStringList() : translations, error);
 }
+#include "moc_AppleTranslationBridge.cpp"

@@ -60,3 +60,4 @@ void LastActiveAppTracker::resetForTesting()
     disconnect(m_subscription);
     setLast(std::nullopt);
 }
+#include "moc_LastActiveAppTracker.cpp"

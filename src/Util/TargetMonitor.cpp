@@ -135,3 +135,4 @@ void TargetMonitor::resetForTesting()
     m_documentName.reset();
     m_kind = Kind::application;
 }
+#include "moc_TargetMonitor.cpp"

@@ -694,3 +694,4 @@ std::optional<QVariantMap> UserDefaults::dictionaryValue(const QString& key) con
         return std::nullopt;
     return v.toMap();
 }
+#include "moc_UserDefaults.cpp"

@@ -123,3 +123,4 @@ QNetworkReply* FixtureSession::refuse(Operation operation, const QNetworkRequest
     m_replies.append(reply);
     return reply;
 }
+#include "moc_FixtureSession.cpp"

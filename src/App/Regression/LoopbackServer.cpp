@@ -590,3 +590,4 @@ void LoopbackServer::endInFlight(Connection* connection)
     connection->holding = false;
     --m_inFlight;
 }
+#include "moc_LoopbackServer.cpp"

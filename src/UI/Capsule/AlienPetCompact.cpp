@@ -167,7 +167,14 @@ AlienPetCompact::AlienPetCompact(AppSettings& settings, CapsuleController& capsu
     m_breathT->setFrameInterval(breathFrameMs);
     m_breathT->setRepaintStep(breathStep);
     m_swingT->setFrameInterval(swayFrameMs);
+    m_swingT->setRepaintStep(swayStep);
     m_blinkT->setFrameInterval(blinkFrameMs);
+    m_impactT->setFrameInterval(deskFrameMs);
+    m_impactT->setRepaintStep(impactStep);
+    m_deskShowT->setFrameInterval(deskFrameMs);
+    // The desk pose holds the figure still: the breathing shows only in the bubble's dot, which
+    // pulses with it while a line is showing.
+    m_breathT->setShownWhen([this] { return !m_capsule.petDeskPose() || m_speaking; });
 
     // The window shape follows the figure as it moves, a few times a second rather than every frame.
     m_outlineTimer.setSingleShot(true);
@@ -832,7 +839,7 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
     const double glowAlpha = (m_busy || hover > 0) ? 0.48 * std::max(m_busy ? 1.0 : 0.0, hover) : 0;
     const FigureLayers& layers = figureLayers(frame, hover, glowAlpha > 0 ? withOpacity(status, glowAlpha) : QColor(),
                                               !forShape);
-    const double impact = m_impactT->value();
+    const double impact = std::round(m_impactT->value() / impactStep) * impactStep;
     double s = 0;
     QPointF offset;
     double tiltX = 0;
@@ -849,7 +856,7 @@ void AlienPetCompact::paintPet(QPainter& p, bool forShape) const
         tiltX = -5 * lookY;
         tiltY = 6 * lookX;
         if (m_capsule.petWalking())
-            turn = mix(-3.2, 3.2, m_swingT->value());
+            turn = mix(-3.2, 3.2, std::round(m_swingT->value() / swayStep) * swayStep);
     }
     // Transforms about the figure's centre, then the turn about its bottom centre.
     QTransform t;
@@ -990,3 +997,4 @@ QRegion AlienPetCompact::outline() const
     }
     return QRegion(QBitmap::fromImage(mask));
 }
+#include "moc_AlienPetCompact.cpp"

@@ -54,14 +54,20 @@ public:
     // The frame intervals of the motions that run for as long as the face is shown, and of the
     // blink that comes every few seconds. A frame of a shown window costs the process about four
     // wake-ups (the timer, the X server's answers to the copy): the breathing, which moves the
-    // figure by under three pixels in 1.8 s, steps five times a second (half a pixel at most);
-    // the sway of 3.2° each way in 0.26 s and the blink's 0.09 s take 25 frames a second.
-    static constexpr int breathFrameMs = 200;
+    // figure by under three pixels in 1.8 s, steps four times a second (about a pixel at its
+    // fastest); the sway of 3.2° each way in 0.26 s and the blink's 0.09 s take 25 frames a second.
+    static constexpr int breathFrameMs = 250;
     // The breathing is drawn in steps too small to see (a sixth of a pixel), so that its frames
     // repeat and a frame that would not change a step is not drawn.
     static constexpr double breathStep = 1.0 / 16;
     static constexpr int blinkFrameMs = 40;
     static constexpr int swayFrameMs = 40;
+    // The desk pose's bumps and the desk's entrance take 25 frames a second too. The bumps and the
+    // sway are drawn in steps (a 32nd of the bump's 28 pixels, a 16th of the sway's 6.4°), so that
+    // their frames repeat: each pose is drawn once and copied in the next bump or swing.
+    static constexpr int deskFrameMs = 40;
+    static constexpr double impactStep = 1.0 / 32;
+    static constexpr double swayStep = 1.0 / 16;
 
     AlienPetCompact(AppSettings& settings, CapsuleController& capsule, std::shared_ptr<UiClock> clock,
                     RandomSource random, PetVoiceSpeaker& voice, QWidget* parent = nullptr);

@@ -452,3 +452,4 @@ void CapsuleController::setFileDropTargeted(bool targeted)
     m_fileDropTargeted = targeted;
     Q_EMIT isFileDropTargetedChanged();
 }
+#include "moc_CapsuleController.cpp"

@@ -444,3 +444,4 @@ void CapsulePillCompact::paintContent(QPainter& p, const Look& look, std::option
                     withOpacity(c(VeltoTheme::textTertiary()), look.bottomGripAlpha));
     p.restore();
 }
+#include "moc_CapsulePillCompact.cpp"

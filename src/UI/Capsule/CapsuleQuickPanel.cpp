@@ -486,3 +486,4 @@ QRegion CapsuleQuickPanel::outline() const
 {
     return RoundedShape::region(QRectF(rect()), cornerRadius);
 }
+#include "moc_CapsuleQuickPanel.cpp"

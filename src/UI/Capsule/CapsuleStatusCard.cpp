@@ -512,3 +512,4 @@ void CapsuleStatusCard::paintEvent(QPaintEvent*)
     painter.fillPath(RoundedShape::continuous(box, 10), VeltoTheme::textSurface().resolve(this));
     RoundedShape::drawInsideStroke(painter, box, 10, 0.75, VeltoTheme::hairline().resolve(this));
 }
+#include "moc_CapsuleStatusCard.cpp"

@@ -183,3 +183,4 @@ bool CapsuleView::isTransitioning() const
 {
     return !m_transition.isNull();
 }
+#include "moc_CapsuleView.cpp"

@@ -120,3 +120,4 @@ void EdgeDockInteractionHandle::sync(EdgeDockInteractionView& view) const
         }
     }
 }
+#include "moc_EdgeDockInteractionView.cpp"

@@ -94,6 +94,8 @@ void FaceTween::step(double progress)
     m_value = m_from + (m_to - m_from) * m_shape(progress);
     if (m_repaintStep > 0 && std::round(before / m_repaintStep) == std::round(m_value / m_repaintStep))
         return;
+    if (m_shown && !m_shown())
+        return;
     repaint();
 }
 
@@ -176,3 +178,4 @@ void FaceTween::loop(double target, int ms)
 {
     start(target, ms, -1, [](double t) { return t; });
 }
+#include "moc_FaceAnimation.cpp"

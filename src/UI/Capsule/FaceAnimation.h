@@ -69,6 +69,9 @@ public:
     void setRepaintStep(double step) { m_repaintStep = step; }
     // The part of the face that changes with this value; empty (the default) repaints it all.
     void setRepaintArea(const QRegion& area) { m_repaintArea = area; }
+    // Repaints only while `shown` says the face draws this value (a pose may leave it out); the
+    // curve runs on meanwhile, and the next repaint for any reason shows where it is.
+    void setShownWhen(std::function<bool()> shown) { m_shown = std::move(shown); }
 
 private:
     void start(double target, int totalMs, int loops, std::function<double(double)> shape);
@@ -90,4 +93,5 @@ private:
     double m_from;
     double m_to;
     std::function<double(double)> m_shape;
+    std::function<bool()> m_shown;
 };

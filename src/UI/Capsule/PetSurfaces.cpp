@@ -104,3 +104,4 @@ void PetDragSurface::mouseMoveEvent(QMouseEvent* event)
     updateLook(event->position());
     QWidget::mouseMoveEvent(event);
 }
+#include "moc_PetSurfaces.cpp"

@@ -284,3 +284,4 @@ void VeltoPetPanel::dropEvent(QDropEvent* event)
     event->accept();
     m_controller.handleDroppedFiles(files);
 }
+#include "moc_VeltoPetPanel.cpp"

@@ -519,3 +519,4 @@ void ClipboardHistoryController::openSettings()
     AppState::shared().setSettingsTab(AppState::SettingsTab::hotkeys);
     showWorkbench(AppState::MainPane::settings);
 }
+#include "moc_ClipboardHistoryController.cpp"

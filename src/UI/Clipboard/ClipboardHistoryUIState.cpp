@@ -52,3 +52,4 @@ void ClipboardHistoryUIState::setShowingShortcuts(bool showing)
 {
     assign(this, m_showingShortcuts, showing, &ClipboardHistoryUIState::showingShortcutsChanged);
 }
+#include "moc_ClipboardHistoryUIState.cpp"

@@ -1005,3 +1005,4 @@ void ClipboardHistoryView::resizeEvent(QResizeEvent* event)
         m_list->doItemsLayout();
     });
 }
+#include "moc_ClipboardHistoryView.cpp"

@@ -369,3 +369,4 @@ void ClipboardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     painter->restore();
 }
+#include "moc_ClipboardRecordList.cpp"

@@ -99,3 +99,4 @@ void ClipboardVisibleItems::keepOnlyPinnedLocally()
     m_items.removeIf([](const ClipboardItem& item) { return !item.isPinned; });
     Q_EMIT changed(false);
 }
+#include "moc_ClipboardVisibleItems.cpp"

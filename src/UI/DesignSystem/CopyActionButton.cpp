@@ -136,3 +136,4 @@ void CopyActionButton::changeEvent(QEvent* event)
         updateLabel(false);
     QWidget::changeEvent(event);
 }
+#include "moc_CopyActionButton.cpp"

@@ -110,3 +110,4 @@ void FirstFitLayout::arrange()
         Q_EMIT arrangementChanged(chosen);
     }
 }
+#include "moc_FirstFitLayout.cpp"

@@ -65,3 +65,4 @@ void FloatingPanelDragArea::paintEvent(QPaintEvent*)
     const double baseline = mid + (metrics.ascent() - metrics.descent()) / 2.0;
     p.drawText(QPointF(x, baseline), text);
 }
+#include "moc_FloatingPanelDragArea.cpp"

@@ -202,3 +202,4 @@ void FloatingPanelDragHandle::updateView(FloatingPanelDragView* view) const
     view->immediateClick = immediateClick;
     view->setSurfaceCursor(cursor);
 }
+#include "moc_FloatingPanelDragView.cpp"

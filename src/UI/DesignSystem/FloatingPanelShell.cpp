@@ -197,3 +197,4 @@ bool FloatingPanelShell::coversWindow() const
     const QWidget* top = window();
     return QRect(mapTo(top, QPoint()), size()).contains(top->rect());
 }
+#include "moc_FloatingPanelShell.cpp"

@@ -83,3 +83,4 @@ ImagePasteShortcut* onImagePasteShortcut(QWidget* view, bool enabled, std::funct
 {
     return new ImagePasteShortcut(view, enabled, std::move(action));
 }
+#include "moc_ImagePasteShortcut.cpp"

@@ -52,3 +52,4 @@ void KeycapBadge::paintEvent(QPaintEvent*)
     p.drawText(box.adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset),
                Qt::AlignCenter | Qt::TextSingleLine, m_text);
 }
+#include "moc_KeycapBadge.cpp"

@@ -48,3 +48,4 @@ double UserDefaultsPanelOpacitySource::storedValue() const
 {
     return UserDefaults::standard().doubleValue(QString::fromLatin1(key)).value_or(defaultValue);
 }
+#include "moc_PanelOpacity.cpp"

@@ -155,3 +155,4 @@ void SoftShadowEffect::draw(QPainter* painter)
     }
     drawSource(painter);
 }
+#include "moc_SoftShadow.cpp"

@@ -427,3 +427,4 @@ void VeltoButton::paintEvent(QPaintEvent*)
     area = area.marginsRemoved(m_labelInsets);
     drawLabel(p, area, look);
 }
+#include "moc_VeltoButton.cpp"

@@ -83,3 +83,4 @@ VeltoCard* veltoHeroCard(QWidget* content, int padding, double cornerRadius, QWi
     card->setContent(content);
     return card;
 }
+#include "moc_VeltoCard.cpp"

@@ -21,3 +21,4 @@ void VeltoFocusablePanel::makeKeyAndOrderFront()
     raise();
     activateWindow();
 }
+#include "moc_VeltoFocusablePanel.cpp"

@@ -48,3 +48,4 @@ void VeltoGlyphBadge::paintEvent(QPaintEvent*)
     box.moveCenter(QRectF(rect()).center());
     paintBadge(p, box, m_symbol, m_tint.resolve(this), VeltoTheme::cardSurface().resolve(this));
 }
+#include "moc_VeltoGlyphBadge.cpp"

@@ -105,3 +105,4 @@ void VeltoInlineBanner::paintEvent(QPaintEvent*)
     p.fillPath(RoundedShape::continuous(box, 10), VeltoTheme::withOpacity(tone, 0.08));
     RoundedShape::drawInsideStroke(p, box, 10, 1, VeltoTheme::withOpacity(tone, 0.22));
 }
+#include "moc_VeltoInlineBanner.cpp"

@@ -120,3 +120,4 @@ void VeltoMark::paintEvent(QPaintEvent*)
     box.moveCenter(QRectF(rect()).center());
     paintMark(p, box, VeltoMarkAsset::image(), VeltoTheme::appearanceOf(this));
 }
+#include "moc_VeltoMark.cpp"

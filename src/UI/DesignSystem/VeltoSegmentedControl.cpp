@@ -278,3 +278,4 @@ void VeltoSegmentedControl::paintEvent(QPaintEvent*)
         p.restore();
     }
 }
+#include "moc_VeltoSegmentedControl.cpp"

@@ -205,3 +205,4 @@ VeltoSettingsRow::VeltoSettingsRow(const QString& title, std::optional<QString> 
     outer->addWidget(content, 0, Qt::AlignVCenter);
     setMinimumHeight(minimumRowHeight);
 }
+#include "moc_VeltoSettings.cpp"

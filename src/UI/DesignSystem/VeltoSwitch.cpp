@@ -53,3 +53,4 @@ void VeltoSwitch::paintEvent(QPaintEvent*)
     painter.setBrush(QColor(255, 255, 255));
     painter.drawEllipse(QRectF(x, track.top() + inset, knob, knob));
 }
+#include "moc_VeltoSwitch.cpp"

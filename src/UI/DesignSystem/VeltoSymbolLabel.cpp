@@ -37,3 +37,4 @@ bool VeltoSymbolLabel::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+#include "moc_VeltoSymbolLabel.cpp"

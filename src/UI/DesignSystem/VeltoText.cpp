@@ -226,3 +226,4 @@ void VeltoText::paintEvent(QPaintEvent*)
     p.drawText(QRectF(area), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                fm.elidedText(m_text, m_elideMode, area.width() + 0.5));
 }
+#include "moc_VeltoText.cpp"

@@ -90,3 +90,4 @@ void WorkspaceHeading::paintEvent(QPaintEvent*)
     p.setPen(VeltoTheme::textSecondary().resolve(this));
     layout.draw(&p, QPointF(barWidth + spacing, 0));
 }
+#include "moc_WorkspaceHeading.cpp"

@@ -994,3 +994,4 @@ QCoro::Task<> DocumentsPane::translate()
     // The run's pages, archives and answers are freed by now.
     giveFreedMemoryBack();
 }
+#include "moc_DocumentsPane.cpp"

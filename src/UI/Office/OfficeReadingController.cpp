@@ -60,3 +60,4 @@ void OfficeReadingController::orderOutPanels()
 {
     // The bar has no panels while it does not read.
 }
+#include "moc_OfficeReadingController.cpp"

@@ -218,3 +218,4 @@ void ConversationScreenshotController::cleanup()
 }
 
 #include "ConversationScreenshotController.moc"
+#include "moc_ConversationScreenshotController.cpp"

@@ -440,3 +440,4 @@ void GlobalOverlayController::hideWindow()
     else if (m_window)
         m_window->hide();
 }
+#include "moc_GlobalOverlayController.cpp"

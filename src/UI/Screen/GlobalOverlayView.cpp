@@ -188,3 +188,4 @@ void GlobalOverlayView::paintEvent(QPaintEvent*)
                          sourceMetrics.elidedText(labels.at(i).source, Qt::ElideRight, inner.width()));
     }
 }
+#include "moc_GlobalOverlayView.cpp"

@@ -65,3 +65,4 @@ TargetLanguage RegionOCRController::targetLanguage() const
     // A code the catalogue does not hold translates into English.
     return TargetLanguage{QStringLiteral("en"), QStringLiteral("English"), QStringLiteral("English")};
 }
+#include "moc_RegionOCRController.cpp"

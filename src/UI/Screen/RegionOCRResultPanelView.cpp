@@ -261,3 +261,4 @@ void RegionOCRResultPanelView::translateText()
     m_model->setDisplayTab(Tab::translated);
     m_controller->retranslate(m_model);
 }
+#include "moc_RegionOCRResultPanelView.cpp"

@@ -145,3 +145,4 @@ QString RegionResultModel::copyPayload() const
     }
     return {};
 }
+#include "moc_RegionResultModel.cpp"

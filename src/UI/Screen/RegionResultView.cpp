@@ -85,3 +85,4 @@ void RegionResultView::updatePinButton()
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Pin floating panel"));
 }
+#include "moc_RegionResultView.cpp"

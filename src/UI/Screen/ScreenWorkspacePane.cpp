@@ -298,3 +298,4 @@ void ScreenWorkspacePane::fitWindowTitle()
 {
     m_windowTitle->setTextWithinLines(m_monitor.windowTitle(), maxWindowTitleLines, m_windowTitle->width());
 }
+#include "moc_ScreenWorkspacePane.cpp"

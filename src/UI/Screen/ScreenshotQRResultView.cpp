@@ -103,3 +103,4 @@ void ScreenshotQRResultView::refreshPin()
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Fixed result floating layer"));
 }
+#include "moc_ScreenshotQRResultView.cpp"

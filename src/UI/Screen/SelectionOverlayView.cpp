@@ -127,3 +127,4 @@ void SelectionOverlayView::keyPressEvent(QKeyEvent* event)
         m_controller.escape();
     event->accept();
 }
+#include "moc_SelectionOverlayView.cpp"

@@ -498,3 +498,4 @@ void ComposerCardView::changeEvent(QEvent* event)
         m_recolouring = false;
     }
 }
+#include "moc_ComposerCardView.cpp"

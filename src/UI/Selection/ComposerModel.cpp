@@ -40,3 +40,4 @@ void ComposerModel::setBackTranslationTargetName(QString name)
 void ComposerModel::setTargetName(QString name) { assign(this, m_targetName, std::move(name)); }
 void ComposerModel::setError(std::optional<QString> error) { assign(this, m_error, std::move(error)); }
 void ComposerModel::setState(State state) { assign(this, m_state, state); }
+#include "moc_ComposerModel.cpp"

@@ -196,3 +196,4 @@ QWidget* DictionaryResultSection::makeEntryCard(const DictionaryEntry& entry)
     }
     return card;
 }
+#include "moc_DictionaryResultSection.cpp"

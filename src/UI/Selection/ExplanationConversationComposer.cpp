@@ -410,3 +410,4 @@ void ExplanationConversationComposer::rebuildChips()
     }
     m_chipsContent->adjustSize();
 }
+#include "moc_ExplanationConversationComposer.cpp"

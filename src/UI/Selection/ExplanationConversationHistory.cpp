@@ -335,3 +335,4 @@ ExplanationConversationHistory::Row ExplanationConversationHistory::makeRow(cons
     shown.row = row;
     return shown;
 }
+#include "moc_ExplanationConversationHistory.cpp"

@@ -842,3 +842,4 @@ QCoro::Task<> InputComposerController::runInPlace(QPointer<InputComposerControll
     if (self)
         self->expandCapsule();
 }
+#include "moc_InputComposerController.cpp"

@@ -116,3 +116,4 @@ QWidget* MultiEngineCompareSection::makeRow(const EngineComparisonItem& item)
     }
     return row;
 }
+#include "moc_MultiEngineCompareSection.cpp"

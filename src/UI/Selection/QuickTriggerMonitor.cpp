@@ -111,3 +111,4 @@ void QuickTriggerMonitor::handleGlobalKeyDown(bool isOwn, std::optional<quint32>
     }
     m_doubleCmdC.changeCountAtFirstPress = clipboardChangeCount;
 }
+#include "moc_QuickTriggerMonitor.cpp"

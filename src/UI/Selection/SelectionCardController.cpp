@@ -744,3 +744,4 @@ QCoro::Task<> SelectionCardController::runWrite(QPointer<SelectionCardController
         bar->showBar();
     }
 }
+#include "moc_SelectionCardController.cpp"

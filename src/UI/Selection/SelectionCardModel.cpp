@@ -224,3 +224,4 @@ bool SelectionCardModel::conversationReady() const
     const QString base = conversationBaseAnswer().trimmed();
     return !base.isEmpty() && !base.startsWith(explanationFailedPrefix());
 }
+#include "moc_SelectionCardModel.cpp"

@@ -371,3 +371,4 @@ void Symbol::paintEvent(QPaintEvent*)
 }
 
 } // namespace CardParts
+#include "moc_SelectionCardParts.cpp"

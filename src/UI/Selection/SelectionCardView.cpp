@@ -727,3 +727,4 @@ void SelectionCardView::refresh()
     m_writeRow->setEnabled(done && !m.translation().trimmed().isEmpty());
     m_insert->setText(m.insertionTitle());
 }
+#include "moc_SelectionCardView.cpp"

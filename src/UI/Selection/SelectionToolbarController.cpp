@@ -790,3 +790,4 @@ QCoro::Task<> SelectionToolbarController::runRead(QPointer<SelectionToolbarContr
     status.cancel(token);
     self->card().perform(read, *action, false);
 }
+#include "moc_SelectionToolbarController.cpp"

@@ -31,3 +31,4 @@ void SelectionToolbarModel::setCustomActions(const QList<CustomSelectionAction>&
     m_customActions = actions;
     Q_EMIT changed();
 }
+#include "moc_SelectionToolbarModel.cpp"

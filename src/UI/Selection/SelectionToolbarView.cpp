@@ -260,3 +260,4 @@ void SelectionToolbarView::rebuild()
 
     m_rowHolder->addWidget(m_row);
 }
+#include "moc_SelectionToolbarView.cpp"

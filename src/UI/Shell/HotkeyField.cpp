@@ -314,3 +314,4 @@ void HotkeyField::paintEvent(QPaintEvent*)
     const QString text = fontMetrics().elidedText(labelText(), Qt::ElideRight, width() - textPadding);
     painter.drawText(rect(), Qt::AlignCenter, text);
 }
+#include "moc_HotkeyField.cpp"

@@ -202,3 +202,4 @@ bool MainMenuController::eventFilter(QObject* watched, QEvent* event)
         return handleKeyPress(static_cast<QKeyEvent*>(event));
     return false;
 }
+#include "moc_MainMenuController.cpp"

@@ -294,3 +294,4 @@ void MenuBarView::open(std::optional<AppState::MainPane> pane)
     else if (pane)
         m_state.setMainPane(*pane);
 }
+#include "moc_MenuBarView.cpp"

@@ -372,3 +372,4 @@ bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+#include "moc_StatusItemController.cpp"

@@ -75,3 +75,4 @@ QWidget* TranslationBridgeView::createHostWindow(AppleTranslationBridge* bridge)
     window->setGeometry(-20000, -20000, 1, 1);
     return window;
 }
+#include "moc_TranslationBridgeView.cpp"

@@ -529,3 +529,4 @@ void AIAssistantModel::captureScreenshot()
             }
         });
 }
+#include "moc_AIAssistantModel.cpp"

@@ -343,3 +343,4 @@ void AIPane::refreshActions()
                                          : Lf("Context: %1$@ word", Graphemes::count(subject)));
     m_counter->updateGeometry();
 }
+#include "moc_AIPane.cpp"

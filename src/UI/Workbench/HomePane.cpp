@@ -461,3 +461,4 @@ void HomePane::rebuildRecent()
         }
     }
 }
+#include "moc_HomePane.cpp"

@@ -673,3 +673,4 @@ void MainView::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         m_sidebar->viewport()->update();
 }
+#include "moc_MainView.cpp"

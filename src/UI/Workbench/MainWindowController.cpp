@@ -374,3 +374,4 @@ void MainWindowController::windowExposed()
             setFrameInYUp(WorkbenchPlacement::clampedToVisibleFrame(frameInYUp(), target->visibleFrame));
     }
 }
+#include "moc_MainWindowController.cpp"

@@ -321,3 +321,4 @@ void TextWorkspaceModel::cancelAutoTranslate()
         m_debounce.reset();
     }
 }
+#include "moc_TextWorkspaceModel.cpp"

@@ -621,3 +621,4 @@ void TextWorkspacePane::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         applyColors();
 }
+#include "moc_TextWorkspacePane.cpp"

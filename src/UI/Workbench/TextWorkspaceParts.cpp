@@ -143,3 +143,4 @@ double cardTitleTracking(const QString& languageCode)
 }
 
 } // namespace WorkbenchParts
+#include "moc_TextWorkspaceParts.cpp"

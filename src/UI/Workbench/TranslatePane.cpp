@@ -647,3 +647,4 @@ void TranslatePane::refreshPairs()
     m_list->setPairs(filteredPairs(m_state.page(), m_state.translations(), m_filter), m_state.viewMode());
     refreshContent();
 }
+#include "moc_TranslatePane.cpp"

@@ -868,3 +868,4 @@ void ErrorState::refresh()
 }
 
 } // namespace TranslatePaneParts
+#include "moc_TranslatePaneParts.cpp"

@@ -760,3 +760,4 @@ bool WebsitesPane::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+#include "moc_WebsitesPane.cpp"

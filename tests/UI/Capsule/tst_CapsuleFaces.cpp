@@ -10,6 +10,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Capsule/EdgeDockInteractionView.h"
 #include "UI/Capsule/EdgeDockTabShape.h"
+#include "UI/Capsule/FaceAnimation.h"
 #include "UI/Capsule/PetProps.h"
 #include "UI/Capsule/PetSurfaces.h"
 #include "UI/Capsule/PetVoiceSpeaker.h"
@@ -105,6 +106,14 @@ bool orangeish(QRgb pixel)
     const QColor c = QColor::fromRgba(pixel);
     return c.alpha() > 100 && c.red() > 200 && c.green() > 90 && c.green() < 190 && c.blue() < 80;
 }
+
+class PaintCounter : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
 
 } // namespace
 
@@ -408,6 +417,29 @@ private Q_SLOTS:
         f.clock->advance(2000);
         QVERIFY(!pet->deskImpact());
         QVERIFY(!pet->deskTurned());
+    }
+
+    // A value a pose leaves out (the breathing during the desk pose) costs no frames, and its
+    // curve runs on, so it shows where it should once the pose ends.
+    void tweenRepaintsOnlyWhileItsValueShows()
+    {
+        PaintCounter face;
+        face.resize(40, 40);
+        face.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&face));
+        QTest::qWait(50);
+        bool shown = false;
+        auto* tween = new FaceTween(&face, 0);
+        tween->setFrameInterval(20);
+        tween->setShownWhen([&shown] { return shown; });
+        face.paints = 0;
+        tween->oscillate(1, 100, FaceEasing::linear);
+        QTRY_VERIFY(tween->value() > 0.5);
+        QTest::qWait(200);
+        QCOMPARE(face.paints, 0);
+        QVERIFY(tween->isRunning());
+        shown = true;
+        QTRY_VERIFY(face.paints >= 3);
     }
 
     void blinksEveryThreeToFiveSecondsButNotWhileBusy()

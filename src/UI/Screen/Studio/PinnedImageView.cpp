@@ -188,3 +188,4 @@ void PinnedImageView::mouseReleaseEvent(QMouseEvent* event)
         setCursor(surfaceCursor());
     FloatingPanelDragView::mouseReleaseEvent(event);
 }
+#include "moc_PinnedImageView.cpp"

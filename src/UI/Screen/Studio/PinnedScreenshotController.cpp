@@ -63,3 +63,4 @@ QList<PinnedScreenshotPanel*> PinnedScreenshotController::panels() const
     }
     return live;
 }
+#include "moc_PinnedScreenshotController.cpp"

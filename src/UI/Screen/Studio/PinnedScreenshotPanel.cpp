@@ -144,3 +144,4 @@ void PinnedScreenshotPanel::updateShape()
     outline.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
+#include "moc_PinnedScreenshotPanel.cpp"

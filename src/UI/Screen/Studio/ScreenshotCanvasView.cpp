@@ -831,3 +831,4 @@ void ScreenshotCanvasView::drawInitialHint(QPainter& painter)
                      Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
 }
+#include "moc_ScreenshotCanvasView.cpp"

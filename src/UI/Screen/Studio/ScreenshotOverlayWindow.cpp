@@ -33,3 +33,4 @@ void ScreenshotOverlayWindow::resizeEvent(QResizeEvent* event)
     if (m_content)
         m_content->setGeometry(rect());
 }
+#include "moc_ScreenshotOverlayWindow.cpp"

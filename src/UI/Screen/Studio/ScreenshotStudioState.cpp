@@ -159,3 +159,4 @@ QColor ScreenshotStudioState::currentNSColor() const
 {
     return ScreenshotColor::paletteEntry(m_selectedColorIndex).toColor();
 }
+#include "moc_ScreenshotStudioState.cpp"

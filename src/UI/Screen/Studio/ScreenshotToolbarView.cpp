@@ -651,3 +651,4 @@ void ScreenshotToolbarView::paintEvent(QPaintEvent*)
     drawShadow(m_mainBar, static_cast<Bar*>(m_mainBar)->shadow);
     drawShadow(m_optionsBar, static_cast<Bar*>(m_optionsBar)->shadow);
 }
+#include "moc_ScreenshotToolbarView.cpp"
