@@ -804,3 +804,4 @@ LiveCaptionsController::Summarizer LiveCaptionsController::defaultSummarizer()
         co_return co_await writing;
     };
 }
+#include "moc_LiveCaptionsController.cpp"

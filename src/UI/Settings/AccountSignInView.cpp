@@ -319,3 +319,4 @@ bool AccountSignInView::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+#include "moc_AccountSignInView.cpp"

@@ -94,3 +94,4 @@ void CaptureTab::refreshLimits()
     m_blocksRow->titleView()->setText(blocksTitle(m_settings.maxBlocks()));
     m_charsRow->titleView()->setText(charsTitle(m_settings.maxChars()));
 }
+#include "moc_CaptureTab.cpp"

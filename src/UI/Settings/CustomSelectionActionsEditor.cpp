@@ -248,3 +248,4 @@ QWidget* CustomSelectionActionsEditor::makeRow(int index)
     });
     return row;
 }
+#include "moc_CustomSelectionActionsEditor.cpp"

@@ -391,3 +391,4 @@ void GeneralTab::refreshInPlaceSubtitle()
     if (VeltoText* subtitle = m_inPlaceRow->subtitleView())
         subtitle->setText(inPlaceSubtitle(m_settings));
 }
+#include "moc_GeneralTab.cpp"

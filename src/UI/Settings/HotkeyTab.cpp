@@ -183,3 +183,4 @@ void HotkeyTab::showRegistrationIssues(const QStringList& issues)
         m_registrationSection->addRow(new VeltoInlineBanner(VeltoInlineBanner::Tone::Warning, issue));
     m_registrationSlot->layout()->addWidget(m_registrationSection);
 }
+#include "moc_HotkeyTab.cpp"

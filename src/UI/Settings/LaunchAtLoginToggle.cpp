@@ -68,3 +68,4 @@ void LaunchAtLoginToggle::setMessage(std::optional<QString> message)
         m_layout->addWidget(m_banner);
     }
 }
+#include "moc_LaunchAtLoginToggle.cpp"

@@ -15,3 +15,4 @@ void SettingsDivider::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), VeltoTheme::withOpacity(VeltoTheme::hairline().resolve(this), opacity));
 }
+#include "moc_SettingsDivider.cpp"

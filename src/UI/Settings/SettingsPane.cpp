@@ -188,3 +188,4 @@ void SettingsPane::showTab()
         canvas->layout()->addWidget(next);
     m_current = next;
 }
+#include "moc_SettingsPane.cpp"

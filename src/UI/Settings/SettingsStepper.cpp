@@ -76,3 +76,4 @@ void SettingsStepper::keyPressEvent(QKeyEvent* event)
     else
         QWidget::keyPressEvent(event);
 }
+#include "moc_SettingsStepper.cpp"

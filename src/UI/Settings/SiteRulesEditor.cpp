@@ -222,3 +222,4 @@ QWidget* SiteRulesEditor::makeRow(const SiteRule& rule, int occurrence)
     connect(remove, &QAbstractButton::clicked, this, [this, key] { this->remove(key); });
     return row;
 }
+#include "moc_SiteRulesEditor.cpp"
