@@ -31,6 +31,9 @@ struct Command {
     QString program;
     QStringList arguments;
     QByteArray input;
+    // The self-test ends with 1 when one of its checks fails, as the on-device one does on a
+    // system without the English-Chinese pair: a finished report all the same.
+    QList<int> finishedStatuses = {0};
 };
 
 QByteArray hostFrame()
@@ -57,7 +60,8 @@ std::optional<double> medianMs(const Command& command, const QProcessEnvironment
         if (!command.input.isEmpty())
             process.write(command.input);
         process.closeWriteChannel();
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || !command.finishedStatuses.contains(process.exitCode())) {
             std::fprintf(stderr, "quick_modes: %s %s failed: %s\n", qPrintable(command.program),
                          qPrintable(command.arguments.join(QLatin1Char(' '))), process.readAllStandardError().constData());
             return std::nullopt;
@@ -112,7 +116,7 @@ int run()
     const QList<Pair> pairs = {
         {"browser host, one frame", Command{app, {AppIdentity::browserExtensionOrigin}, frame},
          Command{bareCore, {}, frame}, "bare Qt Core, one frame", 2.0},
-        {"--selftest", Command{app, {QStringLiteral("--selftest")}, {}}, Command{bareWidgets, {}, {}},
+        {"--selftest", Command{app, {QStringLiteral("--selftest")}, {}, {0, 1}}, Command{bareWidgets, {}, {}},
          "bare Qt Widgets", 1.3},
     };
     std::printf("Whole processes, start to exit, median of %d runs\n", runs);

@@ -9,8 +9,10 @@
 #include "UI/Settings/CaptureTab.h"
 #include "UI/Settings/GeneralTab.h"
 #include "UI/Settings/HotkeyTab.h"
+#include "UI/Workbench/WorkbenchPanes.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -153,17 +155,34 @@ VeltoSegmentedControl* SettingsPane::visibleTabControl() const
     return m_bar->current() == m_strip ? m_narrowControl : m_wideControl;
 }
 
+namespace {
+
+// A tab whose view this version lacks says so where the user looks, rather than staying blank.
+QWidget* unavailableTab()
+{
+    auto* page = new VeltoSettingsPage;
+    auto* section = new VeltoSettingsSection;
+    auto* note = new QLabel(WorkbenchPanes::unavailableText());
+    note->setWordWrap(true);
+    note->setContentsMargins(14, 12, 14, 12);
+    section->addRow(note);
+    page->addSection(section);
+    return page;
+}
+
+} // namespace
+
 QWidget* SettingsPane::makeTab(AppState::SettingsTab tab)
 {
     // The Account, Translation Backend and Permissions & About tabs are empty pages until their
     // views arrive: each replaces its line with its own view.
     switch (tab) {
-    case AppState::SettingsTab::account: return new VeltoSettingsPage;
+    case AppState::SettingsTab::account: return unavailableTab();
     case AppState::SettingsTab::general: return new GeneralTab(m_settings);
-    case AppState::SettingsTab::backend: return new VeltoSettingsPage;
+    case AppState::SettingsTab::backend: return unavailableTab();
     case AppState::SettingsTab::capture: return new CaptureTab(m_settings);
     case AppState::SettingsTab::hotkeys: return new HotkeyTab(HotkeyCenter::shared(), m_settings);
-    case AppState::SettingsTab::permissions: return new VeltoSettingsPage;
+    case AppState::SettingsTab::permissions: return unavailableTab();
     }
     return new VeltoSettingsPage;
 }
