@@ -8,12 +8,13 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
+
+#include <QHash>
 
 #include <exception>
 #include <functional>

@@ -135,9 +135,6 @@ private Q_SLOTS:
     void init()
     {
         PreferencesSandbox::reset();
-        // Both switches as a user who never touched them has them.
-        UserDefaults::standard().remove(ProductTelemetry::enabledKey);
-        UserDefaults::standard().remove(AutomaticUpdateChecker::enabledKey);
         m_session->sent.clear();
         m_fake = std::make_unique<AccountServiceFake>(*m_authority);
         QVERIFY(m_fake->listen());

@@ -3,14 +3,10 @@
 // A clean start for tests of the preferences and the account store: no stored preferences in any
 // domain, an empty in-memory keychain, a pinned list of system languages and the plain command
 // line. Call reset() in init(); it drops the shared stores so the next shared() starts afresh.
-// Usage reports and update checks start off, as scripts/run-test seeds them, so that no test
-// reaches the build's public portal; a test of those switches removes them to read the defaults.
 
 #include "App/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "App/AutomaticUpdateChecker.h"
 #include "App/InterfaceLanguage.h"
-#include "App/ProductTelemetry.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
@@ -32,8 +28,6 @@ inline std::shared_ptr<Platform::MemorySecretStore> reset(const QStringList& sys
     AccountSessionStore::resetForTesting();
     UserDefaults::resetForTesting();
     QDir(AppPaths::configDir()).removeRecursively();
-    UserDefaults::standard().setValue(ProductTelemetry::enabledKey, false);
-    UserDefaults::standard().setValue(AutomaticUpdateChecker::enabledKey, false);
     CommandLine::setArguments(arguments);
     InterfaceLanguage::resetForTesting();
     Platform::Services::install<Platform::SystemLocale>(std::make_shared<Platform::FakeSystemLocale>(systemLanguages));
