@@ -17,11 +17,15 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable = f
     return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
-// dpkg-query answers every package with the status in "status", except those in "missing"; apt-get
-// records its arguments, refuses with apt's lock messages while "locked" counts down, then fails
-// with "failure" when that holds a message.
+// dpkg-query answers every package with the status in "status", except those in "missing" and
+// the headless LibreOffice packages, which only those in "headless" have; apt-get records its
+// arguments, refuses with apt's lock messages while "locked" counts down, then fails with
+// "failure" when that holds a message.
 const QByteArray dpkgQuery = R"sh(#!/bin/sh
 for package; do :; done
+case "$package" in
+  *-nogui) grep -qx "$package" "$FAKE_APT/headless" || exit 1 ;;
+esac
 if grep -qx "$package" "$FAKE_APT/missing"; then
   echo "dpkg-query: no packages found matching $package" >&2
   exit 1
@@ -80,6 +84,10 @@ private Q_SLOTS:
             << installed << QByteArray("xclip\n") << 0 << QByteArray() << true
             << QStringList{QStringLiteral("update"), QStringLiteral("install")}
             << QStringList{QStringLiteral("install-deps: installing xclip")} << waiting;
+        QTest::newRow("the headless LibreOffice set goes in the same call")
+            << installed << QByteArray("xclip\n") << 0 << QByteArray() << true
+            << QStringList{QStringLiteral("update"), QStringLiteral("install")}
+            << QStringList{QStringLiteral("install-deps: installing xclip libreoffice-core-nogui-")} << waiting;
         QTest::newRow("the lock is held for a while")
             << installed << QByteArray("xclip\n") << 3 << QByteArray() << true
             << QStringList{QStringLiteral("update"), QStringLiteral("update"), QStringLiteral("update"),
@@ -117,6 +125,9 @@ private Q_SLOTS:
         QVERIFY(writeFile(bin + QStringLiteral("/sudo"), "#!/bin/sh\nexec \"$@\"\n", true));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("status")), status));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("missing")), missing));
+        const bool headless = QByteArray(QTest::currentDataTag()).contains("headless");
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("headless")),
+                          headless ? QByteArray("libreoffice-core-nogui\n") : QByteArray()));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("locked")), QByteArray::number(lockedAttempts)));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("failure")), failure));
         QVERIFY(writeFile(dir.filePath(QStringLiteral("calls")), QByteArray()));
@@ -147,9 +158,11 @@ private Q_SLOTS:
             QCOMPARE(commands, aptCommands);
         else // as many attempts as fit into the wait, and never an installation
             QVERIFY2(commands.size() > 2 && !commands.contains(QStringLiteral("install")), qPrintable(commands.join(' ')));
-        // Exactly the missing package is installed.
+        // Exactly the missing package is installed, and an installed headless package removed.
         if (!missing.isEmpty() && commands.contains(QStringLiteral("install")))
-            QVERIFY(calls.at(commands.size() - 1).endsWith(" --no-install-recommends xclip"));
+            QVERIFY(calls.at(commands.size() - 1)
+                        .endsWith(headless ? " --no-install-recommends xclip libreoffice-core-nogui-"
+                                           : " --no-install-recommends xclip"));
 
         const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         qsizetype from = 0;
