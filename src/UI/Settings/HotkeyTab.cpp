@@ -142,13 +142,18 @@ QWidget* HotkeyTab::makeRow(const Row& row)
         return verdict.accepted;
     });
     const auto set = row.set;
-    connect(field, &HotkeyField::specChanged, this, [this, set](const HotkeySpec& spec) { (m_settings.*set)(spec); });
+    connect(field, &HotkeyField::specChanged, this, [this, set](const HotkeySpec& spec) { store(set, spec); });
     connect(&m_settings, row.changed, field, [field](const HotkeySpec& spec) {
         const QSignalBlocker blocker(field);
         field->setSpec(spec);
     });
     m_fields.append(field);
     return new VeltoSettingsRow(title, std::nullopt, field);
+}
+
+void HotkeyTab::store(void (AppSettings::*set)(const HotkeySpec&), const HotkeySpec& spec)
+{
+    (m_settings.*set)(spec);
 }
 
 void HotkeyTab::restoreDefaults()

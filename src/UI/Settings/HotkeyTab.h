@@ -69,6 +69,7 @@ private:
     struct Row;
     static const QList<Row>& rowTable();
     QWidget* makeRow(const Row& row);
+    void store(void (AppSettings::*set)(const HotkeySpec&), const HotkeySpec& spec);
     void setRecordingIssue(std::optional<QString> issue);
     void showRegistrationIssues(const QStringList& issues);
 

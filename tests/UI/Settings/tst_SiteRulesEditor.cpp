@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(writes.count(), 3);
         QCOMPARE(SiteRuleStore::rules(), (QList<SiteRule>{rule("b.example", true, InjectStyle::inline_, "b")}));
         QCOMPARE(e->rows().size(), 1);
-        QCOMPARE(mode->count(), 5);
+        QCOMPARE(e->rows().at(0)->findChild<QComboBox*>(QStringLiteral("mode"))->count(), 5);
     }
 
     // Another writer (the page watcher, the Websites pane) stores a rule while the editor shows
