@@ -101,20 +101,6 @@ QDBusArgument argumentOf(const QDBusMessage& reply)
     return reply.arguments().constFirst().value<QDBusArgument>();
 }
 
-bool isChecked(int role)
-{
-    switch (role) {
-    case ATSPI_ROLE_CHECK_BOX:
-    case ATSPI_ROLE_RADIO_BUTTON:
-    case ATSPI_ROLE_TOGGLE_BUTTON:
-    case ATSPI_ROLE_CHECK_MENU_ITEM:
-    case ATSPI_ROLE_RADIO_MENU_ITEM:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void LinuxAccessibilityBus::setScreenOrigin(QPointF origin)
@@ -493,8 +479,7 @@ AXValue LinuxAccessibilityBus::attribute(const AXElement& element, const QString
     if (name == QLatin1String("AXValue")) {
         if (secret)
             return {};
-        if (isChecked(*atspiRole))
-            // Toolkits keep a check box's value in its CHECKED state, not in a Value interface.
+        if (AtspiTree::isCheckableRole(*atspiRole))
             return hasState(element, ATSPI_STATE_CHECKED) ? 1.0 : 0.0;
         // An input's value is its own text.
         if (*atspiRole == ATSPI_ROLE_ENTRY || *atspiRole == ATSPI_ROLE_TEXT || hasState(element, ATSPI_STATE_EDITABLE)) {

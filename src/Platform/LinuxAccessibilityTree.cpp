@@ -224,6 +224,20 @@ bool isSecretRole(int role)
     return role == ATSPI_ROLE_PASSWORD_TEXT;
 }
 
+bool isCheckableRole(int role)
+{
+    switch (AtspiRole(role)) {
+    case ATSPI_ROLE_CHECK_BOX:
+    case ATSPI_ROLE_RADIO_BUTTON:
+    case ATSPI_ROLE_TOGGLE_BUTTON:
+    case ATSPI_ROLE_CHECK_MENU_ITEM:
+    case ATSPI_ROLE_RADIO_MENU_ITEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isInlineRole(int role)
 {
     switch (AtspiRole(role)) {
@@ -586,14 +600,9 @@ std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, con
     if (name == QLatin1String("AXValue")) {
         if (isSecret(role) || element.part != 0)
             return AXValue{};
-        switch (role) {
-        case ATSPI_ROLE_CHECK_BOX:
-        case ATSPI_ROLE_RADIO_BUTTON:
-        case ATSPI_ROLE_TOGGLE_BUTTON:
-        case ATSPI_ROLE_CHECK_MENU_ITEM:
-        case ATSPI_ROLE_RADIO_MENU_ITEM:
-            // Toolkits keep a check box's value in its CHECKED state, not in a Value interface.
+        if (AtspiTree::isCheckableRole(role))
             return AXValue{hasState(accessible, ATSPI_STATE_CHECKED) ? 1.0 : 0.0};
+        switch (role) {
         case ATSPI_ROLE_ENTRY:
         case ATSPI_ROLE_TEXT:
             // An input's value is its own text, whose offsets its selection counts in.

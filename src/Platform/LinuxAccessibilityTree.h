@@ -63,6 +63,8 @@ Roles rolesFor(int role, int part, const std::function<bool(int state)>& hasStat
 // What the walk does with an element of an AtspiRole, read by every reader alike.
 // Text that is never read: a password field's.
 bool isSecretRole(int role);
+// Controls whose value toolkits keep in their CHECKED state, not in a Value interface.
+bool isCheckableRole(int role);
 // Children whose text flows within their parent's line (a link, an emphasis), as opposed to
 // blocks of their own.
 bool isInlineRole(int role);
