@@ -78,6 +78,13 @@ QCoro::Task<> refreshAccountThenCall(std::function<void()> done)
 
 } // namespace
 
+bool AppDelegateServices::opensInBrowser(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
 AppDelegateServices AppDelegateServices::defaults()
 {
     AppDelegateServices s;
@@ -128,7 +135,14 @@ AppDelegateServices AppDelegateServices::defaults()
     s.handleExternalAuthCallbackURL = [](const QUrl& url) {
         return AccountSessionStore::shared().handleExternalAuthCallbackURL(url);
     };
-    s.openInBrowser = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.openInBrowser = [](const QUrl& url) {
+        if (!opensInBrowser(url)) {
+            Log::warn(QStringLiteral("Address not opened in the browser: scheme \"%1\" is neither http nor https")
+                          .arg(url.scheme()));
+            return;
+        }
+        QDesktopServices::openUrl(url);
+    };
     s.registerHotkeys = [] { ::installHotkeys(); };
     s.makePopoverContent = [] {
         return static_cast<QWidget*>(

@@ -51,7 +51,9 @@ struct AppDelegateServices {
     std::function<bool()> nativePasswordSignInAvailable;
     std::function<std::optional<QUrl>(bool registering)> signInBrowserURL;
     std::function<bool(const QUrl& url)> handleExternalAuthCallbackURL;
-    // Opens an address in the user's default browser.
+    // Opens an address in the user's default browser. The default opens only http and https
+    // addresses (`opensInBrowser`): handing file: or a launcher's address to the desktop would
+    // run or open something local on the word of whoever supplied the address.
     std::function<void(const QUrl& url)> openInBrowser;
     // The global hotkeys' registration pass.
     std::function<void()> registerHotkeys;
@@ -62,6 +64,8 @@ struct AppDelegateServices {
     // password sign-in test, the run state's workbench, the desktop's browser) and a logged
     // "not available yet" for the rest.
     static AppDelegateServices defaults();
+    // Whether the default `openInBrowser` hands `url` to the browser: http or https with a host.
+    static bool opensInBrowser(const QUrl& url);
 };
 
 // The application's delegate in the normal run: brings the process up in a fixed order once the

@@ -255,6 +255,26 @@ private Q_SLOTS:
         QTEST(AppState::shared().settingsTab() == AppState::SettingsTab::account, "accountTab");
     }
 
+    void onlyWebAddressesOpenInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << "https://portal.example/sign-in?x=1" << true;
+        QTest::newRow("http, upper-case scheme") << "HTTP://127.0.0.1:8080/" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("desktop launcher") << "file:///usr/share/applications/xterm.desktop" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("our own scheme") << "veltorapro://auth/connect" << false;
+        QTest::newRow("no host") << "https:///path" << false;
+        QTest::newRow("relative") << "/tmp/x.html" << false;
+    }
+
+    void onlyWebAddressesOpenInTheBrowser()
+    {
+        QFETCH(QString, url);
+        QTEST(AppDelegateServices::opensInBrowser(QUrl(url)), "opens");
+    }
+
     void hotkeyPreferenceChangesAreDebounced()
     {
         Recorder recorder;
