@@ -30,6 +30,18 @@ std::optional<QString> FakePasteboard::string()
     return QString::fromUtf8(*bytes);
 }
 
+std::unique_ptr<QMimeData> FakePasteboard::mimeData()
+{
+    auto out = std::make_unique<QMimeData>();
+    for (const PasteboardEntry& entry : std::as_const(m_contents)) {
+        if (const std::optional<QByteArray> bytes = data(entry.type))
+            out->setData(entry.type, *bytes);
+    }
+    if (!image.isNull())
+        out->setImageData(image);
+    return out;
+}
+
 PasteboardContents FakePasteboard::saveContents()
 {
     PasteboardContents out;

@@ -2,9 +2,11 @@
 
 #include "Platform/Pasteboard.h"
 
+#include <QMimeData>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 namespace Platform {
 
@@ -36,6 +38,9 @@ public:
     std::function<void()> onPrimaryRead;
     // The contents as they are now, without counting a read.
     const PasteboardContents& contents() const { return m_contents; }
+    // The contents as MIME data, for the functions that read a clipboard that way: each type
+    // whose data can be read, with its bytes, and the image object of the last writeImage.
+    std::unique_ptr<QMimeData> mimeData();
     // Types whose owner does not answer: offered, but their data cannot be read.
     QSet<QString> unreadableTypes;
     // The image of the last writeImage, until the clipboard changes again.

@@ -9,6 +9,7 @@
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
+#include "App/Regression/RuntimeTests+Screen.h"
 #include "App/Regression/SelfTestChecks.h"
 
 namespace RuntimeRegression {
@@ -28,12 +29,18 @@ RegressionOrder order() {
                                       &RuntimeTests::testQuickActionStatusRejectsStaleResults),
                           Item::async(QStringLiteral("Key-capable panel check"),
                                       [] { return keyCapablePanelCheck(); }),
+                          Item::throwing(QStringLiteral("RuntimeTests.testConversationAcceptsClipboardImages"),
+                                         &RuntimeTests::testConversationAcceptsClipboardImages),
+                          Item::plain(QStringLiteral("RuntimeTests.testOCRResultFitsWrappedTextAndScreen"),
+                                      &RuntimeTests::testOCRResultFitsWrappedTextAndScreen),
                           Item::plain(QStringLiteral("RuntimeTests.testContextProbeRouting"),
                                       &RuntimeTests::testContextProbeRouting),
                           Item::plain(QStringLiteral("RuntimeTests.testBrowserSwitchClassification"),
                                       &RuntimeTests::testBrowserSwitchClassification),
                           Item::plain(QStringLiteral("RuntimeTests.testAccessibilityDiagnosticMessages"),
                                       &RuntimeTests::testAccessibilityDiagnosticMessages),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testScreenshotStudioRendererAndToolbar"),
+                                              &RuntimeTests::testScreenshotStudioRendererAndToolbar),
                       }});
 
     phases.push_back({QStringLiteral("Model requests and document export"),
@@ -66,6 +73,8 @@ RegressionOrder order() {
                                       &RuntimeTests::testQuickTriggerDetectors),
                           Item::throwing(QStringLiteral("RuntimeTests.testDictionaryCandidateAndJSONParsing"),
                                    &RuntimeTests::testDictionaryCandidateAndJSONParsing),
+                          Item::plain(QStringLiteral("RuntimeTests.testOCRSmartLineUnwrap"),
+                                      &RuntimeTests::testOCRSmartLineUnwrap),
                           Item::throwing(QStringLiteral("RuntimeTests.testCustomSelectionActionsRoundTrip"),
                                          &RuntimeTests::testCustomSelectionActionsRoundTrip),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testOfficeCopiesPreserveOriginalAndFormulas"),

@@ -23,4 +23,16 @@ const DynamicColor& green()
     return color;
 }
 
+const DynamicColor& blue()
+{
+    static const DynamicColor color(Components{0, 0.478, 1, 1}, Components{0.039, 0.518, 1, 1});
+    return color;
+}
+
+const DynamicColor& red()
+{
+    static const DynamicColor color(Components{1, 0.231, 0.188, 1}, Components{1, 0.271, 0.227, 1});
+    return color;
+}
+
 } // namespace SystemColors

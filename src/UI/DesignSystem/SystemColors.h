@@ -13,5 +13,8 @@ const VeltoTheme::DynamicColor& label();
 const VeltoTheme::DynamicColor& secondaryLabel();
 // The green of confirmations ("copied").
 const VeltoTheme::DynamicColor& green();
+// The desktop's standard blue and red.
+const VeltoTheme::DynamicColor& blue();
+const VeltoTheme::DynamicColor& red();
 
 } // namespace SystemColors

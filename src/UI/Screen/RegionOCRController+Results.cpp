@@ -90,19 +90,29 @@ QRectF RegionOCRController::resultFrame(const QStringList& lines, const QRectF& 
 
 QRectF RegionOCRController::visibleFrame(const QRectF& region)
 {
+    return screenVisibleFrame(region).value_or(region);
+}
+
+std::optional<QRectF> RegionOCRController::screenVisibleFrame(const QRectF& region)
+{
     auto* screens = Platform::Services::get<Platform::Screens>();
     const QList<Platform::Screens::Screen> list = screens ? screens->screens() : QList<Platform::Screens::Screen>();
     if (list.isEmpty())
-        return region;
+        return std::nullopt;
+    // Half-open, so a region centred on the edge two screens share belongs to one of them only:
+    // the one to its right (or above), where a press on that edge lands.
     const QPointF centre = region.center();
     for (const auto& screen : list) {
-        if (screen.frame.contains(centre))
+        const QRectF& frame = screen.frame;
+        if (centre.x() >= frame.left() && centre.x() < frame.left() + frame.width() && centre.y() >= frame.top()
+            && centre.y() < frame.top() + frame.height())
             return screen.visibleFrame;
     }
     for (const auto& screen : list) {
         if (screen.frame.intersects(region))
             return screen.visibleFrame;
     }
+    // The primary screen stands in for the main one.
     return list.first().visibleFrame;
 }
 

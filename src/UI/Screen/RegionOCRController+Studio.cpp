@@ -90,14 +90,6 @@ void runSavePanel(QString name, std::function<void(std::optional<QString>)> done
     dialog->activateWindow();
 }
 
-// The point-in-rectangle test of a y-up space: the lower and left edges belong to the rectangle,
-// the upper and right ones do not.
-bool containsPoint(const QRectF& rect, const QPointF& point)
-{
-    return point.x() >= rect.left() && point.x() < rect.left() + rect.width() && point.y() >= rect.top()
-        && point.y() < rect.top() + rect.height();
-}
-
 } // namespace
 
 RegionOCRController::StudioEnvironment RegionOCRController::StudioEnvironment::application()
@@ -357,31 +349,8 @@ void RegionOCRController::selectionChanged(const QRectF& rect, bool dragging)
 QRectF RegionOCRController::visibleScreenLocalFrame(const ScreenshotCanvasView& canvas) const
 {
     const QRectF global = canvas.selectionRect().translated(canvas.overlayOrigin());
-    const QPointF centre = global.center();
-    QList<Platform::Screens::Screen> screens;
-    if (auto* service = Platform::Services::get<Platform::Screens>())
-        screens = service->screens();
-    std::optional<QRectF> visible;
-    for (const auto& screen : std::as_const(screens)) {
-        if (containsPoint(screen.frame, centre)) {
-            visible = screen.visibleFrame;
-            break;
-        }
-    }
-    if (!visible) {
-        for (const auto& screen : std::as_const(screens)) {
-            if (screen.frame.intersects(global)) {
-                visible = screen.visibleFrame;
-                break;
-            }
-        }
-    }
-    // The primary screen stands in for the main one.
-    if (!visible && !screens.isEmpty())
-        visible = screens.first().visibleFrame;
-    if (!visible)
-        visible = QRectF(canvas.overlayOrigin(), canvas.size());
-    return visible->translated(-canvas.overlayOrigin());
+    const QRectF visible = screenVisibleFrame(global).value_or(QRectF(canvas.overlayOrigin(), canvas.size()));
+    return visible.translated(-canvas.overlayOrigin());
 }
 
 QRectF RegionOCRController::selectionGlobalRect() const
@@ -472,7 +441,7 @@ std::optional<QImage> RegionOCRController::renderSelectionImage(bool includeAnno
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(QRect(QPoint(0, 0), result.size()), *base);
     painter.setTransform(ScreenshotRenderer::selectionTransform(selection, scale));
-    ScreenshotRenderer::drawAnnotations(annotations, painter, selection, base, scale, {});
+    ScreenshotRenderer::drawAnnotations(annotations, painter, selection, base, scale);
     painter.end();
     return result;
 }

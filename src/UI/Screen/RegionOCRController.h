@@ -128,6 +128,8 @@ public:
     static QRectF resultFrame(const QStringList& lines, const QRectF& region, const QRectF& visible);
     // The visible frame of the screen that shows `region` (the region itself without screens).
     static QRectF visibleFrame(const QRectF& region);
+    // The same, none without screens.
+    static std::optional<QRectF> screenVisibleFrame(const QRectF& region);
 
     RegionResultModel* activeResultModel() const;
     QWidget* resultPanel() const { return m_resultPanel; }

@@ -118,6 +118,32 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // ---- The screen a region belongs to ----
+
+    void visibleFrames_data()
+    {
+        QTest::addColumn<QRectF>("region");
+        QTest::addColumn<QRectF>("expected");
+        const QRectF mainVisible(0, 0, 1440, 875), rightVisible(1440, 100, 1280, 700);
+        QTest::newRow("on the main screen") << QRectF(100, 100, 200, 100) << mainVisible;
+        QTest::newRow("centred on the shared edge: the right screen") << QRectF(1340, 300, 200, 100) << rightVisible;
+        QTest::newRow("centre just left of the edge") << QRectF(1339, 300, 200, 100) << mainVisible;
+        QTest::newRow("centre in no screen, overlapping the right one") << QRectF(2650, 40, 200, 100) << rightVisible;
+        QTest::newRow("off every screen: the primary") << QRectF(5000, 5000, 10, 10) << mainVisible;
+    }
+
+    void visibleFrames()
+    {
+        QFETCH(QRectF, region);
+        auto screens = std::make_shared<Platform::FakeScreens>();
+        screens->list = {{QStringLiteral("main"), QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875), 1},
+                         {QStringLiteral("right"), QRectF(1440, 100, 1280, 800), QRectF(1440, 100, 1280, 700), 1}};
+        Platform::Services::install<Platform::Screens>(screens);
+        QTEST(RegionOCRController::visibleFrame(region), "expected");
+        screens->list.clear();
+        QCOMPARE(RegionOCRController::visibleFrame(region), region);
+    }
+
     // ---- Runs ----
 
     void onlyTheLaterOfTwoQuickRunsShows()

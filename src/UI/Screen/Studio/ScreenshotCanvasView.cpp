@@ -761,7 +761,7 @@ void ScreenshotCanvasView::paintEvent(QPaintEvent* event)
                 ensureBaseImageCache();
             painter.save();
             ScreenshotRenderer::drawAnnotations(marks, painter, selection, m_cachedSelectionBase, backdropScale(),
-                                                m_cachedFilteredImages);
+                                                &m_cachedFilteredImages);
             painter.restore();
         }
 

@@ -226,7 +226,7 @@ QString ScreenshotRenderer::filterKey(const ScreenshotAnnotation& annotation)
 
 void ScreenshotRenderer::drawAnnotations(const QList<ScreenshotAnnotation>& annotations, QPainter& painter,
                                          const QRectF& selectionRect, const std::optional<QImage>& baseImage,
-                                         double scale, const FilteredCache& filteredCache)
+                                         double scale, FilteredCache* filteredCache)
 {
     if (annotations.isEmpty())
         return;
@@ -235,7 +235,8 @@ void ScreenshotRenderer::drawAnnotations(const QList<ScreenshotAnnotation>& anno
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
 
     // Privacy marks lie under every other mark, whatever the order of the list.
-    FilteredCache cache = filteredCache;
+    FilteredCache ownCache;
+    FilteredCache& cache = filteredCache ? *filteredCache : ownCache;
     for (const ScreenshotAnnotation& annotation : annotations) {
         if (!annotation.tool.usesPrivacyIntensity() || !baseImage)
             continue;

@@ -53,11 +53,12 @@ public:
     // Draws the marks into a painter already in the canvas space, clipped to `selectionRect`.
     // Privacy marks (mosaic, blur) are drawn first, each revealing its own rectangle of the
     // filtered `baseImage` (the bitmap of the selection), and every other mark over them, each
-    // group in list order. Filters run at most once per key in a call: `filteredCache` is taken
-    // as it is and not changed.
+    // group in list order. A filter runs only for a key missing from `filteredCache`, and its
+    // image is added there, so a caller that keeps the cache between paints filters each mark
+    // once; without a cache each call filters afresh, once per key.
     static void drawAnnotations(const QList<ScreenshotAnnotation>& annotations, QPainter& painter,
                                 const QRectF& selectionRect, const std::optional<QImage>& baseImage, double scale,
-                                const FilteredCache& filteredCache = {});
+                                FilteredCache* filteredCache = nullptr);
 
     // The frame of the studio toolbar of `toolbarSize` for a selection, kept 12 points inside
     // `visible` (the visible frame of the selection's screen, canvas space): below the

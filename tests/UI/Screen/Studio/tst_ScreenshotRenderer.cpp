@@ -3,7 +3,9 @@
 // toolbar's place, and the image put on the clipboard.
 #include "Platform/FakePasteboard.h"
 #include "Platform/Services.h"
+#include "UI/Screen/Studio/ScreenshotCanvasView.h"
 #include "UI/Screen/Studio/ScreenshotRenderer.h"
+#include "UI/Screen/Studio/ScreenshotStudioState.h"
 #include "support/TestFiles.h"
 
 #include <QBuffer>
@@ -53,7 +55,7 @@ ScreenshotAnnotation mark(ScreenshotTool tool, QPointF start, QPointF end, int c
 // The marks drawn over `base` (the bitmap of `selection` at `scale`), as the studio renders its
 // final image.
 QImage render(const QList<ScreenshotAnnotation>& annotations, const QImage& base, const QRectF& selection, double scale,
-              const ScreenshotRenderer::FilteredCache& cache = {})
+              ScreenshotRenderer::FilteredCache* cache = nullptr)
 {
     QImage out = base.copy();
     QPainter painter(&out);
@@ -205,7 +207,8 @@ private Q_SLOTS:
         const QList<ScreenshotAnnotation> marks{mark(ScreenshotTool::mosaic, {10, 10}, {60, 50})};
         QImage grey(100, 60, QImage::Format_ARGB32_Premultiplied);
         grey.fill(Qt::gray);
-        const QImage out = render(marks, base, selection, 1, {{QStringLiteral("mosaic-15"), grey}});
+        ScreenshotRenderer::FilteredCache cache{{QStringLiteral("mosaic-15"), grey}};
+        const QImage out = render(marks, base, selection, 1, &cache);
         QVERIFY(runs.isEmpty());
         QCOMPARE(out.pixelColor(30, 30), QColor(Qt::gray));
         // Outside the mark, the base stays.
@@ -218,6 +221,33 @@ private Q_SLOTS:
         painter.end();
         QVERIFY(runs.isEmpty());
         QVERIFY(!anythingDrawn(canvas));
+    }
+
+    // The canvas keeps the filtered images between paints: a blur and a mosaic mark are
+    // filtered once however often it repaints, and after an undo (which empties the cache, as
+    // the session does) only the mark that remains is filtered again.
+    void theCanvasFiltersEachMarkOnce()
+    {
+        const QRectF frame(0, 0, 300, 200);
+        ScreenshotStudioState state;
+        ScreenshotCanvasView canvas(frame.size(), {ScreenBackdrop{frame, 1, checkerboard({300, 200}, 3)}}, {}, &state);
+        canvas.setSelectionRect(QRectF(20, 20, 200, 150));
+        ScreenshotAnnotation blur = mark(ScreenshotTool::blur, {30, 30}, {100, 90});
+        blur.intensity = 8;
+        state.commitAnnotation(blur);
+        state.commitAnnotation(mark(ScreenshotTool::mosaic, {110, 40}, {200, 150}));
+        const QList<FilterRun> both{{QStringLiteral("blur"), 8}, {QStringLiteral("mosaic"), 15}};
+        canvas.grab();
+        QCOMPARE(runs, both);
+        canvas.grab();
+        QCOMPARE(runs, both);
+
+        state.undo();
+        canvas.clearFilteredImages();
+        runs.clear();
+        canvas.grab();
+        canvas.grab();
+        QCOMPARE(runs, (QList<FilterRun>{{QStringLiteral("blur"), 8}}));
     }
 
     void theFiltersHideTheDetail()

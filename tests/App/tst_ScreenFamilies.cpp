@@ -1,0 +1,149 @@
+// The suite's screen families, each run alone through the regression runner on the real studio,
+// scanner (the ZXing module, loaded as the application loads it), result frame, attachments and
+// reading order: what they record, and that they record when their subject is wrong.
+#include "App/Regression/RegressionLog.h"
+#include "App/Regression/RegressionRunner.h"
+#include "App/Regression/RuntimeRegression.h"
+#include "App/Regression/RuntimeTests+Screen.h"
+#include "Platform/BarcodeReader.h"
+#include "Platform/FakeBarcodeReader.h"
+#include "Platform/FakePasteboard.h"
+#include "Platform/Services.h"
+#include "Util/Localization.h"
+#include "support/PreferencesSandbox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+RegressionItem itemNamed(const QString& name) {
+    for (const RegressionPhase& phase : RuntimeRegression::order()) {
+        for (const RegressionItem& item : phase.items) {
+            if (item.name == name)
+                return item;
+        }
+    }
+    qFatal("no item %s in the suite's order", qPrintable(name));
+}
+
+// Runs one family through the runner with the process's log; returns what it recorded.
+QStringList runNamed(const QString& name) {
+    RegressionLog& log = RegressionLog::shared();
+    const qsizetype before = log.count();
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    RegressionRunner::Options options;
+    options.deadline = std::chrono::seconds(30);
+    RegressionRunner runner({{QStringLiteral("families"), {itemNamed(name)}}}, options, log, out, err);
+    runner.run();
+    return log.values().mid(before);
+}
+
+QStringList leftoverClipboardImages() {
+    return QDir::temp().entryList({QStringLiteral("clipboard-image-*")}, QDir::Files);
+}
+
+const QString studio = QStringLiteral("RuntimeTests.testScreenshotStudioRendererAndToolbar");
+const QString clipboardImages = QStringLiteral("RuntimeTests.testConversationAcceptsClipboardImages");
+
+} // namespace
+
+class tst_ScreenFamilies : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        PreferencesSandbox::reset();
+        Platform::Services::clear();
+        Platform::Services::installModule<Platform::BarcodeReader>(QStringLiteral("zxing"),
+                                                                   [] { return QStringLiteral("not installed"); });
+        RuntimeTests::ScreenTestHooks::shared().reset();
+    }
+
+    void cleanup() {
+        RuntimeTests::ScreenTestHooks::shared().reset();
+        Platform::Services::clear();
+        qunsetenv("GITHUB_ACTIONS");
+    }
+
+    void eachFamilyPassesAlone_data() {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : {studio, QStringLiteral("RuntimeTests.testOCRResultFitsWrappedTextAndScreen"),
+                                    clipboardImages, QStringLiteral("RuntimeTests.testOCRSmartLineUnwrap")})
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void eachFamilyPassesAlone() {
+        QFETCH(QString, name);
+        const QStringList before = leftoverClipboardImages();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(runNamed(name).join(QLatin1Char('\n')), QString());
+        qInfo("%s: %lld ms", qPrintable(name), qint64(clock.elapsed()));
+        QCOMPARE(leftoverClipboardImages(), before);
+    }
+
+    // A scanner that finds nothing: the payloads differ from the one address.
+    void aScannerThatReadsNothingIsRecorded() {
+        auto reader = std::make_shared<Platform::FakeBarcodeReader>();
+        Platform::Services::install<Platform::BarcodeReader>(reader);
+        QCOMPARE(runNamed(studio), QStringList{QStringLiteral("[] != [\"https://fixture.invalid/qr/0123456789\"]")});
+        QCOMPARE(reader->calls().size(), 1);
+    }
+
+    // An encoder that refuses: the missing code is recorded and nothing is read back.
+    void aRefusingQRGeneratorIsRecorded() {
+        auto reader = std::make_shared<Platform::FakeBarcodeReader>();
+        Platform::Services::install<Platform::BarcodeReader>(reader);
+        RuntimeTests::ScreenTestHooks::shared().makeQRCode = [](const QByteArray&) { return std::optional<QImage>(); };
+        QCOMPARE(runNamed(studio), QStringList{QStringLiteral("Expected non-nil")});
+        QVERIFY(reader->calls().isEmpty());
+    }
+
+    // A board that offers the file's address but never hands it out: no attachment from the file.
+    void aBoardThatDropsFileAddressesIsRecorded() {
+        RuntimeTests::ScreenTestHooks::shared().makePasteboard = [] {
+            auto board = std::make_unique<Platform::FakePasteboard>();
+            board->unreadableTypes.insert(QString::fromLatin1(Platform::Pasteboard::fileURLType));
+            return board;
+        };
+        const QStringList before = leftoverClipboardImages();
+        const QStringList recorded = runNamed(clipboardImages);
+        QCOMPARE(recorded.size(), 2);
+        QCOMPARE(recorded.first(), QStringLiteral("0 != 1"));
+        QVERIFY2(recorded.last().startsWith(QStringLiteral("nil != Optional(\"clipboard-image-")), qPrintable(recorded.last()));
+        QCOMPARE(leftoverClipboardImages(), before);
+    }
+
+    // On a build machine the studio test announces its two sub-phases on standard error.
+    void theSubPhasesAreAnnounced() {
+        qputenv("GITHUB_ACTIONS", "true");
+        QTemporaryFile capture;
+        QVERIFY(capture.open());
+        fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(capture.handle(), STDERR_FILENO);
+        const QStringList recorded = runNamed(studio);
+        fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        QCOMPARE(recorded, QStringList());
+        QFile read(capture.fileName());
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(read.readAll());
+        const qsizetype filters = text.indexOf(QStringLiteral("Regression: Screenshot privacy filters\n"));
+        const qsizetype barcodes = text.indexOf(QStringLiteral("Regression: Screenshot barcode detection\n"));
+        QVERIFY2(filters >= 0 && barcodes > filters, qPrintable(text));
+    }
+};
+
+QTEST_MAIN(tst_ScreenFamilies)
+#include "tst_ScreenFamilies.moc"
