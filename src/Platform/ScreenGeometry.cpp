@@ -42,6 +42,11 @@ QRectF flipped(const QRectF& rect, double firstScreenMaxY)
     return {rect.x(), firstScreenMaxY - (rect.y() + rect.height()), rect.width(), rect.height()};
 }
 
+QPointF flippedInWindow(const QPointF& point, double windowHeight)
+{
+    return {point.x(), windowHeight - point.y()};
+}
+
 QRectF primaryGeometry()
 {
     if (!qGuiApp)

@@ -25,6 +25,10 @@ QRectF fromTopLeft(const QRectF& topLeftRect, const QRectF& primary);
 // The same formula works both ways.
 QRectF flipped(const QRectF& rect, double firstScreenMaxY);
 
+// A point of a window between its own y-up space and its widget space (y down): y = height − y.
+// The same formula works both ways.
+QPointF flippedInWindow(const QPointF& point, double windowHeight);
+
 // The primary screen's geometry in Qt's global space; empty without a screen.
 QRectF primaryGeometry();
 

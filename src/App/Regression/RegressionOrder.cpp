@@ -10,6 +10,7 @@
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
 #include "App/Regression/RuntimeTests+Screen.h"
+#include "App/Regression/RuntimeTests+Windows.h"
 #include "App/Regression/SelfTestChecks.h"
 
 namespace RuntimeRegression {
@@ -27,6 +28,8 @@ RegressionOrder order() {
                                       &RuntimeTests::testWorkspaceActivationTracking),
                           Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),
                                       &RuntimeTests::testQuickActionStatusRejectsStaleResults),
+                          Item::plain(QStringLiteral("RuntimeTests.testCapsuleWindowVisibilityAndExpansion"),
+                                      &RuntimeTests::testCapsuleWindowVisibilityAndExpansion),
                           Item::async(QStringLiteral("Key-capable panel check"),
                                       [] { return keyCapablePanelCheck(); }),
                           Item::throwing(QStringLiteral("RuntimeTests.testConversationAcceptsClipboardImages"),
@@ -35,8 +38,14 @@ RegressionOrder order() {
                                       &RuntimeTests::testOCRResultFitsWrappedTextAndScreen),
                           Item::plain(QStringLiteral("RuntimeTests.testContextProbeRouting"),
                                       &RuntimeTests::testContextProbeRouting),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testCapsuleFailureDoesNotOpenWorkspace"),
+                                              &RuntimeTests::testCapsuleFailureDoesNotOpenWorkspace),
                           Item::plain(QStringLiteral("RuntimeTests.testBrowserSwitchClassification"),
                                       &RuntimeTests::testBrowserSwitchClassification),
+                          Item::plain(QStringLiteral("RuntimeTests.testWindowReopenPreservesActivePane"),
+                                      &RuntimeTests::testWindowReopenPreservesActivePane),
+                          Item::plain(QStringLiteral("RuntimeTests.testAIAssistantWindowDoesNotOverflowAfterSending"),
+                                      &RuntimeTests::testAIAssistantWindowDoesNotOverflowAfterSending),
                           Item::plain(QStringLiteral("RuntimeTests.testAccessibilityDiagnosticMessages"),
                                       &RuntimeTests::testAccessibilityDiagnosticMessages),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testScreenshotStudioRendererAndToolbar"),
@@ -53,6 +62,8 @@ RegressionOrder order() {
                                    &RuntimeTests::testPrivateModeBlocksAI),
                           Item::async(QStringLiteral("RuntimeTests.testLLMOnlyNoAppleFallback"),
                                    &RuntimeTests::testLLMOnlyNoAppleFallback),
+                          Item::throwing(QStringLiteral("RuntimeTests.testClipboardHistoryStoreAndHotkeys"),
+                                         &RuntimeTests::testClipboardHistoryStoreAndHotkeys),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testLLMReturnsExactlyOnce"),
                                    &RuntimeTests::testLLMReturnsExactlyOnce),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testLLMRecoversDroppedBatchItems"),

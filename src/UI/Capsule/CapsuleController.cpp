@@ -124,8 +124,12 @@ void CapsuleController::later(std::function<void()> action)
 
 void CapsuleController::install()
 {
-    if (m_installed)
+    // The wiring happens once; a later call only brings the panel in line with the settings.
+    if (m_installed) {
+        sync();
+        syncSize();
         return;
+    }
     m_installed = true;
 
     const auto onShowCapsule = [this](bool value) {
@@ -258,9 +262,10 @@ void CapsuleController::show()
         Platform::keepOnEveryDesktop(panel->windowHandle());
     panel->show();
     panel->raise();
-    // A window manager may still be settling the stacking of the window it just mapped.
+    // A window manager may still be settling the stacking of the window it just mapped. A panel
+    // hidden in the meantime (by sync() or a capture) stays hidden.
     later([this] {
-        if (m_panel && shouldShow()) {
+        if (m_panel && m_panel->isVisible() && shouldShow()) {
             m_panel->show();
             m_panel->raise();
         }

@@ -98,7 +98,8 @@ public:
 
     // ---- Life cycle
     // Wires the observers, starts the pet loops (not under --regression), then sync() and
-    // syncSize(). Installs this controller as the run state's capsule. Once.
+    // syncSize(). Installs this controller as the run state's capsule. The wiring happens once;
+    // later calls only sync() and syncSize().
     void install();
     // Shows or hides the panel for the current conditions; safe at any time.
     void sync();

@@ -24,8 +24,10 @@ void EdgeDockInteractionView::updateHitRegionPath()
 {
     if (width() <= 0 || height() <= 0)
         return;
+    // The path is where the pill catches the pointer on screen (the window's shape follows the
+    // tab); the view itself takes hits over its whole rectangle, so a press in the tab's fillets
+    // still reaches the pill, which tells the body from its buttons by zone.
     m_hitRegionPath = EdgeDockTabShape{m_dockEdge, 18, 22, 22}.path(QRectF(rect()));
-    setMask(QRegion(m_hitRegionPath.toFillPolygon().toPolygon(), Qt::WindingFill));
 }
 
 void EdgeDockInteractionView::resizeEvent(QResizeEvent* event)

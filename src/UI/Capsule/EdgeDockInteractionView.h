@@ -24,11 +24,11 @@ public:
     QString expandTooltip() const { return m_expandTooltip; }
     QString bodyTooltip() const { return m_bodyTooltip; }
     EdgeDockZone hoveredZone() const { return m_hoveredZone; }
-    // The outline the input region was last built from; empty until the view had a size.
+    // The tab's outline in the view, last built for its size; empty until the view had a size.
     const QPainterPath& hitRegionPath() const { return m_hitRegionPath; }
 
-    // Rebuilds the input region from the tab outline for the current size and dock edge; a view
-    // without area keeps the region it had.
+    // Rebuilds the outline for the current size and dock edge; a view without area keeps the
+    // outline it had. The view takes hits over its whole rectangle either way.
     void updateHitRegionPath();
     // The pointer is at `local` (this view's coordinates): the zone, its tooltip and cursor.
     void updateHover(const QPointF& local, const QPoint& global);

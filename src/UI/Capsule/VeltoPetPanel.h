@@ -38,6 +38,9 @@ public:
     // The files a drag carries, in order: local files that are not folders.
     static QList<QUrl> extractFileURLs(const QMimeData* data);
 
+    // The panel moves only by its own tracking of a drag, never by a press anywhere on it.
+    bool isMovableByWindowBackground() const { return false; }
+
     // Whether a press-move-release sequence is being tracked.
     bool isTracking() const { return m_tracking.kind != Tracking::none; }
 

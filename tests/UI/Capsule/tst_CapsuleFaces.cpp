@@ -226,13 +226,10 @@ private Q_SLOTS:
         view.resize(50, 160);
         view.updateHitRegionPath();
         const QPainterPath shaped = view.hitRegionPath();
-        const QRegion mask = view.mask();
         QVERIFY(!shaped.isEmpty());
-        QVERIFY(!mask.isEmpty());
         view.resize(0, 0);
         view.updateHitRegionPath();
         QCOMPARE(view.hitRegionPath(), shaped);
-        QCOMPARE(view.mask(), mask);
     }
 
     // ---- The pill
