@@ -282,9 +282,14 @@ QCoro::Task<CapturedPage> BrowserScriptCapture::collectForInjection(int maxBlock
 
 QString BrowserScriptCapture::applyScript(const QJsonObject& payload)
 {
+    return applyScript(NativeDOM::base64(payload));
+}
+
+QString BrowserScriptCapture::applyScript(const QString& encodedPayload)
+{
     return QStringLiteral("(function(){if(!window.__veltoPro)return JSON.stringify({error:'Page changed.'});var decode=")
         + NativeDOM::decoder() + QStringLiteral(";return window.__veltoPro.apply(JSON.parse(decode('")
-        + NativeDOM::base64(payload) + QStringLiteral("')));})()");
+        + encodedPayload + QStringLiteral("')));})()");
 }
 
 QCoro::Task<int> BrowserScriptCapture::applyTranslations(QStringList translations, QString style, QString url,

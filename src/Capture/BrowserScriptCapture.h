@@ -65,6 +65,8 @@ struct BrowserScriptCapture {
     // The script that hands `payload` (ticket, url, style, translations and, when given, indices,
     // revisions, targetLanguage) to the page object's apply.
     static QString applyScript(const QJsonObject& payload);
+    // The same call around an already encoded payload (Base64 of the JSON's UTF-8 bytes).
+    static QString applyScript(const QString& encodedPayload);
     // Shows `translations` in the page in `style`; segment i unless `indices` says which. The
     // ticket defaults to requestID. Returns how many segments took a translation; throws what
     // applyReply() throws and what executeJavaScript() throws.

@@ -182,12 +182,26 @@ QString prepare(const QString& ticket, const QString& target, const QString& sty
         + base64(argument) + QStringLiteral("'));return window.__veltoPro.prepare(p.ticket,p.target,p.style);})()");
 }
 
+namespace {
+
+QString collectCall(int max, const QString& ticket)
+{
+    return install() + QStringLiteral("\nwindow.__veltoPro.collect(") + QString::number(max) + QStringLiteral(", '")
+        + ticket + QStringLiteral("')");
+}
+
+} // namespace
+
 std::optional<QString> collect(int max, const QString& ticket)
 {
     if (!Uuid::isValid(ticket))
         return std::nullopt;
-    return install() + QStringLiteral("\nwindow.__veltoPro.collect(") + QString::number(max) + QStringLiteral(", '")
-        + ticket + QStringLiteral("')");
+    return collectCall(max, ticket);
+}
+
+QString diagnosticCollect(int max)
+{
+    return collectCall(max, QStringLiteral("diagnostic"));
 }
 
 QString reopenIfTranslated(const QString& target, const QString& style)

@@ -42,6 +42,8 @@ QString prepare(const QString& ticket, const QString& target, const QString& sty
 // Installs the object and collects up to `max` segments for `ticket`. The ticket goes into the
 // script as it stands, so only a request identifier (a UUID) is taken: none for anything else.
 std::optional<QString> collect(int max, const QString& ticket);
+// The same for the fixed ticket "diagnostic" of the script dumps, which no page request uses.
+QString diagnosticCollect(int max);
 // Shows the translations a page still holds for `target` again, without installing anything.
 // `style` is the style to show a page in the original view with; empty for none.
 QString reopenIfTranslated(const QString& target, const QString& style);

@@ -23,6 +23,8 @@ bool isCheckMode(LaunchMode mode)
 void prepare(LaunchMode mode, LaunchHooks& hooks)
 {
     hooks.selfTest = SelfTest::runCLI;
+    hooks.dumpJS = SelfTest::dumpJS;
+    hooks.dumpAppleScript = SelfTest::dumpAppleScript;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
 }

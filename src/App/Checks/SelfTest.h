@@ -46,6 +46,14 @@ public:
     static Line screenRecordingCheck(bool fromTerminal);
     static QCoro::Task<Line> appleTranslationCheck();
 
+    // The `--dump-js` and `--dump-applescript` modes: the scripts web-page translation sends,
+    // printed on standard output for inspection, never sent anywhere. Status 0.
+    static int dumpJS();
+    static int dumpAppleScript();
+    // Their texts, each script with its heading line.
+    static QString javaScriptDump();
+    static QString appleScriptDump();
+
     // The `--selftest` mode: runs the checks, prints the report, writes the results file `--out`
     // names and ends the process with status 0 when every check passed, else 1. Never returns.
     static int runCLI();
