@@ -3,6 +3,7 @@
 #include "App/Checks/CheckModes.h"
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
+#include "App/Tools/OfficeCopyTool.h"
 #include "App/LaunchMode.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "App/SingleInstance.h"
@@ -95,6 +96,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
         LaunchHooks::shared().browserExtensionHost = BrowserExtensionHost::run;
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
+        LaunchHooks::shared().officeCopy = OfficeCopyTool::runForProcess;
         return LaunchHooks::shared().run(plan);
     }
 
