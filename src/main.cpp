@@ -3,6 +3,7 @@
 #include "App/Checks/CheckModes.h"
 #include "App/InterfaceLanguage.h"
 #include "App/LaunchHooks.h"
+#include "App/Tools/InstanceTools.h"
 #include "App/Tools/OfficeCopyTool.h"
 #include "App/LaunchMode.h"
 #include "App/Regression/RuntimeRegression.h"
@@ -97,6 +98,9 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
         LaunchHooks::shared().officeCopy = OfficeCopyTool::runForProcess;
+        LaunchHooks::shared().relaunchBrowser = InstanceTools::relaunchBrowser;
+        LaunchHooks::shared().probeCapture = InstanceTools::probeCapture;
+        LaunchHooks::shared().probeBrowser = InstanceTools::probeBrowser;
         return LaunchHooks::shared().run(plan);
     }
 
@@ -121,6 +125,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
     VeltoTheme::followDesktopAppearance();
     quitOnTerminationSignals(*app);
     AppDelegate delegate;
+    instance.setToolHandler(InstanceTools::handle);
     QObject::connect(&instance, &SingleInstance::urlsReceived, &delegate, [&delegate](const QList<QUrl>& received) {
         if (received.isEmpty())
             delegate.applicationShouldHandleReopen();

@@ -1,5 +1,7 @@
 #include "App/SingleInstance.h"
 
+#include "App/ErrorDescription.h"
+#include "Capture/BrowserProfile.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
 #include "Util/Log.h"
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -282,7 +285,12 @@ void SingleInstance::onNewConnection()
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(peerReadTimeoutMs, socket, [socket] { socket->abort(); });
+        // The limit covers reading the request; a tool's work may take longer.
+        auto* readLimit = new QTimer(socket);
+        readLimit->setObjectName(QStringLiteral("readLimit"));
+        readLimit->setSingleShot(true);
+        connect(readLimit, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        readLimit->start(peerReadTimeoutMs);
         onReadyRead(socket);
     }
 }
@@ -300,6 +308,11 @@ void SingleInstance::onReadyRead(QLocalSocket* socket)
         socket->setProperty("buffer", buffer);
         return;
     }
+    if (buffer.startsWith('@')) {
+        socket->setProperty("buffer", QByteArray());
+        serveTool(socket, buffer.left(end));
+        return;
+    }
     QList<QUrl> urls;
     for (const QByteArray& line : buffer.left(end).split('\n')) {
         if (line.isEmpty())
@@ -313,6 +326,116 @@ void SingleInstance::onReadyRead(QLocalSocket* socket)
     socket->flush();
     socket->disconnectFromServer();
     Q_EMIT urlsReceived(urls);
+}
+
+std::optional<SingleInstance::ToolRequest> SingleInstance::parseToolRequest(const QByteArray& line, QString* refusal)
+{
+    const auto refuse = [refusal](const QString& reason) {
+        if (refusal)
+            *refusal = reason;
+        return std::nullopt;
+    };
+    if (!line.startsWith('@') || line.contains('\n'))
+        return refuse(QStringLiteral("not a tool request"));
+    const QString text = QString::fromUtf8(line.mid(1));
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    ToolRequest request{space < 0 ? text : text.left(space), space < 0 ? QString() : text.mid(space + 1)};
+    if (request.tool == QLatin1String("relaunch-browser")) {
+        const bool known = std::any_of(BrowserProfile::all().begin(), BrowserProfile::all().end(),
+                                       [&](const BrowserProfile& row) { return row.bundleID == request.argument; });
+        if (!known)
+            return refuse(QStringLiteral("no browser %1 in the table").arg(request.argument));
+        return request;
+    }
+    if (request.tool == QLatin1String("probe-browser") || request.tool == QLatin1String("probe-capture")) {
+        if (!request.argument.isEmpty())
+            return refuse(QStringLiteral("%1 takes no argument").arg(request.tool));
+        return request;
+    }
+    return refuse(QStringLiteral("unknown tool %1").arg(request.tool));
+}
+
+QByteArray SingleInstance::toolMessage(const ToolRequest& request)
+{
+    QByteArray bytes = '@' + request.tool.toUtf8();
+    if (!request.argument.isEmpty())
+        bytes += ' ' + request.argument.toUtf8();
+    return bytes + "\n\n";
+}
+
+namespace {
+
+// Answers one tool request when its work has ended; a socket gone meanwhile gets nothing.
+QCoro::Task<> answerTool(QPointer<QLocalSocket> socket, SingleInstance::ToolHandler handler,
+                         SingleInstance::ToolRequest request)
+{
+    QByteArray answer;
+    try {
+        QCoro::Task<QString> work = handler(request);
+        const QString result = co_await work;
+        answer = "tool-ok\n" + result.toUtf8();
+    } catch (...) {
+        answer = "tool-error " + localizedDescription(std::current_exception()).toUtf8().replace('\n', ' ') + '\n';
+    }
+    if (!socket)
+        co_return;
+    socket->write(answer);
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+} // namespace
+
+void SingleInstance::serveTool(QLocalSocket* socket, const QByteArray& line)
+{
+    if (auto* readLimit = socket->findChild<QTimer*>(QStringLiteral("readLimit")))
+        readLimit->stop();
+    QString refusal;
+    const std::optional<ToolRequest> request = parseToolRequest(line, &refusal);
+    if (!request || !m_toolHandler) {
+        if (!request)
+            Log::warn(QStringLiteral("single instance: refused a tool request: ") + refusal);
+        socket->write("tool-error " + (request ? QByteArray("this instance runs no tools") : refusal.toUtf8()) + '\n');
+        socket->flush();
+        socket->disconnectFromServer();
+        return;
+    }
+    answerTool(QPointer<QLocalSocket>(socket), m_toolHandler, *request);
+}
+
+SingleInstance::ToolReply SingleInstance::requestTool(const QString& socketPath, const ToolRequest& request)
+{
+    ToolReply reply;
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(handOffTimeoutMs))
+        return reply;
+    reply.kind = ToolReply::Kind::error;
+    if (!peerIsThisUser(socket.socketDescriptor())) {
+        reply.text = QStringLiteral("the socket at %1 belongs to another user").arg(socketPath);
+        return reply;
+    }
+    socket.write(toolMessage(request));
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
+    }
+    QByteArray answer;
+    while (socket.state() == QLocalSocket::ConnectedState && answer.size() <= maxMessageBytes) {
+        if (!socket.waitForReadyRead(-1))
+            break;
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    if (answer.startsWith("tool-ok\n")) {
+        reply.kind = ToolReply::Kind::ok;
+        reply.text = QString::fromUtf8(answer.mid(8));
+    } else if (answer.startsWith("tool-error ")) {
+        reply.text = QString::fromUtf8(answer.mid(11)).trimmed();
+    } else if (answer.startsWith("ok\n")) {
+        reply.text = L("not supported by the running instance");
+    } else {
+        reply.text = L("The running instance closed the connection without an answer.");
+    }
+    return reply;
 }
 
 QList<QUrl> launchURLsFromArguments(const QStringList& arguments)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -22,6 +25,13 @@ class QLocalSocket;
 //
 // Wire format, one connection per hand-off: each URL in its encoded form on its own line, then
 // an empty line; the running instance answers "ok\n" once it has taken them.
+//
+// A command-line tool that needs what lives in the running instance (its driven browser, its
+// view of the desktop) sends instead one request line that no URL can be, "@<tool>" with an
+// optional argument, then an empty line. The instance answers "tool-ok\n" and the result, or
+// "tool-error <message>\n", and closes. Only the fixed tools are taken, a relaunch only for a row
+// of the browser table, and no file path is ever taken from the socket. The peer has 5 s to send
+// its request; the answer takes as long as the work.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -82,6 +92,27 @@ public:
     // The bytes a hand-off of `urls` sends.
     static QByteArray message(const QList<QUrl>& urls);
 
+    // ---- Tool requests
+    struct ToolRequest {
+        QString tool; // "relaunch-browser", "probe-browser" or "probe-capture"
+        QString argument;
+        bool operator==(const ToolRequest&) const = default;
+    };
+    // The request a line stands for ("@probe-browser"), or why it is refused.
+    static std::optional<ToolRequest> parseToolRequest(const QByteArray& line, QString* refusal = nullptr);
+    static QByteArray toolMessage(const ToolRequest& request);
+    // Runs a request in this instance: the result text, or throws with the reason.
+    using ToolHandler = std::function<QCoro::Task<QString>(ToolRequest request)>;
+    void setToolHandler(ToolHandler handler) { m_toolHandler = std::move(handler); }
+
+    struct ToolReply {
+        enum class Kind { notRunning, ok, error } kind = Kind::notRunning;
+        QString text; // the result, or the reason
+    };
+    // Client side: sends `request` to the instance listening on `socketPath` and waits for its
+    // answer without a time limit, serving no event loop (a tool process has nothing else to do).
+    static ToolReply requestTool(const QString& socketPath, const ToolRequest& request);
+
 Q_SIGNALS:
     // URLs another launch handed over, in the order it sent them (empty for a plain reopen).
     void urlsReceived(const QList<QUrl>& urls);
@@ -92,11 +123,13 @@ private:
     void startServer();
     void onNewConnection();
     void onReadyRead(QLocalSocket* socket);
+    void serveTool(QLocalSocket* socket, const QByteArray& line);
 
     QString m_socketPath;
     int m_lockFd = -1;
     std::unique_ptr<QLocalServer> m_server;
     QString m_failure;
+    ToolHandler m_toolHandler;
 };
 
 // The URLs on a normal run's command line: arguments (after argument 0) that are absolute URLs
