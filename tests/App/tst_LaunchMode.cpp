@@ -260,16 +260,16 @@ private Q_SLOTS:
         QVERIFY(reached);
     }
 
-    // The real executable, started as a user would, without a display.
+    // The real executable, started as a user would (off screen: no display is needed to say so).
     void modesWithoutTheirWorkSayItOnStandardError_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("language");
-        QTest::newRow("--dump-js") << QStringList{QStringLiteral("--dump-js")} << QStringLiteral("--dump-js")
-                                   << QStringLiteral("en");
-        QTest::newRow("--dump-js in Japanese")
-            << QStringList{QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--dump-js")}
-            << QStringLiteral("--dump-js") << QStringLiteral("ja");
+        QTest::newRow("--render-capsule") << QStringList{QStringLiteral("--render-capsule")}
+                                          << QStringLiteral("--render-capsule") << QStringLiteral("en");
+        QTest::newRow("--render-capsule in Japanese")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--render-capsule")}
+            << QStringLiteral("--render-capsule") << QStringLiteral("ja");
     }
     void modesWithoutTheirWorkSayItOnStandardError() {
         QFETCH(QStringList, arguments);
@@ -281,6 +281,7 @@ private Q_SLOTS:
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), arguments);
         process.closeWriteChannel();
