@@ -9,6 +9,7 @@
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
+#include "App/Regression/RuntimeTests+Selection.h"
 #include "App/Regression/SelfTestChecks.h"
 
 namespace RuntimeRegression {
@@ -21,11 +22,22 @@ RegressionOrder order() {
                       {
                           Item::plain(QStringLiteral("RuntimeTests.testInterfaceLanguageNegotiation"),
                                       &RuntimeTests::testInterfaceLanguageNegotiation),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testClipboardSelectionRequiresFreshText"),
+                                              &RuntimeTests::testClipboardSelectionRequiresFreshText),
+                          Item::throwing(QStringLiteral("RuntimeTests.testWriteBackRequiresExactNonemptySelection"),
+                                         &RuntimeTests::testWriteBackRequiresExactNonemptySelection),
                           Item::plain(QStringLiteral("SelfTest checks"), &selfTestChecks),
                           Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
                                       &RuntimeTests::testWorkspaceActivationTracking),
                           Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),
                                       &RuntimeTests::testQuickActionStatusRejectsStaleResults),
+                          Item::plain(QStringLiteral("RuntimeTests.testSummaryUsesNonactivatingSidePanel"),
+                                      &RuntimeTests::testSummaryUsesNonactivatingSidePanel),
+                          Item::plain(QStringLiteral("Selection-gesture checks"), &RuntimeTests::selectionGestureChecks),
+                          Item::plain(QStringLiteral("RuntimeTests.testSelectionToolbarDoesNotStartProcessing"),
+                                      &RuntimeTests::testSelectionToolbarDoesNotStartProcessing),
+                          Item::plain(QStringLiteral("RuntimeTests.testSelectionPlacementStaysOnScreen"),
+                                      &RuntimeTests::testSelectionPlacementStaysOnScreen),
                           Item::async(QStringLiteral("Key-capable panel check"),
                                       [] { return keyCapablePanelCheck(); }),
                           Item::plain(QStringLiteral("RuntimeTests.testContextProbeRouting"),
