@@ -3,9 +3,6 @@
 // leave every panel hidden, and that they record when their subject is wrong (a board whose clear
 // keeps the old text, waits that a cancellation cuts short, a side panel that takes the focus).
 #include "App/InterfaceLanguage.h"
-#include "App/Regression/RegressionLog.h"
-#include "App/Regression/RegressionRunner.h"
-#include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Selection.h"
 #include "App/Regression/SelectionDescriptions.h"
 #include "Platform/FakePasteboard.h"
@@ -18,8 +15,8 @@
 #include "UI/Web/ContextResultController.h"
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RegressionRows.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -29,29 +26,9 @@ using RuntimeTests::SelectionFamilyHooks;
 
 namespace {
 
-RegressionItem itemNamed(const QString& name) {
-    for (const RegressionPhase& phase : RuntimeRegression::order()) {
-        for (const RegressionItem& item : phase.items) {
-            if (item.name == name)
-                return item;
-        }
-    }
-    qFatal("no item %s in the suite's order", qPrintable(name));
-}
-
-// Runs one item through the runner with the process's log; returns what it recorded.
+// Runs one row of the suite alone; returns what it recorded.
 QStringList runNamed(const QString& name) {
-    RegressionLog& log = RegressionLog::shared();
-    const qsizetype before = log.count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(20);
-    RegressionRunner runner({{QStringLiteral("selection"), {itemNamed(name)}}}, options, log, out, err);
-    runner.run();
-    return log.values().mid(before);
+    return TestSupport::runRegressionItems({TestSupport::regressionRow(name)});
 }
 
 bool shown(const QWidget* window) {

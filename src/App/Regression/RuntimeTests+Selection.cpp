@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <exception>
 #include <limits>
 
 using Board = OfficeClipboardBridge::Board;
@@ -159,7 +158,7 @@ private:
 
 struct ReadOutcome {
     std::optional<QString> text;
-    std::exception_ptr error;
+    bool cancelled = false; // it threw the standard cancellation error
 };
 
 // One read, its error caught.
@@ -171,8 +170,10 @@ QCoro::Task<ReadOutcome> attemptRead(Board board, OwnedChangeCount owned, std::f
             ClipboardSelectionCandidate::readSelection(std::move(board), std::move(owned), std::move(validate),
                                                        std::move(copy), std::move(context));
         outcome.text = co_await reading;
+    } catch (const CancellationError&) {
+        outcome.cancelled = true;
     } catch (...) {
-        outcome.error = std::current_exception();
+        // Any other failure is what these reads expect; its kind is not examined.
     }
     co_return outcome;
 }
@@ -185,16 +186,6 @@ QCoro::Task<> expectFailure(Board board, OwnedChangeCount owned, std::function<v
     const ReadOutcome outcome = co_await reading;
     if (outcome.text)
         RegressionLog::shared().record(message);
-}
-
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 void writeText(const Board& board, const QString& text) {
@@ -310,7 +301,7 @@ QCoro::Task<> testClipboardSelectionRequiresFreshText() {
         if (outcome.text)
             RegressionLog::shared().record(QStringLiteral("Cancelled selection returned text"));
         else
-            XCTAssertTrue(isCancellation(outcome.error));
+            XCTAssertTrue(outcome.cancelled);
         XCTAssertEqual(*owned, board->changeCount());
     }
     {
