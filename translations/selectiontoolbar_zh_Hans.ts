@@ -37,7 +37,7 @@
         </message>
         <message>
             <source>Veltora Pro word delineation toolbar</source>
-            <translation>Veltora Pro 划词工具栏</translation>
+            <translation>Veltora Pro 划词工具条</translation>
         </message>
         <message>
             <source>word delineation toolbar</source>

@@ -33,6 +33,13 @@ QString NativeTextMenu::keyEquivalent(Action action)
     return {};
 }
 
+bool NativeTextMenu::matches(Action action, const std::optional<QString>& identifier,
+                             const std::optional<QString>& commandCharacter, std::optional<double> modifiers)
+{
+    return identifier == NativeTextMenu::identifier(action)
+           || (commandCharacter && commandCharacter->toLower() == keyEquivalent(action) && modifiers && *modifiers == 0);
+}
+
 std::optional<AXElement> NativeTextMenu::item(Action action, const Platform::RunningApplication& application)
 {
     auto* accessibility = Platform::Services::get<Platform::Accessibility>();
@@ -45,8 +52,6 @@ std::optional<AXElement> NativeTextMenu::item(Action action, const Platform::Run
     if (!menuBar)
         return std::nullopt;
 
-    const QString wantedIdentifier = identifier(action);
-    const QString wantedKey = keyEquivalent(action);
     QQueue<std::pair<AXElement, int>> queue;
     queue.enqueue({*menuBar, 0});
     int examined = 0;
@@ -60,9 +65,7 @@ std::optional<AXElement> NativeTextMenu::item(Action action, const Platform::Run
             const std::optional<QString> id = AX::string(accessibility->attribute(element, QStringLiteral("AXIdentifier")));
             const std::optional<QString> key
                 = AX::string(accessibility->attribute(element, QStringLiteral("AXMenuItemCmdChar")));
-            const bool matches = id == wantedIdentifier
-                                 || (key && key->toLower() == wantedKey && modifiers && *modifiers == 0);
-            if (matches && enabled == true)
+            if (enabled == true && matches(action, id, key, modifiers))
                 return element;
         }
         if (depth <= deepestExpandedLevel) {

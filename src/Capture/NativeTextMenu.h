@@ -21,6 +21,12 @@ public:
     // Changes nothing; pressing the item ("AXPress") is the caller's business. Main thread.
     static std::optional<Platform::AXElement> item(Action action, const Platform::RunningApplication& application);
 
+    // Whether a menu item with that identifier, command character and command modifier mask is
+    // the command for `action`: the identifier is the action's, or the character, in either
+    // case, is the action's key with a mask present and 0 (Command alone).
+    static bool matches(Action action, const std::optional<QString>& identifier,
+                        const std::optional<QString>& commandCharacter, std::optional<double> modifiers);
+
     static constexpr int maximumElements = 300;
     static constexpr int deepestExpandedLevel = 3;
 };

@@ -33,6 +33,16 @@ WriteBackPlan::WriteBackPlan(const QString& original, const std::optional<QStrin
                       + original.mid(m_replacedRange.location + m_replacedRange.length);
 }
 
+bool WriteBackPlan::matches(const std::optional<Platform::AXTextRange>& selection,
+                            const std::optional<QString>& selectedText, const QString& value) const
+{
+    if (selection != m_replacedRange)
+        return false;
+    if (m_replacedRange.length == 0)
+        return true;
+    return selectedText && sameText(*selectedText, value.mid(m_replacedRange.location, m_replacedRange.length));
+}
+
 bool WriteBackPlan::sameText(const QString& a, const QString& b)
 {
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);

@@ -24,6 +24,11 @@ public:
     QString insertedText() const { return m_insertedText; }
     QString expectedValue() const { return m_expectedValue; }
 
+    // Whether a live selection of `value` is the one this plan was made for: the same range,
+    // and, unless the range is empty, the same text in it. What is checked right before writing.
+    bool matches(const std::optional<Platform::AXTextRange>& selection, const std::optional<QString>& selectedText,
+                 const QString& value) const;
+
     // Equal under canonical equivalence (their NFC forms are equal).
     static bool sameText(const QString& a, const QString& b);
     // Equal under canonical equivalence, both absent counting as equal.

@@ -206,13 +206,10 @@ void WriteBackSession::validateOriginal(Mode mode) const
 
 bool WriteBackSession::selectionMatches(const WriteBackPlan& plan, const QString& original) const
 {
-    const AXTextRange wanted = plan.replacedRange();
-    if (range() != wanted)
-        return false;
-    if (wanted.length == 0)
-        return true;
-    const std::optional<QString> selected = currentSelectedText();
-    return selected && WriteBackPlan::sameText(*selected, original.mid(wanted.location, wanted.length));
+    // The selected text is asked for only when the range alone does not decide.
+    const std::optional<AXTextRange> selection = range();
+    const bool needsText = selection == plan.replacedRange() && plan.replacedRange().length > 0;
+    return plan.matches(selection, needsText ? currentSelectedText() : std::nullopt, original);
 }
 
 bool WriteBackSession::isReady(const WriteBackPlan& plan, const QString& original) const

@@ -12,9 +12,9 @@
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
 #include "Util/LastActiveAppTracker.h"
 #include "Util/Localization.h"
+#include "support/RegressionRows.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,37 +28,16 @@ Q_DECLARE_METATYPE(QList<Platform::RunningApplication>)
 
 namespace {
 
-RegressionItem itemNamed(const QString& name) {
-    for (const RegressionPhase& phase : RuntimeRegression::order()) {
-        for (const RegressionItem& item : phase.items) {
-            if (item.name == name)
-                return item;
-        }
-    }
-    qFatal("no item %s in the suite's order", qPrintable(name));
-}
+using TestSupport::regressionRow;
 
-// Runs the items through the runner with the process's log; returns what they recorded.
 QStringList runItems(std::vector<RegressionItem> items, int* status = nullptr) {
-    RegressionLog& log = RegressionLog::shared();
-    const qsizetype before = log.count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(20);
-    RegressionRunner runner({{QStringLiteral("families"), std::move(items)}}, options, log, out, err);
-    const int exitStatus = runner.run();
-    if (status)
-        *status = exitStatus;
-    return log.values().mid(before);
+    return TestSupport::runRegressionItems(std::move(items), status);
 }
 
 QStringList runNamed(const QStringList& names) {
     std::vector<RegressionItem> items;
     for (const QString& name : names)
-        items.push_back(itemNamed(name));
+        items.push_back(regressionRow(name));
     return runItems(std::move(items));
 }
 
@@ -105,7 +84,7 @@ private Q_SLOTS:
               "RuntimeTests.testContextProbeRouting", "RuntimeTests.testBrowserSwitchClassification",
               "RuntimeTests.testAccessibilityDiagnosticMessages", "RuntimeTests.testQuickTriggerDetectors",
               "RuntimeTests.testCustomSelectionActionsRoundTrip"})
-            items.push_back(itemNamed(QString::fromLatin1(name)));
+            items.push_back(regressionRow(QString::fromLatin1(name)));
         QCOMPARE(runItems(std::move(items), &status), QStringList());
         QCOMPARE(status, 0);
         QCOMPARE(Platform::Services::get<Platform::PrivacyAccess>(), desktop.get());

@@ -10,6 +10,7 @@
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
 #include "App/Regression/RuntimeTests+Screen.h"
+#include "App/Regression/RuntimeTests+Selection.h"
 #include "App/Regression/RuntimeTests+Windows.h"
 #include "App/Regression/SelfTestChecks.h"
 
@@ -23,13 +24,24 @@ RegressionOrder order() {
                       {
                           Item::plain(QStringLiteral("RuntimeTests.testInterfaceLanguageNegotiation"),
                                       &RuntimeTests::testInterfaceLanguageNegotiation),
+                          Item::asyncThrowing(QStringLiteral("RuntimeTests.testClipboardSelectionRequiresFreshText"),
+                                              &RuntimeTests::testClipboardSelectionRequiresFreshText),
+                          Item::throwing(QStringLiteral("RuntimeTests.testWriteBackRequiresExactNonemptySelection"),
+                                         &RuntimeTests::testWriteBackRequiresExactNonemptySelection),
                           Item::plain(QStringLiteral("SelfTest checks"), &selfTestChecks),
                           Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
                                       &RuntimeTests::testWorkspaceActivationTracking),
                           Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),
                                       &RuntimeTests::testQuickActionStatusRejectsStaleResults),
+                          Item::plain(QStringLiteral("RuntimeTests.testSummaryUsesNonactivatingSidePanel"),
+                                      &RuntimeTests::testSummaryUsesNonactivatingSidePanel),
+                          Item::plain(QStringLiteral("Selection-gesture checks"), &RuntimeTests::selectionGestureChecks),
+                          Item::plain(QStringLiteral("RuntimeTests.testSelectionToolbarDoesNotStartProcessing"),
+                                      &RuntimeTests::testSelectionToolbarDoesNotStartProcessing),
                           Item::plain(QStringLiteral("RuntimeTests.testCapsuleWindowVisibilityAndExpansion"),
                                       &RuntimeTests::testCapsuleWindowVisibilityAndExpansion),
+                          Item::plain(QStringLiteral("RuntimeTests.testSelectionPlacementStaysOnScreen"),
+                                      &RuntimeTests::testSelectionPlacementStaysOnScreen),
                           Item::async(QStringLiteral("Key-capable panel check"),
                                       [] { return keyCapablePanelCheck(); }),
                           Item::throwing(QStringLiteral("RuntimeTests.testConversationAcceptsClipboardImages"),

@@ -13,6 +13,9 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "UI/Office/OfficeReadingController.h"
+#include "UI/Selection/SelectionCardController.h"
+#include "UI/Selection/SelectionToolbarController.h"
 #include "Util/BrowserScriptAccess.h"
 #include "Util/LastActiveAppTracker.h"
 #include "Util/Localization.h"
@@ -21,6 +24,7 @@
 #include "Util/Uuid.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <stdexcept>
 #include <variant>
@@ -271,6 +275,9 @@ void testCustomSelectionActionsRoundTrip() {
     if (!decoded)
         throw std::runtime_error("The built-in custom selection actions did not decode from their own JSON.");
     XCTAssertEqual(*decoded, actions);
+    // The toolbar's base size: a selection that cannot be written back, no custom action shown.
+    XCTAssertEqual(QSizeF(SelectionToolbarController::wantedWidth(false, 0), SelectionToolbarController::height),
+                   QSizeF(424, 46));
 }
 
 } // namespace RuntimeTests

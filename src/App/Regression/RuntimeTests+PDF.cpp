@@ -7,6 +7,7 @@
 #include "Capture/PDFTranslationExporter.h"
 #include "Platform/PdfDocuments.h"
 #include "Platform/Services.h"
+#include "UI/Selection/SelectionCardModel.h"
 #include "Util/Uuid.h"
 
 #include <QBuffer>
@@ -124,8 +125,12 @@ QCoro::Task<> testPDFWholeFileExportAndSummaryConversation() {
     const QImage thumbnail = document->pageCount() > 1 ? document->thumbnail(1, QSize(595, 842)) : QImage();
     XCTAssertTrue(!thumbnail.isNull() && thumbnail.width() > 100 && thumbnail.height() > 100);
 
-    // The summary card's half of this test (a finished summary is ready for a conversation built
-    // on it) joins when the selection card model exists.
+    // A finished summary is ready for a conversation, which builds on the summary's text.
+    SelectionCardModel summary(QStringLiteral("source"), SelectionAction::summarize, false);
+    summary.setTranslation(QStringLiteral("summary answer"));
+    summary.setState(SelectionCardModel::State::done);
+    XCTAssertTrue(summary.conversationReady());
+    XCTAssertEqual(summary.conversationBaseAnswer(), QStringLiteral("summary answer"));
 }
 
 } // namespace RuntimeTests

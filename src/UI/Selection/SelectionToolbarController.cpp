@@ -410,10 +410,8 @@ void SelectionToolbarController::handle(const Platform::InputEvent& event, bool 
     bool selects = false;
     if (event.kind == Kind::leftMouseUp) {
         selects = event.clickCount > 1;
-        if (!selects && m_mouseStart) {
-            const QPointF moved = p - *m_mouseStart;
-            selects = std::hypot(moved.x(), moved.y()) >= minimumDrag;
-        }
+        if (!selects && m_mouseStart)
+            selects = isSelectionDrag(*m_mouseStart, p);
         m_mouseStart.reset();
     } else if (event.kind == Kind::keyUp && event.keyCode) {
         selects = SelectionGesture::isKeyboardSelection(quint16(*event.keyCode), event.modifierFlags);
@@ -562,6 +560,12 @@ double SelectionToolbarController::wantedWidth(bool editable, int customActions)
     if (customActions >= 3)
         width += 34;
     return width;
+}
+
+bool SelectionToolbarController::isSelectionDrag(const QPointF& press, const QPointF& release)
+{
+    const QPointF moved = release - press;
+    return std::hypot(moved.x(), moved.y()) >= minimumDrag;
 }
 
 QRectF SelectionToolbarController::placement(const PlacementInput& input)

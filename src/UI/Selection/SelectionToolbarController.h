@@ -127,6 +127,9 @@ public:
     // The toolbar's frame for a selection.
     static QRectF placement(const PlacementInput& input);
     static double wantedWidth(bool editable, int customActions);
+    // Whether a press at `press` and a release at `release` make a selection drag: at least
+    // minimumDrag points apart, in a straight line.
+    static bool isSelectionDrag(const QPointF& press, const QPointF& release);
 
     // Reads an application's selection: WPS Office only through the Office candidate, others
     // through accessibility and then the Copy-command candidate.
