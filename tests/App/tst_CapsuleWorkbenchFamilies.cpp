@@ -7,9 +7,6 @@
 #include "App/AppState.h"
 #include "App/ClipboardHistoryStore.h"
 #include "App/InterfaceLanguage.h"
-#include "App/Regression/RegressionLog.h"
-#include "App/Regression/RegressionRunner.h"
-#include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Windows.h"
 #include "Platform/Services.h"
 #include "Translate/ExplanationMessage.h"
@@ -18,9 +15,9 @@
 #include "UI/Workbench/AIAssistantModel.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "Util/Localization.h"
+#include "support/RegressionRows.h"
 #include "support/FrozenFolder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -28,28 +25,8 @@
 
 namespace {
 
-RegressionItem itemNamed(const QString& name) {
-    for (const RegressionPhase& phase : RuntimeRegression::order()) {
-        for (const RegressionItem& item : phase.items) {
-            if (item.name == name)
-                return item;
-        }
-    }
-    qFatal("no item %s in the suite's order", qPrintable(name));
-}
-
 QStringList runNamed(const QString& name) {
-    RegressionLog& log = RegressionLog::shared();
-    const qsizetype before = log.count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(30);
-    RegressionRunner runner({{QStringLiteral("families"), {itemNamed(name)}}}, options, log, out, err);
-    runner.run();
-    return log.values().mid(before);
+    return TestSupport::runRegressionItems({TestSupport::regressionRow(name)});
 }
 
 const QString capsuleWindow = QStringLiteral("RuntimeTests.testCapsuleWindowVisibilityAndExpansion");

@@ -1,18 +1,15 @@
 // The suite's screen families, each run alone through the regression runner on the real studio,
 // scanner (the ZXing module, loaded as the application loads it), result frame, attachments and
 // reading order: what they record, and that they record when their subject is wrong.
-#include "App/Regression/RegressionLog.h"
-#include "App/Regression/RegressionRunner.h"
-#include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Screen.h"
 #include "Platform/BarcodeReader.h"
 #include "Platform/FakeBarcodeReader.h"
 #include "Platform/FakePasteboard.h"
 #include "Platform/Services.h"
 #include "Util/Localization.h"
+#include "support/RegressionRows.h"
 #include "support/PreferencesSandbox.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,29 +20,8 @@
 
 namespace {
 
-RegressionItem itemNamed(const QString& name) {
-    for (const RegressionPhase& phase : RuntimeRegression::order()) {
-        for (const RegressionItem& item : phase.items) {
-            if (item.name == name)
-                return item;
-        }
-    }
-    qFatal("no item %s in the suite's order", qPrintable(name));
-}
-
-// Runs one family through the runner with the process's log; returns what it recorded.
 QStringList runNamed(const QString& name) {
-    RegressionLog& log = RegressionLog::shared();
-    const qsizetype before = log.count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(30);
-    RegressionRunner runner({{QStringLiteral("families"), {itemNamed(name)}}}, options, log, out, err);
-    runner.run();
-    return log.values().mid(before);
+    return TestSupport::runRegressionItems({TestSupport::regressionRow(name)});
 }
 
 QStringList leftoverClipboardImages() {
