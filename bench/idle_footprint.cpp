@@ -9,9 +9,10 @@
 // Figures are the process's own, counted from /proc so that other work on the machine does not
 // enter them: CPU as clock ticks of all its threads, wake-ups as the voluntary context switches of
 // all its threads (each one is a thread that went to sleep and was woken again). The window's
-// place is read every 250 ms (xdotool); an interval in which it moved counts as walking, the
-// others as resting; resting is also given for the second half alone, after the idle loop's first
-// desk pose. The preferences file's replacements are counted with inotify.
+// place is read every 250 ms over an X connection of the benchmark's own; an interval in which it
+// moved counts as walking, the others as resting; resting is also given for the second half
+// alone, after the idle loop's first desk pose. The preferences file's replacements are counted
+// with inotify.
 
 #include "support/BenchMain.h"
 
@@ -28,8 +29,10 @@
 
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -77,14 +80,37 @@ qint64 wakeupsBetween(const Counters& before, const Counters& after)
     return sum;
 }
 
-QString windowPlace(const QString& window)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-    xdotool.waitForFinished(2000);
-    const QList<QByteArray> lines = xdotool.readAllStandardOutput().split('\n');
-    return lines.size() > 1 ? QString::fromUtf8(lines.at(1).trimmed()) : QString();
-}
+// The window's place on the root window, read over one X connection of the benchmark's own: a
+// process started for every sample (xdotool) would load the machine and, through the X server,
+// wake the application it measures.
+class WindowPlaces {
+public:
+    WindowPlaces()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection) == 0)
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    ~WindowPlaces() { xcb_disconnect(m_connection); }
+
+    QString place(const QString& window) const
+    {
+        if (m_root == XCB_NONE)
+            return {};
+        const auto id = xcb_window_t(window.toULong());
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr);
+        if (!reply)
+            return {};
+        const QString place = QStringLiteral("%1,%2").arg(reply->dst_x).arg(reply->dst_y);
+        std::free(reply);
+        return place;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+};
 
 QString runXdotool(const QStringList& arguments)
 {
@@ -291,8 +317,9 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
     countWrites(); // the writes of start-up and of the fold are not counted
 
     Figures figures;
+    const WindowPlaces places;
     std::optional<Counters> last = countersOf(pid);
-    QString lastPlace = windowPlace(window);
+    QString lastPlace = places.place(window);
     bool wasMoving = false;
     QElapsedTimer clock;
     clock.start();
@@ -300,7 +327,7 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
     while (clock.elapsed() < measuredMs && last) {
         QThread::msleep(sampleMs);
         const std::optional<Counters> now = countersOf(pid);
-        const QString place = windowPlace(window);
+        const QString place = places.place(window);
         const qint64 nowMs = clock.elapsed();
         if (!now)
             break;

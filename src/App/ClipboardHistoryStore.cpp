@@ -287,12 +287,18 @@ void ClipboardHistoryStore::startMonitoring()
     m_lastObservedChangeCount = pasteboard ? pasteboard->changeCount() : -1;
     m_ignoredChangeCount.reset();
     auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
     timer->setInterval(pollIntervalMs);
     connect(timer, &QTimer::timeout, this, [self = QPointer(this)] {
         if (self)
             self->pollPasteboard();
     });
-    timer->start();
+    if (pasteboard) {
+        m_changeObserver = connect(pasteboard, &Platform::Pasteboard::changed, timer, [timer] {
+            if (!timer->isActive())
+                timer->start();
+        });
+    }
     m_pollTimer = timer;
 }
 
@@ -300,6 +306,7 @@ void ClipboardHistoryStore::stopMonitoring()
 {
     if (!m_pollTimer)
         return;
+    disconnect(m_changeObserver);
     m_pollTimer->stop();
     m_pollTimer->deleteLater();
     m_pollTimer = nullptr;

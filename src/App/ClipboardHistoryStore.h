@@ -79,7 +79,10 @@ public:
     // Blocks until every poll's content has been prepared and applied.
     void waitForRecordings();
 
-    // The poll of the clipboard: not with "--regression" on the command line, and only once.
+    // The poll of the clipboard: not with "--regression" on the command line, and only once. The
+    // poll timer runs only after the clipboard changed, once, pollIntervalMs later: the
+    // pasteboard announces every change, so a clipboard left alone costs no wake-ups, and a burst
+    // of changes within the interval is still looked at once, as a repeating poll would see it.
     void startMonitoring();
     void stopMonitoring();
     QTimer* pollTimer() const { return m_pollTimer; }
@@ -156,6 +159,7 @@ private:
     std::shared_ptr<struct LoadResult> m_loadResult;
 
     QPointer<QTimer> m_pollTimer;
+    QMetaObject::Connection m_changeObserver;
     qint64 m_lastObservedChangeCount = -1;
     std::optional<qint64> m_ignoredChangeCount;
 

@@ -3,6 +3,7 @@
 #include "Util/AppPaths.h"
 #include "Util/Log.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -127,6 +129,43 @@ qint64 steadyMs()
         .count();
 }
 
+// The main loop's turns, as the poll of its GLib context sees them: the loop is idle while it
+// polls, and otherwise has been busy since it last went into or came out of the poll. Written
+// by the main thread around each poll (a clock reading each way), read by the watchdog; the time
+// is stored before the flag changes, so a reader that finds the loop out of the poll also finds
+// when it left.
+std::atomic<qint64> loopTurnMs{0};
+std::atomic<bool> loopPolling{false};
+GPollFunc unwatchedPoll = nullptr;
+
+gint watchedPoll(GPollFD* fds, guint count, gint timeout)
+{
+    loopTurnMs.store(steadyMs());
+    loopPolling.store(true);
+    const gint result = unwatchedPoll(fds, count, timeout);
+    loopTurnMs.store(steadyMs());
+    loopPolling.store(false);
+    return result;
+}
+
+// Hooks the poll of the main thread's GLib context, which Qt's GLib event dispatcher turns
+// (also inside nested loops); false where the loop is not GLib's (QT_NO_GLIB).
+bool watchMainLoopPoll()
+{
+    if (unwatchedPoll)
+        return true;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || !dispatcher->inherits("QEventDispatcherGlib"))
+        return false;
+    GMainContext* context = g_main_context_default();
+    unwatchedPoll = g_main_context_get_poll_func(context);
+    if (!unwatchedPoll)
+        return false;
+    loopTurnMs.store(steadyMs());
+    g_main_context_set_poll_func(context, watchedPoll);
+    return true;
+}
+
 bool processIsRunning(qint64 pid)
 {
     if (pid <= 0 || pid == qint64(::getpid()))
@@ -179,10 +218,15 @@ const QRegularExpression& recordName()
 } // namespace
 
 // This process's recording: the open crash file and the main loop's watchdog.
+//
+// The watchdog learns whether the loop turns from the poll of its GLib context, which costs the
+// loop no wake-up of its own: an idle loop sits in the poll, and a stall is a stretch out of it.
+// Where the loop is not GLib's, a heartbeat timer on the loop stands in, beating twice a second.
 struct LinuxDiagnosticReports::Recorder {
     QString directory;
     QString runName; // "<pid>-<start ms>"
     QString crashPath;
+    bool watchesPoll = false;
     QTimer heartbeat;
     std::atomic<qint64> lastBeatMs{steadyMs()};
     std::thread watchdog;
@@ -226,29 +270,45 @@ struct LinuxDiagnosticReports::Recorder {
             Log::warn(QStringLiteral("hang report not written: %1").arg(*error));
     }
 
-    // A stall begins when a beat is due and does not come; it is recorded once, when it reaches
-    // the threshold, and its length is brought up to date when the loop runs again. While the
-    // loop turns, the watchdog sleeps until the earliest moment a stall could reach the threshold.
+    // The last sign that the loop turned (a turn of its poll, or a beat), and how long it has
+    // been stalled since then: with beats, from when the next beat was due; never while it polls.
+    struct LoopState {
+        qint64 mark = 0;
+        qint64 stalledMs = 0;
+    };
+    LoopState loopState() const
+    {
+        if (!watchesPoll) {
+            const qint64 beat = lastBeatMs.load();
+            return {beat, steadyMs() - beat - beatIntervalMs};
+        }
+        const bool polling = loopPolling.load();
+        const qint64 turn = loopTurnMs.load();
+        return {turn, polling ? 0 : steadyMs() - turn};
+    }
+
+    // A stall is recorded once, when it reaches the threshold, and its length is brought up to
+    // date when the loop turns again. Until then the watchdog sleeps until the earliest moment a
+    // stall could reach the threshold.
     void watch()
     {
-        std::optional<qint64> stalledSinceBeat;
+        const qint64 slackMs = watchesPoll ? 0 : beatIntervalMs;
+        std::optional<qint64> stalledSince;
         QString stallPath;
         qint64 detectedAt = 0;
         std::unique_lock lock(mutex);
         while (!stopping) {
-            const qint64 beat = lastBeatMs.load();
-            const qint64 stalledMs = steadyMs() - beat - beatIntervalMs;
-            if (!stalledSinceBeat && stalledMs >= hangThresholdMs) {
-                stalledSinceBeat = beat;
+            const LoopState loop = loopState();
+            if (!stalledSince && loop.stalledMs >= hangThresholdMs) {
+                stalledSince = loop.mark;
                 detectedAt = QDateTime::currentMSecsSinceEpoch();
                 stallPath = QStringLiteral("%1/hang-%2-%3.json").arg(directory, runName).arg(++hangs);
-                writeHang(stallPath, stalledMs, detectedAt);
-            } else if (stalledSinceBeat && beat != *stalledSinceBeat) {
-                writeHang(stallPath, std::max<qint64>(hangThresholdMs, beat - *stalledSinceBeat - beatIntervalMs),
-                          detectedAt);
-                stalledSinceBeat.reset();
+                writeHang(stallPath, loop.stalledMs, detectedAt);
+            } else if (stalledSince && loop.mark != *stalledSince) {
+                writeHang(stallPath, std::max<qint64>(hangThresholdMs, loop.mark - *stalledSince - slackMs), detectedAt);
+                stalledSince.reset();
             }
-            const qint64 untilThreshold = stalledSinceBeat ? 200 : hangThresholdMs - stalledMs;
+            const qint64 untilThreshold = stalledSince ? 200 : hangThresholdMs - loop.stalledMs;
             wake.wait_for(lock, std::chrono::milliseconds(std::clamp<qint64>(untilThreshold, 50, hangThresholdMs)));
         }
     }
@@ -349,9 +409,12 @@ void LinuxDiagnosticReports::startRecording()
     }
 
     Recorder* raw = recorder.get();
-    raw->heartbeat.setInterval(Recorder::beatIntervalMs);
-    QObject::connect(&raw->heartbeat, &QTimer::timeout, [raw] { raw->lastBeatMs.store(steadyMs()); });
-    raw->heartbeat.start();
+    raw->watchesPoll = watchMainLoopPoll();
+    if (!raw->watchesPoll) {
+        raw->heartbeat.setInterval(Recorder::beatIntervalMs);
+        QObject::connect(&raw->heartbeat, &QTimer::timeout, [raw] { raw->lastBeatMs.store(steadyMs()); });
+        raw->heartbeat.start();
+    }
     // Quitting may take its time once the loop has stopped turning; that is no hang.
     if (QCoreApplication* application = QCoreApplication::instance())
         QObject::connect(application, &QCoreApplication::aboutToQuit, &raw->heartbeat, [raw] { raw->stopWatching(); });

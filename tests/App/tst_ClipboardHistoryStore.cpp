@@ -380,15 +380,21 @@ private Q_SLOTS:
         ClipboardHistoryStore store(folder());
         store.startMonitoring();
         QPointer<QTimer> timer = store.pollTimer();
-        QVERIFY(timer && timer->isActive());
+        QVERIFY(timer);
         QCOMPARE(timer->interval(), 400);
         store.startMonitoring();
         QCOMPARE(store.pollTimer(), timer.data());
         store.pollPasteboard();
         store.waitForRecordings();
         QVERIFY(store.items().isEmpty());
+        // An unchanged clipboard is not polled; a change arms one look, however many follow it.
+        QVERIFY(!timer->isActive());
 
         m_pasteboard->writeStringFromOtherProgram(QStringLiteral("copied"));
+        QVERIFY(timer->isActive() && timer->isSingleShot());
+        const int remaining = timer->remainingTime();
+        m_pasteboard->writeStringFromOtherProgram(QStringLiteral("copied"));
+        QVERIFY(timer->remainingTime() <= remaining);
         store.pollPasteboard();
         store.pollPasteboard();
         store.waitForRecordings();
@@ -406,6 +412,7 @@ private Q_SLOTS:
         store.stopMonitoring();
         QVERIFY(!store.pollTimer());
         m_pasteboard->writeStringFromOtherProgram(QStringLiteral("while stopped"));
+        QVERIFY(!timer || !timer->isActive());
         store.startMonitoring();
         QVERIFY(store.pollTimer() && store.pollTimer() != timer.data());
         store.pollPasteboard();

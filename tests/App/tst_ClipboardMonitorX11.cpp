@@ -60,11 +60,14 @@ private Q_SLOTS:
     }
 
     // Recorded within a poll, with the front window's application as its source; twice is once.
+    // The look follows the X server's news of a new owner: an untouched clipboard is not polled.
     void recordsText()
     {
         ClipboardHistoryStore store(m_dir.filePath(QStringLiteral("history")));
         store.startMonitoring();
+        QVERIFY(store.pollTimer() && !store.pollTimer()->isActive());
         QVERIFY(copyWithXclip("copied in another program"));
+        QVERIFY(store.pollTimer()->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(store.items().size(), 1, twoPollsMs);
         const ClipboardItem item = store.items()[0];
         QCOMPARE(item.text, QStringLiteral("copied in another program"));
@@ -76,6 +79,7 @@ private Q_SLOTS:
         store.waitForRecordings();
         QCOMPARE(store.items().size(), 1);
         QCOMPARE(store.items()[0].id, item.id);
+        QVERIFY(!store.pollTimer()->isActive());
         store.stopMonitoring();
     }
 

@@ -19,9 +19,14 @@ class TestDiagnosticReports : public QObject {
         QList<QJsonObject> payloads;
     };
 
-    Run run(const QString& mode)
+    // `glib` false runs the child's loop without GLib, as QT_NO_GLIB makes Qt do.
+    Run run(const QString& mode, bool glib = true)
     {
         QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!glib)
+            environment.insert(QStringLiteral("QT_NO_GLIB"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
         child.start(QStringLiteral(VELTORA_DIAGNOSTIC_CHILD), {m_folder.path(), mode});
         if (!child.waitForFinished(20000))
             return {QProcess::CrashExit, {}};
@@ -62,9 +67,17 @@ private Q_SLOTS:
         QVERIFY(run(QStringLiteral("report")).payloads.isEmpty());
     }
 
+    void hangReportedOnce_data()
+    {
+        QTest::addColumn<bool>("glib");
+        QTest::newRow("GLib loop") << true;
+        QTest::newRow("loop without GLib") << false;
+    }
+
     void hangReportedOnce()
     {
-        QCOMPARE(run(QStringLiteral("hang")).status, QProcess::NormalExit);
+        QFETCH(bool, glib);
+        QCOMPARE(run(QStringLiteral("hang"), glib).status, QProcess::NormalExit);
 
         const Run next = run(QStringLiteral("report"));
         QCOMPARE(next.payloads.size(), 1);
@@ -76,6 +89,23 @@ private Q_SLOTS:
 
         QVERIFY(leftBehind().isEmpty());
         QVERIFY(run(QStringLiteral("report")).payloads.isEmpty());
+    }
+
+    // Longer than the threshold, a loop that sleeps in its poll, or one that turns without ever
+    // sleeping, is no hang.
+    void idleOrBusyLoopIsNoHang_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("idle") << QStringLiteral("idle");
+        QTest::newRow("busy") << QStringLiteral("busy");
+    }
+
+    void idleOrBusyLoopIsNoHang()
+    {
+        QFETCH(QString, mode);
+        QCOMPARE(run(mode).status, QProcess::NormalExit);
+        QVERIFY(run(QStringLiteral("report")).payloads.isEmpty());
+        QVERIFY(leftBehind().isEmpty());
     }
 };
 

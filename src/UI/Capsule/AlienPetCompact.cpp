@@ -62,7 +62,9 @@ QImage layer(const QSizeF& size, double scale)
 
 // Copies a prepared image at whole pixels. Only a plain copy into a rectangle stays on this thread:
 // with smoothing, or through a clip of many rectangles (the paint region of a shaped face), Qt takes
-// its general fill, which hands large areas to other threads and waits for them.
+// its general fill, which hands large areas to other threads and waits for them. Such a clip is
+// copied a rectangle at a time, each as the part of the image it shows: setting each rectangle as
+// the clip instead would intersect it with the whole paint region every time.
 void copyImage(QPainter& p, const QPointF& at, const QImage& image)
 {
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
@@ -70,11 +72,13 @@ void copyImage(QPainter& p, const QPointF& at, const QImage& image)
     const QRegion clip = p.hasClipping() ? p.clipRegion() : QRegion();
     if (clip.rectCount() > 1) {
         const QRect target = QRectF(at, image.deviceIndependentSize()).toAlignedRect();
+        const double scale = image.devicePixelRatio();
+        p.setClipping(false);
         for (const QRect& rect : clip & target) {
-            p.setClipRect(rect);
-            p.drawImage(at, image);
+            const QRectF part(rect);
+            p.drawImage(part, image, QRectF((part.topLeft() - at) * scale, part.size() * scale));
         }
-        p.setClipRegion(clip);
+        p.setClipping(true);
     } else {
         p.drawImage(at, image);
     }

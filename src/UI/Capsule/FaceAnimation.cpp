@@ -142,11 +142,13 @@ void FaceTween::frameTick()
     // A window that is not on screen needs no frames; the timer keeps a slow watch for its return.
     const QWidget* top = m_face ? m_face->window() : nullptr;
     const QWindow* window = top ? top->windowHandle() : nullptr;
-    if (window && !window->isExposed()) {
-        m_frameTimer->setInterval(std::max(m_frameMs, 1000));
+    const bool hidden = window && !window->isExposed();
+    // Setting the interval restarts the timer: done only when it changes.
+    const int interval = hidden ? std::max(m_frameMs, 1000) : m_frameMs;
+    if (m_frameTimer->interval() != interval)
+        m_frameTimer->setInterval(interval);
+    if (hidden)
         return;
-    }
-    m_frameTimer->setInterval(m_frameMs);
     const qint64 elapsed = m_elapsed.elapsed();
     if (m_loops >= 0 && elapsed >= qint64(m_totalMs) * m_loops) {
         m_frameTimer->stop();
