@@ -75,6 +75,12 @@ QString unconvertible(const QString& kind)
 
 const QString objectGroup = QStringLiteral("dom-tests");
 
+std::function<QString(const QString&)>& scriptFilter()
+{
+    static std::function<QString(const QString&)> filter;
+    return filter;
+}
+
 // What a plain value of the protocol's description of a completion value is, read by its type
 // and subtype. By value, a node and a function both arrive as {} with nothing to tell them from
 // an empty object, so the value is first taken by reference and its kind read. Objects and
@@ -308,6 +314,8 @@ QCoro::Task<std::optional<QJsonValue>> DOMTests::eval(QString script)
     const std::shared_ptr<CdpPage> page = m_state->page;
     if (!page)
         throw DOMTestsError(QStringLiteral("Page harness: a script was evaluated before setupPage"));
+    if (const auto& filter = scriptFilter())
+        script = filter(script);
     // No context named: the page's main world, where its own globals live.
     const QJsonObject params{{QStringLiteral("expression"), script},
                              {QStringLiteral("returnByValue"), false},
@@ -351,6 +359,11 @@ QCoro::Task<std::optional<QJsonValue>> DOMTests::eval(QString script)
     }
     co_await releaseObjects(page);
     co_return value;
+}
+
+void DOMTests::setScriptFilterForTesting(std::function<QString(const QString&)> filter)
+{
+    scriptFilter() = std::move(filter);
 }
 
 QCoro::Task<> DOMTests::releaseObjects(std::shared_ptr<CdpPage> page)
