@@ -282,6 +282,10 @@ QCoro::Task<> startBrowser(std::shared_ptr<DOMTests::State> state)
         throw DOMTestsError(QStringLiteral("Page harness: cannot name the browser's temporary folder in /tmp"));
     }
     options.environment.insert(QStringLiteral("TMPDIR"), state->temporaryLink);
+    // Whatever the profile folder, the browser keeps its crash-report settings beside its default
+    // profile in the user's configuration folder: that, and its cache folder, are the work folder's.
+    options.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+    options.environment.insert(QStringLiteral("XDG_CACHE_HOME"), work + QStringLiteral("/cache"));
     // Every request goes to the page server, loopback addresses included; host names are never
     // looked up (the proxy itself is excluded, or it could not be reached). Literal addresses
     // escape the resolver rule, which is why the proxy takes everything.
@@ -291,6 +295,8 @@ QCoro::Task<> startBrowser(std::shared_ptr<DOMTests::State> state)
         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
         QStringLiteral("--disable-background-networking"),
         QStringLiteral("--hide-scrollbars"),
+        // Its own key for stored passwords and cookies would otherwise go into the user's keyring.
+        QStringLiteral("--password-store=basic"),
     };
     state->bridge = std::make_unique<LinuxBrowserBridge>();
     switch (co_await state->bridge->launch(chromium, options)) {
