@@ -75,6 +75,12 @@ QString unconvertible(const QString& kind)
 
 const QString objectGroup = QStringLiteral("dom-tests");
 
+std::function<QString(const QString&)>& scriptFilter()
+{
+    static std::function<QString(const QString&)> filter;
+    return filter;
+}
+
 // What a plain value of the protocol's description of a completion value is, read by its type
 // and subtype. By value, a node and a function both arrive as {} with nothing to tell them from
 // an empty object, so the value is first taken by reference and its kind read. Objects and
@@ -276,6 +282,10 @@ QCoro::Task<> startBrowser(std::shared_ptr<DOMTests::State> state)
         throw DOMTestsError(QStringLiteral("Page harness: cannot name the browser's temporary folder in /tmp"));
     }
     options.environment.insert(QStringLiteral("TMPDIR"), state->temporaryLink);
+    // Whatever the profile folder, the browser keeps its crash-report settings beside its default
+    // profile in the user's configuration folder: that, and its cache folder, are the work folder's.
+    options.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+    options.environment.insert(QStringLiteral("XDG_CACHE_HOME"), work + QStringLiteral("/cache"));
     // Every request goes to the page server, loopback addresses included; host names are never
     // looked up (the proxy itself is excluded, or it could not be reached). Literal addresses
     // escape the resolver rule, which is why the proxy takes everything.
@@ -285,6 +295,8 @@ QCoro::Task<> startBrowser(std::shared_ptr<DOMTests::State> state)
         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
         QStringLiteral("--disable-background-networking"),
         QStringLiteral("--hide-scrollbars"),
+        // Its own key for stored passwords and cookies would otherwise go into the user's keyring.
+        QStringLiteral("--password-store=basic"),
     };
     state->bridge = std::make_unique<LinuxBrowserBridge>();
     switch (co_await state->bridge->launch(chromium, options)) {
@@ -308,6 +320,8 @@ QCoro::Task<std::optional<QJsonValue>> DOMTests::eval(QString script)
     const std::shared_ptr<CdpPage> page = m_state->page;
     if (!page)
         throw DOMTestsError(QStringLiteral("Page harness: a script was evaluated before setupPage"));
+    if (const auto& filter = scriptFilter())
+        script = filter(script);
     // No context named: the page's main world, where its own globals live.
     const QJsonObject params{{QStringLiteral("expression"), script},
                              {QStringLiteral("returnByValue"), false},
@@ -351,6 +365,11 @@ QCoro::Task<std::optional<QJsonValue>> DOMTests::eval(QString script)
     }
     co_await releaseObjects(page);
     co_return value;
+}
+
+void DOMTests::setScriptFilterForTesting(std::function<QString(const QString&)> filter)
+{
+    scriptFilter() = std::move(filter);
 }
 
 QCoro::Task<> DOMTests::releaseObjects(std::shared_ptr<CdpPage> page)

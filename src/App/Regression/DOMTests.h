@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,25 @@ public:
     // Ends the browser now (its pipe closed, killed when it lingers) and removes its folder. The
     // next setupPage starts a new one.
     void endBrowser();
+
+    // The suite's page tests (phase 3), each on a fresh page of its own. They report through the
+    // suite's log; a script that throws or a reply that is not a JSON object ends the run. A reply
+    // without an entry a test cannot go on without records "Expected non-nil" and ends that test.
+    QCoro::Task<> testRestorePreservesElementsListenersAndFormState();
+    QCoro::Task<> testModesNeverAccumulateTranslatedText();
+    QCoro::Task<> testDynamicTextAndFailedRequestAreRetried();
+    QCoro::Task<> testBlurLearningModeAndRestore();
+    QCoro::Task<> testToolbarMinimizeExpandAndHide();
+    QCoro::Task<> testReopenTranslatedPagePreservesEntries();
+    QCoro::Task<> testToolbarModesCloseAndPendingResponse();
+    QCoro::Task<> testToolbarQuickCommandsAndLiveUpgrade();
+    QCoro::Task<> testToolbarTargetLanguageAndStaleResponses();
+    QCoro::Task<> testTranslationStatusOwnsRequestAndShowsRealCompletion();
+
+    // Test-only: every script of every harness passes through `filter` before it runs (an empty
+    // one restores the scripts as built), so a test can break one rule of the page object or of a
+    // reply and see which page tests notice. Main thread only.
+    static void setScriptFilterForTesting(std::function<QString(const QString&)> filter);
 
     struct State;
 

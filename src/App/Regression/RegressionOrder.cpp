@@ -112,7 +112,29 @@ RegressionOrder order() {
     [[maybe_unused]] const auto pageTest = [dom](QString name, QCoro::Task<> (DOMTests::*test)()) {
         return Item::asyncThrowing(std::move(name), [dom, test] { return (dom.get()->*test)(); });
     };
-    phases.push_back({QStringLiteral("WebKit translation and restoration"), {}});
+    phases.push_back({QStringLiteral("WebKit translation and restoration"),
+                      {
+                          pageTest(QStringLiteral("DOMTests.testRestorePreservesElementsListenersAndFormState"),
+                                   &DOMTests::testRestorePreservesElementsListenersAndFormState),
+                          pageTest(QStringLiteral("DOMTests.testModesNeverAccumulateTranslatedText"),
+                                   &DOMTests::testModesNeverAccumulateTranslatedText),
+                          pageTest(QStringLiteral("DOMTests.testDynamicTextAndFailedRequestAreRetried"),
+                                   &DOMTests::testDynamicTextAndFailedRequestAreRetried),
+                          pageTest(QStringLiteral("DOMTests.testBlurLearningModeAndRestore"),
+                                   &DOMTests::testBlurLearningModeAndRestore),
+                          pageTest(QStringLiteral("DOMTests.testToolbarMinimizeExpandAndHide"),
+                                   &DOMTests::testToolbarMinimizeExpandAndHide),
+                          pageTest(QStringLiteral("DOMTests.testReopenTranslatedPagePreservesEntries"),
+                                   &DOMTests::testReopenTranslatedPagePreservesEntries),
+                          pageTest(QStringLiteral("DOMTests.testToolbarModesCloseAndPendingResponse"),
+                                   &DOMTests::testToolbarModesCloseAndPendingResponse),
+                          pageTest(QStringLiteral("DOMTests.testToolbarQuickCommandsAndLiveUpgrade"),
+                                   &DOMTests::testToolbarQuickCommandsAndLiveUpgrade),
+                          pageTest(QStringLiteral("DOMTests.testToolbarTargetLanguageAndStaleResponses"),
+                                   &DOMTests::testToolbarTargetLanguageAndStaleResponses),
+                          pageTest(QStringLiteral("DOMTests.testTranslationStatusOwnsRequestAndShowsRealCompletion"),
+                                   &DOMTests::testTranslationStatusOwnsRequestAndShowsRealCompletion),
+                      }});
 
     return phases;
 }
