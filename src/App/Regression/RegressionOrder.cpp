@@ -109,7 +109,7 @@ RegressionOrder order() {
     // The one page harness of phase 3: every page test runs on it, each on a fresh page of its
     // own. Its browser starts at the first setupPage, so a run without page tests starts none.
     const auto dom = std::make_shared<DOMTests>();
-    [[maybe_unused]] const auto pageTest = [dom](QString name, QCoro::Task<> (DOMTests::*test)()) {
+    const auto pageTest = [dom](QString name, QCoro::Task<> (DOMTests::*test)()) {
         return Item::asyncThrowing(std::move(name), [dom, test] { return (dom.get()->*test)(); });
     };
     phases.push_back({QStringLiteral("WebKit translation and restoration"),
