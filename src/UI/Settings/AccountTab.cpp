@@ -279,7 +279,7 @@ QWidget* AccountTab::makeSignedIn()
         auto* box = new QWidget;
         QVBoxLayout* layout = SettingsControls::column(box, 10);
         m_issueBanner = new VeltoInlineBanner(danger ? VeltoInlineBanner::Tone::Danger : VeltoInlineBanner::Tone::Warning,
-                                              issue.message(), QString());
+                                              issue.message());
         layout->addWidget(m_issueBanner);
         m_issueActions = new SettingsActionLine([this] {
             QList<QAbstractButton*> buttons;

@@ -40,15 +40,28 @@ namespace {
 constexpr int fieldWidth = 380;
 constexpr int keyFieldWidth = 350;
 
+// A single-line field that asks for `width` and gives way to a narrower window.
+class EndpointField final : public QLineEdit {
+public:
+    explicit EndpointField(int width)
+        : m_width(width)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setMaximumWidth(width);
+    }
+    QSize sizeHint() const override { return QSize(m_width, QLineEdit::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(m_width / 3, QLineEdit::minimumSizeHint().height()); }
+
+private:
+    int m_width;
+};
+
 QLineEdit* endpointField(const QString& name, const QString& placeholder, int width)
 {
-    auto* field = new QLineEdit;
+    auto* field = new EndpointField(width);
     field->setAccessibleName(name);
     field->setPlaceholderText(placeholder);
     field->setFont(VeltoTypography::mono());
-    field->setMaximumWidth(width);
-    field->setMinimumWidth(width / 2);
-    field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return field;
 }
 
@@ -296,7 +309,7 @@ QWidget* BackendTab::makeCloudSection()
                 ? L("Cloud gateway URL is not configured in this build yet. You can switch to Custom Model (BYOK) "
                     "anytime, or enter a staging gateway URL in Settings → Account.")
                 : L("Sign in under Settings → Account to activate Veltora Cloud, or switch to Custom Model (BYOK).");
-        m_cloudBanner = new VeltoInlineBanner(VeltoInlineBanner::Tone::Warning, message, QString());
+        m_cloudBanner = new VeltoInlineBanner(VeltoInlineBanner::Tone::Warning, message);
         layout->addWidget(m_cloudBanner);
         m_byok = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Switch to Custom Model (BYOK)"));
         m_byok->setObjectName(QStringLiteral("backendSwitchByokButton"));
@@ -413,7 +426,9 @@ QWidget* BackendTab::makeTestRow()
     connect(m_testButton, &QAbstractButton::clicked, this, &BackendTab::testLLM);
     layout->addWidget(m_testButton, 0, Qt::AlignVCenter);
     m_status = text(QString(), Role::Caption, VeltoTheme::textSecondary());
-    layout->addWidget(m_status, 1, Qt::AlignVCenter);
+    layout->addWidget(m_status, 10, Qt::AlignVCenter);
+    // Keeps the button at the leading edge while there is no status line.
+    layout->addStretch(1);
     refreshTestControls();
     return box;
 }
