@@ -13,6 +13,7 @@
 
 #include "../../App/AccountStoreRig.h"
 #include "SettingsFixture.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -169,19 +170,30 @@ private Q_SLOTS:
 
     void refreshWhileSyncingIsDisabled()
     {
-        // A portal that never answers: the address is reserved for documentation.
-        usePortal(QStringLiteral("https://192.0.2.1"));
+        // A portal on this machine that holds its answer while the button is looked at.
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.setHandler([](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Response response(503);
+            response.header("Content-Type", "application/json").delayHead().wait(1500).write("{}");
+            return response;
+        });
+        usePortal(QString());
+        m_rig->store->setCustomGatewayOverrideURL(server.url().toString());
         signIn(profileWith(0, 1000, std::nullopt));
         m_rig->store->setProfileRequestTimeoutForTesting(60000);
         auto t = tab();
         QTest::mouseClick(t->syncedActions()->button("refreshButton"), Qt::LeftButton);
-        QTRY_VERIFY(m_rig->store->syncing());
+        QVERIFY(m_rig->store->syncing());
         SettingsFixture::settle();
         QAbstractButton* refresh = t->syncedActions()->button("refreshButton");
         QCOMPARE(refresh->text(), QStringLiteral("Syncing…"));
         QVERIFY(!refresh->isEnabled());
         SettingsFixture::renderBoth(t.get(), QStringLiteral("account-tab-syncing"));
-        m_rig->store->signOut();
+        // The refresh ends on its own, and the button comes back.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->store->syncing(), 15000);
+        QTRY_VERIFY(t->syncedActions()->button("refreshButton")->isEnabled());
+        QCOMPARE(t->syncedActions()->button("refreshButton")->text(), QStringLiteral("Refresh Status"));
     }
 
     void syncIssues_data()
