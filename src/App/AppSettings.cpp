@@ -328,6 +328,17 @@ void AppSettings::setOpenAIKey(const QString& value)
     assignSecret(m_openAIKey, value, Keys::openAIKey, &AppSettings::openAIKeyChanged, "openAIKey");
 }
 
+std::optional<QString> AppSettings::saveOpenAIKey(const QString& value)
+{
+    QString reason;
+    if (!KeychainStore::shared().set(value, Keys::openAIKey, &reason))
+        return reason;
+    m_openAIKey = value;
+    Q_EMIT openAIKeyChanged(m_openAIKey);
+    Q_EMIT changed(QStringLiteral("openAIKey"));
+    return std::nullopt;
+}
+
 #define VELTORA_HOTKEY_SETTER(name, Name)                                                                            \
     void AppSettings::set##Name(const HotkeySpec& value)                                                             \
     {                                                                                                                \

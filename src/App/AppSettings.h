@@ -190,6 +190,10 @@ public:
     void setOpenAIBaseURL(const QString& value);
     QString openAIKey() const { return m_openAIKey; }
     void setOpenAIKey(const QString& value);
+    // As setOpenAIKey, for an editor that tells the user when the keyring refuses the key: on a
+    // failed write the key in memory stays the one the keyring still holds, nothing is announced,
+    // and the keyring's reason is returned. None on success.
+    std::optional<QString> saveOpenAIKey(const QString& value);
     QString openAIModel() const { return m_openAIModel; }
     void setOpenAIModel(const QString& value);
     QString glossary() const { return m_glossary; }

@@ -52,6 +52,19 @@ BrowserScriptAccess::Check BrowserScriptAccess::Check::fromError(std::exception_
     }
 }
 
+const QList<BrowserScriptAccess::ManagedBrowser>& BrowserScriptAccess::manageable()
+{
+    static const QList<ManagedBrowser> browsers{
+        {QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")},
+        {QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")},
+        {QStringLiteral("Microsoft Edge"), QStringLiteral("com.microsoft.edgemac")},
+        {QStringLiteral("Brave"), QStringLiteral("com.brave.Browser")},
+        {QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")},
+        {QStringLiteral("Chromium"), QStringLiteral("org.chromium.Chromium")},
+    };
+    return browsers;
+}
+
 QCoro::Task<BrowserScriptAccess::Check> BrowserScriptAccess::probe(QString bundleID)
 {
     const std::optional<BrowserProfile> row = BrowserProfile::profile(bundleID);

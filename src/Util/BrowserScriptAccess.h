@@ -24,6 +24,16 @@ public:
         bool operator==(const Check&) const = default;
     };
 
+    // A browser the settings list, by the name they show and its bundle identifier.
+    struct ManagedBrowser {
+        QString name;
+        QString bundleID;
+        bool operator==(const ManagedBrowser&) const = default;
+    };
+    // The browsers the settings offer to check, in their order; Chromium, which Linux
+    // distributions ship, last.
+    static const QList<ManagedBrowser>& manageable();
+
     // Tries the conditions in order and reports the first that fails. Never throws.
     static QCoro::Task<Check> probe(QString bundleID);
     // Where the user can run page scripts in that browser: the window this application opens

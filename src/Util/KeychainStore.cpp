@@ -25,8 +25,10 @@ bool inCommandLineTestMode(const QStringList& arguments) {
            CommandLine::contains(arguments, QStringLiteral("--render-workspace"));
 }
 
-void logFailure(const char* what, const QString& key, const QString& error) {
+void logFailure(const char* what, const QString& key, const QString& error, QString* reason = nullptr) {
     Log::warn(QStringLiteral("Keychain %1 failed (%2): %3").arg(QLatin1String(what), key, error));
+    if (reason)
+        *reason = error;
 }
 
 } // namespace
@@ -42,12 +44,12 @@ QString KeychainStore::serviceFor(const QStringList& arguments, qint64 processID
     return AppIdentity::bundleIdentifier;
 }
 
-bool KeychainStore::set(const QString& value, const QString& key) const {
+bool KeychainStore::set(const QString& value, const QString& key, QString* reason) const {
     if (value.isEmpty())
-        return remove(key);
+        return remove(key, reason);
     SecretStore* store = Platform::Services::get<SecretStore>();
     if (!store) {
-        logFailure("write", key, noStore);
+        logFailure("write", key, noStore, reason);
         return false;
     }
     const QByteArray data = value.toUtf8();
@@ -61,10 +63,11 @@ bool KeychainStore::set(const QString& value, const QString& key) const {
         logFailure("update", key,
                    updated.status == SecretStore::Status::ItemNotFound
                        ? QStringLiteral("the item disappeared while it was updated")
-                       : updated.error);
+                       : updated.error,
+                   reason);
         return false;
     }
-    logFailure("write", key, added.error);
+    logFailure("write", key, added.error, reason);
     return false;
 }
 
@@ -101,15 +104,15 @@ void KeychainStore::disallowUserInteraction() {
     userInteractionDisallowed = true;
 }
 
-bool KeychainStore::remove(const QString& key) const {
+bool KeychainStore::remove(const QString& key, QString* reason) const {
     SecretStore* store = Platform::Services::get<SecretStore>();
     if (!store) {
-        logFailure("delete", key, noStore);
+        logFailure("delete", key, noStore, reason);
         return false;
     }
     const SecretStore::Result result = store->remove(m_service, key);
     if (result.ok() || result.status == SecretStore::Status::ItemNotFound)
         return true;
-    logFailure("delete", key, result.error);
+    logFailure("delete", key, result.error, reason);
     return false;
 }

@@ -52,8 +52,9 @@ public:
 
     QString service() const { return m_service; }
 
-    // Stores `value` under `key`, or removes the item when `value` is empty. True on success.
-    bool set(const QString& value, const QString& key) const;
+    // Stores `value` under `key`, or removes the item when `value` is empty. True on success;
+    // on a failure `reason` (when given) receives the store's error, which holds no secret.
+    bool set(const QString& value, const QString& key, QString* reason = nullptr) const;
     // The value stored under `key`. In the command-line test modes, and once interaction is
     // turned off, the store never asks the user (for a keyring password, say): such an item
     // reads as failed.
@@ -62,8 +63,8 @@ public:
     // (the browser's native-messaging host): a locked keyring then reads as failed at once
     // instead of waiting for a password.
     static void disallowUserInteraction();
-    // Deletes the item; true also when there was none.
-    bool remove(const QString& key) const;
+    // Deletes the item; true also when there was none. `reason` as for set().
+    bool remove(const QString& key, QString* reason = nullptr) const;
 
 private:
     QString m_service;

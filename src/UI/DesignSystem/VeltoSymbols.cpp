@@ -128,6 +128,12 @@ const std::map<QString, QString>& table()
                  "waveform",
                  "xmark",
                  "xmark.circle.fill",
+                 "minus.circle",
+                 "curlybraces",
+                 "bolt",
+                 "eye",
+                 "eye.slash",
+                 "lock.shield.fill",
              })
             m.emplace(QString::fromLatin1(name), QString::fromLatin1(name) + QStringLiteral(".svg"));
         return m;

@@ -1,11 +1,14 @@
 #include "UI/Settings/SettingsPane.h"
 
+#include "App/AccountSessionStore.h"
 #include "App/AppSettings.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/Settings/AccountTab.h"
+#include "UI/Settings/BackendTab.h"
 #include "UI/Settings/CaptureTab.h"
 #include "UI/Settings/GeneralTab.h"
 #include "UI/Settings/HotkeyTab.h"
@@ -174,12 +177,11 @@ QWidget* unavailableTab()
 
 QWidget* SettingsPane::makeTab(AppState::SettingsTab tab)
 {
-    // The Account, Translation Backend and Permissions & About tabs are empty pages until their
-    // views arrive: each replaces its line with its own view.
+    // The Permissions & About tab is an empty page until its view arrives.
     switch (tab) {
-    case AppState::SettingsTab::account: return unavailableTab();
+    case AppState::SettingsTab::account: return new AccountTab(m_settings, m_state, AccountSessionStore::shared());
     case AppState::SettingsTab::general: return new GeneralTab(m_settings);
-    case AppState::SettingsTab::backend: return unavailableTab();
+    case AppState::SettingsTab::backend: return new BackendTab(m_settings, AccountSessionStore::shared());
     case AppState::SettingsTab::capture: return new CaptureTab(m_settings);
     case AppState::SettingsTab::hotkeys: return new HotkeyTab(HotkeyCenter::shared(), m_settings);
     case AppState::SettingsTab::permissions: return unavailableTab();
