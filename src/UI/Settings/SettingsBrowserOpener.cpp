@@ -9,10 +9,10 @@ namespace SettingsBrowserOpener {
 
 bool open(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    // The delegate's own rule, also where no delegate runs (tests, other modes).
+    if (!AppDelegateServices::opensInBrowser(url)) {
         Log::warn(QStringLiteral("Address not opened: the browser only gets http and https addresses (scheme \"%1\")")
-                      .arg(scheme));
+                      .arg(url.scheme()));
         return false;
     }
     if (AppDelegate* delegate = AppDelegate::shared(); delegate && delegate->services().openInBrowser)
