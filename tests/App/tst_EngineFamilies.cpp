@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "support/RegressionRows.h"
+
 namespace {
 
 struct Run {
@@ -21,20 +23,9 @@ struct Run {
 };
 
 Run runAlone(const RegressionItem& item) {
-    const qsizetype before = RegressionLog::shared().count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(60);
-    RegressionRunner runner({{QStringLiteral("Model requests and document export"), {item}}}, options,
-                            RegressionLog::shared(), out, err);
-    Run run;
-    run.status = runner.run();
-    run.lines = QString::fromUtf8(out.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.recorded = RegressionLog::shared().values().mid(before);
-    return run;
+    const TestSupport::RegressionRun result = TestSupport::runRegressionPhase(
+        QStringLiteral("Model requests and document export"), {item}, std::chrono::seconds(60));
+    return Run{result.status, result.lines, result.recorded};
 }
 
 const QStringList engineFamilies{

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/RegressionRows.h"
+
 #include <memory>
 
 namespace {
@@ -72,19 +74,11 @@ class tst_PageFamilies : public QObject {
             if (!items.back().callAsync)
                 return {QStringLiteral("no page test ") + name};
         }
-        RegressionLog& log = RegressionLog::shared();
-        const qsizetype before = log.count();
-        QBuffer out;
-        QBuffer err;
-        out.open(QIODevice::WriteOnly);
-        err.open(QIODevice::WriteOnly);
-        RegressionRunner::Options options;
-        options.deadline = std::chrono::seconds(60);
-        RegressionRunner runner({{pagePhase, std::move(items)}}, options, log, out, err);
-        const int exitStatus = runner.run();
+        const TestSupport::RegressionRun run
+            = TestSupport::runRegressionPhase(pagePhase, std::move(items), std::chrono::seconds(60));
         if (status)
-            *status = exitStatus;
-        return log.values().mid(before);
+            *status = run.status;
+        return run.recorded;
     }
 
 private Q_SLOTS:

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/RegressionRows.h"
+
 #include <cstdio>
 
 using Platform::FakeOnDeviceTranslation;
@@ -78,15 +80,7 @@ QStringList regressionRowRecords()
     }
     if (items.size() != 1)
         return {QStringLiteral("the suite has %1 rows of self-test checks").arg(items.size())};
-    RegressionLog& log = RegressionLog::shared();
-    const qsizetype before = log.count();
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    RegressionRunner runner({{QStringLiteral("phase 1"), std::move(items)}}, RegressionRunner::Options(), log, out, err);
-    runner.run();
-    return log.values().mid(before);
+    return TestSupport::runRegressionPhase(QStringLiteral("phase 1"), std::move(items), std::chrono::seconds(40)).recorded;
 }
 
 

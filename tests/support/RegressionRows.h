@@ -25,9 +25,16 @@ inline RegressionItem regressionRow(const QString& name) {
     qFatal("no item %s in the suite's order", qPrintable(name));
 }
 
-// Runs the items as one phase through the runner with the process's log; returns what they
-// recorded, and the run's exit status through `status`.
-inline QStringList runRegressionItems(std::vector<RegressionItem> items, int* status = nullptr) {
+// What a run of some rows gave: the exit status, the report's lines and what the rows recorded.
+struct RegressionRun {
+    int status = -1;
+    QStringList lines;
+    QStringList recorded;
+};
+
+// Runs the items as one phase titled `title` through the runner with the process's log.
+inline RegressionRun runRegressionPhase(const QString& title, std::vector<RegressionItem> items,
+                                        std::chrono::milliseconds deadline = std::chrono::seconds(20)) {
     RegressionLog& log = RegressionLog::shared();
     const qsizetype before = log.count();
     QBuffer out;
@@ -35,12 +42,21 @@ inline QStringList runRegressionItems(std::vector<RegressionItem> items, int* st
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
     RegressionRunner::Options options;
-    options.deadline = std::chrono::seconds(20);
-    RegressionRunner runner({{QStringLiteral("families"), std::move(items)}}, options, log, out, err);
-    const int exitStatus = runner.run();
+    options.deadline = deadline;
+    RegressionRunner runner({{title, std::move(items)}}, options, log, out, err);
+    RegressionRun run;
+    run.status = runner.run();
+    run.lines = QString::fromUtf8(out.data()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.recorded = log.values().mid(before);
+    return run;
+}
+
+// Runs the items as one phase; returns what they recorded, and the exit status through `status`.
+inline QStringList runRegressionItems(std::vector<RegressionItem> items, int* status = nullptr) {
+    const RegressionRun run = runRegressionPhase(QStringLiteral("families"), std::move(items));
     if (status)
-        *status = exitStatus;
-    return log.values().mid(before);
+        *status = run.status;
+    return run.recorded;
 }
 
 } // namespace TestSupport
