@@ -181,12 +181,21 @@ private Q_SLOTS:
                  qPrintable(m_reader->page().blocks().first().source));
     }
 
-    // Closing the document ends reading and lets its window go.
+    // Closing the document ends reading and lets its window go. The typing left it changed, so
+    // Writer asks first; the question's window already ends the match.
     void closingTheDocumentStops()
     {
         QVERIFY(m_reader->isReading());
         const quint32 window = m_window.toUInt();
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")});
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}).trimmed(),
+                                  QStringLiteral("Save Document?"), 10000);
+        // Focus starts on Save: two steps back is Don't Save.
+        xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Return")});
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Report.docx")})
+                                     .trimmed()
+                                     .isEmpty(),
+                                 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_reader->isReading(), 10000);
         QCOMPARE(m_reader->phase(), Phase::idle);
         QCOMPARE(m_reader->status(), QStringLiteral("Document translation completed"));
