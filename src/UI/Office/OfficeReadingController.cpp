@@ -34,17 +34,6 @@ namespace {
 // Long enough ago that the next tick reads the page at once.
 constexpr qint64 distantPastMs = std::numeric_limits<qint64>::min() / 4;
 
-bool isCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 OfficeReadingController::Surroundings applicationSurroundings()
 {
     OfficeReadingController::Surroundings s;
