@@ -280,16 +280,26 @@ void OfficeReadingController::orderOutOverlay()
         m_panels->orderOutOverlay();
 }
 
-void OfficeReadingController::orderOutHoverPanels()
+void OfficeReadingController::hideHoverPanels()
 {
     orderOutTip();
     orderOutOverlay();
 }
 
+void OfficeReadingController::hideAllPanels()
+{
+    hideHoverPanels();
+    orderOutBar();
+}
+
+void OfficeReadingController::orderOutHoverPanels()
+{
+    hideHoverPanels();
+}
+
 void OfficeReadingController::orderOutPanels()
 {
-    orderOutHoverPanels();
-    orderOutBar();
+    hideAllPanels();
 }
 
 void OfficeReadingController::showBar()
@@ -330,7 +340,7 @@ void OfficeReadingController::syncPage(bool redraw)
 
 void OfficeReadingController::beginAttachmentCapture()
 {
-    orderOutPanels();
+    hideAllPanels();
 }
 
 void OfficeReadingController::endAttachmentCapture()
@@ -432,7 +442,7 @@ void OfficeReadingController::stop()
     removeMonitor();
     cancelQuickAction();
 
-    orderOutPanels();
+    hideAllPanels();
     m_page->invalidate();
     if (m_heldWindow) {
         if (auto* grabber = Platform::Services::get<Platform::ScreenGrabber>())
@@ -500,7 +510,7 @@ void OfficeReadingController::tick()
     }
     if (!foreground()) {
         m_wasForeground = false;
-        orderOutPanels();
+        hideAllPanels();
         return;
     }
     if (!m_wasForeground) {
@@ -516,7 +526,7 @@ void OfficeReadingController::tick()
     }
     showBar();
     if (selectionActive()) {
-        orderOutHoverPanels();
+        hideHoverPanels();
         return;
     }
     if (m_dirty && m_autoUpdate && m_clock->nowMs() - m_lastChangedMs > quietMs)
@@ -589,7 +599,7 @@ void OfficeReadingController::invalidate()
     m_page->invalidate();
     m_dirty = true;
     m_lastChangedMs = m_clock->nowMs();
-    orderOutHoverPanels();
+    hideHoverPanels();
     setPhase(Phase::waiting);
     setStatus(m_autoUpdate ? L("Page changes, preparing to update the currently visible content...")
                            : L("The page has changed · Click to refresh the current page"));
@@ -610,7 +620,7 @@ void OfficeReadingController::setMode(Mode mode)
 {
     m_mode = mode;
     Q_EMIT modeChanged();
-    orderOutHoverPanels();
+    hideHoverPanels();
     syncPage(false);
 }
 
@@ -832,7 +842,7 @@ void OfficeReadingController::changeLanguage()
     AppSettings::shared().setTargetLanguageCode(m_targetLanguageCode);
     m_generation = QUuid::createUuid();
     cancelPageTask();
-    orderOutHoverPanels();
+    hideHoverPanels();
     m_page->clearTranslations();
     if (m_result && !m_result->writing() && !m_result->didWrite()) {
         m_result->setTargetLanguageCode(m_targetLanguageCode);
@@ -871,7 +881,7 @@ void OfficeReadingController::summarizePage()
     snapshot.targetDescription = m_documentTitle + L("· Currently visible pages");
     if (joined.size() > summaryCharacterLimit)
         snapshot.targetDescription += L("(part of the content)");
-    orderOutHoverPanels();
+    hideHoverPanels();
     call(m_surroundings.performCardAction, snapshot, SelectionAction(SelectionAction::summarize), false);
 }
 #include "moc_OfficeReadingController.cpp"

@@ -273,6 +273,9 @@ private:
     void orderOutBar();
     void orderOutTip();
     void orderOutOverlay();
+    // What the controller itself hides; the virtual forms above are for the result card.
+    void hideHoverPanels();
+    void hideAllPanels();
 
     void setRunning(bool running);
     void setPhase(Phase phase);
