@@ -1,7 +1,9 @@
 // Office page capture on LibreOffice Writer: the whole capture of a page (the window's own image,
 // the paper search, Tesseract, grouping), median of 10 after one warm-up; and the main-thread
 // time of what the reading bar does on every tick, matchesCurrent and the frame read, median and
-// slowest of 200. Runs inside the desktop session (scripts/with-session).
+// slowest of 200; and the reading controller's whole tick on that window (identity, front
+// application, frame, bar placement and overlay checks), likewise. Runs inside the desktop
+// session (scripts/with-session).
 #include "Capture/CaptureError.h"
 #include "Capture/OfficePageCapture.h"
 #include "Platform/BackendModules.h"
@@ -10,6 +12,7 @@
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
+#include "UI/Office/OfficeReadingController.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 #include "support/BenchMain.h"
@@ -138,6 +141,40 @@ int run()
                 status = 1;
         }
         grabber->releaseWindow(identity->window);
+
+        // The controller reading the window, its page settled (read, then failed or ready), so a
+        // tick reads nothing again: what every 0.08 s costs the main thread while reading runs.
+        QList<double> controllerTicks;
+        if (status == 0) {
+            class Panels final : public OfficeReadingPanels {
+            public:
+                void showBar(const QRectF&, bool) override {}
+                void orderOutBar() override {}
+                void orderOutTip() override {}
+                void orderOutOverlay() override {}
+                bool barIsKeyWindow() const override { return false; }
+                bool barContains(const QPointF&) const override { return false; }
+                void showOverlay(const QRectF&, const QList<OfficeReadBlock>&, OfficePageLayout, bool) override {}
+                void updateTip(const QPointF&) override {}
+            };
+            OfficeReadingController reader;
+            reader.setSurroundings({});
+            reader.setPanels(std::make_shared<Panels>());
+            reader.start(OfficeReadingController::Mode::hover);
+            for (int wait = 0; wait < 600 && reader.busy(); ++wait)
+                QTest::qWait(100);
+            for (int i = 0; i < 200 && reader.isReading(); ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                reader.tick();
+                controllerTicks.append(timer.nsecsElapsed() / 1e6);
+            }
+            if (controllerTicks.size() != 200) {
+                std::fprintf(stderr, "office_capture: reading stopped during the ticks\n");
+                status = 1;
+            }
+            reader.stop();
+        }
         if (status == 0) {
             std::printf("office_capture: page capture of the Writer window, %d blocks: median %.1f ms of %lld\n", blocks,
                         median(captures), qlonglong(captures.size()));
@@ -145,6 +182,9 @@ int run()
                         median(shots), median(papers));
             std::printf("office_capture: tick (matchesCurrent + frame): median %.3f ms, slowest %.3f ms of %lld\n",
                         median(ticks), *std::max_element(ticks.cbegin(), ticks.cend()), qlonglong(ticks.size()));
+            std::printf("office_capture: reading controller tick: median %.3f ms, slowest %.3f ms of %lld\n",
+                        median(controllerTicks), *std::max_element(controllerTicks.cbegin(), controllerTicks.cend()),
+                        qlonglong(controllerTicks.size()));
         }
     }
     ::kill(pid_t(pid), SIGKILL);

@@ -18,6 +18,7 @@
 #include "UI/Web/ContextResultController.h"
 #include "UI/Selection/InputComposerController.h"
 #include "UI/Clipboard/ClipboardHistoryController.h"
+#include "UI/Office/OfficeReadingController.h"
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
@@ -225,6 +226,7 @@ void AppDelegate::applicationDidFinishLaunching()
     };
     VeltoActions::features().startInputComposer = [] { InputComposerController::shared().start(); };
     RegionOCRController::installEntryPoints();
+    OfficeReadingController::installEntryPoints();
     ClipboardHistoryController::installEntryPoints();
     HotkeyActions::shared().showSelectionToolbar = [] { SelectionToolbarController::shared().showForSelection(); };
     HotkeyActions::shared().translateText = [](const QString& text, const QString& label) {

@@ -292,17 +292,6 @@ QCoro::Task<> AppPageWorkflows::summarizePage(RunHandle run, RequestContext cont
 
 namespace {
 
-bool isCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 QCoro::Task<> pushStatus(std::shared_ptr<const BrowserScriptCapture> capture, NativeDOM::StatusPayload status)
 {
     const QString script = NativeDOM::updateStatus(status);

@@ -4,6 +4,7 @@
 #include "Capture/CaptureError.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslationCache.h"
+#include "Util/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/TimeoutError.h"
 
@@ -29,4 +30,15 @@ QString localizedDescription(const std::exception_ptr& error)
     } catch (...) {
     }
     return L("An unexpected error occurred.");
+}
+
+bool isCancellation(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

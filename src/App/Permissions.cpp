@@ -264,13 +264,18 @@ QString Permissions::accessibilityDiagnosticMessage(const QString& path)
              "Permissions\" below to reset the old record and re-check it, then click \"Restart App\" to restore it.");
 }
 
+void Permissions::promptForAccessibility()
+{
+    if (promptedAccessibilityThisSession)
+        return;
+    promptedAccessibilityThisSession = true;
+    if (Platform::PrivacyAccess* access = privacy())
+        access->isAccessibilityTrusted(true);
+}
+
 void Permissions::reportMissingAccessibility(const QString& feature, std::optional<QUuid> existingToken)
 {
-    if (!promptedAccessibilityThisSession) {
-        promptedAccessibilityThisSession = true;
-        if (Platform::PrivacyAccess* access = privacy())
-            access->isAccessibilityTrusted(true);
-    }
+    promptForAccessibility();
     QuickActionStatus& status = QuickActionStatus::shared();
     const QUuid token = existingToken ? *existingToken : status.begin(feature, L("Translating…"));
     status.fail(token, accessibilityDiagnosticMessage(bundlePath()), QString());

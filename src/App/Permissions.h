@@ -52,6 +52,9 @@ public:
     // `feature`) with the diagnostic message and expands the capsule to show it; asks the system
     // for Accessibility at most once per process.
     static void reportMissingAccessibility(const QString& feature, std::optional<QUuid> existingToken = std::nullopt);
+    // Asks the system to prompt for Accessibility, at most once per process (the same once as
+    // reportMissingAccessibility's).
+    static void promptForAccessibility();
     // None when automation of System Events works, else the error's description.
     static QCoro::Task<std::optional<QString>> requestAutomation();
 

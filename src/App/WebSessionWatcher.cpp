@@ -118,17 +118,6 @@ QCoro::Task<> sendIgnoringFailure(std::shared_ptr<BrowserScriptCapture> capture,
     }
 }
 
-bool isCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 std::optional<Poll> Poll::decode(const QByteArray& utf8)

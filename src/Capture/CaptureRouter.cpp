@@ -52,17 +52,6 @@ int characterCount(const CapturedPage& page)
     return total;
 }
 
-bool isCancellation(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancellationError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 bool accessibilityTrusted()
 {
     auto* privacy = Platform::Services::get<Platform::PrivacyAccess>();

@@ -19,9 +19,10 @@ void OfficeInteractionState::install()
         return;
     m_monitor = monitor.get();
     connect(monitor.get(), &Platform::InputMonitor::inputObserved, this, [this](const Platform::InputEvent& event) {
-        // A release ends the press that was counted already.
+        // A release ends the press that was counted already, and a drag continues it.
         if (event.isOwn || event.kind == Platform::InputEvent::Kind::keyUp
-            || event.kind == Platform::InputEvent::Kind::leftMouseUp)
+            || event.kind == Platform::InputEvent::Kind::leftMouseUp
+            || event.kind == Platform::InputEvent::Kind::leftMouseDragged)
             return;
         // The monitor reports on the main thread, between the turns of whatever waits there, so a
         // wait in progress sees the count when it wakes. Unsigned arithmetic wraps at the top.

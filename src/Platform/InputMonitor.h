@@ -9,7 +9,17 @@ namespace Platform {
 
 // One input event that the user (or a program) directed at another application.
 struct InputEvent {
-    enum class Kind { keyDown, keyUp, leftMouseDown, leftMouseUp, rightMouseDown, otherMouseDown, scrollWheel };
+    enum class Kind {
+        keyDown,
+        keyUp,
+        leftMouseDown,
+        leftMouseUp,
+        rightMouseDown,
+        otherMouseDown,
+        scrollWheel,
+        // The pointer moved while the left button, pressed outside this program, is down.
+        leftMouseDragged
+    };
 
     Kind kind = Kind::keyDown;
     // Keys: the stored virtual key code (KeyCodeTable); none for keys the table does not know.

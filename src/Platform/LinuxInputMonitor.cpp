@@ -37,8 +37,11 @@ struct LinuxInputMonitor::Private {
     int clickCount = 0;
     double lastLeftPress = -1;
     QPointF lastLeftPressAt;
+    // The left button is down after a press in another program's window: its moves are drags.
+    bool dragging = false;
 
     bool connect();
+    bool select(bool withMotion);
     void disconnect();
     void readDevices();
     void readInitialState();
@@ -79,22 +82,40 @@ bool LinuxInputMonitor::Private::connect()
         return false;
     }
 
-    // Raw events of the master devices name the physical (or XTEST) device as their source.
-    struct {
-        xcb_input_event_mask_t head;
-        uint32_t mask;
-    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-                XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
-                    | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
-    xcb_generic_error_t* error = xcb_request_check(conn, xcb_input_xi_select_events_checked(conn, root, 1, &selection.head));
-    if (error) {
-        std::free(error);
+    if (!select(false)) {
         disconnect();
         return false;
     }
     readDevices();
     keyboard = LinuxKeyboardMap::read(conn);
     readInitialState();
+    return true;
+}
+
+bool LinuxInputMonitor::Private::select(bool withMotion)
+{
+    // Raw events of the master devices name the physical (or XTEST) device as their source.
+    // Motion is asked for only while the left button is held: the pointer moves all the time,
+    // and only drags are reported.
+    uint32_t mask = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE
+        | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
+    if (withMotion)
+        mask |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, mask};
+    if (withMotion || listening) {
+        // While listening the answer is not waited for: a refusal only costs the drags.
+        xcb_input_xi_select_events(conn, root, 1, &selection.head);
+        xcb_flush(conn);
+        return true;
+    }
+    xcb_generic_error_t* error = xcb_request_check(conn, xcb_input_xi_select_events_checked(conn, root, 1, &selection.head));
+    if (error) {
+        std::free(error);
+        return false;
+    }
     return true;
 }
 
@@ -216,12 +237,23 @@ void LinuxInputMonitor::Private::handleRaw(const xcb_input_raw_key_press_event_t
         event.modifierFlags = modifierFlags();
         if (isOwnWindow(LinuxWindowTree::focusOwner(conn)))
             return;
+    } else if (type == XCB_INPUT_RAW_MOTION) {
+        if (!dragging)
+            return;
+        // The press decided whose drag it is: the pointer's window is not asked at every move.
+        event.kind = InputEvent::Kind::leftMouseDragged;
+        event.button = 1;
+        event.modifierFlags = modifierFlags();
     } else {
         event.button = int(raw->detail);
         if (type == XCB_INPUT_RAW_BUTTON_RELEASE) {
             // Only the left button's release ends a gesture anybody watches.
             if (raw->detail != 1)
                 return;
+            if (dragging) {
+                dragging = false;
+                select(false);
+            }
             event.kind = InputEvent::Kind::leftMouseUp;
             event.clickCount = std::max(clickCount, 1);
             event.modifierFlags = modifierFlags();
@@ -249,7 +281,12 @@ void LinuxInputMonitor::Private::handleRaw(const xcb_input_raw_key_press_event_t
             break;
         }
         event.modifierFlags = modifierFlags();
-        if (isOwnWindow(LinuxWindowTree::pointerOwner(conn, root)))
+        const bool own = isOwnWindow(LinuxWindowTree::pointerOwner(conn, root));
+        if (raw->detail == 1 && !own && !dragging) {
+            dragging = true;
+            select(true);
+        }
+        if (own)
             return;
     }
     Q_EMIT q->inputObserved(event);
@@ -272,6 +309,7 @@ void LinuxInputMonitor::Private::processEvents()
                 case XCB_INPUT_RAW_KEY_RELEASE:
                 case XCB_INPUT_RAW_BUTTON_PRESS:
                 case XCB_INPUT_RAW_BUTTON_RELEASE:
+                case XCB_INPUT_RAW_MOTION:
                     handleRaw(reinterpret_cast<const xcb_input_raw_key_press_event_t*>(event), generic->event_type);
                     break;
                 default:

@@ -7,7 +7,8 @@
 namespace Platform {
 
 // The global monitor on XInput2 raw events (XI 2.2): raw key presses and releases, raw button
-// presses and left-button releases (with a click count from the presses' time and place),
+// presses and left-button releases (with a click count from the presses' time and place), and
+// raw motion while the left button pressed in another program's window is down (drags),
 // selected on the root window of a connection of its own and read on the main thread.
 // Raw events reach every client that selects them, whoever has the focus or a grab, and carry the
 // device they came from: an event of the XTEST device that matches the oldest entry of the

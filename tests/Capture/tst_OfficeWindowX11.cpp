@@ -30,24 +30,7 @@ using TestSupport::awaitTask;
 namespace {
 
 const QString wps = QStringLiteral("com.kingsoft.wpsoffice.mac");
-const QStringList paragraphs{
-    QStringLiteral("Quarterly results exceeded the forecast in every region."),
-    QStringLiteral("Our team will present the details on Monday morning."),
-    QStringLiteral("Please send your questions before the meeting."),
-};
-
-QByteArray reportDocument()
-{
-    const QString styles = QStringLiteral(
-        "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
-        "<style:paragraph-properties fo:margin-bottom=\"0.4in\"/>"
-        "<style:text-properties fo:font-family=\"'DejaVu Sans'\" fo:font-size=\"14pt\"/>"
-        "</style:style></office:automatic-styles>");
-    QString body;
-    for (const QString& text : paragraphs)
-        body += QStringLiteral("<text:p text:style-name=\"P1\">%1</text:p>").arg(text);
-    return TestSupport::LibreOffice::flatDocument(QStringLiteral("text"), styles, body);
-}
+const QStringList& paragraphs = TestSupport::LibreOffice::threeParagraphs();
 
 bool inside(const QRectF& inner, const QRectF& outer)
 {
@@ -119,7 +102,7 @@ private Q_SLOTS:
         const QString source = m_dir.filePath(QStringLiteral("Report.fodt"));
         QFile fodt(source);
         QVERIFY(fodt.open(QIODevice::WriteOnly));
-        fodt.write(reportDocument());
+        fodt.write(TestSupport::LibreOffice::threeParagraphDocument());
         fodt.close();
         QVERIFY(QFile::copy(source, m_dir.filePath(QStringLiteral("Second.fodt"))));
         const QStringList made = TestSupport::LibreOffice::convert(

@@ -255,6 +255,39 @@ private Q_SLOTS:
         QCOMPARE(events.at(4).kind, InputEvent::Kind::keyUp);
     }
 
+    // Moves with the left button down are drags, between the press and the release; the press
+    // alone counts as input. A move without a button is no event.
+    void monitorReportsDragsOfTheLeftButton()
+    {
+        QVERIFY(activate(m_fixtureWindow));
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_fixtureWindow, QStringLiteral("100"),
+                 QStringLiteral("100")});
+        settle();
+        QSignalSpy seen(m_monitor.get(), &InputMonitor::inputObserved);
+        const quint64 before = revision();
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        settle();
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("30"), QStringLiteral("0")});
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("30"), QStringLiteral("10")});
+        settle();
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        settle();
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("0")});
+        settle();
+        QStringList kinds;
+        for (const QList<QVariant>& arguments : std::as_const(seen)) {
+            const InputEvent event = arguments.first().value<InputEvent>();
+            const QString kind = event.kind == InputEvent::Kind::leftMouseDown      ? QStringLiteral("down")
+                                 : event.kind == InputEvent::Kind::leftMouseDragged ? QStringLiteral("drag")
+                                 : event.kind == InputEvent::Kind::leftMouseUp      ? QStringLiteral("up")
+                                                                                    : QStringLiteral("other");
+            if (kinds.isEmpty() || kinds.last() != kind || kind != QLatin1String("drag"))
+                kinds.append(kind);
+        }
+        QCOMPARE(kinds, (QStringList{"down", "drag", "up"}));
+        QCOMPARE(revision(), before + 1);
+    }
+
     void inputInOurOwnWindowsDoesNotCount()
     {
         QLineEdit own;

@@ -58,6 +58,29 @@ QByteArray flatDocument(const QString& kind, const QString& styles, const QStrin
     return xml.toUtf8();
 }
 
+const QStringList& threeParagraphs()
+{
+    static const QStringList paragraphs{
+        QStringLiteral("Quarterly results exceeded the forecast in every region."),
+        QStringLiteral("Our team will present the details on Monday morning."),
+        QStringLiteral("Please send your questions before the meeting."),
+    };
+    return paragraphs;
+}
+
+QByteArray threeParagraphDocument()
+{
+    const QString styles = QStringLiteral(
+        "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
+        "<style:paragraph-properties fo:margin-bottom=\"0.4in\"/>"
+        "<style:text-properties fo:font-family=\"'DejaVu Sans'\" fo:font-size=\"14pt\"/>"
+        "</style:style></office:automatic-styles>");
+    QString body;
+    for (const QString& text : threeParagraphs())
+        body += QStringLiteral("<text:p text:style-name=\"P1\">%1</text:p>").arg(text);
+    return flatDocument(QStringLiteral("text"), styles, body);
+}
+
 namespace {
 
 void prepareProfile(const QString& profile)

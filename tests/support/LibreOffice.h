@@ -19,6 +19,11 @@ QStringList convert(const QStringList& files, const QString& format, const QStri
 // `styles` (automatic and master styles, font faces) and `body` inside office:body.
 QByteArray flatDocument(const QString& kind, const QString& styles, const QString& body);
 
+// A text document of three paragraphs, in 14-point DejaVu Sans and far enough apart to be read as
+// three blocks, and those paragraphs.
+QByteArray threeParagraphDocument();
+const QStringList& threeParagraphs();
+
 // The desktop LibreOffice (GTK 3 plugin) showing `file`, with the profile folder `profile`, which
 // is first set up to open documents without the tip of the day or first-start dialogs. Later
 // calls with the same profile hand the file to the running instance and end at once. Whether

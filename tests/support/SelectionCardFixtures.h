@@ -218,6 +218,12 @@ public:
     QStringList calls;
 
     bool isReading() const override { return reading; }
+    // Reading starts or stops, as the controller announces it.
+    void setReading(bool on)
+    {
+        reading = on;
+        Q_EMIT isReadingChanged();
+    }
     bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot&) override
     {
         if (!reading)

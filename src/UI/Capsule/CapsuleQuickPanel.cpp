@@ -265,7 +265,6 @@ CapsuleQuickPanel::CapsuleQuickPanel(CapsuleController& controller, AppState& st
     , m_controller(controller)
     , m_state(state)
     , m_settings(settings)
-    , m_reader(&OfficeReadingController::shared())
     , m_shell(new FloatingPanelShell(cornerRadius, this))
 {
     setObjectName(QStringLiteral("expandedCapsule"));
@@ -304,7 +303,7 @@ CapsuleQuickPanel::CapsuleQuickPanel(CapsuleController& controller, AppState& st
     TargetMonitor& target = TargetMonitor::shared();
     for (auto signal : {&TargetMonitor::appNameChanged, &TargetMonitor::windowTitleChanged, &TargetMonitor::kindChanged})
         connect(&target, signal, this, &CapsuleQuickPanel::refresh);
-    refresh();
+    setReadingBar(&OfficeReadingController::shared());
 }
 
 QWidget* CapsuleQuickPanel::buildHeader()
@@ -417,7 +416,11 @@ QWidget* CapsuleQuickPanel::buildTiles()
 
 void CapsuleQuickPanel::setReadingBar(OfficeReadingController* reader)
 {
+    if (m_reader)
+        disconnect(m_reader, &OfficeReadingController::isReadingChanged, this, &CapsuleQuickPanel::refresh);
     m_reader = reader;
+    if (m_reader)
+        connect(m_reader, &OfficeReadingController::isReadingChanged, this, &CapsuleQuickPanel::refresh);
     refresh();
 }
 

@@ -1,81 +1,331 @@
 #pragma once
 
+#include "Capture/OfficeDocumentIdentity.h"
+#include "Capture/OfficePage.h"
 #include "Capture/SelectionAction.h"
+#include "Capture/SelectionSnapshot.h"
+#include "Translate/TargetLanguage.h"
+#include "UI/DesignSystem/UiClock.h"
+#include "UI/Office/OfficeReadingPage.h"
+#include "Util/CancelToken.h"
+#include "Util/RawValueEnum.h"
 
+#include <QCoroTask>
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QTimer;
 class SelectionCardModel;
-struct SelectionSnapshot;
 
-// The Office reading bar: reads the visible page of an Office or WPS document in front and shows
-// it translated, and shows a result card for a selection in that document inside itself. The
-// result card reaches it through the members below. Reading is not part of this build yet: the
-// bar answers as one that is not reading, which is also what a bar that is switched off does, so
-// every result goes to the card's own panel. Main thread only.
+namespace Platform {
+struct InputEvent;
+class InputMonitor;
+} // namespace Platform
+
+// The windows of Office reading as the controller drives them: the reading bar over the document,
+// the page overlay and the hover tip. Implemented by the panels themselves; the controller never
+// reaches a window otherwise, and without a presenter nothing is shown.
+class OfficeReadingPanels {
+public:
+    virtual ~OfficeReadingPanels() = default;
+    // Creates the bar on first use, places it over the document window (`windowFrame`, top-left
+    // space) or, when `pinned`, keeps it where it is and only follows its content's height, and
+    // brings it to the front without activating the program.
+    virtual void showBar(const QRectF& windowFrame, bool pinned) = 0;
+    virtual void orderOutBar() = 0;
+    virtual void orderOutTip() = 0;
+    virtual void orderOutOverlay() = 0;
+    // Whether the bar holds the keyboard (the program is in front because the user clicked it).
+    virtual bool barIsKeyWindow() const = 0;
+    // Whether the bar exists, is visible and its frame holds `point` (y-up space).
+    virtual bool barContains(const QPointF& point) const = 0;
+    // Shows the page overlay over `viewport` (top-left space) drawing `blocks` by `layout`; sets
+    // its frame and contents again when `redraw` or when it was hidden.
+    virtual void showOverlay(const QRectF& viewport, const QList<OfficeReadBlock>& blocks, OfficePageLayout layout,
+                             bool redraw) = 0;
+    // Lets the hover tip follow the pointer at `point` (y-up space).
+    virtual void updateTip(const QPointF& point) = 0;
+};
+
+// Office reading: while the user reads a document in an Office suite's window, the visible page
+// is captured, recognised and translated ten blocks at a time, and shown over the page or as tips
+// beside the pointer by the panels. Every 0.08 s it checks that the same document is still in
+// front, notices moves, resizes, scrolling, clicks, typing and switches to other applications,
+// and reads the page again once it has been quiet for 0.4 s. It also holds the result card of a
+// selection made in the document, so the card can show inside the bar.
+//
+// Stale work is dropped by tokens compared again after every wait: `generation` for page runs,
+// the page's ticket for results applied to it, the selection ticket for selection actions and
+// the quick-action token for the status it opened. Main thread only.
 class OfficeReadingController : public QObject {
     Q_OBJECT
 
 public:
+    class Mode : public RawValueEnum<Mode> {
+    public:
+        enum Value { original, hover, page };
+        static constexpr const char* rawValues[] = {"original", "hover", "page"};
+
+        constexpr Mode(Value value)
+            : RawValueEnum(value)
+        {
+        }
+        constexpr operator Value() const { return static_cast<Value>(index()); }
+
+        // In the interface language.
+        QString title() const;
+    };
+
+    enum class Phase { idle, reading, translating, ready, failed, waiting };
+    Q_ENUM(Phase)
+
+    // What reading asks of the selection toolbar and the result card; the defaults are the
+    // application's shared ones.
+    struct Surroundings {
+        std::function<void()> hideSelectionToolbar;
+        std::function<bool()> selectionToolbarVisible;
+        // Closes the result card; one shown inside the bar is let go and the bar shown again.
+        std::function<void()> hideResultCard;
+        // Whether the card is shown inside the bar rather than in its own panel.
+        std::function<bool()> resultCardEmbedded;
+        std::function<bool()> resultCardPanelVisible;
+        std::function<void(const SelectionSnapshot& snapshot, SelectionAction action, bool isHover)> performCardAction;
+        std::function<void(const std::shared_ptr<SelectionCardModel>& card)> retryCard;
+    };
+
+    static constexpr qint64 tickIntervalMs = 80;
+    // How long the page must stay unchanged before it is read again.
+    static constexpr qint64 quietMs = 400;
+    static constexpr int batchSize = 10;
+    static constexpr int summaryCharacterLimit = 12000;
+    // Between giving the document its window back and showing the bar again.
+    static constexpr qint64 attachmentReturnDelayMs = 120;
+
     static OfficeReadingController& shared();
     explicit OfficeReadingController(QObject* parent = nullptr);
+    ~OfficeReadingController() override;
 
-    // Whether it is reading a document now.
-    virtual bool isReading() const { return false; }
+    // Makes the quick actions start reading through the shared controller.
+    static void installEntryPoints();
 
-    // A write back is in progress: the bar keeps out of the way while it is set.
-    bool writing() const { return m_writing; }
-    void setWriting(bool writing);
+    void setPanels(std::shared_ptr<OfficeReadingPanels> panels) { m_panels = std::move(panels); }
+    OfficeReadingPanels* panels() const { return m_panels.get(); }
+    void setClock(std::shared_ptr<UiClock> clock);
+    void setSurroundings(Surroundings surroundings);
 
+    // ---- Published state ----
+    // Whether a document is bound and followed (the capsule's "is running").
+    virtual bool isReading() const { return m_isRunning; }
+    Mode mode() const { return m_mode; }
+    Phase phase() const { return m_phase; }
+    QString status() const { return m_status; }
+    QString documentTitle() const { return m_documentTitle; }
+    // The language the page is translated into; the bar's picker writes it, then calls
+    // changeLanguage().
+    QString targetLanguageCode() const { return m_targetLanguageCode; }
+    void setTargetLanguageCode(const QString& code);
+    // Reads and translates by itself after each page change; off, the bar asks for a refresh.
+    bool autoUpdate() const { return m_autoUpdate; }
+    void setAutoUpdate(bool on);
+    // A selection made inside the document while reading runs; null without one.
+    virtual const SelectionSnapshot* selection() const { return m_selection ? &*m_selection : nullptr; }
+    void setSelection(std::optional<SelectionSnapshot> selection);
     // The card model shown inside the bar, and the subscription that follows it.
     std::shared_ptr<SelectionCardModel> result() const { return m_result; }
     void setResult(std::shared_ptr<SelectionCardModel> result);
     void setResultObserver(QMetaObject::Connection observer);
     void clearResultObserver();
+    QString selectionStatus() const { return m_selectionStatus; }
+    void setSelectionStatus(const QString& status);
+    bool selectionLoading() const { return m_selectionLoading; }
+    void setSelectionLoading(bool loading);
+    // A write back is in progress: the bar keeps out of the way while it is set.
+    bool writing() const { return m_writing; }
+    void setWriting(bool writing);
 
-    // Shows the model inside the bar and answers true while reading runs, the snapshot's process
-    // is the document's application and the document is still the one read; otherwise answers
-    // false and changes nothing.
-    virtual bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot);
+    // ---- Derived state ----
+    bool busy() const { return m_phase == Phase::reading || m_phase == Phase::translating; }
+    bool selectionActionBusy() const;
+    // The document's application is in front, or this program is because the user is in the bar.
+    bool foreground() const;
+    // The user is busy with a selection, a result or a write back: the page is left alone.
+    bool selectionActive() const;
+
+    // ---- The rest of the state, for the panels, the checks and tests ----
+    OfficeReadingPage& page() const { return *m_page; }
+    const std::optional<OfficeDocumentIdentity>& document() const { return m_document; }
+    QUuid generation() const { return m_generation; }
+    QUuid selectionTicket() const { return m_selectionTicket; }
+    bool dirty() const { return m_dirty; }
+    bool barPinned() const { return m_barPinned; }
+    QString tipText() const { return m_tipText; }
+    void setTipText(const QString& text) { m_tipText = text; }
+    std::optional<QUuid> quickToken() const { return m_quickToken; }
+    int captureCount() const { return m_captureCount; }
+    int translationRequestCount() const { return m_translationRequestCount; }
+    bool hasTimer() const { return m_timer != nullptr; }
+    bool hasMonitor() const { return bool(m_monitorConnection); }
+
+    // ---- Operations ----
+    // Reads the front document in `mode`, or only switches the mode of the running reading when
+    // that document is the one read.
+    void start(Mode mode);
+    // Ends reading: cancels its work, closes its panels and the card when it showed a result,
+    // and forgets the document.
+    virtual void stop();
+    // Changes the mode and redraws the page from what is prepared; reads nothing again.
+    void setMode(Mode mode);
+    // Reads the page again now.
+    void refresh();
+    // Drops the bar's selection and result and goes back to reading the page.
+    virtual void returnToPage();
+    // Marks the page as changed: the running page work is dropped and the page read again once
+    // it is quiet.
+    virtual void invalidate();
+    // Applies the bar's target language to the settings, to a result in the bar and to the page.
+    void changeLanguage();
+    // Hands the visible page's text to the result card for a summary.
+    void summarizePage();
+    // Reads the visible page again and translates it.
+    void prepare();
+    // One step of following the document; the timer runs it every 0.08 s.
+    void tick();
+
+    // Hide the panels around a screenshot for the result card's conversation, and bring them back.
+    void beginAttachmentCapture();
+    void endAttachmentCapture();
+
     // Shows the bar while reading runs, the document's application is in front and no write is in
     // progress; otherwise does nothing.
     virtual void showBar();
-    // Starts a new reading generation, so the page is read again.
-    virtual void invalidate();
-    // Orders out the bar's hover tip, page overlay and the bar itself (those that exist).
+    // Whether the bar is on screen at `point` (y-up space of Platform::Screens).
+    virtual bool contains(const QPointF& point) const;
+    // Orders out the hover tip, the page overlay and the bar itself.
     virtual void orderOutPanels();
     // Orders out only the hover tip and the page overlay, leaving the bar.
-    virtual void orderOutHoverPanels() {}
+    virtual void orderOutHoverPanels();
 
-    // Whether the bar is on screen at `point` (y-up space of Platform::Screens).
-    virtual bool contains(const QPointF& point) const
-    {
-        Q_UNUSED(point);
-        return false;
-    }
-    // A selection made inside the document while reading runs; null without one.
-    virtual const SelectionSnapshot* selection() const { return nullptr; }
-    // Ends reading: cancels its work and closes its panels, and the card when it showed a result.
-    virtual void stop() {}
-    // Drops the bar's selection and result and goes back to reading the page.
-    virtual void returnToPage() {}
+    // Shows the model inside the bar and answers true while reading runs, the snapshot's process
+    // is the document's application and the document is still the one read; otherwise answers
+    // false and changes nothing. The bar cannot show a result yet: every card uses its own panel.
+    virtual bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot);
     // Runs an action on the bar's own selection; nothing without one or while one runs.
     virtual void performSelection(SelectionAction action) { Q_UNUSED(action); }
 
-    quint64 readingGeneration() const { return m_readingGeneration; }
+    // ---- Texts, in the interface language ----
+    static QString initialStatus();
+    static QString readingStatus();
+    static QString completedStatus();
+    static QString noDocumentMessage();
+    static QString noTextMessage();
 
 Q_SIGNALS:
-    void writingChanged();
+    void isReadingChanged();
+    void modeChanged();
+    void phaseChanged();
+    void statusChanged();
+    void documentTitleChanged();
+    void targetLanguageCodeChanged();
+    void autoUpdateChanged();
+    void selectionChanged();
     void resultChanged();
-
-protected:
-    quint64 m_readingGeneration = 0;
+    void selectionStatusChanged();
+    void selectionLoadingChanged();
+    void writingChanged();
 
 private:
-    bool m_writing = false;
+    // The running page reading or translation.
+    struct PageTask {
+        CancelToken token;
+        std::optional<QCoro::Task<>> task;
+        QUuid generation;
+        bool running = false;
+    };
+
+    void bind(const OfficeDocumentIdentity& identity);
+    void enablePageReading();
+    void translatePreparedPage();
+    void syncPage(bool redraw);
+    void installMonitor();
+    void removeMonitor();
+    void handleInput(const Platform::InputEvent& event);
+    void dropSelection();
+    void cancelPageTask();
+    void cancelQuickAction();
+    CancelToken beginPageTask();
+    void endPageTask(const CancelToken& token);
+    bool pageTaskRunning() const;
+    // The target of a page translation: the bar's, else the settings', else English.
+    TargetLanguage pageTarget() const;
+    bool stillCurrent(const QUuid& generation, const CancelToken& token) const;
+    void failRun(const QString& message);
+    void finishQuickAction();
+    void orderOutBar();
+    void orderOutTip();
+    void orderOutOverlay();
+    // What the controller itself hides; the virtual forms above are for the result card.
+    void hideHoverPanels();
+    void hideAllPanels();
+
+    void setRunning(bool running);
+    void setPhase(Phase phase);
+    void setStatus(const QString& status);
+    void setDocumentTitle(const QString& title);
+
+    static QCoro::Task<> readPage(QPointer<OfficeReadingController> self, OfficeDocumentIdentity identity,
+                                  QUuid generation, CancelToken token);
+    static QCoro::Task<> translatePage(QPointer<OfficeReadingController> self, QUuid id, CancelToken token);
+    static QCoro::Task<> translatePreparedRun(QPointer<OfficeReadingController> self, QUuid generation,
+                                              CancelToken token);
+
+    // Published
+    bool m_isRunning = false;
+    Mode m_mode = Mode::hover;
+    Phase m_phase = Phase::idle;
+    QString m_status;
+    QString m_documentTitle;
+    QString m_targetLanguageCode;
+    bool m_autoUpdate = true;
+    std::optional<SelectionSnapshot> m_selection;
     std::shared_ptr<SelectionCardModel> m_result;
+    QString m_selectionStatus;
+    bool m_selectionLoading = false;
+    // Stored
+    CancelToken m_selectionTask;
+    QUuid m_selectionTicket = QUuid::createUuid();
     QMetaObject::Connection m_resultObserver;
+    OfficeReadingPage* m_page;
+    std::optional<OfficeDocumentIdentity> m_document;
+    QTimer* m_timer = nullptr;
+    std::shared_ptr<Platform::InputMonitor> m_monitor;
+    QMetaObject::Connection m_monitorConnection;
+    PageTask m_task;
+    QUuid m_generation = QUuid::createUuid();
+    bool m_dirty = false;
+    qint64 m_lastChangedMs = 0;
+    QRectF m_lastFrame;
+    bool m_wasForeground = false;
+    bool m_writing = false;
+    bool m_dragging = false;
+    bool m_barPinned = false;
+    QString m_tipText;
+    std::optional<QUuid> m_quickToken;
+    int m_captureCount = 0;
+    int m_translationRequestCount = 0;
+
+    std::shared_ptr<OfficeReadingPanels> m_panels;
+    std::shared_ptr<UiClock> m_clock;
+    Surroundings m_surroundings;
+    // The window held for its images from bind to stop.
+    std::optional<quint32> m_heldWindow;
 };

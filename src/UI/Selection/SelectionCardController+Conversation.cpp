@@ -335,9 +335,12 @@ SelectionCardController::applicationImageSources(SelectionCardController* contro
     QPointer<SelectionCardController> self(controller);
     sources.beginAttachmentCapture = [self] {
         if (self && self->m_readingBar)
-            self->m_readingBar->orderOutPanels();
+            self->m_readingBar->beginAttachmentCapture();
     };
-    sources.endAttachmentCapture = [] {};
+    sources.endAttachmentCapture = [self] {
+        if (self && self->m_readingBar)
+            self->m_readingBar->endAttachmentCapture();
+    };
     return sources;
 }
 

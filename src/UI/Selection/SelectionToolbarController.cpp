@@ -362,8 +362,9 @@ bool SelectionToolbarController::overCard(const QPointF& point) const
 void SelectionToolbarController::handle(const Platform::InputEvent& event, bool local)
 {
     using Kind = Platform::InputEvent::Kind;
-    // Our own synthetic keys (the Office reader's copy) are not the user's doing.
-    if (event.isOwn)
+    // Our own synthetic keys (the Office reader's copy) are not the user's doing; a drag is
+    // judged by its release.
+    if (event.isOwn || event.kind == Kind::leftMouseDragged)
         return;
 
     if (event.kind == Kind::keyDown && event.keyCode == escapeKeyCode) {

@@ -144,9 +144,12 @@ private Q_SLOTS:
         panel->setReadingBar(&bar);
         m_target.document();
         QCOMPARE(panel->translateAction()->text(), QStringLiteral("Translate documents"));
-        bar.reading = true;
-        panel->refresh();
+        // The panel follows reading starting and stopping without being refreshed.
+        bar.setReading(true);
         QCOMPARE(panel->translateAction()->text(), QStringLiteral("Read control bar"));
+        bar.setReading(false);
+        QCOMPARE(panel->translateAction()->text(), QStringLiteral("Translate documents"));
+        bar.setReading(true);
 
         f.makeBusy();
         QVERIFY(panel->translateAction()->isEnabled());
