@@ -28,4 +28,55 @@ void FakePrivacyAccess::openSettingsAddress(const QUrl& address, std::function<v
     }
 }
 
+namespace {
+
+template <typename T>
+QFuture<T> answered(T value)
+{
+    QPromise<T> promise;
+    QFuture<T> future = promise.future();
+    promise.start();
+    promise.addResult(value);
+    promise.finish();
+    return future;
+}
+
+template <typename T>
+QFuture<T> held(std::shared_ptr<QPromise<T>>& slot)
+{
+    slot = std::make_shared<QPromise<T>>();
+    slot->start();
+    return slot->future();
+}
+
+} // namespace
+
+QFuture<bool> FakePrivacyAccess::requestMicrophoneAccess()
+{
+    ++microphoneRequests;
+    questions.append(QStringLiteral("microphone"));
+    return answerLater ? held(m_heldMicrophone) : answered(microphoneGranted);
+}
+
+QFuture<PrivacyAccess::AuthorizationStatus> FakePrivacyAccess::requestSpeechRecognitionAuthorization()
+{
+    ++speechRequests;
+    questions.append(QStringLiteral("speech"));
+    return answerLater ? held(m_heldSpeech) : answered(speechStatus);
+}
+
+bool FakePrivacyAccess::releaseAnswers()
+{
+    const bool any = m_heldMicrophone || m_heldSpeech;
+    if (const auto promise = std::exchange(m_heldMicrophone, nullptr)) {
+        promise->addResult(microphoneGranted);
+        promise->finish();
+    }
+    if (const auto promise = std::exchange(m_heldSpeech, nullptr)) {
+        promise->addResult(speechStatus);
+        promise->finish();
+    }
+    return any;
+}
+
 } // namespace Platform
