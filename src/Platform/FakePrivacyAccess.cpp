@@ -42,11 +42,21 @@ QFuture<T> answered(T value)
 }
 
 template <typename T>
-QFuture<T> held(std::shared_ptr<QPromise<T>>& slot)
+QFuture<T> held(QList<std::shared_ptr<QPromise<T>>>& pending)
 {
-    slot = std::make_shared<QPromise<T>>();
-    slot->start();
-    return slot->future();
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    pending.append(promise);
+    return promise->future();
+}
+
+template <typename T>
+void answer(QList<std::shared_ptr<QPromise<T>>>& pending, T value)
+{
+    for (const auto& promise : std::exchange(pending, {})) {
+        promise->addResult(value);
+        promise->finish();
+    }
 }
 
 } // namespace
@@ -67,15 +77,9 @@ QFuture<PrivacyAccess::AuthorizationStatus> FakePrivacyAccess::requestSpeechReco
 
 bool FakePrivacyAccess::releaseAnswers()
 {
-    const bool any = m_heldMicrophone || m_heldSpeech;
-    if (const auto promise = std::exchange(m_heldMicrophone, nullptr)) {
-        promise->addResult(microphoneGranted);
-        promise->finish();
-    }
-    if (const auto promise = std::exchange(m_heldSpeech, nullptr)) {
-        promise->addResult(speechStatus);
-        promise->finish();
-    }
+    const bool any = !m_heldMicrophone.isEmpty() || !m_heldSpeech.isEmpty();
+    answer(m_heldMicrophone, microphoneGranted);
+    answer(m_heldSpeech, speechStatus);
     return any;
 }
 

@@ -81,7 +81,7 @@ public:
     QFuture<bool> requestMicrophoneAccess() override;
     AuthorizationStatus microphoneAuthorizationStatus() override { return microphoneStatus; }
     QFuture<AuthorizationStatus> requestSpeechRecognitionAuthorization() override;
-    // Answers the questions held so far; whether there were any.
+    // Answers the questions held so far, oldest first; whether there were any.
     bool releaseAnswers();
 
     AccessibilityGrant grant = AccessibilityGrant::systemRecord;
@@ -103,8 +103,8 @@ public:
     QList<QString> questions;
 
 private:
-    std::shared_ptr<QPromise<bool>> m_heldMicrophone;
-    std::shared_ptr<QPromise<AuthorizationStatus>> m_heldSpeech;
+    QList<std::shared_ptr<QPromise<bool>>> m_heldMicrophone;
+    QList<std::shared_ptr<QPromise<AuthorizationStatus>>> m_heldSpeech;
 };
 
 } // namespace Platform

@@ -16,6 +16,7 @@
 #include <QCoroFuture>
 #include <QMetaObject>
 #include <QMutex>
+#include <QTimer>
 #include <QtConcurrent>
 
 using Kind = LiveCaptionsIssue::Kind;
@@ -120,7 +121,13 @@ void LiveCaptionsController::start()
     setIssue(std::nullopt);
     const QUuid token = QUuid::createUuid();
     m_generation = token;
-    runStart(QPointer<LiveCaptionsController>(this), token, m_audioSource);
+    // The sequence runs as a task of its own: the start returns first, even when every answer
+    // is ready at once.
+    const AudioSource sourceMode = m_audioSource;
+    QTimer::singleShot(0, this, [this, token, sourceMode] {
+        if (isCurrentStart(token))
+            runStart(QPointer<LiveCaptionsController>(this), token, sourceMode);
+    });
 }
 
 QCoro::Task<> LiveCaptionsController::runStart(QPointer<LiveCaptionsController> self, QUuid token,

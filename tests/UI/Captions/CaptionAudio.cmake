@@ -1,0 +1,5 @@
+# The sink runs over the audio module's real converter, linked directly.
+veltora_add_test(tst_SpeechBufferSink LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SpeechBufferSink.cpp
+    LIBRARIES veltora-captionaudio-backend)
+target_include_directories(tst_SpeechBufferSink PRIVATE ${CMAKE_SOURCE_DIR}/src/Platform/Modules/CaptionAudio)
+veltora_add_test(tst_CaptionStart LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CaptionStart.cpp)
