@@ -30,7 +30,9 @@ QString hypothesis(ps_decoder_t* decoder)
 }
 
 // Feeds converted audio to the decoder and follows the speech: partials while it lasts, an
-// utterance when it stops.
+// utterance when it stops. The live pass normalises the audio with a running estimate, which is
+// poor until it has heard some speech (a fresh decoder took "project" for "prerogative"), so the
+// words of a finished utterance come from a second pass over the whole utterance at once.
 class Utterances {
 public:
     explicit Utterances(ps_decoder_t* decoder)
@@ -45,15 +47,21 @@ public:
                                    bool& failed)
     {
         const auto* data = reinterpret_cast<const int16*>(samples.samples.constData());
-        if (ps_process_raw(m_decoder, data, size_t(samples.frameCount()), FALSE, FALSE) < 0) {
+        const size_t count = size_t(samples.frameCount());
+        if (ps_process_raw(m_decoder, data, count, FALSE, FALSE) < 0) {
             failed = true;
             return std::nullopt;
         }
+        m_samples.insert(m_samples.end(), data, data + count);
         const bool inSpeech = ps_get_in_speech(m_decoder);
         if (inSpeech)
             m_speaking = true;
-        if (!m_speaking)
+        if (!m_speaking) {
+            // Before speech only the lead-in the second pass needs is kept.
+            if (m_samples.size() > leadIn)
+                m_samples.erase(m_samples.begin(), m_samples.end() - qsizetype(leadIn));
             return std::nullopt;
+        }
         if (inSpeech) {
             const QString text = hypothesis(m_decoder);
             if (!text.isEmpty() && text != m_lastPartial) {
@@ -74,15 +82,32 @@ public:
     QString finish()
     {
         ps_end_utt(m_decoder);
+        QString text = hypothesis(m_decoder);
+        if (m_speaking && !m_samples.empty()) {
+            ps_start_utt(m_decoder);
+            if (ps_process_raw(m_decoder, m_samples.data(), m_samples.size(), FALSE, TRUE) >= 0) {
+                ps_end_utt(m_decoder);
+                const QString whole = hypothesis(m_decoder);
+                if (!whole.isEmpty())
+                    text = whole;
+            } else {
+                ps_end_utt(m_decoder);
+            }
+        }
+        m_samples.clear();
         m_speaking = false;
         m_lastPartial.clear();
-        return hypothesis(m_decoder);
+        return text;
     }
 
 private:
+    // Half a second at 16 kHz.
+    static constexpr size_t leadIn = 8000;
+
     ps_decoder_t* m_decoder;
     bool m_speaking = false;
     QString m_lastPartial;
+    std::vector<int16> m_samples;
 };
 
 // Brings buffers of whatever format to the decoder's, rebuilding the converter when it changes.
