@@ -1,0 +1,204 @@
+// Live captions end to end on a real sound server: a private PulseAudio with a null sink
+// "speakers" (the system audio) and a remapped source "testmic" (the microphone), espeak-ng
+// speech played into them, the caption module loaded as the application loads it.
+#include "UI/Captions/LiveCaptionsController.h"
+
+#include "Platform/AudioCapture.h"
+#include "Platform/PrivacyAccess.h"
+#include "Platform/Services.h"
+#include "Platform/SpeechRecognizer.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Controller = LiveCaptionsController;
+using Kind = LiveCaptionsIssue::Kind;
+using Source = Controller::AudioSource;
+using State = Controller::Line::State;
+
+Q_DECLARE_METATYPE(Source)
+
+class CaptionAudioPulseTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtime;
+    QString wav;
+    QProcess server;
+    std::unique_ptr<Controller> controller;
+    QStringList translated;
+
+    bool pactl(const QStringList& arguments)
+    {
+        return QProcess::execute(QStringLiteral("pactl"), arguments) == 0;
+    }
+
+    bool startServer()
+    {
+        server.setProgram(QStringLiteral("pulseaudio"));
+        server.setArguments({QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
+                             QStringLiteral("--load=module-native-protocol-unix")});
+        // Off the session bus, where the session's own server holds PulseAudio's name.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        server.setProcessEnvironment(environment);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start();
+        if (!server.waitForStarted(5000))
+            return false;
+        if (!QTest::qWaitFor([&] { return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }, 10000))
+            return false;
+        return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=speakers")})
+               && pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=micsink")})
+               && pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                         QStringLiteral("master=micsink.monitor"), QStringLiteral("source_name=testmic")})
+               && pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")})
+               && pactl({QStringLiteral("set-default-source"), QStringLiteral("testmic")});
+    }
+
+    void makeController(Source source)
+    {
+        translated.clear();
+        Controller::Translation translate = [this](QString text, TargetLanguage, TargetLanguage,
+                                                   RequestContext) -> QCoro::Task<QString> {
+            translated.append(text);
+            co_return QStringLiteral("<%1>").arg(text);
+        };
+        Controller::Summarizer summarize = [](QString, TargetLanguage, Controller::DeltaSink,
+                                              RequestContext) -> QCoro::Task<QString> { co_return QString(); };
+        controller = std::make_unique<Controller>(nullptr, TargetLanguage::find(QStringLiteral("zh-Hans")), 1.0, false,
+                                                  translate, summarize);
+        controller->setAudioSource(source);
+        controller->setSourceLocale(QStringLiteral("en-US"));
+    }
+
+    void play(const QString& device)
+    {
+        QCOMPARE(QProcess::execute(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), device, wav}), 0);
+    }
+
+    QList<Controller::Line> completeTranslated() const
+    {
+        QList<Controller::Line> done;
+        for (const Controller::Line& line : controller->lines()) {
+            if (line.complete && line.state == State::translated)
+                done.append(line);
+        }
+        return done;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        qunsetenv("PULSE_SERVER");
+        QVERIFY(startServer());
+        wav = runtime.filePath(QStringLiteral("speech.wav"));
+        QCOMPARE(QProcess::execute(QStringLiteral("espeak-ng"),
+                                   {QStringLiteral("-v"), QStringLiteral("en-us+f2"), QStringLiteral("-s"), QStringLiteral("120"),
+                                    QStringLiteral("-w"), wav,
+                                    QStringLiteral("I am interested in your project. Can we discuss it tomorrow?")}),
+                 0);
+        Platform::Services::install<Platform::PrivacyAccess>(std::make_shared<Platform::LinuxPrivacyAccess>());
+        Platform::Services::installModule<Platform::AudioCapture>(QStringLiteral("captionaudio"), [] { return QStringLiteral("missing"); });
+        Platform::Services::installModule<Platform::SpeechRecognition>(QStringLiteral("captionaudio"), [] { return QStringLiteral("missing"); });
+    }
+
+    void cleanupTestCase()
+    {
+        controller.reset();
+        Platform::Services::clear();
+        server.kill();
+        server.waitForFinished(5000);
+    }
+
+    void cleanup()
+    {
+        if (controller && (controller->isRunning() || controller->isStarting()))
+            controller->stop(false);
+        controller.reset();
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("testmic")});
+    }
+
+    // Speech played into the source becomes two complete, translated lines.
+    void speechBecomesTranslatedLines_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<QString>("device");
+        QTest::newRow("system audio") << Source(Source::systemAudio) << QStringLiteral("speakers");
+        QTest::newRow("microphone") << Source(Source::microphone) << QStringLiteral("micsink");
+        // The microphone stays silent: the system audio goes through alone.
+        QTest::newRow("both") << Source(Source::both) << QStringLiteral("speakers");
+    }
+    void speechBecomesTranslatedLines()
+    {
+        QFETCH(Source, source);
+        QFETCH(QString, device);
+        makeController(source);
+        controller->start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning() || controller->issue(), 15000);
+        QVERIFY2(!controller->issue(), qPrintable(controller->issue() ? controller->issue()->details.value_or(QString()) : QString()));
+        play(device);
+        QTest::qWaitFor([&] { return completeTranslated().size() >= 2; }, 20000);
+        for (const Controller::Line& line : controller->lines())
+            qInfo() << line.source << line.complete << int(line.state) << line.translation;
+        QVERIFY(completeTranslated().size() >= 2);
+        QStringList sources;
+        for (const Controller::Line& line : controller->lines())
+            sources.append(line.source);
+        qInfo() << sources;
+        const QString heard = sources.join(QLatin1Char(' ')).toLower();
+        QVERIFY(heard.contains(QLatin1String("tomorrow")));
+        for (const Controller::Line& line : completeTranslated())
+            QCOMPARE(line.translation, QStringLiteral("<%1>").arg(line.source));
+        controller->toggle();
+        QVERIFY(!controller->isRunning());
+    }
+
+    void monitorAsDefaultSourceIsNoMicrophone()
+    {
+        QVERIFY(pactl({QStringLiteral("set-default-source"), QStringLiteral("speakers.monitor")}));
+        makeController(Source::microphone);
+        controller->start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->issue(), 15000);
+        QCOMPARE(controller->issue()->kind, Kind::noMicrophone);
+        QVERIFY(!controller->issue()->details);
+    }
+
+    void unsupportedLanguageOpensNoStream()
+    {
+        makeController(Source::systemAudio);
+        controller->setSourceLocale(QStringLiteral("ja-JP"));
+        controller->start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->issue(), 15000);
+        QCOMPARE(controller->issue()->kind, Kind::languageUnavailable);
+        QProcess outputs;
+        outputs.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+        QVERIFY(outputs.waitForFinished(5000));
+        // The remapped microphone's own output is the server's; a client's stream is "protocol-native".
+        const QByteArray listed = outputs.readAllStandardOutput();
+        QVERIFY2(!listed.contains("protocol-native"), listed.constData());
+    }
+
+    // Last: the server goes away under a running session.
+    void killingTheServerInterrupts()
+    {
+        makeController(Source::systemAudio);
+        controller->start();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning(), 15000);
+        QProcess player;
+        player.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("speakers"), wav});
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->lines().isEmpty() && !controller->lines().last().complete, 15000);
+        server.kill();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->issue(), 10000);
+        QCOMPARE(controller->issue()->kind, Kind::interrupted);
+        QVERIFY(!controller->isRunning());
+        QCOMPARE(controller->lines().last().state, State::paused);
+        player.waitForFinished(5000);
+    }
+};
+
+QTEST_GUILESS_MAIN(CaptionAudioPulseTest)
+#include "tst_CaptionAudioPulse.moc"
