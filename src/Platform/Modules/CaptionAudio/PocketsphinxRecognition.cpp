@@ -63,6 +63,12 @@ public:
             return std::nullopt;
         }
         if (inSpeech) {
+            // A hypothesis costs a search of its own: one per tenth of a second of audio is
+            // plenty for captions and keeps the decoder ahead of the speech.
+            m_sinceHypothesis += count;
+            if (m_sinceHypothesis < hypothesisInterval)
+                return std::nullopt;
+            m_sinceHypothesis = 0;
             const QString text = hypothesis(m_decoder);
             if (!text.isEmpty() && text != m_lastPartial) {
                 m_lastPartial = text;
@@ -95,6 +101,7 @@ public:
             }
         }
         m_samples.clear();
+        m_sinceHypothesis = 0;
         m_speaking = false;
         m_lastPartial.clear();
         return text;
@@ -103,11 +110,13 @@ public:
 private:
     // Half a second at 16 kHz.
     static constexpr size_t leadIn = 8000;
+    static constexpr size_t hypothesisInterval = 1600;
 
     ps_decoder_t* m_decoder;
     bool m_speaking = false;
     QString m_lastPartial;
     std::vector<int16> m_samples;
+    size_t m_sinceHypothesis = 0;
 };
 
 // Brings buffers of whatever format to the decoder's, rebuilding the converter when it changes.
@@ -130,15 +139,23 @@ private:
 
 // ---- Request and task ----
 
+double PocketsphinxBufferRequest::seconds(const SpeechAudioBuffer& buffer)
+{
+    return buffer.format.sampleRate > 0 ? double(buffer.frameCount()) / buffer.format.sampleRate : 0.0;
+}
+
 void PocketsphinxBufferRequest::append(const SpeechAudioBuffer& buffer)
 {
     {
         const std::lock_guard lock(m_mutex);
         if (m_ended)
             return;
-        if (m_buffers.size() >= capacity)
-            m_buffers.pop_front();
+        m_queuedSeconds += seconds(buffer);
         m_buffers.push_back(buffer);
+        while (m_queuedSeconds > capacitySeconds && m_buffers.size() > 1) {
+            m_queuedSeconds -= seconds(m_buffers.front());
+            m_buffers.pop_front();
+        }
     }
     m_ready.notify_one();
 }
@@ -173,6 +190,7 @@ std::optional<SpeechAudioBuffer> PocketsphinxBufferRequest::take(int waitMs)
         return std::nullopt;
     SpeechAudioBuffer buffer = std::move(m_buffers.front());
     m_buffers.pop_front();
+    m_queuedSeconds -= seconds(buffer);
     return buffer;
 }
 
@@ -295,6 +313,8 @@ void PocketsphinxRecognizer::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
+        if (!job.path.isEmpty() || job.task->isCancelled())
+            m_carried.reset();
         if (!job.task->isCancelled()) {
             if (job.path.isEmpty())
                 decodeBuffers(job);
@@ -320,12 +340,24 @@ void PocketsphinxRecognizer::decodeBuffers(const Job& job)
     };
     Utterances utterances(m_decoder);
     DecoderInput input;
+    // The audio that reached the previous task after the speech it ended on: the start of what
+    // this one hears, unless that task ended long ago (a stopped session's leftovers).
+    std::shared_ptr<PocketsphinxBufferRequest> carried = std::exchange(m_carried, nullptr);
+    if (carried && std::chrono::steady_clock::now() - m_carriedAt > std::chrono::seconds(2))
+        carried.reset();
     for (;;) {
         if (task.isCancelled() || m_quit) {
             utterances.finish();
             return;
         }
-        const std::optional<SpeechAudioBuffer> buffer = request.take(50);
+        std::optional<SpeechAudioBuffer> buffer;
+        if (carried) {
+            buffer = carried->take(0);
+            if (!buffer)
+                carried.reset();
+        }
+        if (!buffer)
+            buffer = request.take(50);
         if (!buffer) {
             if (request.isAudioEnded() && request.queued() == 0) {
                 // No more audio: whatever was heard is the final result.
@@ -346,6 +378,9 @@ void PocketsphinxRecognizer::decodeBuffers(const Job& job)
         }
         if (heard) {
             utterances.finish();
+            // The decoder may lag the speech: what is still queued belongs to the next task.
+            m_carried = task.m_request;
+            m_carriedAt = std::chrono::steady_clock::now();
             report(SpeechRecognitionResult{sentence(*heard), true}, std::nullopt);
             return;
         }

@@ -6,6 +6,7 @@
 #include <QMutex>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -23,8 +24,8 @@ inline constexpr const char* pocketsphinxErrorDomain = "com.brannic.VeltoraPro.S
 // decoder falls behind, the oldest audio goes first, so captions stay close to the speech.
 class PocketsphinxBufferRequest final : public SpeechAudioBufferRequest {
 public:
-    // About 30 s of 1024-frame buffers at 32 kHz.
-    static constexpr size_t capacity = 1000;
+    // The audio kept waiting for the decoder, in seconds of sound.
+    static constexpr double capacitySeconds = 30.0;
 
     explicit PocketsphinxBufferRequest(SpeechRequestOptions options)
         : m_options(options)
@@ -47,7 +48,10 @@ private:
     const SpeechRequestOptions m_options;
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
+    static double seconds(const SpeechAudioBuffer& buffer);
+
     std::deque<SpeechAudioBuffer> m_buffers;
+    double m_queuedSeconds = 0;
     bool m_ended = false;
 };
 
@@ -72,7 +76,8 @@ private:
 // US English on pocketsphinx 0.8: one decoder, fed by a thread of its own one task at a time.
 // Audio of any format is brought to 16 kHz 16-bit mono first. A task's partial results are the
 // words of the utterance so far; when speech stops, its final result is that utterance written
-// as a sentence (capital first letter, full stop), and the task ends.
+// as a sentence (capital first letter, full stop), and the task ends; audio that was still
+// waiting behind that pause opens the next task, so a decoder that lags the speech loses none.
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
     // Loads the model (most of a second); not available when it cannot.
@@ -107,6 +112,9 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::atomic<bool> m_quit{false};
+    // Decoder thread only.
+    std::shared_ptr<PocketsphinxBufferRequest> m_carried;
+    std::chrono::steady_clock::time_point m_carriedAt;
     std::thread m_thread;
 };
 

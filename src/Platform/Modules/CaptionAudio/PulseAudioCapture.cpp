@@ -382,7 +382,9 @@ QFuture<AudioOpening> PulseAudioCapture::openSystemAudio(AudioHandler onAudio, A
 {
     return QtConcurrent::run([onAudio, onError] {
         const SpeechAudioFormat format{16000, 1, SpeechAudioFormat::SampleType::float32, true};
-        return openStream(systemAudioThreadName, "@DEFAULT_MONITOR@", true, format, 0, onAudio, onError);
+        // Whole buffers, as the microphone's: the server hands a monitor's audio over in pieces of a
+        // few frames, each of which would cost the recogniser a pass of its own.
+        return openStream(systemAudioThreadName, "@DEFAULT_MONITOR@", true, format, systemAudioFrames, onAudio, onError);
     });
 }
 

@@ -14,6 +14,8 @@ class PulseAudioCapture final : public AudioCapture {
 public:
     static constexpr const char* systemAudioThreadName = "com.brannic.VeltoraPro.captionSystemAudio";
     static constexpr const char* microphoneThreadName = "com.brannic.VeltoraPro.captionMicrophone";
+    // The system audio's buffers: 20 ms at 16 kHz.
+    static constexpr int systemAudioFrames = 320;
 
     QFuture<MicrophoneInfo> microphone() override;
     QFuture<AudioOpening> openMicrophone(SpeechAudioFormat format, int framesPerBuffer, AudioHandler onAudio,
