@@ -1,12 +1,16 @@
 // Live captions end to end on a real sound server: a private PulseAudio with a null sink
 // "speakers" (the system audio) and a remapped source "testmic" (the microphone), espeak-ng
-// speech played into them, the caption module loaded as the application loads it.
+// speech played into them, the caption module loaded as the application loads it, and lines
+// translated by the application's own engine against a chat server on the loopback interface.
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "Platform/AudioCapture.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/SpeechRecognizer.h"
+#include "support/ChatCompletionFixtures.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/PreferencesSandbox.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,7 +30,7 @@ class CaptionAudioPulseTest : public QObject {
     QString wav;
     QProcess server;
     std::unique_ptr<Controller> controller;
-    QStringList translated;
+    LoopbackHttpServer chat;
 
     bool pactl(const QStringList& arguments)
     {
@@ -59,16 +63,10 @@ class CaptionAudioPulseTest : public QObject {
 
     void makeController(Source source)
     {
-        translated.clear();
-        Controller::Translation translate = [this](QString text, TargetLanguage, TargetLanguage,
-                                                   RequestContext) -> QCoro::Task<QString> {
-            translated.append(text);
-            co_return QStringLiteral("<%1>").arg(text);
-        };
         Controller::Summarizer summarize = [](QString, TargetLanguage, Controller::DeltaSink,
                                               RequestContext) -> QCoro::Task<QString> { co_return QString(); };
         controller = std::make_unique<Controller>(nullptr, TargetLanguage::find(QStringLiteral("zh-Hans")), 1.0, false,
-                                                  translate, summarize);
+                                                  Controller::Translation(), summarize);
         controller->setAudioSource(source);
         controller->setSourceLocale(QStringLiteral("en-US"));
     }
@@ -101,6 +99,12 @@ private Q_SLOTS:
                                     QStringLiteral("-w"), wav,
                                     QStringLiteral("I am interested in your project. Can we discuss it tomorrow?")}),
                  0);
+        PreferencesSandbox::reset();
+        QVERIFY(chat.listen());
+        chat.setHandler([](const LoopbackHttpServer::Request& request) {
+            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return "<" + text + ">"; });
+        });
+        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(chat.url(QStringLiteral("/v1"))));
         Platform::Services::install<Platform::PrivacyAccess>(std::make_shared<Platform::LinuxPrivacyAccess>());
         Platform::Services::installModule<Platform::AudioCapture>(QStringLiteral("captionaudio"), [] { return QStringLiteral("missing"); });
         Platform::Services::installModule<Platform::SpeechRecognition>(QStringLiteral("captionaudio"), [] { return QStringLiteral("missing"); });
