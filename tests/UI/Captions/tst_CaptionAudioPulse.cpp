@@ -11,9 +11,9 @@
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
+#include "support/PrivatePulseAudio.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Controller = LiveCaptionsController;
@@ -26,40 +26,12 @@ Q_DECLARE_METATYPE(Source)
 class CaptionAudioPulseTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir runtime;
+    TestSupport::PrivatePulseAudio pulse;
     QString wav;
-    QProcess server;
     std::unique_ptr<Controller> controller;
     LoopbackHttpServer chat;
 
-    bool pactl(const QStringList& arguments)
-    {
-        return QProcess::execute(QStringLiteral("pactl"), arguments) == 0;
-    }
-
-    bool startServer()
-    {
-        server.setProgram(QStringLiteral("pulseaudio"));
-        server.setArguments({QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
-                             QStringLiteral("--load=module-native-protocol-unix")});
-        // Off the session bus, where the session's own server holds PulseAudio's name.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        server.setProcessEnvironment(environment);
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start();
-        if (!server.waitForStarted(5000))
-            return false;
-        if (!QTest::qWaitFor([&] { return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) == 0; }, 10000))
-            return false;
-        return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=speakers")})
-               && pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=micsink")})
-               && pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
-                         QStringLiteral("master=micsink.monitor"), QStringLiteral("source_name=testmic")})
-               && pactl({QStringLiteral("set-default-sink"), QStringLiteral("speakers")})
-               && pactl({QStringLiteral("set-default-source"), QStringLiteral("testmic")});
-    }
+    static bool pactl(const QStringList& arguments) { return TestSupport::PrivatePulseAudio::pactl(arguments); }
 
     void makeController(Source source)
     {
@@ -73,7 +45,7 @@ class CaptionAudioPulseTest : public QObject {
 
     void play(const QString& device)
     {
-        QCOMPARE(QProcess::execute(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=20"), QStringLiteral("-d"), device, wav}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("paplay"), TestSupport::PrivatePulseAudio::playArguments(device, wav)), 0);
     }
 
     QList<Controller::Line> completeTranslated() const
@@ -89,16 +61,10 @@ class CaptionAudioPulseTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-        qunsetenv("PULSE_SERVER");
-        QVERIFY(startServer());
-        wav = runtime.filePath(QStringLiteral("speech.wav"));
-        QCOMPARE(QProcess::execute(QStringLiteral("espeak-ng"),
-                                   {QStringLiteral("-v"), QStringLiteral("en-us+f2"), QStringLiteral("-s"), QStringLiteral("120"),
-                                    QStringLiteral("-w"), wav,
-                                    QStringLiteral("I am interested in your project. Can we discuss it tomorrow?")}),
-                 0);
+        QVERIFY(pulse.start());
+        wav = pulse.speak(QStringLiteral("speech.wav"),
+                          QStringLiteral("I am interested in your project. Can we discuss it tomorrow?"));
+        QVERIFY(!wav.isEmpty());
         PreferencesSandbox::reset();
         QVERIFY(chat.listen());
         chat.setHandler([](const LoopbackHttpServer::Request& request) {
@@ -114,8 +80,7 @@ private Q_SLOTS:
     {
         controller.reset();
         Platform::Services::clear();
-        server.kill();
-        server.waitForFinished(5000);
+        pulse.kill();
     }
 
     void cleanup()
@@ -195,7 +160,7 @@ private Q_SLOTS:
         QProcess player;
         player.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("speakers"), wav});
         QTRY_VERIFY_WITH_TIMEOUT(!controller->lines().isEmpty() && !controller->lines().last().complete, 15000);
-        server.kill();
+        pulse.kill();
         QTRY_VERIFY_WITH_TIMEOUT(controller->issue(), 10000);
         QCOMPARE(controller->issue()->kind, Kind::interrupted);
         QVERIFY(!controller->isRunning());
