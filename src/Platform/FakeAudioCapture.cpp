@@ -41,23 +41,13 @@ QFuture<MicrophoneInfo> FakeAudioCapture::microphone()
         const QMutexLocker lock(&m_mutex);
         ++m_microphoneQuestions;
     }
-    QPromise<MicrophoneInfo> promise;
-    QFuture<MicrophoneInfo> future = promise.future();
-    promise.start();
-    promise.addResult(microphoneInfo);
-    promise.finish();
-    return future;
+    return QtFuture::makeReadyFuture(microphoneInfo);
 }
 
 QFuture<AudioOpening> FakeAudioCapture::finish(std::optional<AudioCaptureError> error,
                                                std::shared_ptr<FakeAudioStream> stream)
 {
-    QPromise<AudioOpening> promise;
-    QFuture<AudioOpening> future = promise.future();
-    promise.start();
-    promise.addResult(error ? AudioOpening{nullptr, error} : AudioOpening{std::move(stream), std::nullopt});
-    promise.finish();
-    return future;
+    return QtFuture::makeReadyFuture(error ? AudioOpening{nullptr, error} : AudioOpening{std::move(stream), std::nullopt});
 }
 
 QFuture<AudioOpening> FakeAudioCapture::openMicrophone(SpeechAudioFormat, int framesPerBuffer, AudioHandler onAudio,

@@ -31,17 +31,6 @@ void FakePrivacyAccess::openSettingsAddress(const QUrl& address, std::function<v
 namespace {
 
 template <typename T>
-QFuture<T> answered(T value)
-{
-    QPromise<T> promise;
-    QFuture<T> future = promise.future();
-    promise.start();
-    promise.addResult(value);
-    promise.finish();
-    return future;
-}
-
-template <typename T>
 QFuture<T> held(QList<std::shared_ptr<QPromise<T>>>& pending)
 {
     auto promise = std::make_shared<QPromise<T>>();
@@ -65,14 +54,14 @@ QFuture<bool> FakePrivacyAccess::requestMicrophoneAccess()
 {
     ++microphoneRequests;
     questions.append(QStringLiteral("microphone"));
-    return answerLater ? held(m_heldMicrophone) : answered(microphoneGranted);
+    return answerLater ? held(m_heldMicrophone) : QtFuture::makeReadyFuture(microphoneGranted);
 }
 
 QFuture<PrivacyAccess::AuthorizationStatus> FakePrivacyAccess::requestSpeechRecognitionAuthorization()
 {
     ++speechRequests;
     questions.append(QStringLiteral("speech"));
-    return answerLater ? held(m_heldSpeech) : answered(speechStatus);
+    return answerLater ? held(m_heldSpeech) : QtFuture::makeReadyFuture(speechStatus);
 }
 
 bool FakePrivacyAccess::releaseAnswers()

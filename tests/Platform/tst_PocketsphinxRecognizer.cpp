@@ -1,5 +1,6 @@
 // The English recogniser of the caption module on real speech: espeak-ng says two sentences,
-// read from the file and fed as live buffers.
+// read from the file and fed as live buffers. The waits are long: on a loaded machine the
+// decoder runs several times slower than the speech.
 #include "PocketsphinxRecognition.h"
 
 #include <QMutex>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         const auto recognizer = recognition.recognizer(QStringLiteral("en-US"));
         Results results;
         const auto task = recognizer->fileRecognitionTask(wav, SpeechRequestOptions{}, results.handler());
-        QTRY_VERIFY_WITH_TIMEOUT(results.hasFinal(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(results.hasFinal(), 120000);
         QVERIFY(results.errors.isEmpty());
         const QList<SpeechRecognitionResult> all = results.snapshot();
         QVERIFY2(all.size() > 2, "partial results come before the final one");
@@ -114,7 +115,7 @@ private Q_SLOTS:
             const size_t count = std::min(chunk, samples.size() - offset);
             request->append(SpeechAudioBuffer{
                 format, QByteArray(reinterpret_cast<const char*>(samples.data() + offset), qsizetype(count * 2))});
-            QTRY_VERIFY_WITH_TIMEOUT(request->queued() == 0 || results->hasFinal(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(request->queued() == 0 || results->hasFinal(), 60000);
             if (results->hasFinal()) {
                 const QList<SpeechRecognitionResult> all = results->snapshot();
                 finals.append(all.last().text);
@@ -126,7 +127,7 @@ private Q_SLOTS:
             }
         }
         request->endAudio();
-        QTRY_VERIFY_WITH_TIMEOUT(results->hasFinal(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(results->hasFinal(), 60000);
         if (!results->snapshot().last().text.isEmpty())
             finals.append(results->snapshot().last().text);
         qInfo() << "buffers:" << finals;
@@ -149,7 +150,7 @@ private Q_SLOTS:
         Results next;
         const auto after = recognizer->fileRecognitionTask(folder.filePath(QStringLiteral("missing.wav")),
                                                            SpeechRequestOptions{}, next.handler());
-        QTRY_VERIFY_WITH_TIMEOUT(next.hasFinal(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(next.hasFinal(), 60000);
         QCOMPARE(next.errors.size(), 1);
         QCOMPARE(next.errors.first().domain(), QString::fromLatin1(pocketsphinxErrorDomain));
         QVERIFY(results.snapshot().isEmpty() && results.errors.isEmpty());

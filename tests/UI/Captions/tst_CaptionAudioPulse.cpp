@@ -107,10 +107,10 @@ private Q_SLOTS:
         QFETCH(QString, device);
         makeController(source);
         controller->start();
-        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning() || controller->issue(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning() || controller->issue(), 30000);
         QVERIFY2(!controller->issue(), qPrintable(controller->issue() ? controller->issue()->details.value_or(QString()) : QString()));
         play(device);
-        QTest::qWaitFor([&] { return completeTranslated().size() >= 2; }, 20000);
+        QTest::qWaitFor([&] { return completeTranslated().size() >= 2; }, 90000);
         for (const Controller::Line& line : controller->lines())
             qInfo() << line.source << line.complete << int(line.state) << line.translation;
         QVERIFY(completeTranslated().size() >= 2);
@@ -156,10 +156,10 @@ private Q_SLOTS:
     {
         makeController(Source::systemAudio);
         controller->start();
-        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning(), 30000);
         QProcess player;
         player.start(QStringLiteral("paplay"), {QStringLiteral("-d"), QStringLiteral("speakers"), wav});
-        QTRY_VERIFY_WITH_TIMEOUT(!controller->lines().isEmpty() && !controller->lines().last().complete, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->lines().isEmpty() && !controller->lines().last().complete, 60000);
         pulse.kill();
         QTRY_VERIFY_WITH_TIMEOUT(controller->issue(), 10000);
         QCOMPARE(controller->issue()->kind, Kind::interrupted);
