@@ -28,4 +28,48 @@ void FakePrivacyAccess::openSettingsAddress(const QUrl& address, std::function<v
     }
 }
 
+namespace {
+
+template <typename T>
+QFuture<T> held(QList<std::shared_ptr<QPromise<T>>>& pending)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    promise->start();
+    pending.append(promise);
+    return promise->future();
+}
+
+template <typename T>
+void answer(QList<std::shared_ptr<QPromise<T>>>& pending, T value)
+{
+    for (const auto& promise : std::exchange(pending, {})) {
+        promise->addResult(value);
+        promise->finish();
+    }
+}
+
+} // namespace
+
+QFuture<bool> FakePrivacyAccess::requestMicrophoneAccess()
+{
+    ++microphoneRequests;
+    questions.append(QStringLiteral("microphone"));
+    return answerLater ? held(m_heldMicrophone) : QtFuture::makeReadyFuture(microphoneGranted);
+}
+
+QFuture<PrivacyAccess::AuthorizationStatus> FakePrivacyAccess::requestSpeechRecognitionAuthorization()
+{
+    ++speechRequests;
+    questions.append(QStringLiteral("speech"));
+    return answerLater ? held(m_heldSpeech) : QtFuture::makeReadyFuture(speechStatus);
+}
+
+bool FakePrivacyAccess::releaseAnswers()
+{
+    const bool any = !m_heldMicrophone.isEmpty() || !m_heldSpeech.isEmpty();
+    answer(m_heldMicrophone, microphoneGranted);
+    answer(m_heldSpeech, speechStatus);
+    return any;
+}
+
 } // namespace Platform

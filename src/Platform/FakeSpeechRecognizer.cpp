@@ -102,6 +102,25 @@ std::shared_ptr<SpeechRecognitionTask> FakeSpeechRecognizer::recognitionTask(
     return task;
 }
 
+std::shared_ptr<SpeechRecognitionTask> FakeSpeechRecognizer::fileRecognitionTask(const QString& path,
+                                                                               SpeechRequestOptions options,
+                                                                               SpeechResultHandler handler)
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_filePaths.append(path);
+    }
+    auto request = std::make_shared<FakeSpeechAudioBufferRequest>(options);
+    request->endAudio();
+    return recognitionTask(std::move(request), std::move(handler));
+}
+
+QStringList FakeSpeechRecognizer::filePaths() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_filePaths;
+}
+
 void FakeSpeechRecognizer::scriptNextTask(QList<FakeSpeechStep> steps)
 {
     const QMutexLocker lock(&m_mutex);

@@ -94,6 +94,10 @@ public:
     std::shared_ptr<SpeechAudioBufferRequest> makeBufferRequest(SpeechRequestOptions options) override;
     std::shared_ptr<SpeechRecognitionTask> recognitionTask(std::shared_ptr<SpeechAudioBufferRequest> request,
                                                            SpeechResultHandler handler) override;
+    // A task over an empty, ended request, played like the others; the path is recorded.
+    std::shared_ptr<SpeechRecognitionTask> fileRecognitionTask(const QString& path, SpeechRequestOptions options,
+                                                               SpeechResultHandler handler) override;
+    QStringList filePaths() const;
 
     void setAvailable(bool available) { m_available = available; }
     // Steps for the next task that starts (each later task takes the next list given).
@@ -110,6 +114,7 @@ private:
     mutable QMutex m_mutex;
     QList<QList<FakeSpeechStep>> m_scripts;
     QList<std::shared_ptr<FakeSpeechRecognitionTask>> m_tasks;
+    QStringList m_filePaths;
 };
 
 // The service over a set of fake recognisers; a locale without one has no recogniser.

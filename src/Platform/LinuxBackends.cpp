@@ -1,4 +1,5 @@
 #include "Platform/Appearance.h"
+#include "Platform/AudioCapture.h"
 #include "Platform/BarcodeReader.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
@@ -27,6 +28,7 @@
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SessionLock.h"
+#include "Platform/SpeechRecognizer.h"
 #include "Platform/SpeechSynthesizer.h"
 #include "Platform/SystemLocale.h"
 #include "Platform/TextRecognizer.h"
@@ -64,6 +66,10 @@ void installLinuxBackends()
                                             [] { return L("Text recognition is not installed"); });
     Services::installModule<BarcodeReader>(QStringLiteral("zxing"),
                                            [] { return L("Barcode detection is not installed"); });
+    // Live captions: the audio and the recogniser come from one module, loaded at the first start.
+    Services::installModule<AudioCapture>(QStringLiteral("captionaudio"), [] { return L("Caption audio is not installed"); });
+    Services::installModule<SpeechRecognition>(QStringLiteral("captionaudio"),
+                                               [] { return L("Speech recognition is not installed"); });
     // Its errors reach only the log: readers of HEIC photos give the user their own message.
     Services::installModule<HeifDecoder>(QStringLiteral("heif"),
                                          [] { return QStringLiteral("the HEIF decoder module is not installed"); });

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFuture>
 #include <QTimer>
 
 namespace Platform {
@@ -65,6 +66,16 @@ void LinuxPrivacyAccess::openSettingsAddress(const QUrl&, std::function<void(boo
 {
     if (completion)
         QTimer::singleShot(0, [completion = std::move(completion)] { completion(false); });
+}
+
+QFuture<bool> LinuxPrivacyAccess::requestMicrophoneAccess()
+{
+    return QtFuture::makeReadyFuture(true);
+}
+
+QFuture<PrivacyAccess::AuthorizationStatus> LinuxPrivacyAccess::requestSpeechRecognitionAuthorization()
+{
+    return QtFuture::makeReadyFuture(AuthorizationStatus::authorized);
 }
 
 } // namespace Platform

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFuture>
+#include <QPromise>
 #include <QList>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace Platform {
 
@@ -15,6 +18,8 @@ public:
     // application, granted in its settings (which only a reset tool can repair), or a switch of
     // the desktop that the application may turn on itself.
     enum class AccessibilityGrant { systemRecord, desktopSwitch };
+    // Where the user stands on a permission that is asked for (microphone, speech recognition).
+    enum class AuthorizationStatus { notDetermined, denied, restricted, authorized };
 
     virtual ~PrivacyAccess() = default;
     virtual AccessibilityGrant accessibilityGrant() const = 0;
@@ -31,13 +36,20 @@ public:
     // Opens a system settings address; `completion` (optional) learns whether anything opened,
     // and is always called later, never from inside this call.
     virtual void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) = 0;
+    // Asks for the microphone (the system may show its prompt); the future finishes with whether
+    // it is granted, possibly much later.
+    virtual QFuture<bool> requestMicrophoneAccess() = 0;
+    virtual AuthorizationStatus microphoneAuthorizationStatus() = 0;
+    // Asks for speech recognition; the future finishes with the status.
+    virtual QFuture<AuthorizationStatus> requestSpeechRecognitionAuthorization() = 0;
 };
 
 // On X11 the accessibility interface is the AT-SPI bus: other applications can be read while
 // the bus is enabled (org.a11y.Status.IsEnabled), a switch any program of the session may turn
 // on. Applications that were running before it was turned on may stay unreadable until they
-// start again. Screen capture needs no permission on X11. The system settings addresses have no
-// counterpart here, so none of them opens.
+// start again. Screen capture needs no permission on X11, and no desktop gate stands before the
+// microphone or speech recognition (which runs on this machine), so both are granted. The system
+// settings addresses have no counterpart here, so none of them opens.
 class LinuxPrivacyAccess final : public PrivacyAccess {
 public:
     AccessibilityGrant accessibilityGrant() const override { return AccessibilityGrant::desktopSwitch; }
@@ -46,6 +58,9 @@ public:
     bool screenCaptureGranted() override;
     bool requestScreenCapture() override;
     void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) override;
+    QFuture<bool> requestMicrophoneAccess() override;
+    AuthorizationStatus microphoneAuthorizationStatus() override { return AuthorizationStatus::authorized; }
+    QFuture<AuthorizationStatus> requestSpeechRecognitionAuthorization() override;
 };
 
 // A stand-in whose answers the test sets and which records what was asked.
@@ -62,6 +77,12 @@ public:
         return screenCapture;
     }
     void openSettingsAddress(const QUrl& address, std::function<void(bool opened)> completion) override;
+    // Answer with the fields below, at once, or when the test releases them (`answerLater`).
+    QFuture<bool> requestMicrophoneAccess() override;
+    AuthorizationStatus microphoneAuthorizationStatus() override { return microphoneStatus; }
+    QFuture<AuthorizationStatus> requestSpeechRecognitionAuthorization() override;
+    // Answers the questions held so far, oldest first; whether there were any.
+    bool releaseAnswers();
 
     AccessibilityGrant grant = AccessibilityGrant::systemRecord;
     bool enableSucceeds = true;
@@ -72,6 +93,18 @@ public:
     int accessibilityPrompts = 0;
     int screenCaptureRequests = 0;
     QList<QUrl> openedAddresses;
+    bool microphoneGranted = true;
+    AuthorizationStatus microphoneStatus = AuthorizationStatus::authorized;
+    AuthorizationStatus speechStatus = AuthorizationStatus::authorized;
+    bool answerLater = false;
+    int microphoneRequests = 0;
+    int speechRequests = 0;
+    // The questions in the order they were asked ("microphone", "speech").
+    QList<QString> questions;
+
+private:
+    QList<std::shared_ptr<QPromise<bool>>> m_heldMicrophone;
+    QList<std::shared_ptr<QPromise<AuthorizationStatus>>> m_heldSpeech;
 };
 
 } // namespace Platform

@@ -139,6 +139,12 @@ public:
     virtual std::shared_ptr<SpeechRecognitionTask> recognitionTask(std::shared_ptr<SpeechAudioBufferRequest> request,
                                                                    SpeechResultHandler handler)
         = 0;
+    // Recognises the speech of an audio file (WAV or AIFF among others): partial results as it
+    // goes, then one final result with everything heard, at the end of the file. A file that
+    // cannot be read gives an error.
+    virtual std::shared_ptr<SpeechRecognitionTask> fileRecognitionTask(const QString& path, SpeechRequestOptions options,
+                                                                       SpeechResultHandler handler)
+        = 0;
 };
 
 // The service: a recogniser per speech locale.

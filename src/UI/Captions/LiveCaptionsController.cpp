@@ -172,7 +172,11 @@ LiveCaptionsController::~LiveCaptionsController()
         m_summaryTask->cancel();
     if (m_task)
         m_task->cancel();
-    m_audioSink.set(nullptr);
+    if (m_sessionAudio) {
+        m_sessionAudio->stopMicrophone();
+        m_sessionAudio->stopSystemAudio();
+    }
+    m_audioSink->set(nullptr);
 }
 
 LiveCaptionsController& LiveCaptionsController::shared()
@@ -423,7 +427,7 @@ void LiveCaptionsController::beginRecognition()
     options.addsPunctuation = true;
     options.taskHint = Platform::SpeechRequestOptions::TaskHint::dictation;
     m_request = m_recognizer->makeBufferRequest(options);
-    m_audioSink.set(m_request);
+    m_audioSink->set(m_request);
 
     // The recogniser calls from a thread of its own: hop to the main thread, holding the
     // controller weakly, and let the token decide there whether the call still counts.
@@ -508,7 +512,7 @@ void LiveCaptionsController::stop(bool flushPending)
 
     if (m_task)
         m_task->cancel();
-    m_audioSink.set(nullptr);
+    m_audioSink->set(nullptr);
     if (m_request)
         m_request->endAudio();
     m_task.reset();

@@ -3,6 +3,7 @@
 #include "Platform/SpeechRecognizer.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/Captions/CaptionTranscript.h"
+#include "UI/Captions/CaptionSystemAudioCapture.h"
 #include "UI/Captions/LiveCaptionsIssue.h"
 #include "UI/Captions/SpeechBufferSink.h"
 #include "UI/DesignSystem/UiClock.h"
@@ -177,6 +178,12 @@ public:
     bool sameLanguage() const;
 
     // ---- Operations ----
+    // The start/stop button: starts when idle, otherwise stops with flushing (which also
+    // cancels a start under way).
+    void toggle();
+    // Starts a session from the current audio source: the permissions, then the audio and the
+    // recogniser; returns at once, and every outcome shows in the published state.
+    void start();
     // Forgets every line, the transcript and the minutes; nothing while a session starts or runs.
     void clearHistory();
     // Ends the session. `flushPending` (the user's stop) translates the unfinished lines at once
@@ -206,7 +213,11 @@ public:
     std::shared_ptr<Platform::SpeechRecognizer> recognizer() const { return m_recognizer; }
     void setRecognizer(std::shared_ptr<Platform::SpeechRecognizer> recognizer) { m_recognizer = std::move(recognizer); }
     void setSessionAudio(std::shared_ptr<SessionAudio> audio) { m_sessionAudio = std::move(audio); }
-    SpeechBufferSink& audioSink() { return m_audioSink; }
+    SpeechBufferSink& audioSink() { return *m_audioSink; }
+    // The microphone of the running session is open.
+    bool tapInstalled() const;
+    // The system-audio stream of the running session, once its start completed for it.
+    std::shared_ptr<CaptionSystemAudioCapture> systemAudioCapture() const;
     // The session runs: recognition begins and the caption window shows.
     void enterRunning();
     // Stops without flushing, then shows the issue: every failed start or session ends so.
@@ -255,6 +266,14 @@ private:
     void handleRecognition(QUuid token, std::optional<Platform::SpeechRecognitionResult> result,
                            std::optional<Platform::SpeechError> error);
 
+    class CaptionSessionAudio;
+    static QCoro::Task<> runStart(QPointer<LiveCaptionsController> self, QUuid token, AudioSource sourceMode);
+    // Opens the audio and the recogniser of a start whose permissions are granted; completes it.
+    static QCoro::Task<> begin(QPointer<LiveCaptionsController> self, QUuid token, AudioSource sourceMode);
+    // A stream of the running session ended by itself.
+    void audioStopped(const std::shared_ptr<void>& stream, const QString& description);
+    CaptionSessionAudio& captionAudio();
+
     static QCoro::Task<> runTranslation(QPointer<LiveCaptionsController> self, QUuid ticket, Line copy,
                                         double delaySeconds, CancelToken token, std::shared_ptr<UiClock> clock,
                                         Translation translate);
@@ -277,7 +296,9 @@ private:
     std::shared_ptr<Platform::SpeechRecognitionTask> m_task;
     std::shared_ptr<CaptionWindow> m_window;
     WindowFactory m_windowFactory;
-    SpeechBufferSink m_audioSink;
+    // Shared with the audio threads, which may still be inside an append while a session ends.
+    std::shared_ptr<SpeechBufferSink> m_audioSink = std::make_shared<SpeechBufferSink>();
+    std::shared_ptr<CaptionSessionAudio> m_captionAudio;
     QString m_sourceLocale;
     QString m_targetLanguageCode;
     std::optional<LiveCaptionsIssue> m_issue;
