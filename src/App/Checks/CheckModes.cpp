@@ -1,7 +1,9 @@
 #include "App/Checks/CheckModes.h"
 
 #include "App/Checks/CheckFrame.h"
+#include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/SelfTest.h"
+#include "App/Checks/WeChatSelectionCheck.h"
 
 namespace CheckModes {
 
@@ -23,6 +25,8 @@ bool isCheckMode(LaunchMode mode)
 void prepare(LaunchMode mode, LaunchHooks& hooks)
 {
     hooks.selfTest = SelfTest::runCLI;
+    hooks.selectionWritebackCheck = SelectionWritebackCheck::runCLI;
+    hooks.weChatSelectionCheck = WeChatSelectionCheck::runCLI;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
 }
