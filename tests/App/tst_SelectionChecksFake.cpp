@@ -162,10 +162,8 @@ private Q_SLOTS:
     void inputDuringTheDeferredReadFailsWithTheReadsText()
     {
         host(QStringLiteral("com.tencent.xinWeChat"), QStringLiteral("hello there"));
-        m_onCopy = [this] {
-            m_monitor->sendMouse(InputEvent::Kind::leftMouseDown);
-            m_board->writeStringFromOtherProgram(QStringLiteral("hello there"));
-        };
+        // The click comes before the copied text arrives.
+        m_onCopy = [this] { m_monitor->sendMouse(InputEvent::Kind::leftMouseDown); };
         const quint64 revision = OfficeInteractionState::shared().revision();
         const Printed printed = run({QStringLiteral("--wechat-selection-check")});
         QCOMPARE(printed.status, 1);

@@ -5,12 +5,15 @@
 #include "App/Checks/SelectionWritebackCheck.h"
 #include "Platform/LinuxPasteboard.h"
 #include "SelectionCheckRig.h"
+#include "support/LoopbackHttpServer.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+
+#include <unistd.h>
 
 using namespace SelectionCheckRig;
 using Platform::AXTextRange;
@@ -69,6 +72,38 @@ class TestWritebackCheck : public QObject {
     {
         TestSupport::ProgramsUnderTest::stop(m_fixture);
         m_fixture = nullptr;
+    }
+
+    // Chromium in front, with renderer accessibility forced, showing `body` from the loopback
+    // server; its draft has the keyboard focus once accessibility shows it holding `showing`.
+    std::optional<RunningApplication> draftInChromium(LoopbackHttpServer& server, const QByteArray& body,
+                                                      const QString& showing, QTemporaryDir& profile)
+    {
+        server.setHandler([body](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Response::text(200, "<!doctype html><meta charset=\"utf-8\"><title>Draft</title>" + body,
+                                                      "text/html; charset=utf-8");
+        });
+        QStringList arguments{QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--no-first-run"),
+                              QStringLiteral("--no-default-browser-check"),
+                              QStringLiteral("--force-renderer-accessibility"), QStringLiteral("--password-store=basic"),
+                              QStringLiteral("--new-window")};
+        if (::geteuid() == 0)
+            arguments.append(QStringLiteral("--no-sandbox"));
+        arguments.append(server.url(QStringLiteral("/draft")).toString());
+        m_fixture = m_desktop.start(QStringLiteral("chromium"), arguments);
+        if (!m_fixture->waitForStarted())
+            return std::nullopt;
+        std::optional<RunningApplication> app;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                app = m_desktop.bringForward(m_fixture);
+                if (!app)
+                    return false;
+                const std::optional<QString> value = inputValue(*app);
+                return value && value->contains(showing);
+            },
+            60000);
+        return shown ? app : std::nullopt;
     }
 
     static void verifyOneFailure(const CheckRun& run, const QString& text)
@@ -219,10 +254,101 @@ private Q_SLOTS:
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.status, 1);
         QCOMPARE(run.lines.size(), 1);
-        QVERIFY2(run.lines[0].startsWith(QStringLiteral("FAIL: ")), qPrintable(run.lines[0]));
+        QCOMPARE(run.lines[0], QStringLiteral("FAIL: ") + WriteBackSession::unconfirmedWriteMessage());
         const std::optional<QString> value = inputValue(*app);
         QVERIFY(value);
-        QCOMPARE(value->count(SelectionWritebackCheck::testTranslation.toUpper()), 1);
+        // Sent once, as the application made it, and reported as unconfirmed.
+        QCOMPARE(value->count(QStringLiteral("这是测试译文.")), 1);
+        QVERIFY(!value->contains(SelectionWritebackCheck::testTranslation));
+    }
+
+    // A draft holding an image between its two lines: replacing it whole is refused before
+    // anything is pasted, and the draft keeps its content.
+    void browserDraftWithAnImage()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        QTemporaryDir profile;
+        const QByteArray body =
+            "<div id=\"draft\" contenteditable=\"true\" role=\"textbox\" aria-multiline=\"true\" "
+            "aria-label=\"Draft\">Veltora Pro DRAFT FIXTURE<br>  <img alt=\"Delivery map\" width=\"16\" height=\"16\" "
+            "src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\">"
+            "<br>Please confirm the updated delivery address.</div><button>Send</button>"
+            "<script>document.getElementById('draft').focus()</script>";
+        const std::optional<RunningApplication> app =
+            draftInChromium(server, body, QStringLiteral("Please confirm the updated delivery address."), profile);
+        QVERIFY(app);
+        const std::optional<QString> before = inputValue(*app);
+
+        const CheckRun run = runCheck(checkArguments({QStringLiteral("--browser-fixture"),
+                                                      QStringLiteral("--reject-embedded-content")}));
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.lines, QStringList{QStringLiteral("PASS: writeback rejected before paste (")
+                                        + WriteBackSession::embeddedObjectMessage() + QLatin1Char(')')});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(inputValue(*app), before);
+    }
+
+    // The person moves the focus once the check says it has captured the draft; without the
+    // move the check gives up after its wait.
+    void browserDraftLeftByThePerson_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("focus moved to the page's button") << true;
+        QTest::newRow("focus kept") << false;
+    }
+    void browserDraftLeftByThePerson()
+    {
+        QFETCH(bool, move);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        QTemporaryDir profile;
+        const QByteArray body = "<textarea id=\"draft\" rows=\"4\" cols=\"60\">Veltora Pro DRAFT FIXTURE 👋\n"
+                                "Please confirm the updated delivery address.</textarea><button>Send</button>"
+                                "<script>document.getElementById('draft').focus()</script>";
+        const std::optional<RunningApplication> app =
+            draftInChromium(server, body, QStringLiteral("Please confirm the updated delivery address."), profile);
+        QVERIFY(app);
+        const std::optional<QString> before = inputValue(*app);
+
+        QProcess check;
+        QElapsedTimer clock;
+        clock.start();
+        check.start(QStringLiteral(VELTORA_PRO_EXECUTABLE),
+                    checkArguments({QStringLiteral("--browser-fixture"), QStringLiteral("--reject-moved-focus")}));
+        check.closeWriteChannel();
+        QByteArray out;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                out += check.readAllStandardOutput();
+                return out.contains('\n') || check.state() == QProcess::NotRunning;
+            },
+            15000));
+        // Seen through the pipe while the check still waits.
+        QCOMPARE(out, QByteArray("READY: browser draft captured\n"));
+        QCOMPARE(check.state(), QProcess::Running);
+        if (move)
+            TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Tab")});
+        QVERIFY(QTest::qWaitFor([&] { return check.state() == QProcess::NotRunning; }, 20000));
+        const qint64 took = clock.elapsed();
+        out += check.readAllStandardOutput();
+        QCOMPARE(check.readAllStandardError(), QByteArray());
+        const QStringList lines = QString::fromUtf8(out).trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        if (move) {
+            QCOMPARE(lines[1], QStringLiteral("PASS: writeback rejected before paste (")
+                                   + WriteBackSession::inputInactiveMessage() + QLatin1Char(')'));
+            QCOMPARE(check.exitCode(), 0);
+            QVERIFY2(took < 8000, qPrintable(QString::number(took)));
+        } else {
+            QCOMPARE(lines[1], QStringLiteral("FAIL: Draft focus did not change."));
+            QCOMPARE(check.exitCode(), 1);
+            QVERIFY2(took >= 9000 && took < 15000, qPrintable(QString::number(took)));
+        }
+        // Back in the draft, it holds what it held.
+        if (move)
+            TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("shift+Tab")});
+        QTRY_COMPARE_WITH_TIMEOUT(inputValue(*app), before, 5000);
     }
 };
 
