@@ -1,7 +1,9 @@
-// The chat-application check in the frame, against scripted applications: what it reports when
+// The write-back check's reading of its options and of the fixture text; and the chat-application
+// check in the frame, against scripted applications: what it reports when
 // the user acts while the deferred read runs, and when the translation outlasts its wait (a
 // manual clock moved by the check's own sleeps).
 #include "App/Checks/CheckFrame.h"
+#include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/WeChatSelectionCheck.h"
 #include "App/QuickActionStatus.h"
 #include "Capture/ClipboardSelectionCandidate.h"
@@ -124,6 +126,74 @@ class TestSelectionChecksFake : public QObject {
     }
 
 private Q_SLOTS:
+    void fixtureText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<QString>("expected");
+        const QString draft = QStringLiteral("Veltora Pro DRAFT FIXTURE\nPlease confirm the updated delivery address.");
+        QTest::newRow("zero width space before, line feed after")
+            << QStringLiteral("\u200BHello there.\n") << false << QStringLiteral("Hello there.");
+        QTest::newRow("byte order mark and spaces at both ends")
+            << QStringLiteral(" \uFEFF Hello there. \uFEFF\t") << false << QStringLiteral("Hello there.");
+        QTest::newRow("inner zero width space stays")
+            << QStringLiteral("Hello\u200B there.") << false << QStringLiteral("Hello\u200B there.");
+        const QString spaced = QStringLiteral("  Veltora Pro DRAFT FIXTURE \n \t \n\n  Please confirm the updated "
+                                              "delivery address.\t");
+        QTest::newRow("blank lines and spaces, image rule") << spaced << true << draft;
+        QTest::newRow("blank lines and spaces, no image rule")
+            << spaced << false
+            << QStringLiteral("Veltora Pro DRAFT FIXTURE \n \t \n\n  Please confirm the updated delivery address.");
+        QTest::newRow("the image's own line") << QStringLiteral("Veltora Pro DRAFT FIXTURE\n\uFFFC\r\nPlease confirm "
+                                                               "the updated delivery address.")
+                                              << true << draft;
+    }
+    void fixtureText()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, image);
+        QFETCH(QString, expected);
+        QCOMPARE(SelectionWritebackCheck::fixtureText(value, image), expected);
+    }
+
+    void writebackOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("hosts");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("imageRule");
+        const QStringList browsers{QStringLiteral("com.google.Chrome"), QStringLiteral("org.chromium.Chromium")};
+        QTest::newRow("no host option") << QStringList{} << QStringList{QStringLiteral("com.electron.lark")}
+                                        << QStringLiteral("replaceSelection") << false;
+        QTest::newRow("editor, insert") << QStringList{QStringLiteral("--native-fixture"), QStringLiteral("--insert-fixture")}
+                                        << QStringList{QStringLiteral("com.apple.TextEdit")}
+                                        << QStringLiteral("insertAfterSelection") << false;
+        QTest::newRow("replace input wins over insert")
+            << QStringList{QStringLiteral("--insert-fixture"), QStringLiteral("--replace-input-fixture")}
+            << QStringList{QStringLiteral("com.electron.lark")} << QStringLiteral("replaceInput") << false;
+        QTest::newRow("browser and editor: the browser")
+            << QStringList{QStringLiteral("--native-fixture"), QStringLiteral("--browser-fixture"),
+                           QStringLiteral("--insert-fixture")}
+            << browsers << QStringLiteral("replaceInput") << false;
+        QTest::newRow("embedded content") << QStringList{QStringLiteral("--browser-fixture"),
+                                                         QStringLiteral("--reject-embedded-content")}
+                                          << browsers << QStringLiteral("replaceInput") << true;
+        QTest::newRow("embedded content without the browser")
+            << QStringList{QStringLiteral("--reject-embedded-content")} << QStringList{QStringLiteral("com.electron.lark")}
+            << QStringLiteral("replaceSelection") << false;
+    }
+    void writebackOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, hosts);
+        QFETCH(QString, mode);
+        QFETCH(bool, imageRule);
+        const auto options = SelectionWritebackCheck::Options::parse(QStringList{QStringLiteral("veltora-pro")} + arguments);
+        QCOMPARE(options.hostBundleIdentifiers(), hosts);
+        QCOMPARE(SelectionWritebackCheck::modeName(options.mode()), mode);
+        QCOMPARE(options.normalizesImageFixture(), imageRule);
+    }
+
     void init()
     {
         PreferencesSandbox::reset();
