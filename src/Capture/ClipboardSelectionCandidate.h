@@ -27,6 +27,9 @@ public:
     const QString& title() const { return m_title; }
     quint64 revision() const { return m_revision; }
 
+    // The application's focused window through accessibility, or none.
+    static std::optional<Platform::AXElement> focusedWindow(const Platform::RunningApplication& app);
+
     // Whether selections of the application with that bundle identifier are read this way.
     static bool supports(const QString& bundleIdentifier);
 
@@ -69,7 +72,6 @@ private:
     // Throws the changed-window message unless the candidate still holds.
     void validate() const;
     void pressCopy() const;
-    static std::optional<Platform::AXElement> focusedWindow(const Platform::RunningApplication& app);
 
     Platform::RunningApplication m_app;
     Platform::AXElement m_window;

@@ -30,6 +30,7 @@ const Row rows[] = {
     {"org.chromium.Chromium", {"chromium", "chromium-browser", "org.chromium.Chromium"}},
 
     {"com.tencent.xinWeChat", {"wechat", "com.tencent.WeChat", "com.tencent.wechat", "wechat-universal"}},
+    {"com.electron.lark", {"bytedance-lark", "bytedance-lark-stable", "lark"}},
     // LibreOffice stands where WPS stands: one process for every kind of document, whose
     // selections come whole only through the clipboard. Its Start Center shows no document and
     // stays unmapped.

@@ -1,7 +1,9 @@
 #include "App/Checks/CheckModes.h"
 
 #include "App/Checks/CheckFrame.h"
+#include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/SelfTest.h"
+#include "App/Checks/WeChatSelectionCheck.h"
 
 namespace CheckModes {
 
@@ -25,6 +27,8 @@ void prepare(LaunchMode mode, LaunchHooks& hooks)
     hooks.selfTest = SelfTest::runCLI;
     hooks.dumpJS = SelfTest::dumpJS;
     hooks.dumpAppleScript = SelfTest::dumpAppleScript;
+    hooks.selectionWritebackCheck = SelectionWritebackCheck::runCLI;
+    hooks.weChatSelectionCheck = WeChatSelectionCheck::runCLI;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
 }

@@ -7,7 +7,8 @@
 //
 // --ignore-set-selection: a selection set from outside (through AT-SPI) is taken and then undone,
 // as by an application that keeps its own; the user's keys and mouse and the Edit menu still
-// select. --reformat-paste: Paste inserts the clipboard's text in upper case.
+// select. --reformat-paste: Paste inserts the clipboard's text in upper case and with full-width
+// punctuation made half-width, as editors that normalise what they are given do.
 //
 // It prints "ready" on standard output once its window is shown.
 #include <QAction>
@@ -133,10 +134,12 @@ void command(const char* slot)
         invokeOnFocus(slot);
 }
 
-// Pastes the clipboard's text in upper case.
+// Pastes the clipboard's text in upper case, full-width punctuation made half-width (so that a
+// text without case, a Chinese one, is changed too).
 void pasteReformatted()
 {
-    const QString text = QGuiApplication::clipboard()->text().toUpper();
+    QString text = QGuiApplication::clipboard()->text().toUpper();
+    text.replace(QChar(0x3002), QLatin1Char('.')).replace(QChar(0xFF0C), QLatin1Char(','));
     QWidget* focus = QApplication::focusWidget();
     const auto insert = [focus, &text] {
         if (auto* line = qobject_cast<QLineEdit*>(focus))

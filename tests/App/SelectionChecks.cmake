@@ -1,0 +1,6 @@
+foreach(check tst_WritebackCheck tst_ChatSelectionCheck)
+    veltora_add_test(${check} LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/${check}.cpp)
+    target_compile_definitions(${check} PRIVATE VELTORA_TEXT_FIXTURE="$<TARGET_FILE:veltora-text-fixture>")
+    add_dependencies(${check} veltora-text-fixture veltora-pro)
+endforeach()
+veltora_add_test(tst_SelectionChecksFake LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_SelectionChecksFake.cpp)
