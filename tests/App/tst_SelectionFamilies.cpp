@@ -125,7 +125,8 @@ private Q_SLOTS:
             panel->setAttribute(Qt::WA_ShowWithoutActivating, false);
             panel->show();
             panel->activateWindow();
-            QTest::qWaitFor([panel] { return panel->isActiveWindow(); }, 3000);
+            // Whether it took the focus is what the family reads.
+            [[maybe_unused]] const bool active = QTest::qWaitFor([panel] { return panel->isActiveWindow(); }, 3000);
         };
         const QStringList recorded = runNamed(QStringLiteral("RuntimeTests.testSummaryUsesNonactivatingSidePanel"));
         QWidget* panel = ContextResultController::shared().panel();
