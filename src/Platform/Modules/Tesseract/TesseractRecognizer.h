@@ -71,6 +71,9 @@ private:
     std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_engines;
     // The language that read most lines of the last image, tried first on the next one.
     int m_preferred = 0;
+    // The languages as the main language of the images read, the most recent first; those never
+    // yet in the order of `languages`.
+    QList<int> m_recent{0, 1, 2, 3, 4};
     std::atomic<bool> m_started{false};
     // Recognitions asked for so far; a release made stale by a newer one does nothing.
     std::atomic<quint64> m_asked{0};
