@@ -254,9 +254,6 @@ private Q_SLOTS:
         const QStringList cells{"Apple", "Orange", "Melon", "Lemon", "Grape", "Peach", "Cherry", "Plum", "Mango"};
         // Every cell is read, in reading order.
         QCOMPARE(sources(snapshot.blocks).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts), cells);
-        QEXPECT_FAIL("", "Tesseract reads a row of cells without grid lines as one line, its words apart by runs of "
-                         "spaces; grouping takes recognised lines as they come",
-                     Continue);
         QCOMPARE(sources(snapshot.blocks), cells);
     }
 

@@ -173,6 +173,84 @@ private Q_SLOTS:
         QCOMPARE(TesseractRecognizer::languagesForScript(text), languages);
     }
 
+    // Runs of text that only share a row (the cells of a sheet without grid lines, a menu item and
+    // its shortcut) are lines of their own, each at its place; words apart by wide spaces, as in
+    // justified text, stay one line.
+    void runsApartOnARowAreLinesOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        // Each run and the gap before it, in multiples of the pixel size.
+        QTest::addColumn<QStringList>("runs");
+        QTest::addColumn<QList<double>>("gaps");
+        QTest::addColumn<QStringList>("expected");
+        const QString latin = QStringLiteral("DejaVu Sans");
+        const QStringList cells{QStringLiteral("Apple"), QStringLiteral("Orange"), QStringLiteral("Melon")};
+        QTest::newRow("cells of a sheet") << latin << 22 << cells << QList<double>{0, 8, 8} << cells;
+        QTest::newRow("cells at interface size") << latin << 13 << cells << QList<double>{0, 4, 4} << cells;
+        QTest::newRow("Chinese cells") << QStringLiteral("Noto Sans CJK SC") << 22
+                                       << QStringList{QStringLiteral("文件名称"), QStringLiteral("修改日期"), QStringLiteral("文件大小")}
+                                       << QList<double>{0, 6, 6}
+                                       << QStringList{QStringLiteral("文件名称"), QStringLiteral("修改日期"), QStringLiteral("文件大小")};
+        QTest::newRow("an item and its shortcut")
+            << latin << 16 << QStringList{QStringLiteral("Paste as plain text"), QStringLiteral("Ctrl+Shift+V")}
+            << QList<double>{0, 6} << QStringList{QStringLiteral("Paste as plain text"), QStringLiteral("Ctrl+Shift+V")};
+        // Read first by a Chinese model, the shortcut came back with Chinese look-alikes in it.
+        QTest::newRow("a Chinese item and its shortcut")
+            << QStringLiteral("Noto Sans CJK SC") << 16 << QStringList{QStringLiteral("粘贴为纯文本"), QStringLiteral("Ctrl+Shift+V")}
+            << QList<double>{0, 6} << QStringList{QStringLiteral("粘贴为纯文本"), QStringLiteral("Ctrl+Shift+V")};
+        QTest::newRow("justified spaces") << latin << 22
+                                          << QStringList{QStringLiteral("wide"), QStringLiteral("spaces"),
+                                                         QStringLiteral("between"), QStringLiteral("words")}
+                                          << QList<double>{0, 1.2, 1.2, 1.2}
+                                          << QStringList{QStringLiteral("wide spaces between words")};
+    }
+
+    void runsApartOnARowAreLinesOfTheirOwn()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(QStringList, runs);
+        QFETCH(QList<double>, gaps);
+        QFETCH(QStringList, expected);
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        const QFontMetrics metrics(font);
+        QList<QRect> ink;
+        int x = 40;
+        for (int i = 0; i < runs.size(); ++i) {
+            x += qRound(gaps.at(i) * pixelSize);
+            ink.append(metrics.tightBoundingRect(runs.at(i)).translated(x, 20 + metrics.ascent()));
+            x += metrics.horizontalAdvance(runs.at(i));
+        }
+        QImage image(x + 40, metrics.height() + 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            for (int i = 0; i < runs.size(); ++i)
+                painter.drawText(QPoint(ink.at(i).left() - metrics.tightBoundingRect(runs.at(i)).left(), 20 + metrics.ascent()),
+                                 runs.at(i));
+        }
+        const QList<OCRCapture::OCRLine> lines = awaitTask(OCRCapture::ocr(image));
+        QStringList texts;
+        for (const auto& line : lines)
+            texts.append(line.text);
+        QVERIFY2(texts == expected, qPrintable(texts.join(QLatin1Char('|'))));
+        if (expected.size() != runs.size())
+            return;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QRectF f = lines.at(i).frame;
+            const double left = f.left() * image.width();
+            const double right = f.right() * image.width();
+            // The run's own width, not the row's: it ends well before the next run starts.
+            QVERIFY2(std::abs(left - ink.at(i).left()) <= 4 && std::abs(right - ink.at(i).right()) <= 4,
+                     qPrintable(QStringLiteral("%1: found %2 to %3, drawn %4 to %5")
+                                    .arg(texts.at(i)).arg(left).arg(right).arg(ink.at(i).left()).arg(ink.at(i).right())));
+        }
+    }
+
     void aBlankImageHasNoLines()
     {
         QImage blank(640, 200, QImage::Format_RGB32);

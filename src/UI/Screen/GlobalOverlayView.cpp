@@ -8,13 +8,17 @@
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayController.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
 #include <QTextOption>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cmath>
 
@@ -62,6 +66,13 @@ GlobalOverlayView::GlobalOverlayView(GlobalOverlayController& controller, QWidge
         setAttribute(Qt::WA_NoSystemBackground);
     }
     connect(&controller, &GlobalOverlayController::labelsChanged, this, &GlobalOverlayView::labelsChanged);
+    // The first text laid out in the labels' fonts looks them up and loads them, some 15 ms:
+    // done on a worker (the font data is the process's, text layout works on any thread) while
+    // the first walk and its translation run, not on this thread when the first labels appear.
+    QThreadPool::globalInstance()->start([] {
+        QFontMetricsF(translationFont()).boundingRect(QStringLiteral("Ag"));
+        QFontMetricsF(sourceFont()).boundingRect(QStringLiteral("Ag"));
+    });
 }
 
 void GlobalOverlayView::coverScreens()
@@ -74,6 +85,11 @@ void GlobalOverlayView::coverScreens()
         m_union = m_union.united(screen.frame);
     m_first = screens.isEmpty() ? QRectF() : screens.first().frame;
     setGeometry(ScreenGeometry::fromYUp(m_union, ScreenGeometry::primaryGeometry()).toAlignedRect());
+    // The labels are placed and the window shaped anew for the new screens.
+    m_shown.clear();
+    m_shape = QRegion();
+    if (m_wanted)
+        labelsChanged();
 }
 
 void GlobalOverlayView::showWithoutActivating()
@@ -88,51 +104,106 @@ void GlobalOverlayView::hideLabels()
     hide();
 }
 
-QSizeF GlobalOverlayView::labelSize(const QString& translation) const
+bool GlobalOverlayView::measureLabels(QList<Measured>& measured, int budgetMs) const
 {
+    const auto& labels = m_controller.labels();
+    // What was measured of the same texts stays.
+    qsizetype kept = 0;
+    while (kept < measured.size() && kept < labels.size() && measured.at(kept).translation == labels.at(kept).translation
+           && measured.at(kept).source == labels.at(kept).source)
+        ++kept;
+    measured.resize(kept);
+    if (measured.size() == labels.size())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
     const double inner = maxLabelWidth - 2 * horizontalPadding;
-    const QFontMetricsF translationMetrics(translationFont());
-    const QRectF wrapped = wrappedBounds(translationFont(), inner, translation);
-    const double translationHeight
-        = std::min(wrapped.height(), maxTranslationLines * translationMetrics.lineSpacing());
-    const double width = std::min(inner, std::ceil(wrapped.width()));
-    const double height = translationHeight + lineSpacing + QFontMetricsF(sourceFont()).height();
-    return QSizeF(width + 2 * horizontalPadding, std::ceil(height) + 2 * verticalPadding);
+    const QFont translation = translationFont();
+    const double mostTranslation = maxTranslationLines * QFontMetricsF(translation).lineSpacing();
+    const QFontMetricsF sourceMetrics(sourceFont());
+    while (measured.size() < labels.size()) {
+        if (budgetMs >= 0 && measured.size() > kept && clock.elapsed() >= budgetMs)
+            return false;
+        const auto& label = labels.at(measured.size());
+        const QRectF wrapped = wrappedBounds(translation, inner, label.translation);
+        const double translationHeight = std::min(wrapped.height(), mostTranslation);
+        const double width = std::min(inner, std::ceil(wrapped.width()));
+        const double height = translationHeight + lineSpacing + sourceMetrics.height();
+        measured.append(Measured{label.translation, label.source,
+                                 QSizeF(width + 2 * horizontalPadding, std::ceil(height) + 2 * verticalPadding),
+                                 translationHeight, sourceMetrics.elidedText(label.source, Qt::ElideRight, width)});
+    }
+    return true;
+}
+
+QRectF GlobalOverlayView::placed(const QRectF& textRect, const QSizeF& size) const
+{
+    const QPointF centre = GlobalOverlayController::labelCenter(textRect, m_union, m_first);
+    return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
 }
 
 QList<QRectF> GlobalOverlayView::labelRects() const
 {
+    QList<Measured> measured = m_measured;
+    measureLabels(measured, -1);
     QList<QRectF> rects;
-    for (const auto& label : m_controller.labels()) {
-        const QSizeF size = labelSize(label.translation);
-        const QPointF centre = GlobalOverlayController::labelCenter(label.rect, m_union, m_first);
-        rects.append(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
-    }
+    const auto& labels = m_controller.labels();
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        rects.append(placed(labels.at(i).rect, measured.at(i).size));
     return rects;
 }
 
 void GlobalOverlayView::labelsChanged()
 {
-    const QList<QRectF> rects = labelRects();
-    if (!m_composited) {
+    // Many labels, or text in a font not loaded yet, take longer to lay out than a frame lasts:
+    // measuring goes on in the next turn, and the labels change on the screen once all are.
+    if (!measureLabels(m_measured, measureBudgetMs)) {
+        if (!m_measuring) {
+            m_measuring = true;
+            QTimer::singleShot(0, this, [this] {
+                m_measuring = false;
+                labelsChanged();
+            });
+        }
+        return;
+    }
+    const auto& labels = m_controller.labels();
+    QList<Shown> shown;
+    shown.reserve(labels.size());
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        shown.append(Shown{placed(labels.at(i).rect, m_measured.at(i).size), m_measured.at(i)});
+    // A refresh that finds the same labels changes nothing on the screen.
+    const bool changed = shown != m_shown;
+    if (!m_composited && (changed || m_shape.isEmpty() != shown.isEmpty())) {
         QRegion shape;
-        for (const QRectF& rect : rects) {
+        for (const Shown& label : std::as_const(shown)) {
             QPainterPath path;
-            path.addRoundedRect(rect, cornerRadius, cornerRadius);
+            path.addRoundedRect(label.box, cornerRadius, cornerRadius);
             shape += QRegion(path.toFillPolygon().toPolygon());
         }
-        setMask(shape);
+        if (shape != m_shape)
+            setMask(shape);
+        m_shape = shape;
+    }
+    if (changed) {
+        // Where the labels were and where they are now; the rest of the window stays as it is.
+        QRegion dirty;
+        for (const Shown& label : std::as_const(m_shown))
+            dirty += label.box.toAlignedRect().adjusted(-1, -1, 1, 2);
+        for (const Shown& label : std::as_const(shown))
+            dirty += label.box.toAlignedRect().adjusted(-1, -1, 1, 2);
+        m_shown = std::move(shown);
+        update(dirty);
     }
     // Without a compositor an empty window would be a black screen: it shows only with labels.
     // A covering window (the studio) stays on top: the labels come back when it has gone.
-    const bool visible = m_wanted && (m_composited || !rects.isEmpty()) && !CoveringWindow::isCovering();
+    const bool visible = m_wanted && (m_composited || !m_shown.isEmpty()) && !CoveringWindow::isCovering();
     if (visible && !isVisible()) {
         show();
         raise();
     } else if (!visible && isVisible()) {
         hide();
     }
-    update();
 }
 
 void GlobalOverlayView::showEvent(QShowEvent* event)
@@ -142,22 +213,27 @@ void GlobalOverlayView::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, &GlobalOverlayView::labelsChanged, Qt::QueuedConnection);
 }
 
-void GlobalOverlayView::paintEvent(QPaintEvent*)
+void GlobalOverlayView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), Qt::transparent);
+    for (const QRect& exposed : event->region())
+        painter.fillRect(exposed, Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QColor surface = VeltoTheme::cardSurface().resolve(this);
     const QColor separator = VeltoTheme::withOpacity(VeltoTheme::hairline().resolve(this), 0.55);
     const QColor accent = VeltoTheme::accent().resolve(this);
     const QColor secondary = VeltoTheme::textSecondary().resolve(this);
-    const QList<QRectF> rects = labelRects();
-    const auto& labels = m_controller.labels();
-    for (int i = 0; i < rects.size() && i < labels.size(); ++i) {
-        const QRectF box = rects.at(i);
+    const QFont translation = translationFont();
+    const QFont source = sourceFont();
+    const double sourceHeight = QFontMetricsF(source).height();
+    const QRect exposed = event->rect();
+    for (const Shown& label : std::as_const(m_shown)) {
+        const QRectF box = label.box;
+        if (!exposed.intersects(box.toAlignedRect().adjusted(-1, -1, 1, 2)))
+            continue;
         QPainterPath path;
         path.addRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
         // A shaped window has no pixels outside its labels, so the shadow is drawn only with a
@@ -169,23 +245,18 @@ void GlobalOverlayView::paintEvent(QPaintEvent*)
         painter.drawPath(path);
 
         const QRectF inner = box.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-        const QFontMetricsF translationMetrics(translationFont());
-        const double translationHeight = std::min(wrappedBounds(translationFont(), inner.width(), labels.at(i).translation).height(),
-                                                  maxTranslationLines * translationMetrics.lineSpacing());
         painter.setPen(accent);
-        painter.setFont(translationFont());
+        painter.setFont(translation);
         painter.save();
-        const QRectF translationRect(inner.left(), inner.top(), inner.width(), translationHeight);
+        const QRectF translationRect(inner.left(), inner.top(), inner.width(), label.measured.translationHeight);
         painter.setClipRect(translationRect);
-        painter.drawText(translationRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, labels.at(i).translation);
+        painter.drawText(translationRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.measured.translation);
         painter.restore();
 
         painter.setPen(secondary);
-        painter.setFont(sourceFont());
-        const QFontMetricsF sourceMetrics(sourceFont());
-        const QRectF sourceRect(inner.left(), translationRect.bottom() + lineSpacing, inner.width(), sourceMetrics.height());
-        painter.drawText(sourceRect, Qt::AlignLeft | Qt::AlignTop,
-                         sourceMetrics.elidedText(labels.at(i).source, Qt::ElideRight, inner.width()));
+        painter.setFont(source);
+        const QRectF sourceRect(inner.left(), translationRect.bottom() + lineSpacing, inner.width(), sourceHeight);
+        painter.drawText(sourceRect, Qt::AlignLeft | Qt::AlignTop, label.measured.elidedSource);
     }
 }
 #include "moc_GlobalOverlayView.cpp"

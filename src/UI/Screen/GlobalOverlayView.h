@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QRectF>
+#include <QRegion>
+#include <QString>
 #include <QWidget>
 
 class GlobalOverlayController;
@@ -20,6 +22,9 @@ public:
     static constexpr double lineSpacing = 2;
     static constexpr double cornerRadius = 7;
     static constexpr int maxTranslationLines = 3;
+    // How long the labels are measured in one turn of the event loop, under a frame's 16 ms with
+    // the shaping and showing that follow.
+    static constexpr int measureBudgetMs = 6;
 
     explicit GlobalOverlayView(GlobalOverlayController& controller, QWidget* parent = nullptr);
 
@@ -38,8 +43,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What painting a label needs that takes laying its text out: measured once for each text,
+    // not at every paint.
+    struct Measured {
+        QString translation;
+        QString source;
+        QSizeF size;
+        double translationHeight = 0;
+        QString elidedSource;
+        bool operator==(const Measured&) const = default;
+    };
+    // A label as the window shows it.
+    struct Shown {
+        QRectF box;
+        Measured measured;
+        bool operator==(const Shown&) const = default;
+    };
+    // Measures the labels not measured yet, for at most `budgetMs` (one at least) unless the
+    // budget is negative; whether all are.
+    bool measureLabels(QList<Measured>& measured, int budgetMs) const;
+    QRectF placed(const QRectF& textRect, const QSizeF& size) const;
     void labelsChanged();
-    QSizeF labelSize(const QString& translation) const;
 
     GlobalOverlayController& m_controller;
     bool m_wanted = false;
@@ -47,4 +71,11 @@ private:
     // The union of the screens and the first screen's frame, y up.
     QRectF m_union;
     QRectF m_first;
+    // The controller's labels as far as measured, in its order; what the window shows, and the
+    // shape it was given for that.
+    QList<Measured> m_measured;
+    QList<Shown> m_shown;
+    QRegion m_shape;
+    // Measuring goes on in the next turn of the event loop.
+    bool m_measuring = false;
 };

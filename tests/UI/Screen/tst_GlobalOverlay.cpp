@@ -393,7 +393,8 @@ private Q_SLOTS:
         refreshNow();
         QCOMPARE(m_desk->requests.size(), 1);
         QCOMPARE(m_desk->requests.first().size(), 120);
-        QVERIFY(m_overlay->window()->isVisible());
+        // Many labels are measured over a few turns of the event loop before they show.
+        QTRY_VERIFY(m_overlay->window()->isVisible());
 
         m_desk->lines.clear();
         refreshNow();
@@ -460,10 +461,35 @@ private Q_SLOTS:
         QCOMPARE(rects.at(0).center(), QPointF(1550, 60));
         QCOMPARE(rects.at(1).center(), QPointF(240, 510));
         QVERIFY(rects.at(0).width() <= GlobalOverlayView::maxLabelWidth);
-        // Without a compositor the window is only its labels.
-        QVERIFY(view->mask().contains(QPoint(1550, 60)));
+        // Without a compositor the window is only its labels (shaped once they are all measured).
+        QTRY_VERIFY(view->mask().contains(QPoint(1550, 60)));
         QVERIFY(!view->mask().contains(QPoint(800, 700)));
         QVERIFY(view->isVisible());
+    }
+
+    // More labels than are laid out in one turn of the event loop: measuring goes on over the next
+    // turns, and the window then shows every label, shaped to all of them.
+    void manyLabelsAllShowOnceMeasured()
+    {
+        QList<AXElement> children;
+        for (int i = 0; i < 100; ++i) {
+            children.append(text(QStringLiteral("AXStaticText"),
+                                 QStringLiteral("Paragraph %1 of a long page, with words enough to wrap its translation "
+                                                "over more than one line of its label")
+                                     .arg(i),
+                                 QRectF(20 + (i % 4) * 340, 20 + (i / 4) * 34, 320, 16)));
+        }
+        setWindowChildren(children);
+        m_overlay->start();
+        settle(*m_overlay);
+        auto* view = qobject_cast<GlobalOverlayView*>(m_overlay->window());
+        QVERIFY(view);
+        QCOMPARE(m_overlay->labels().size(), 100);
+        QTRY_VERIFY(view->isVisible());
+        const QList<QRectF> rects = view->labelRects();
+        QCOMPARE(rects.size(), 100);
+        for (const QRectF& rect : {rects.first(), rects.at(50), rects.last()})
+            QVERIFY(view->mask().contains(rect.center().toPoint()));
     }
 };
 

@@ -237,9 +237,65 @@ struct ReadLine {
     int language = 0;
 };
 
-// Reads `image` with one engine; false when the reading was cancelled or failed.
+// A gap between two words of a line wider than this many times the line's height parts runs of
+// text that only share a row: the cells of a sheet drawn without grid lines, the columns of a
+// table, a label and its shortcut. Spaces between words, justified ones included, stay well
+// below it; so does the gap that row piecing (rowsOf) and widening (widenedToInk) bridge, so the
+// runs stay apart.
+constexpr double runGap = 2.5;
+
+struct ReadWord {
+    QString text;
+    float confidence = 0;
+    QRect box;
+};
+
+// `line` as the runs its words make, each run a line of its own: the line's text from the run's
+// first word to its last (the spacing as read), the words' mean confidence, their width and the
+// line's height. The line as it is when no gap parts it or a word is not found in its text.
+QList<ReadLine> runsOf(const ReadLine& line, const QList<ReadWord>& words)
+{
+    if (words.size() < 2)
+        return {line};
+    QList<qsizetype> starts;
+    qsizetype from = 0;
+    for (const ReadWord& word : words) {
+        const qsizetype at = line.text.indexOf(word.text, from);
+        if (word.text.isEmpty() || at < 0)
+            return {line};
+        starts.append(at);
+        from = at + word.text.size();
+    }
+    const double widest = runGap * line.box.height();
+    QList<ReadLine> runs;
+    qsizetype first = 0;
+    for (qsizetype i = 1; i <= words.size(); ++i) {
+        if (i < words.size() && words.at(i).box.left() - words.at(i - 1).box.right() - 1 <= widest)
+            continue;
+        ReadLine run = line;
+        const qsizetype end = starts.at(i - 1) + words.at(i - 1).text.size();
+        run.text = line.text.mid(starts.at(first), end - starts.at(first));
+        float confidence = 0;
+        int left = words.at(first).box.left(), right = words.at(first).box.right();
+        for (qsizetype w = first; w < i; ++w) {
+            confidence += words.at(w).confidence;
+            left = std::min(left, words.at(w).box.left());
+            right = std::max(right, words.at(w).box.right());
+        }
+        run.confidence = confidence / float(i - first);
+        run.box = QRect(QPoint(left, line.box.top()), QPoint(right, line.box.bottom()));
+        runs.append(run);
+        first = i;
+    }
+    if (runs.size() == 1)
+        return {line};
+    return runs;
+}
+
+// Reads `image` with one engine; false when the reading was cancelled or failed. With `splitRuns`,
+// a line is given as the runs of text a wide gap parts (runsOf).
 bool readImage(tesseract::TessBaseAPI& api, const QImage& rgb, int resolution, tesseract::PageSegMode mode,
-               const std::function<bool()>& isCancelled, int language, QList<ReadLine>& lines)
+               const std::function<bool()>& isCancelled, int language, QList<ReadLine>& lines, bool splitRuns = false)
 {
     api.SetPageSegMode(mode);
     api.SetImage(rgb.constBits(), rgb.width(), rgb.height(), 3, int(rgb.bytesPerLine()));
@@ -253,22 +309,47 @@ bool readImage(tesseract::TessBaseAPI& api, const QImage& rgb, int resolution, t
         api.Clear();
         return false;
     }
+    auto boxAt = [](const tesseract::ResultIterator& it, tesseract::PageIteratorLevel level, QRect& box) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!it.BoundingBox(level, &left, &top, &right, &bottom))
+            return false;
+        box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        return true;
+    };
     std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
     if (it) {
+        // Word by word; a line starts at its first word.
+        std::optional<ReadLine> line;
+        QList<ReadWord> words;
+        auto finish = [&] {
+            if (line)
+                lines.append(splitRuns ? runsOf(*line, words) : QList<ReadLine>{*line});
+            line.reset();
+            words.clear();
+        };
         do {
-            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-            if (!text)
+            if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                finish();
+                const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+                ReadLine started;
+                if (text && boxAt(*it, tesseract::RIL_TEXTLINE, started.box)) {
+                    started.text = QString::fromUtf8(text.get());
+                    started.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+                    started.language = language;
+                    line = started;
+                }
+            }
+            if (!line)
                 continue;
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                continue;
-            ReadLine line;
-            line.text = QString::fromUtf8(text.get());
-            line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-            line.box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-            line.language = language;
-            lines.append(line);
-        } while (it->Next(tesseract::RIL_TEXTLINE));
+            ReadWord word;
+            const std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+            if (text && boxAt(*it, tesseract::RIL_WORD, word.box)) {
+                word.text = QString::fromUtf8(text.get());
+                word.confidence = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0f, 0.0f, 1.0f);
+                words.append(word);
+            }
+        } while (it->Next(tesseract::RIL_WORD));
+        finish();
     }
     api.Clear();
     return true;
@@ -401,6 +482,15 @@ qsizetype visibleLength(const QString& text)
 
 } // namespace
 
+namespace {
+
+bool isLatinLetter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+} // namespace
+
 QStringList TesseractRecognizer::languagesForScript(const QString& text)
 {
     int han = 0, kana = 0, hangul = 0, latin = 0;
@@ -412,7 +502,7 @@ QStringList TesseractRecognizer::languagesForScript(const QString& text)
         else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
                  || (c >= 0x20000 && c <= 0x3134F))
             ++han;
-        else if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7))
+        else if (isLatinLetter(c))
             ++latin;
     }
     // Korean and Japanese text holds Chinese characters and Latin words too: the script of its
@@ -464,13 +554,14 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
     const int resolution = screenResolution * factor;
 
     QList<ReadLine> found;
-    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, found))
+    if (!readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_AUTO, isCancelled, m_preferred, found,
+                   true))
         return unfinished();
     // Page analysis finds no text at all in some grabs of one label; read as one block of text
     // they give their lines.
     if (std::none_of(found.cbegin(), found.cend(), [](const ReadLine& line) { return !line.text.trimmed().isEmpty(); })
         && !readImage(*m_engines.at(m_preferred), rgb, resolution, tesseract::PSM_SINGLE_BLOCK, isCancelled,
-                      m_preferred, found))
+                      m_preferred, found, true))
         return unfinished();
 
     // Each row the first language read as one line, well and in a script of its own, stays; every
@@ -504,11 +595,33 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
             return a.second.top() != b.second.top() ? a.second.top() < b.second.top() : a.second.left() < b.second.left();
         });
     }
+    const int simplified = int(names.indexOf(QStringLiteral("chi_sim")));
+    const int traditional = int(names.indexOf(QStringLiteral("chi_tra")));
+    auto otherChinese = [&](int language) {
+        return language == simplified ? traditional : language == traditional ? simplified : -1;
+    };
+    // The languages that may have written what was read: those of its script; for Chinese
+    // characters Japanese too (read by a model without kana); for Latin letters among another
+    // script's characters English too (a shortcut or a short English word that a Chinese model
+    // reads with a look-alike character or two).
+    auto suitedTo = [&](const QString& text) {
+        QStringList suited = languagesForScript(text);
+        if (suited.contains(QStringLiteral("chi_sim")))
+            suited.append(QStringLiteral("jpn"));
+        const QList<uint> scalars = text.toUcs4();
+        if (!suited.isEmpty() && !suited.contains(QStringLiteral("eng"))
+            && std::any_of(scalars.cbegin(), scalars.cend(), [](uint c) { return isLatinLetter(c); }))
+            suited.append(QStringLiteral("eng"));
+        return suited;
+    };
+
     for (const auto& [pieced, row] : std::as_const(rows)) {
         ReadLine best;
         best.box = row;
         best.language = -1;
-        int pieces = row == pieced ? 0 : 1;
+        // Widened by more than a fringe of anti-aliasing, the row holds text page analysis left out.
+        const int fringe = std::max(2, pieced.height() / 2);
+        int pieces = pieced.left() - row.left() >= fringe || row.right() - pieced.right() >= fringe ? 1 : 0;
         for (const ReadLine& line : std::as_const(found)) {
             if (pieced.contains(line.box)) {
                 ++pieces;
@@ -517,24 +630,13 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
                 best.language = line.language;
             }
         }
-        QStringList suited = languagesForScript(best.text);
-        // Chinese characters are read from Japanese text as well by a model without kana.
-        if (suited.contains(QStringLiteral("chi_sim")))
-            suited.append(QStringLiteral("jpn"));
-        const bool wellReadRow = pieces == 1 && best.confidence >= wellRead
-                                 && (suited.isEmpty() || suited.contains(names.at(best.language)));
-        // Simplified and Traditional Chinese share most characters, and either model reads the
-        // other's text confidently with a look-alike here and there: a Chinese row is read with both.
-        const int simplified = int(names.indexOf(QStringLiteral("chi_sim")));
-        const int traditional = int(names.indexOf(QStringLiteral("chi_tra")));
-        const int otherChinese = best.language == simplified ? traditional : best.language == traditional ? simplified : -1;
-        if (wellReadRow && (otherChinese < 0 || !suited.contains(QStringLiteral("chi_sim")))) {
-            lines.append(best);
-            continue;
-        }
         const int margin = std::max(2, row.height() / 4);
         const QImage strip = rgb.copy(row.adjusted(-margin, -margin, margin, margin));
+        // A row read well as a whole is not read again as a line in the same language; one read
+        // less well may come out better on its own.
         QList<int> tried;
+        if (pieces == 1 && best.confidence >= wellRead)
+            tried.append(best.language);
         auto readAs = [&](int language) {
             if (tried.contains(language))
                 return true;
@@ -554,26 +656,43 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
             }
             return true;
         };
-        if (wellReadRow) {
-            if (!readAs(otherChinese))
-                return unfinished();
-            lines.append(best);
-            continue;
-        }
+        // Whether `best` is kept without trying more languages: read confidently as one line, in a
+        // language of its script, and for Chinese compared with the other Chinese model.
+        // Simplified and Traditional Chinese share most characters, and either model reads the
+        // other's text about as confidently, with a look-alike here and there; a screen may show
+        // both, so no choice made on one row holds for another.
+        auto settled = [&] {
+            if (best.language < 0 || pieces != 1 || best.confidence < wellRead)
+                return false;
+            const QStringList suited = suitedTo(best.text);
+            if (!suited.isEmpty() && !suited.contains(names.at(best.language)))
+                return false;
+            const int other = otherChinese(best.language);
+            return other < 0 || tried.contains(other);
+        };
         // Pieces are read as one line with the language that read them first.
         if (pieces != 1 && !readAs(m_preferred))
             return unfinished();
-        suited = languagesForScript(best.text);
-        if (suited.contains(QStringLiteral("chi_sim")))
-            suited.append(QStringLiteral("jpn"));
-        // A mark or an icon is read as a character or two of nothing: trying every language on
-        // each would make a grab of a whole window slow.
-        const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
-        for (int language = 0; language < names.size(); ++language) {
-            if (!everyLanguage && !suited.contains(names.at(language)))
-                continue;
-            if (!readAs(language))
-                return unfinished();
+        if (!settled()) {
+            // The languages to try, those of the screens read last first, as the screen likely
+            // shows one of them; the language that read the row unreadably goes last. A mark or
+            // an icon is read as a character or two of nothing: trying every language on each
+            // would make a grab of a whole window slow.
+            const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
+            const QStringList suited = suitedTo(best.text);
+            QList<int> order = m_recent;
+            if (everyLanguage && best.language >= 0) {
+                order.removeAll(best.language);
+                order.append(best.language);
+            }
+            for (const int language : std::as_const(order)) {
+                if (settled())
+                    break;
+                if (!everyLanguage && !suited.contains(names.at(language)))
+                    continue;
+                if (!readAs(language))
+                    return unfinished();
+            }
         }
         if (best.language >= 0 && !best.text.trimmed().isEmpty())
             lines.append(best);
@@ -586,8 +705,11 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
     QList<int> read(names.size(), 0);
     for (const ReadLine& line : lines)
         read[line.language] += int(line.text.size());
-    if (!lines.isEmpty())
+    if (!lines.isEmpty()) {
         m_preferred = int(std::max_element(read.begin(), read.end()) - read.begin());
+        m_recent.removeAll(m_preferred);
+        m_recent.prepend(m_preferred);
+    }
 
     RecognitionResult result;
     const double width = rgb.width();

@@ -22,7 +22,10 @@ namespace Platform {
 // recognition. Each image is read with the languages its lines are written in, not with all five
 // at once (which mistakes characters of one script for look-alikes of another and takes several
 // times as long): the whole image with the language that read the last one, then each line that
-// this language reads poorly or that is in another script again with the languages of its script.
+// this language reads poorly or that is in another script again with the languages of its script,
+// those of the last images first, until one reads it well (a Chinese line is always read with both
+// Chinese models). Runs of text a wide gap parts within a line (a sheet's cells, an item and its
+// shortcut) are lines of their own.
 // Text smaller than about 20 pixels is scaled up first, as Tesseract reads interface-size text
 // poorly. The engines are not thread-safe: every recognition runs on this recogniser's own pool of
 // one thread, which also puts them one after another. A failed start (missing language data) is
@@ -71,6 +74,9 @@ private:
     std::vector<std::unique_ptr<tesseract::TessBaseAPI>> m_engines;
     // The language that read most lines of the last image, tried first on the next one.
     int m_preferred = 0;
+    // The languages as the main language of the images read, the most recent first; those never
+    // yet in the order of `languages`.
+    QList<int> m_recent{0, 1, 2, 3, 4};
     std::atomic<bool> m_started{false};
     // Recognitions asked for so far; a release made stale by a newer one does nothing.
     std::atomic<quint64> m_asked{0};
