@@ -175,9 +175,12 @@ QCoro::Task<> LiveCaptionsController::begin(QPointer<LiveCaptionsController> sel
                                             AudioSource sourceMode)
 {
     const auto current = [&] { return self && self->isCurrentStart(token); };
-    const auto fail = [&](Kind kind, std::optional<QString> details = std::nullopt) {
-        self->failWith(LiveCaptionsIssue{kind, std::move(details)});
+    // Two forms rather than a defaulted optional, which g++ 12 wrongly reports as read
+    // uninitialised when inlined into the coroutine.
+    const auto failWithDetails = [&](Kind kind, const QString& details) {
+        self->failWith(LiveCaptionsIssue{kind, details});
     };
+    const auto fail = [&](Kind kind) { self->failWith(LiveCaptionsIssue{kind, std::optional<QString>()}); };
 
     // The recogniser: its model loads off the main thread, the first time it is asked for.
     const std::shared_ptr<Platform::SpeechRecognition> recognition = moduleService<Platform::SpeechRecognition>();
@@ -207,7 +210,7 @@ QCoro::Task<> LiveCaptionsController::begin(QPointer<LiveCaptionsController> sel
 
     if (sourceMode != AudioSource::systemAudio) {
         if (!capture) {
-            fail(Kind::noMicrophone, L("Caption audio is not installed"));
+            failWithDetails(Kind::noMicrophone, L("Caption audio is not installed"));
             co_return;
         }
         QFuture<Platform::MicrophoneInfo> asking = capture->microphone();
@@ -215,7 +218,7 @@ QCoro::Task<> LiveCaptionsController::begin(QPointer<LiveCaptionsController> sel
         if (!current())
             co_return;
         if (microphone.error) {
-            fail(Kind::noMicrophone, CaptionSystemAudioCapture::describe(*microphone.error));
+            failWithDetails(Kind::noMicrophone, CaptionSystemAudioCapture::describe(*microphone.error));
             co_return;
         }
         if (!microphone.format.isValid()) {
@@ -247,7 +250,7 @@ QCoro::Task<> LiveCaptionsController::begin(QPointer<LiveCaptionsController> sel
         if (opened.error || !opened.stream) {
             const Platform::AudioCaptureError error
                 = opened.error.value_or(Platform::AudioCaptureError{Platform::AudioCaptureError::Kind::streamFailed, {}});
-            fail(Kind::noMicrophone, CaptionSystemAudioCapture::describe(error));
+            failWithDetails(Kind::noMicrophone, CaptionSystemAudioCapture::describe(error));
             co_return;
         }
         *holder = opened.stream;
@@ -288,7 +291,7 @@ QCoro::Task<> LiveCaptionsController::begin(QPointer<LiveCaptionsController> sel
             co_return;
         if (sourceMode != AudioSource::systemAudio)
             self->captionAudio().stopMicrophone();
-        fail(Kind::screenRecordingPermission, failure);
+        failWithDetails(Kind::screenRecordingPermission, *failure);
         co_return;
     }
     if (!current()) {

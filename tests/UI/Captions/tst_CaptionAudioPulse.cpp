@@ -110,7 +110,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(controller->isRunning() || controller->issue(), 30000);
         QVERIFY2(!controller->issue(), qPrintable(controller->issue() ? controller->issue()->details.value_or(QString()) : QString()));
         play(device);
-        QTest::qWaitFor([&] { return completeTranslated().size() >= 2; }, 90000);
+        // The lines are printed either way; the check after them says whether they were enough.
+        [[maybe_unused]] const bool enough = QTest::qWaitFor([&] { return completeTranslated().size() >= 2; }, 90000);
         for (const Controller::Line& line : controller->lines())
             qInfo() << line.source << line.complete << int(line.state) << line.translation;
         QVERIFY(completeTranslated().size() >= 2);

@@ -82,7 +82,7 @@ private Q_SLOTS:
     void aBurstWritesOnceAfterTheLastKeystroke()
     {
         auto d = drafts();
-        for (const QString& typed : {"g", "gp", "gpt", "gpt-5"}) {
+        for (const char* typed : {"g", "gp", "gpt", "gpt-5"}) {
             d->setModel(typed);
             m_clock->advance(100);
         }
