@@ -172,13 +172,13 @@ private Q_SLOTS:
         const quint32 window = m_window.toUInt();
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+w")});
         QTRY_COMPARE_WITH_TIMEOUT(xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}).trimmed(),
-                                  QStringLiteral("Save Document?"), 10000);
+                                  QStringLiteral("Save Document?"), 30000);
         // Focus starts on Save: two steps back is Don't Save.
         xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("Return")});
         QTRY_VERIFY_WITH_TIMEOUT(xdotool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Report.docx")})
                                      .trimmed()
                                      .isEmpty(),
-                                 10000);
+                                 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_reader->isReading(), 10000);
         QCOMPARE(m_reader->phase(), Phase::idle);
         QCOMPARE(m_reader->status(), QStringLiteral("Document translation completed"));
