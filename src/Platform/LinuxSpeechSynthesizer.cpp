@@ -38,19 +38,6 @@ public:
         m_engine = engine;
     }
 
-    ~LinuxSpeechSynthesizer() override
-    {
-        if (!m_speech)
-            return;
-        m_speech->stop();
-        // Qt 6.4's flite engine deletes its audio output on its own thread while the engine is
-        // being destroyed, which crashes once a sound server has taken that output. Its engine
-        // is left to the end of the process instead: a synthesizer lives as long as the one
-        // speaker that made it.
-        if (m_engine == QLatin1String("flite"))
-            [[maybe_unused]] QTextToSpeech* kept = m_speech.release();
-    }
-
     void speak(const QString& text, const std::optional<SpeechVoice>& voice, double rate, double pitch) override
     {
         if (!m_speech) {
