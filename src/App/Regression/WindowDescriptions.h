@@ -29,15 +29,7 @@ inline QString regressionTypeName(EdgeDockZone) {
 }
 
 inline QString regressionCaseName(ClipboardItemKind kind) {
-    switch (kind) {
-    case ClipboardItemKind::text:
-        return QStringLiteral("text");
-    case ClipboardItemKind::link:
-        return QStringLiteral("link");
-    case ClipboardItemKind::image:
-        return QStringLiteral("image");
-    }
-    return QString::number(int(kind));
+    return clipboardItemKindRawValue(kind);
 }
 
 inline QString regressionTypeName(ClipboardItemKind) {
