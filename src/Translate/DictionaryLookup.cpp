@@ -11,6 +11,7 @@
 #include "Util/CancelToken.h"
 #include "Util/Graphemes.h"
 #include "Util/JSONReadError.h"
+#include "Util/LineBreaks.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/NetworkError.h"
@@ -22,22 +23,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isDisqualifying(QChar c)
 {
@@ -130,7 +115,7 @@ bool DictionaryLookup::isLookupCandidate(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || Graphemes::exceeds(trimmed, maxCandidateLength))
         return false;
-    if (std::any_of(trimmed.begin(), trimmed.end(), isLineBreak))
+    if (std::any_of(trimmed.begin(), trimmed.end(), LineBreaks::isBreak))
         return false;
     const QString lower = trimmed.toLower();
     for (const char* marker : {"http://", "https://", "www.", "@"}) {
@@ -227,7 +212,7 @@ QCoro::Task<DictionaryEntry> DictionaryLookup::lookup(QString word, TargetLangua
             line.clear();
         };
         for (QChar c : text) {
-            if (isLineBreak(c))
+            if (LineBreaks::isBreak(c))
                 finishLine();
             else
                 line += c;

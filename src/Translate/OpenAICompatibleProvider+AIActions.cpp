@@ -7,6 +7,7 @@
 #include "App/InterfaceLanguage.h"
 #include "Util/Graphemes.h"
 #include "Util/JSONReadError.h"
+#include "Util/LineBreaks.h"
 #include "Util/Localization.h"
 
 #include <QJsonArray>
@@ -46,12 +47,6 @@ void refuseLocalOnly(const ProviderConfig& config, const QString& refusal)
         throw TranslateError::notConfigured(refusal);
 }
 
-bool isLineBreak(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 0x000A && u <= 0x000D) || u == 0x0085 || u == 0x2028 || u == 0x2029;
-}
-
 // The user's glossary as a prompt block: one entry per line, blank lines and "#" comments left
 // out, entries passed through as written. Empty when nothing is left.
 QString glossaryBlock(const QString& glossary)
@@ -64,7 +59,7 @@ QString glossaryBlock(const QString& glossary)
             entries.append(entry);
     };
     for (const QChar c : glossary) {
-        if (isLineBreak(c)) {
+        if (LineBreaks::isBreak(c)) {
             take(piece);
             piece.clear();
         } else {

@@ -9,6 +9,7 @@
 #include "Platform/Workspace.h"
 #include "Util/Async.h"
 #include "Util/CommandLine.h"
+#include "Util/LineBreaks.h"
 
 #include <chrono>
 
@@ -22,22 +23,6 @@ namespace {
 const QString fixtureMismatchText =
     QStringLiteral("Only the exact selected public Veltora Pro WRITEBACK FIXTURE is allowed; no write was attempted.");
 const QString notFocusedText = QStringLiteral("Activate the browser and focus the fixture first.");
-
-bool isNewline(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // White space and line breaks (QChar::isSpace covers both), and the two zero-width marks that
 // editors and pages leave at the edges of a value.
@@ -270,7 +255,7 @@ QString fixtureText(const QString& value, bool normalizesImageFixture)
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= trimmed.size(); ++i) {
-        if (i < trimmed.size() && !isNewline(trimmed[i]))
+        if (i < trimmed.size() && !LineBreaks::isBreak(trimmed[i]))
             continue;
         const QString line = trimmedBy(trimmed.mid(start, i - start), isLineFiller);
         if (!line.isEmpty())

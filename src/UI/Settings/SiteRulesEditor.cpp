@@ -5,6 +5,7 @@
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Settings/SettingsControls.h"
+#include "Util/LineBreaks.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 
@@ -20,23 +21,9 @@ using SettingsControls::text;
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    switch (c.unicode()) {
-    case '\n':
-    case '\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029: return true;
-    default: return false;
-    }
-}
-
 bool isTrimmedSpace(QChar c)
 {
-    return c.isSpace() && !isLineBreak(c);
+    return c.isSpace() && !LineBreaks::isBreak(c);
 }
 
 } // namespace
