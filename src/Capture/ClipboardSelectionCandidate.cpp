@@ -104,13 +104,8 @@ bool ClipboardSelectionCandidate::supports(const QString& bundleIdentifier)
 
 std::optional<AXElement> ClipboardSelectionCandidate::focusedWindow(const Platform::RunningApplication& app)
 {
-    auto* ax = Platform::Services::get<Platform::Accessibility>();
-    if (!ax)
-        return std::nullopt;
-    const std::optional<AXElement> application = ax->applicationElement(app.processIdentifier);
-    if (!application)
-        return std::nullopt;
-    return Platform::AX::element(ax->attribute(*application, QStringLiteral("AXFocusedWindow")));
+    return Platform::AX::ofApplication(Platform::Services::get<Platform::Accessibility>(), app.processIdentifier,
+                                       QStringLiteral("AXFocusedWindow"));
 }
 
 std::optional<SelectionSnapshot> ClipboardSelectionCandidate::candidate(const Platform::RunningApplication& app)

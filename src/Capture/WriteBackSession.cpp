@@ -102,13 +102,7 @@ void WriteBackSession::setSleeper(Sleeper sleeper)
 
 std::optional<AXElement> WriteBackSession::focusedElement() const
 {
-    Platform::Accessibility* ax = accessibility();
-    if (!ax)
-        return std::nullopt;
-    const std::optional<AXElement> application = ax->applicationElement(m_app.processIdentifier);
-    if (!application)
-        return std::nullopt;
-    return AX::element(ax->attribute(*application, focusedUIElementAttribute));
+    return AX::ofApplication(accessibility(), m_app.processIdentifier, focusedUIElementAttribute);
 }
 
 std::optional<AXTextRange> WriteBackSession::range() const

@@ -165,6 +165,17 @@ inline std::optional<AXTextRange> range(const AXValue& value)
         return *r;
     return std::nullopt;
 }
+// The element a process's application object names by attribute ("AXFocusedUIElement",
+// "AXFocusedWindow"); none without accessibility for the process.
+inline std::optional<AXElement> ofApplication(Accessibility* ax, qint64 processIdentifier, const QString& attribute)
+{
+    if (!ax)
+        return std::nullopt;
+    const std::optional<AXElement> application = ax->applicationElement(processIdentifier);
+    if (!application)
+        return std::nullopt;
+    return element(ax->attribute(*application, attribute));
+}
 } // namespace AX
 
 // A menu item's key equivalent in the attributes' terms, read from the accessibility interface's

@@ -66,13 +66,8 @@ bool isFront(const Platform::RunningApplication& app)
 
 std::optional<AXElement> focusedElementOf(const Platform::RunningApplication& app)
 {
-    auto* ax = Platform::Services::get<Platform::Accessibility>();
-    if (!ax)
-        return std::nullopt;
-    const std::optional<AXElement> application = ax->applicationElement(app.processIdentifier);
-    if (!application)
-        return std::nullopt;
-    return Platform::AX::element(ax->attribute(*application, QStringLiteral("AXFocusedUIElement")));
+    return Platform::AX::ofApplication(Platform::Services::get<Platform::Accessibility>(), app.processIdentifier,
+                                       QStringLiteral("AXFocusedUIElement"));
 }
 
 QString selectionMismatchText(const WriteBackSession& session)
