@@ -7,11 +7,13 @@
 #include "App/Tools/OfficeCopyTool.h"
 #include "App/LaunchMode.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "App/Render/CapsuleRenderer.h"
 #include "App/SingleInstance.h"
 #include "Capture/BrowserExtensionHost.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
+#include "Util/UserDefaults.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -71,6 +73,11 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
     const bool regression = plan.mode == LaunchMode::Regression;
     if (regression)
         RuntimeRegression::prepareIsolatedRun();
+    // The renderers draw with the user's preferences (the interface language) while the sample
+    // content they set (capsule style, pane, tab) never reaches the user's files.
+    if (plan.mode == LaunchMode::RenderWebToolbar || plan.mode == LaunchMode::RenderWorkspace
+        || plan.mode == LaunchMode::RenderCapsule)
+        UserDefaults::makeEveryDomainScratch();
 
     AppPaths::applyApplicationNames();
     // What a killed run left (the text and a copy of a document being rewritten) goes first; the
@@ -97,6 +104,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
         LaunchHooks::shared().browserExtensionHost = BrowserExtensionHost::run;
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
+        LaunchHooks::shared().renderCapsule = CapsuleRenderer::run;
         LaunchHooks::shared().officeCopy = OfficeCopyTool::runForProcess;
         LaunchHooks::shared().relaunchBrowser = InstanceTools::relaunchBrowser;
         LaunchHooks::shared().probeCapture = InstanceTools::probeCapture;

@@ -30,6 +30,8 @@ constexpr int fileFormat = 1;
 constexpr qint64 backgroundWriteSize = 256 * 1024;
 
 bool volatileDomains = false;
+// With volatileDomains: the stores still read their files once (scratch copies).
+bool volatileDomainsReadFiles = false;
 
 std::map<QString, std::unique_ptr<UserDefaults>>& instances()
 {
@@ -236,6 +238,12 @@ void UserDefaults::makeEveryDomainVolatile()
     }
 }
 
+void UserDefaults::makeEveryDomainScratch()
+{
+    volatileDomainsReadFiles = true;
+    makeEveryDomainVolatile();
+}
+
 bool UserDefaults::everyDomainIsVolatile()
 {
     return volatileDomains;
@@ -246,7 +254,7 @@ QVariantMap UserDefaults::persistentDomain(const QString& domain)
     auto& map = instances();
     if (auto it = map.find(domain); it != map.end())
         return it->second->m_values;
-    if (volatileDomains)
+    if (volatileDomains && !volatileDomainsReadFiles)
         return {};
     const ReadResult read = readDomainFile(AppPaths::userDefaultsFile(domain));
     return read.ok ? read.values : QVariantMap();
@@ -345,7 +353,7 @@ QString UserDefaults::filePath() const
 
 void UserDefaults::load()
 {
-    if (volatileDomains)
+    if (volatileDomains && !volatileDomainsReadFiles)
         return;
     const QString path = filePath();
     ReadResult read = readDomainFile(path);
@@ -355,7 +363,8 @@ void UserDefaults::load()
         return;
     }
     m_values.clear();
-    if (!read.exists)
+    // A scratch copy never touches the file, damaged or not.
+    if (!read.exists || volatileDomains)
         return;
     if (const auto kept = AppPaths::keepDamagedCopy(path)) {
         Log::warn(QStringLiteral("user defaults file %1 unreadable (%2); moved to %3").arg(path, read.error, *kept));

@@ -53,6 +53,10 @@ public:
     // never reach the user's files. There is no way back within the process.
     static void makeEveryDomainVolatile();
     static bool everyDomainIsVolatile();
+    // Volatile as above, but each domain starts as a copy of what its file holds: the render
+    // modes draw with the user's preferences (the interface language) while the sample content
+    // they set never reaches a file. A damaged file is read as empty and left where it is.
+    static void makeEveryDomainScratch();
 
     ~UserDefaults() override;
 
