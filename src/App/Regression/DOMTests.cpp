@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSaveFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -489,10 +490,8 @@ QCoro::Task<> DOMTests::writeSnapshot(QString path, int width)
     const QByteArray png = co_await page->screenshot();
     if (png.isEmpty() || QImage::fromData(png, "PNG").isNull())
         throw CaptureError::emptyContent(renderSubject);
-    // Written in place: a failed write leaves the file as far as it got.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DOMTestsError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(png) != png.size() || !file.flush())
+    // The file appears whole or not at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
         throw DOMTestsError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
