@@ -8,6 +8,7 @@
 #include "App/LaunchMode.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "App/Render/CapsuleRenderer.h"
+#include "App/Render/WorkspaceRenderer.h"
 #include "App/SingleInstance.h"
 #include "Capture/BrowserExtensionHost.h"
 #include "Platform/Services.h"
@@ -105,6 +106,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
         LaunchHooks::shared().renderCapsule = CapsuleRenderer::run;
+        LaunchHooks::shared().renderWorkspace = WorkspaceRenderer::run;
         LaunchHooks::shared().officeCopy = OfficeCopyTool::runForProcess;
         LaunchHooks::shared().relaunchBrowser = InstanceTools::relaunchBrowser;
         LaunchHooks::shared().probeCapture = InstanceTools::probeCapture;
