@@ -11,7 +11,18 @@
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Capsule/CapsuleView.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "App/CustomSelectionAction.h"
+#include "Capture/SelectionAction.h"
+#include "Translate/DictionaryEntry.h"
+#include "Translate/EngineComparisonItem.h"
 #include "UI/Screen/GlobalOverlayController.h"
+#include "UI/Selection/ComposerCardView.h"
+#include "UI/Selection/ComposerModel.h"
+#include "UI/Selection/SelectionCardController.h"
+#include "UI/Selection/SelectionCardModel.h"
+#include "UI/Selection/SelectionCardView.h"
+#include "UI/Selection/SelectionToolbarModel.h"
+#include "UI/Selection/SelectionToolbarView.h"
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Screen/RegionOCRResultPanelView.h"
 #include "UI/Screen/RegionResultModel.h"
@@ -88,6 +99,107 @@ void sampleCapsule(const RenderSurface& surface)
     AppState::shared().setCapsuleExpanded(surface.has(QStringLiteral("expanded")));
 }
 
+
+// The free sample text of the page-summary card: a gist line, then points to scroll through.
+const QString pageSummarySample = QStringLiteral(
+    "Veltora Pro 是一款常驻桌面的翻译与阅读助手，在用户正在看的地方直接给出译文。\n\n"
+    "• 划词翻译：选中文字后，工具条与结果卡片就在选区旁边出现，可复制、朗读或替换原文。\n"
+    "• 网页翻译：译文插入在每个原文段落下方，页面结构和链接保持不变。\n"
+    "• 截图识别：框选屏幕区域即可识别文字并翻译，长文本可以滚动查看。\n"
+    "• 文档翻译：Office 与 PDF 文档可以整篇翻译，并保留原有版式。\n"
+    "• 实时字幕：会议和视频的语音实时转成字幕，并可生成会议纪要。\n\n"
+    "所有翻译都通过用户配置的接口完成，不会把内容复制到其他地方。");
+
+std::shared_ptr<SelectionCardModel> dictionaryCard()
+{
+    auto card = std::make_shared<SelectionCardModel>(QStringLiteral("ephemeral"), SelectionAction::translate, false);
+    card->setTranslation(QStringLiteral("短暂的；转瞬即逝的"));
+    card->setTargetLanguageCode(QStringLiteral("zh-Hans"));
+    card->setTargetDescription(QStringLiteral("Safari · ") + L("Selection"));
+    card->setShowMultiEngine(true);
+    DictionaryEntry entry;
+    entry.word = QStringLiteral("ephemeral");
+    entry.phoneticUS = QStringLiteral("/ɪˈfem.ər.əl/");
+    entry.phoneticUK = QStringLiteral("/ɪˈfem.ər.əl/");
+    entry.definitions = {
+        {QStringLiteral("adj."), {QStringLiteral("短暂的"), QStringLiteral("转瞬即逝的"), QStringLiteral("朝生暮死的")}},
+        {QStringLiteral("n."), {QStringLiteral("寿命极短的事物")}},
+    };
+    entry.phrases = {{QStringLiteral("ephemeral beauty"), QStringLiteral("转瞬即逝的美")}};
+    entry.examples = {{QStringLiteral("Fame in the digital age is often ephemeral."),
+                       QStringLiteral("数字时代的名气往往转瞬即逝。")}};
+    entry.synonyms = {QStringLiteral("transient"), QStringLiteral("fleeting"), QStringLiteral("short-lived")};
+    entry.sourceLabel = QStringLiteral("AI 词典");
+    card->setDictionaryEntry(entry);
+    card->setEngineComparisons({
+        {ProviderID::apple, QStringLiteral("Apple"), EngineComparisonItem::State::done(QStringLiteral("短暂的"))},
+        {ProviderID::deepL, QStringLiteral("DeepL"), EngineComparisonItem::State::done(QStringLiteral("转瞬即逝"))},
+        {ProviderID::openAI, QStringLiteral("LLM"),
+         EngineComparisonItem::State::done(QStringLiteral("短暂的；转瞬即逝的"))},
+    });
+    card->setState(SelectionCardModel::State::done);
+    return card;
+}
+
+std::shared_ptr<SelectionCardModel> resultCard(const RenderSurface& surface)
+{
+    const QString& name = surface.name;
+    const bool replacing = name == QLatin1String("selection-long") || name == QLatin1String("selection-editable")
+                           || name == QLatin1String("selection-editing");
+    const bool summary = name == QLatin1String("selection-summary");
+    const bool hover = name == QLatin1String("selection-hover");
+    SelectionAction operation = SelectionAction::translate;
+    if (replacing)
+        operation = SelectionAction::replace;
+    else if (surface.has(QStringLiteral("explain")))
+        operation = SelectionAction::explain;
+    else if (summary)
+        operation = SelectionAction::summarize;
+
+    const bool longText = name == QLatin1String("selection-long");
+    const QString source
+        = longText ? QStringLiteral("已恢复并安装。胶囊现在支持划词、输入和截图翻译，展开可查看状态、错误和最近译文。").repeated(12)
+                   : QStringLiteral("A more open world builds a brighter future.");
+    auto card = std::make_shared<SelectionCardModel>(source, operation, replacing);
+    if (operation == SelectionAction::explain)
+        card->setTranslation(QStringLiteral("这句话强调开放与合作会扩大机会，并让更多人共同参与未来建设。"));
+    else if (longText)
+        card->setTranslation(
+            QStringLiteral("已恢复并安装。胶囊现在支持：直接划词、输入、截图翻译；展开查看状态、错误和最近译文；复制译文，重新打开结果浮层。")
+                .repeated(15));
+    else if (summary)
+        card->setTranslation(pageSummarySample);
+    else
+        card->setTranslation(QStringLiteral("一个更加开放的世界，将创造更美好的未来。"));
+    card->setIsPageSummary(summary);
+    if (operation == SelectionAction::translate && !hover)
+        card->setExplanation(QStringLiteral("这句话强调开放与合作如何创造共同的未来。"));
+    if (surface.has(QStringLiteral("chat"))) {
+        using Role = ExplanationMessage::Role;
+        card->setConversation({
+            ExplanationMessage::make(Role::user, QStringLiteral("这里的 open world 是技术语境吗？")),
+            ExplanationMessage::make(
+                Role::assistant,
+                QStringLiteral("从这句话本身看，它更像开放、包容的社会语境；如果配合页面截图，我可以进一步判断。")),
+        });
+    }
+    card->setTargetLanguageCode(QStringLiteral("zh-Hans"));
+    if (hover) {
+        card->setIsHover(true);
+        card->setTargetDescription(QStringLiteral("Veltora-Office-check.docx · 当前行（局部识别）"));
+    } else if (summary) {
+        card->setTargetDescription(QStringLiteral("Example.docx · ") + L("Summary"));
+    } else if (replacing) {
+        card->setTargetDescription(L("Selection"));
+        card->setInsertionTitle(L("After inserting into the selection"));
+    } else {
+        card->setTargetDescription(QStringLiteral("Veltora-Office-check.docx · ") + L("Selection"));
+    }
+    card->setEditingTranslation(name == QLatin1String("selection-editing"));
+    card->setState(SelectionCardModel::State::done);
+    return card;
+}
+
 std::optional<Built> build(const RenderSurface& surface)
 {
     using View = RenderSurface::View;
@@ -102,6 +214,35 @@ std::optional<Built> build(const RenderSurface& surface)
     case View::menu:
         built.view = std::make_unique<MenuBarView>(state, settings, GlobalOverlayController::shared());
         return built;
+    case View::selectionToolbar: {
+        auto model = std::make_shared<SelectionToolbarModel>();
+        model->setEditable(surface.has(QStringLiteral("editable")));
+        model->setPinned(surface.has(QStringLiteral("pinned")));
+        model->setAppName(QStringLiteral("公开示例"));
+        if (surface.has(QStringLiteral("custom")))
+            model->setCustomActions(CustomSelectionAction::defaultActions());
+        built.view = std::make_unique<SelectionToolbarView>(
+            model.get(), [](SelectionAction) {}, [](const CustomSelectionAction&) {}, [] {});
+        built.keep.push_back(model);
+        return built;
+    }
+    case View::dictionaryCard:
+        built.view = std::make_unique<SelectionCardView>(dictionaryCard(), SelectionCardController::shared());
+        return built;
+    case View::resultCard:
+        built.view = std::make_unique<SelectionCardView>(resultCard(surface), SelectionCardController::shared());
+        return built;
+    case View::composer: {
+        auto model = std::make_shared<ComposerModel>(QStringLiteral("这个项目进展顺利，我们下周见。"), std::nullopt);
+        model->setOutput(QStringLiteral("The project is going well. See you next week."));
+        model->setBackTranslation(QStringLiteral("这个项目进展顺利。下周见。"));
+        model->setBackTranslationTargetName(QStringLiteral("简体中文"));
+        model->setTargetName(QStringLiteral("英语"));
+        model->setState(ComposerModel::State::done);
+        built.view = std::make_unique<ComposerCardView>(
+            model, ComposerCardView::Actions{[](std::shared_ptr<ComposerModel>) {}, [](std::shared_ptr<ComposerModel>) {}, [] {}});
+        return built;
+    }
     case View::screenshotResult:
         built.view = std::make_unique<RegionResultView>(RenderSurface::screenshotLines(surface.name),
                                                         L("screenshot translation"), QStringLiteral("text.viewfinder"),
