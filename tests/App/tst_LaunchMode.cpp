@@ -265,11 +265,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("language");
-        QTest::newRow("--render-capsule") << QStringList{QStringLiteral("--render-capsule")}
-                                          << QStringLiteral("--render-capsule") << QStringLiteral("en");
-        QTest::newRow("--render-capsule in Japanese")
-            << QStringList{QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--render-capsule")}
-            << QStringLiteral("--render-capsule") << QStringLiteral("ja");
+        QTest::newRow("--office-integration-check") << QStringList{QStringLiteral("--office-integration-check")}
+                                          << QStringLiteral("--office-integration-check") << QStringLiteral("en");
+        QTest::newRow("--office-integration-check in Japanese")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("ja"), QStringLiteral("--office-integration-check")}
+            << QStringLiteral("--office-integration-check") << QStringLiteral("ja");
     }
     void modesWithoutTheirWorkSayItOnStandardError() {
         QFETCH(QStringList, arguments);
