@@ -2,8 +2,12 @@
 // native-messaging request, and most of such a process's time went into loading and relocating
 // the libraries of the whole application (widgets, X11, accessibility, speech) that the host never
 // uses. So the host runs here, linked only with what it reaches, and loads the engine's code (the
-// network and keyring libraries) from a module of its own only for a request that needs it; every
-// other mode runs the application, which lives in the module beside this executable (src/main.cpp).
+// network and keyring libraries) from a module of its own only for a request that needs it. The
+// script dumps run here too, the self-test from a module of its own that links only what its
+// checks reach (src/selftest.cpp), and every other mode runs the application, which lives in the
+// module beside this executable (src/main.cpp).
+#include "App/Checks/SelfTest.h"
+#include "App/InterfaceLanguage.h"
 #include "App/LaunchMode.h"
 #include "Capture/BrowserExtensionHost.h"
 #include "Platform/Services.h"
@@ -70,10 +74,25 @@ int runBrowserExtensionHost(int argc, char* argv[])
     });
 }
 
-int runApplication(int argc, char* argv[])
+// The script dumps need no more than the host: the same steps as the application's entry takes
+// for them, with only the backends that the interface language reads.
+int runDump(int argc, char* argv[], const LaunchPlan& plan)
+{
+    AppPaths::applyApplicationNames();
+    AppPaths::removeStaleScratch();
+    QCoreApplication app(argc, argv);
+    Platform::installLinuxLanguageBackends();
+    if (plan.language == LaunchLanguage::Force)
+        InterfaceLanguage::forceForRegression(plan.forcedLanguage);
+    InterfaceLanguage::applyAtLaunch();
+    return plan.mode == LaunchMode::DumpJS ? SelfTest::dumpJS() : SelfTest::dumpAppleScript();
+}
+
+// The module `moduleName` runs the process from its entry `entryName`.
+int runModule(int argc, char* argv[], const char* moduleName, const char* entryName)
 {
     using Entry = int (*)(int, char**);
-    const auto entry = moduleEntry<Entry>(argv[0], "veltora-app.so", "veltoraMain");
+    const auto entry = moduleEntry<Entry>(argv[0], moduleName, entryName);
     return entry ? entry(argc, argv) : 1;
 }
 
@@ -84,8 +103,18 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (LaunchPlan::choose(arguments).mode != LaunchMode::BrowserExtensionHost)
-        return runApplication(argc, argv);
-    CommandLine::setArguments(arguments);
-    return runBrowserExtensionHost(argc, argv);
+    const LaunchPlan plan = LaunchPlan::choose(arguments);
+    switch (plan.mode) {
+    case LaunchMode::BrowserExtensionHost:
+        CommandLine::setArguments(arguments);
+        return runBrowserExtensionHost(argc, argv);
+    case LaunchMode::DumpJS:
+    case LaunchMode::DumpAppleScript:
+        CommandLine::setArguments(arguments);
+        return runDump(argc, argv, plan);
+    case LaunchMode::SelfTest:
+        return runModule(argc, argv, "veltora-selftest.so", "veltoraSelfTest");
+    default:
+        return runModule(argc, argv, "veltora-app.so", "veltoraMain");
+    }
 }

@@ -91,5 +91,8 @@ void installLinuxBackends();
 void installLinuxHostBackends();
 // The host's backends but the keyring: all that a request needs until it reaches the engine.
 void installLinuxLanguageBackends();
+// The language backends, the offline translator, the workspace and the permissions: what the
+// self-test's checks reach.
+void installLinuxSelfTestBackends();
 
 } // namespace Platform
