@@ -1,9 +1,12 @@
 // How long the print-and-exit modes take as whole processes, start to exit, against bare Qt
 // programs: the browser's native-messaging host (the browser starts one per request) answering
-// one frame of English text, which needs no network (no engine is set up, so the answer is the
-// configure-a-model reply), against a Qt Core program that reads one frame and answers; and
-// --selftest against a Qt Widgets program that makes one widget. The veltora-pro executable
-// beside this benchmark, each on the offscreen platform, median of 20 runs after one warm run.
+// one frame of English text, which needs no network, against a Qt Core program that reads one
+// frame and answers, twice: with English as the target (the text comes back as it is, the
+// engine's module is never loaded) and with Chinese (no engine is set up: the engine's module is
+// loaded and reads the settings and the keyring, and the answer is the configure-a-model reply);
+// --dump-js against the same Qt Core program; and --selftest against a Qt Widgets program that
+// makes one widget. The veltora-pro executable beside this benchmark, each on the offscreen
+// platform, median of 20 runs after one warm run.
 
 #include "Util/AppIdentity.h"
 
@@ -34,6 +37,8 @@ struct Command {
     // The self-test ends with 1 when one of its checks fails, as the on-device one does on a
     // system without the English-Chinese pair: a finished report all the same.
     QList<int> finishedStatuses = {0};
+    // Variables set for the run, over the environment's.
+    QList<std::pair<QString, QString>> variables;
 };
 
 QByteArray hostFrame()
@@ -45,13 +50,20 @@ QByteArray hostFrame()
     return QByteArray(reinterpret_cast<const char*>(&length), sizeof length) + body;
 }
 
+QProcessEnvironment withVariables(QProcessEnvironment environment, const Command& command)
+{
+    for (const auto& [name, value] : command.variables)
+        environment.insert(name, value);
+    return environment;
+}
+
 // The median wall time of `runs` runs in ms, or nothing when a run fails.
 std::optional<double> medianMs(const Command& command, const QProcessEnvironment& environment)
 {
     QList<double> samples;
     for (int i = 0; i <= runs; ++i) {
         QProcess process;
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(withVariables(environment, command));
         QElapsedTimer clock;
         clock.start();
         process.start(command.program, command.arguments);
@@ -78,7 +90,7 @@ std::optional<double> medianMs(const Command& command, const QProcessEnvironment
 bool modeExists(const Command& command, const QProcessEnvironment& environment)
 {
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(withVariables(environment, command));
     process.start(command.program, command.arguments);
     process.write(command.input);
     process.closeWriteChannel();
@@ -113,17 +125,31 @@ int run()
         const char* referenceName;
         double goal;
     };
+    const Command bareCoreFrame{bareCore, {}, frame};
+    const Command host{app, {AppIdentity::browserExtensionOrigin}, frame};
+    const Command selfTest{app, {QStringLiteral("--selftest")}, {}, {0, 1}};
+    const QString language = QStringLiteral("LANGUAGE");
+    // The self-test's last check lists the offline translator's installed pairs by running its
+    // command (a shell script that starts several programs of its own). Without the translator on
+    // the search path the check answers at once, which shows what the self-test's start costs.
+    const QString noTranslator = QStringLiteral("/nonexistent");
     const QList<Pair> pairs = {
-        {"browser host, one frame", Command{app, {AppIdentity::browserExtensionOrigin}, frame},
-         Command{bareCore, {}, frame}, "bare Qt Core, one frame", 2.0},
-        {"--selftest", Command{app, {QStringLiteral("--selftest")}, {}, {0, 1}}, Command{bareWidgets, {}, {}},
-         "bare Qt Widgets", 1.3},
+        {"browser host, to English", Command{host.program, host.arguments, frame, {0}, {{language, QStringLiteral("en")}}},
+         bareCoreFrame, "bare Qt Core, one frame", 2.0},
+        {"browser host, to Chinese",
+         Command{host.program, host.arguments, frame, {0}, {{language, QStringLiteral("zh_CN")}}}, bareCoreFrame,
+         "bare Qt Core, one frame", 2.0},
+        {"--dump-js", Command{app, {QStringLiteral("--dump-js")}}, bareCoreFrame, "bare Qt Core, one frame", 2.0},
+        {"--selftest", selfTest, Command{bareWidgets, {}, {}}, "bare Qt Widgets", 1.3},
+        {"--selftest, no translator",
+         Command{selfTest.program, selfTest.arguments, {}, {0, 1}, {{QStringLiteral("PATH"), noTranslator}}},
+         Command{bareWidgets, {}, {}}, "bare Qt Widgets", 1.3},
     };
     std::printf("Whole processes, start to exit, median of %d runs\n", runs);
     int status = 0;
     for (const Pair& pair : pairs) {
         if (!modeExists(pair.mode, environment)) {
-            std::printf("  %-26s not a mode of this build\n", pair.name);
+            std::printf("  %-28s not a mode of this build\n", pair.name);
             continue;
         }
         const std::optional<double> mode = medianMs(pair.mode, environment);
@@ -132,7 +158,7 @@ int run()
             status = 1;
             continue;
         }
-        std::printf("  %-26s %7.1f ms   %-26s %7.1f ms   %.2fx (goal <= %.1fx)\n", pair.name, *mode, pair.referenceName,
+        std::printf("  %-28s %7.1f ms   %-28s %7.1f ms   %.2fx (goal <= %.1fx)\n", pair.name, *mode, pair.referenceName,
                     *reference, *mode / *reference, pair.goal);
     }
     return status;

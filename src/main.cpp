@@ -102,7 +102,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
         InterfaceLanguage::applyAtLaunch();
 
     if (plan.mode != LaunchMode::Normal) {
-        LaunchHooks::shared().browserExtensionHost = BrowserExtensionHost::run;
+        LaunchHooks::shared().browserExtensionHost = [] { return BrowserExtensionHost::run(); };
         LaunchHooks::shared().regression = RuntimeRegression::runCLI;
         LaunchHooks::shared().renderWebToolbar = RuntimeRegression::renderWebToolbar;
         LaunchHooks::shared().renderCapsule = CapsuleRenderer::run;

@@ -19,6 +19,11 @@
 #include <algorithm>
 #include <memory>
 
+// Defined beside storedTargetLanguageCode (AppSettings+Target.cpp).
+namespace AppSettingsKeys {
+extern const QString targetLanguageCode;
+}
+
 namespace {
 
 namespace Keys {
@@ -34,7 +39,7 @@ const QString hasCompletedOnboarding = QStringLiteral("velto.hasCompletedOnboard
 const QString showSelectionToolbar = QStringLiteral("velto.selectionToolbar");
 const QString writingLanguageCode = QStringLiteral("velto.writingLanguage");
 const QString interfaceLanguageCode = QStringLiteral("velto.interfaceLanguage");
-const QString targetLanguageCode = QStringLiteral("qx.targetLanguage");
+const QString& targetLanguageCode = AppSettingsKeys::targetLanguageCode;
 const QString sourceLanguageCode = QStringLiteral("qx.sourceLanguage");
 const QString summaryLanguageCode = QStringLiteral("qx.summaryLanguage");
 const QString engineMode = QStringLiteral("velto.engineMode");
@@ -679,11 +684,6 @@ ProviderConfig AppSettings::providerConfig() const
         config.openAIModel = m_openAIModel.trimmed();
     }
     return config;
-}
-
-QString AppSettings::storedTargetLanguageCode(const UserDefaults& defaults)
-{
-    return defaults.stringValue(Keys::targetLanguageCode).value_or(InterfaceLanguage::currentCode());
 }
 
 std::optional<TargetLanguage> AppSettings::sourceLanguage() const

@@ -1,22 +1,15 @@
 #include "Capture/BrowserExtensionHost.h"
 
 #include "App/AppSettings.h"
-#include "App/ToolPump.h"
 #include "Translate/LanguageDetector.h"
-#include "Translate/OpenAICompatibleProvider.h"
-#include "Translate/TargetLanguage.h"
 #include "Util/AppIdentity.h"
 #include "Util/CommandLine.h"
-#include "Util/KeychainStore.h"
-#include "Util/NetworkSession.h"
-#include "Util/RequestContext.h"
 #include "Util/UserDefaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
 
 #include <array>
 #include <cerrno>
@@ -126,21 +119,21 @@ const TargetLanguage english{QStringLiteral("en"), QStringLiteral("English"), QS
 
 // Every limit is checked before the engine is involved, and the body is never read when its
 // announced length is out of bounds. The reply is built here on every path; nothing throws out.
-QCoro::Task<Reply> translateRequest()
+Reply answer(const Engine& engine)
 {
     const std::optional<QByteArray> header = read(sizeof(quint32));
     if (!header)
-        co_return Reply::failure(invalidRequest);
+        return Reply::failure(invalidRequest);
     quint32 length = 0;
     std::memcpy(&length, header->constData(), sizeof length);
     if (length == 0 || length > maxRequestLength)
-        co_return Reply::failure(invalidRequest);
+        return Reply::failure(invalidRequest);
     const std::optional<QByteArray> body = read(length);
     if (!body)
-        co_return Reply::failure(invalidRequest);
+        return Reply::failure(invalidRequest);
     const std::optional<Request> request = Request::decode(*body);
     if (!request || !request->isWithinLimits())
-        co_return Reply::failure(invalidRequest);
+        return Reply::failure(invalidRequest);
 
     // The target alone does not need the keychain; the engine settings are read only when the
     // blocks really need translating.
@@ -148,21 +141,8 @@ QCoro::Task<Reply> translateRequest()
         TargetLanguage::find(AppSettings::storedTargetLanguageCode(UserDefaults::standard())).value_or(english);
     const std::optional<TargetLanguage> source = LanguageDetector::detect(request->blocks);
     if (source && source->code == target.code)
-        co_return Reply::success(request->blocks, target.code);
-
-    // Straight to the engine: no cache, usage count, history or telemetry for these requests.
-    const OpenAICompatibleProvider engine(NetworkSession::shared());
-    const ProviderConfig config = AppSettings::shared().providerConfig();
-    if (!engine.isConfigured(config))
-        co_return Reply::failure(configureModel);
-    try {
-        const RequestContext context{CancelToken(), [](double, const QString&) {}};
-        const QStringList translations = co_await engine.translate(request->blocks, source, target, config, context);
-        co_return Reply::success(translations, target.code);
-    } catch (...) {
-        // The engine's message may quote the endpoint's reply; the extension gets the code only.
-        co_return Reply::failure(translationFailed);
-    }
+        return Reply::success(request->blocks, target.code);
+    return engine(request->blocks, source, target);
 }
 
 // Keeps the browser's pipe on a descriptor of its own and points descriptor 1 at standard
@@ -204,25 +184,21 @@ bool isForeignOrigin(const QStringList& arguments)
         && arguments.at(1) != AppIdentity::browserExtensionOrigin;
 }
 
-int run()
+int run(const Engine& engine)
 {
     // A browser that gave up on the reply closes the pipe; that must not end the process with a
     // signal instead of status 0.
     std::signal(SIGPIPE, SIG_IGN);
     const int protocol = takeProtocolOutput();
-    // Nobody watches this process: a locked keyring counts as no key rather than a prompt, and
-    // the preferences are read as they stand and never written back (the application may be
+    // The preferences are read as they stand and never written back (the application may be
     // writing them at the same moment, and the browser starts one of these per message).
-    KeychainStore::disallowUserInteraction();
     UserDefaults::standard();
     UserDefaults::makeEveryDomainVolatile();
 
-    auto reply = std::make_shared<Reply>(Reply::failure(invalidRequest));
-    if (!isForeignOrigin(CommandLine::arguments()))
-        ToolPump::run([reply]() -> QCoro::Task<> { *reply = co_await translateRequest(); });
+    const Reply reply = isForeignOrigin(CommandLine::arguments()) ? Reply::failure(invalidRequest) : answer(engine);
 
     if (protocol >= 0) {
-        if (const std::optional<QByteArray> frame = reply->frame())
+        if (const std::optional<QByteArray> frame = reply.frame())
             writeAll(protocol, *frame);
         ::close(protocol);
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Translate/TargetLanguage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The native-messaging host of the companion browser extension. The browser starts the
@@ -56,8 +59,21 @@ struct Reply {
 // caller is refused with "invalid_request" before its request is read.
 bool isForeignOrigin(const QStringList& arguments);
 
+// The part of a request that needs the user's engine: `blocks` (within the limits) translated
+// from `source` (nothing when it was not recognised) into `target`. Runs the event loop until the
+// engine has answered and always returns a reply. Reads the engine settings and the keychain,
+// which nobody can unlock for this process: a locked keyring reads as no key.
+Reply translateWithEngine(const QStringList& blocks, const std::optional<TargetLanguage>& source,
+                          const TargetLanguage& target);
+using Engine = std::function<Reply(const QStringList& blocks, const std::optional<TargetLanguage>& source,
+                                   const TargetLanguage& target)>;
+
 // Serves one request and returns the exit status (always 0). Needs the application object, the
-// platform backends and nothing else.
+// platform backends and nothing else. Only a request whose blocks need translating reaches
+// `engine`; the executable passes one that loads the engine's code on demand, since the network
+// and keyring libraries it needs would otherwise be loaded for every request the browser sends.
+int run(const Engine& engine);
+// run() with translateWithEngine.
 int run();
 
 } // namespace BrowserExtensionHost

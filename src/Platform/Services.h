@@ -89,5 +89,10 @@ void installLinuxBackends();
 // Installs only the backends the browser's native-messaging host uses (the keyring, language
 // recognition and the system's locale), so that its process links and loads no others.
 void installLinuxHostBackends();
+// The host's backends but the keyring: all that a request needs until it reaches the engine.
+void installLinuxLanguageBackends();
+// The language backends, the offline translator, the workspace and the permissions: what the
+// self-test's checks reach.
+void installLinuxSelfTestBackends();
 
 } // namespace Platform

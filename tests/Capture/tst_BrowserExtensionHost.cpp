@@ -101,11 +101,12 @@ private:
     // Starts the host, writes `input` and, when `closeInput`, ends its input as a browser that
     // gives up would; otherwise the pipe stays open as the browser keeps it while it waits.
     HostRun runHost(const QByteArray& input, bool closeInput = false, const QStringList& arguments = {hostFlag},
-                    const QProcessEnvironment& environment = {})
+                    const QProcessEnvironment& environment = {},
+                    const QString& program = QStringLiteral(VELTORA_PRO_EXECUTABLE))
     {
         QProcess process;
         process.setProcessEnvironment(environment.isEmpty() ? hostEnvironment() : environment);
-        process.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), arguments);
+        process.start(program, arguments);
         HostRun run;
         if (!process.waitForStarted(10000))
             return run;
@@ -421,6 +422,28 @@ private Q_SLOTS:
         verifyReply(runHost(request, false, {hostFlag}, environment),
                     success(taggedAll(sentences(2)), QStringLiteral("zh-Hans")));
         QCOMPARE(m_server->requests().constFirst().header("Authorization"), QByteArray("Bearer "));
+    }
+
+    // The engine's code is a module beside the executable, loaded only for a request that needs
+    // it: without the module, text already in the target language is still answered, and a
+    // request for the engine gets "translation_failed" and a line naming the module.
+    void withoutTheEngineModule()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString program = folder.filePath(QStringLiteral("veltora-pro"));
+        QVERIFY(QFile::copy(QStringLiteral(VELTORA_PRO_EXECUTABLE), program));
+        writePreferences(loopbackEndpoint(QStringLiteral("en")));
+        const QStringList english{QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank.")};
+        verifyReply(runHost(frame(requestJSON(english)), false, {hostFlag}, {}, program),
+                    success(english, QStringLiteral("en")));
+
+        writePreferences(loopbackEndpoint());
+        echoTranslations();
+        const HostRun run = runHost(frame(requestJSON(sentences(2))), false, {hostFlag}, {}, program);
+        verifyReply(run, error(QStringLiteral("translation_failed")));
+        QVERIFY2(run.errors.contains("veltora-hostengine.so"), run.errors.constData());
+        QCOMPARE(m_server->requests().size(), 0);
     }
 };
 
