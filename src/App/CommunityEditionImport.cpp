@@ -243,7 +243,13 @@ bool CommunityEditionImport::hasCommunityData()
 bool CommunityEditionImport::isCommunityRunning()
 {
     Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
-    return workspace && !workspace->runningApplications(communityBundleID).isEmpty();
+    if (!workspace)
+        return false;
+    // The list may still hold an instance that has just quit.
+    const QList<Platform::RunningApplication> instances = workspace->runningApplications(communityBundleID);
+    return std::any_of(instances.cbegin(), instances.cend(), [workspace](const Platform::RunningApplication& app) {
+        return !workspace->isTerminated(app);
+    });
 }
 
 QVariantMap CommunityEditionImport::communityPreferences()
