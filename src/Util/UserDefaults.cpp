@@ -252,6 +252,16 @@ QVariantMap UserDefaults::persistentDomain(const QString& domain)
     return read.ok ? read.values : QVariantMap();
 }
 
+std::optional<QVariantMap> UserDefaults::readDomainFileAt(const QString& path, QString* error)
+{
+    ReadResult read = readDomainFile(path);
+    if (read.ok)
+        return read.values;
+    if (error)
+        *error = read.exists ? read.error : QStringLiteral("no such file");
+    return std::nullopt;
+}
+
 bool UserDefaults::setPersistentDomain(const QVariantMap& values, const QString& domain)
 {
     QVariantMap normalized;

@@ -38,6 +38,10 @@ public:
 
     // The stored values of any domain, by name, without registering it (empty when it has none).
     static QVariantMap persistentDomain(const QString& domain);
+    // The values of a domain file of this store's format at any path, only read: a file that
+    // cannot be read or parsed is left as it is (never moved aside) and gives none, with the
+    // reason in `error`. For another program's preferences, which are not ours to change.
+    static std::optional<QVariantMap> readDomainFileAt(const QString& path, QString* error = nullptr);
     // Replaces a whole domain's stored values (used to seed or copy domains).
     static bool setPersistentDomain(const QVariantMap& values, const QString& domain);
     // Removes a whole domain: its file and, when loaded, its stored values.

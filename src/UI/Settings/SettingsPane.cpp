@@ -12,10 +12,9 @@
 #include "UI/Settings/CaptureTab.h"
 #include "UI/Settings/GeneralTab.h"
 #include "UI/Settings/HotkeyTab.h"
-#include "UI/Workbench/WorkbenchPanes.h"
+#include "UI/Settings/PermissionsTab.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -158,33 +157,15 @@ VeltoSegmentedControl* SettingsPane::visibleTabControl() const
     return m_bar->current() == m_strip ? m_narrowControl : m_wideControl;
 }
 
-namespace {
-
-// A tab whose view this version lacks says so where the user looks, rather than staying blank.
-QWidget* unavailableTab()
-{
-    auto* page = new VeltoSettingsPage;
-    auto* section = new VeltoSettingsSection;
-    auto* note = new QLabel(WorkbenchPanes::unavailableText());
-    note->setWordWrap(true);
-    note->setContentsMargins(14, 12, 14, 12);
-    section->addRow(note);
-    page->addSection(section);
-    return page;
-}
-
-} // namespace
-
 QWidget* SettingsPane::makeTab(AppState::SettingsTab tab)
 {
-    // The Permissions & About tab is an empty page until its view arrives.
     switch (tab) {
     case AppState::SettingsTab::account: return new AccountTab(m_settings, m_state, AccountSessionStore::shared());
     case AppState::SettingsTab::general: return new GeneralTab(m_settings);
     case AppState::SettingsTab::backend: return new BackendTab(m_settings, AccountSessionStore::shared());
     case AppState::SettingsTab::capture: return new CaptureTab(m_settings);
     case AppState::SettingsTab::hotkeys: return new HotkeyTab(HotkeyCenter::shared(), m_settings);
-    case AppState::SettingsTab::permissions: return unavailableTab();
+    case AppState::SettingsTab::permissions: return new PermissionsTab(AccountSessionStore::shared());
     }
     return new VeltoSettingsPage;
 }
