@@ -85,6 +85,8 @@ QWidget* featureCard(const QString& symbol, const QString& title, const QString&
     QVBoxLayout* column = SettingsControls::column(texts, 3);
     column->addWidget(semibold(text(title, Role::Body, VeltoTheme::textPrimary())));
     column->addWidget(text(detail, Role::Caption, VeltoTheme::textSecondary()));
+    // A card as tall as its neighbour keeps its text at the top.
+    column->addStretch(1);
     layout->addWidget(texts, 1);
     return veltoCard(row, 12, 12);
 }
@@ -448,6 +450,7 @@ QWidget* OnboardingView::makeShortcutsStep()
         topRow->addWidget(title, 1);
         tileColumn->addWidget(top);
         tileColumn->addWidget(text(rows[i].detail, Role::Caption, VeltoTheme::textSecondary()));
+        tileColumn->addStretch(1);
         grid->addWidget(veltoCard(tile, 11, 12), i / 2, i % 2);
         connect(&m_settings, &AppSettings::changed, key, [key, read = rows[i].key] {
             const QString value = read();

@@ -5,12 +5,14 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/BundleInfo.h"
+#include "App/CommunityEditionImport.h"
 #include "App/RunSeams.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoMark.h"
 #include "UI/DesignSystem/VeltoText.h"
+#include "UI/Settings/CommunityImportSheet.h"
 #include "UI/Settings/EngineDrafts.h"
 #include "UI/Settings/OnboardingParts.h"
 #include "UI/Settings/PermissionDropGuide.h"
@@ -36,7 +38,7 @@ namespace {
 
 OnboardingView::CommunityImport& installedImport()
 {
-    static OnboardingView::CommunityImport offer;
+    static OnboardingView::CommunityImport offer = OnboardingView::defaultCommunityImport();
     return offer;
 }
 
@@ -116,6 +118,12 @@ private:
 };
 
 } // namespace
+
+OnboardingView::CommunityImport OnboardingView::defaultCommunityImport()
+{
+    return {&CommunityEditionImport::hasCommunityData,
+            [](QWidget* parent) -> QDialog* { return CommunityImportSheet::present(parent); }};
+}
 
 void OnboardingView::setCommunityImport(CommunityImport offer)
 {

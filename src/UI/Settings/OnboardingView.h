@@ -47,14 +47,16 @@ public:
 
     // The offer to import the community edition's data, made when the guide first appears and
     // has never been completed. `hasCommunityData` is asked each time; `openSheet` opens the
-    // import's window-modal sheet over `parent` and returns it (it closes itself). Empty until
-    // the import feature installs it: then nothing is offered.
+    // import's window-modal sheet over `parent` and returns it (it closes itself). An empty
+    // offer offers nothing.
     struct CommunityImport {
         std::function<bool()> hasCommunityData;
         std::function<QDialog*(QWidget* parent)> openSheet;
     };
     static void setCommunityImport(CommunityImport offer);
     static const CommunityImport& communityImport();
+    // The community-edition import and its sheet, the offer in force until another is set.
+    static CommunityImport defaultCommunityImport();
 
     // Opens an address in the user's browser (the cloud sign-in page).
     using Opener = std::function<void(const QUrl& url)>;

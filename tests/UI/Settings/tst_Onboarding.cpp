@@ -5,6 +5,7 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/BundleInfo.h"
+#include "App/CommunityEditionImport.h"
 #include "App/EngineMode.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
@@ -12,6 +13,7 @@
 #include "Platform/PrivacyAccess.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
+#include "UI/Settings/CommunityImportSheet.h"
 #include "UI/Settings/EngineDrafts.h"
 #include "UI/Settings/OnboardingView.h"
 #include "Util/Localization.h"
@@ -20,6 +22,9 @@
 #include "SettingsFixture.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -109,14 +114,15 @@ private Q_SLOTS:
         m_workbench = std::make_shared<RecordingWorkbench>();
         state().seams().workbench = m_workbench;
         state().setShowOnboarding(true);
-        OnboardingView::setCommunityImport({});
+        OnboardingView::setCommunityImport(OnboardingView::defaultCommunityImport());
         Permissions::resetForTesting();
         m_opened.clear();
     }
     void cleanup()
     {
         state().seams().workbench.reset();
-        OnboardingView::setCommunityImport({});
+        OnboardingView::setCommunityImport(OnboardingView::defaultCommunityImport());
+        QFile::remove(CommunityEditionImport::preferencesFile());
         SettingsFixture::settle();
     }
 
@@ -270,6 +276,35 @@ private Q_SLOTS:
         view->show();
         SettingsFixture::settle();
         QVERIFY(!sheet);
+    }
+
+    void theRealImportBringsItsEngineSettingsIntoTheDrafts()
+    {
+        // The community edition left its preferences here, with a model of the user's own.
+        const QString file = CommunityEditionImport::preferencesFile();
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(R"({"format": 1, "values": {"qx.openAIModel": {"string": "community-model"}}})");
+        out.close();
+        settings().setEngineMode(EngineMode::customBYOK);
+        auto view = guide();
+        QVERIFY(view->showingCommunityImport());
+        QPointer<CommunityImportSheet> sheet = view->findChild<CommunityImportSheet*>();
+        QVERIFY(sheet && sheet->isVisible());
+        sheet->chooseWhatToImport();
+        for (int i = 0; i < int(std::size(CommunityImportCategory::rawValues)); ++i) {
+            const auto category = *CommunityImportCategory::fromRawValue(
+                QString::fromLatin1(CommunityImportCategory::rawValues[i]));
+            sheet->setSelected(category, category == CommunityImportCategory::settings);
+        }
+        sheet->importSelected();
+        QTRY_VERIFY(!sheet);
+        QVERIFY(!view->showingCommunityImport());
+        QCOMPARE(view->drafts()->model(), QStringLiteral("community-model"));
+        view->setStep(1);
+        SettingsFixture::settle();
+        QCOMPARE(child<QLineEdit>(view.get(), QStringLiteral("onboardingModel"))->text(), QStringLiteral("community-model"));
     }
 
     void activationRetestsAndTheVersionFallsBack()
