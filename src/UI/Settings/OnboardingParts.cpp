@@ -42,6 +42,8 @@ void SymbolGlyph::setRotation(double degrees)
 void SymbolGlyph::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!painter.isActive())
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     if (m_rotation != 0) {
