@@ -307,5 +307,9 @@
             <source>Show in File Manager</source>
             <translation>ファイルマネージャで表示</translation>
         </message>
+        <message>
+            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
+            <translation>このデスクトップにはこの権限の設定ページがありません。下のリセットで有効にしてから、アプリを再起動してください。</translation>
+        </message>
     </context>
 </TS>

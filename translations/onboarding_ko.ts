@@ -307,5 +307,9 @@
             <source>Show in File Manager</source>
             <translation>파일 관리자에서 보기</translation>
         </message>
+        <message>
+            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
+            <translation>이 데스크톱에는 이 권한의 설정 페이지가 없습니다. 아래의 재설정으로 켠 다음 앱을 다시 시작하세요.</translation>
+        </message>
     </context>
 </TS>

@@ -307,5 +307,9 @@
             <source>Show in File Manager</source>
             <translation>在文件管理器中显示</translation>
         </message>
+        <message>
+            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
+            <translation>此桌面没有该权限的设置页。请用下方的重置将其开启，然后重启应用。</translation>
+        </message>
     </context>
 </TS>

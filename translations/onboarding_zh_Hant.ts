@@ -307,5 +307,9 @@
             <source>Show in File Manager</source>
             <translation>在檔案管理器中顯示</translation>
         </message>
+        <message>
+            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
+            <translation>此桌面沒有該權限的設定頁。請用下方的重設將其開啟，然後重新啟動 App。</translation>
+        </message>
     </context>
 </TS>

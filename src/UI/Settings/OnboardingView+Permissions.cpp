@@ -65,6 +65,14 @@ QWidget* OnboardingView::permissionRow(const QString& symbol, const QString& tit
     titleRow->addWidget(views.statusCapsule, 0, Qt::AlignVCenter);
     column->addWidget(titleLine);
     column->addWidget(text(detail, Role::Caption, VeltoTheme::textSecondary()));
+    // Where the permission is a switch of the desktop there is no settings page to open: the row
+    // says what to do instead of leaving the button without an effect.
+    VeltoText* note = text(L("This desktop has no settings page for this permission. Turn it on with the reset "
+                             "below, then restart the app."),
+                           Role::Caption, VeltoTheme::warning());
+    note->setObjectName(name + QStringLiteral("Note"));
+    note->setVisible(false);
+    column->addWidget(note);
     layout->addWidget(texts, 1);
 
     views.button = borderedButton(QString(), "");
@@ -72,7 +80,12 @@ QWidget* OnboardingView::permissionRow(const QString& symbol, const QString& tit
     const Permissions::SettingsPane pane = name == QLatin1String("accessibility")
                                                ? Permissions::SettingsPane::accessibility
                                                : Permissions::SettingsPane::screenRecording;
-    connect(views.button, &QAbstractButton::clicked, this, [pane] { Permissions::openAuthorizationSettings(pane); });
+    connect(views.button, &QAbstractButton::clicked, this, [pane, note] {
+        Permissions::openAuthorizationSettings(pane);
+        Platform::PrivacyAccess* access = Platform::Services::get<Platform::PrivacyAccess>();
+        note->setVisible(pane == Permissions::SettingsPane::accessibility && access
+                         && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch);
+    });
     layout->addWidget(views.button, 0, Qt::AlignVCenter);
     return row;
 }

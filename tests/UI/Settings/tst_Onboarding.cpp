@@ -478,6 +478,13 @@ private Q_SLOTS:
         QCOMPARE(textOf(view.get(), QStringLiteral("screenRecordingStatus")), QStringLiteral("Pending authorization"));
         QVERIFY(child<QAbstractButton>(view.get(), QStringLiteral("screenRecordingButton"))->isEnabled());
 
+        // Where nothing opens, the automation card says so.
+        m_access->opens = false;
+        click(view.get(), QStringLiteral("onboardingOpenAutomation"));
+        QCOMPARE(m_access->openedAddresses.value(0).toString(),
+                 QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"));
+        QTRY_VERIFY(shown(view.get(), QStringLiteral("onboardingAutomationNote")));
+
         // Retest after a grant made elsewhere.
         m_access->screenCapture = true;
         click(view.get(), QStringLiteral("onboardingRetest"));
@@ -512,6 +519,10 @@ private Q_SLOTS:
         view->setStep(2);
         SettingsFixture::settle();
         QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityStatus")), QStringLiteral("Pending authorization"));
+        // No settings page to go to: the row points at the reset.
+        QVERIFY(!shown(view.get(), QStringLiteral("accessibilityNote")));
+        click(view.get(), QStringLiteral("accessibilityButton"));
+        QVERIFY(shown(view.get(), QStringLiteral("accessibilityNote")));
         auto* reset = child<QAbstractButton>(view.get(), QStringLiteral("onboardingResetPermissions"));
         reset->click();
         QCOMPARE(textOf(view.get(), QStringLiteral("onboardingResetStatus")),
