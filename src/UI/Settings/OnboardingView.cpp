@@ -196,7 +196,6 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(m_scroll, 1);
     layout->addWidget(new SettingsDivider);
     layout->addWidget(makeFooter());
