@@ -99,9 +99,20 @@ std::optional<Factory> factoryValue(const QString& key)
     return *it;
 }
 
-bool isNumber(UserDefaults::Type type)
+// Any number, whatever width or kind of integer a caller's value holds; a flag is no number.
+bool isNumber(const QVariant& value)
 {
-    return type == UserDefaults::Type::Integer || type == UserDefaults::Type::Double;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A text preference of the community edition, trimmed; none when absent, not a text or blank.
@@ -205,7 +216,7 @@ QString CommunityImportError::description() const
     case Kind::communityRunning:
         return L("Quit the community edition of Veltora before importing history, clipboard items, or cache.");
     case Kind::keyringRefused:
-        return Lf("The system keyring did not store the imported API key: %1", m_detail);
+        return Lf("The system keyring did not store the imported API key: %1$@", m_detail);
     case Kind::storeFailed:
         return m_detail;
     }
@@ -232,7 +243,13 @@ bool CommunityEditionImport::hasCommunityData()
 bool CommunityEditionImport::isCommunityRunning()
 {
     Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
-    return workspace && !workspace->runningApplications(communityBundleID).isEmpty();
+    if (!workspace)
+        return false;
+    // The list may still hold an instance that has just quit.
+    const QList<Platform::RunningApplication> instances = workspace->runningApplications(communityBundleID);
+    return std::any_of(instances.cbegin(), instances.cend(), [workspace](const Platform::RunningApplication& app) {
+        return !workspace->isTerminated(app);
+    });
 }
 
 QVariantMap CommunityEditionImport::communityPreferences()
@@ -297,9 +314,9 @@ bool CommunityEditionImport::isFactoryDefault(const QString& key, const QVariant
     case Factory::Kind::boolean:
         if (type == UserDefaults::Type::Boolean)
             return value.toBool() == factory->value.toBool();
-        return isNumber(type) && (value.toDouble() != 0) == factory->value.toBool();
+        return isNumber(value) && (value.toDouble() != 0) == factory->value.toBool();
     case Factory::Kind::number:
-        return isNumber(type) && value.toDouble() == factory->value.toDouble();
+        return isNumber(value) && value.toDouble() == factory->value.toDouble();
     case Factory::Kind::shortcut: {
         if (type != UserDefaults::Type::String)
             return false;

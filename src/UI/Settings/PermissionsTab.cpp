@@ -37,16 +37,17 @@ using Role = VeltoTypography::Role;
 
 namespace {
 
-// A symbol drawn in a theme colour, named for assistive technologies (and tests) by its symbol.
+// A symbol drawn in a theme colour, named for assistive technologies by its symbol; its "tone"
+// names the colour.
 class SymbolView final : public QWidget {
 public:
-    SymbolView(const QString& symbol, const VeltoTheme::DynamicColor& color, int side)
+    SymbolView(const QString& symbol, const VeltoTheme::DynamicColor& color, const char* tone, int side)
         : m_color(color)
     {
         setFixedSize(side, side);
         setAccessibleName(symbol);
+        setProperty("tone", QString::fromLatin1(tone));
     }
-    const VeltoTheme::DynamicColor& color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -211,9 +212,11 @@ void PermissionsTab::rebuildReport()
         QHBoxLayout* lineLayout = SettingsControls::row(line, 8);
         lineLayout->setAlignment(Qt::AlignTop);
         // A failed check is a warning to look at, not an error of the application.
-        lineLayout->addWidget(result.ok ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), 16)
-                                        : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::warning(), 16),
-                              0, Qt::AlignTop);
+        SymbolView* symbol = result.ok
+                                 ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), "success", 16)
+                                 : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::warning(), "warning", 16);
+        symbol->setObjectName(QStringLiteral("state"));
+        lineLayout->addWidget(symbol, 0, Qt::AlignTop);
         auto* text = new QWidget;
         QVBoxLayout* textLayout = SettingsControls::column(text, 2);
         textLayout->addWidget(SettingsControls::text(result.name, Role::BodyMedium, VeltoTheme::textPrimary()));
@@ -250,9 +253,9 @@ QWidget* PermissionsTab::permissionRow(const QString& name, const QString& detai
     auto* row = new QWidget;
     row->setObjectName(name);
     QHBoxLayout* layout = SettingsControls::row(row, 10);
-    SymbolView* symbol = !granted ? new SymbolView(QStringLiteral("questionmark.circle"), VeltoTheme::textSecondary(), 18)
-                         : *granted ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), 18)
-                                    : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::danger(), 18);
+    SymbolView* symbol = !granted ? new SymbolView(QStringLiteral("questionmark.circle"), VeltoTheme::textSecondary(), "textSecondary", 18)
+                         : *granted ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), "success", 18)
+                                    : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::danger(), "danger", 18);
     symbol->setObjectName(QStringLiteral("state"));
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* text = new QWidget;
@@ -465,10 +468,17 @@ VeltoSettingsSection* PermissionsTab::makeAboutSection(AccountSessionStore& acco
     // One line, shortened in the middle, where the two ends tell most about the place.
     m_path = valueText(info.bundlePath, Role::MonoCaption);
     m_path->setElideMode(Qt::ElideMiddle);
-    m_path->setMinimumWidth(0);
-    m_path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Any explicit minimum (a zero one counts as none) lets it shrink below its text.
+    m_path->setMinimumWidth(1);
+    m_path->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_path->setToolTip(info.bundlePath);
-    auto* pathRow = new VeltoSettingsRow(L("operating position"), std::nullopt, m_path);
+    // A settings row keeps its control at full width; the path takes what the title leaves.
+    auto* pathRow = new QWidget;
+    pathRow->setMinimumHeight(VeltoSettingsRow::minimumRowHeight);
+    QHBoxLayout* pathLayout = SettingsControls::row(pathRow, 14);
+    pathLayout->addWidget(SettingsControls::text(L("operating position"), Role::Body, VeltoTheme::textPrimary(), false));
+    pathLayout->addStretch(1);
+    pathLayout->addWidget(m_path, 0, Qt::AlignVCenter);
     column->addWidget(pathRow);
     column->addWidget(new SettingsDivider);
     column->addWidget(caption(L("API keys and session tokens are stored in the system keyring (Secret Service); "
