@@ -52,10 +52,6 @@
             <translation>現在の実行場所がインストール先ではありません（%1$@）。システムは設定で許可した権限を保持しません。Veltora Pro をインストールしてから開くことをお勧めします。</translation>
         </message>
         <message>
-            <source>Open application folder</source>
-            <translation>アプリケーションフォルダを開く</translation>
-        </message>
-        <message>
             <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
             <translation>新しいバージョンで上書き更新し、デスクトップの設定でスイッチがオンなのに未許可と表示される場合は、古いバージョンの権限記録を消去してから再チェックしてください。</translation>
         </message>
@@ -72,16 +68,8 @@
             <translation>許可待ち</translation>
         </message>
         <message>
-            <source>Authorized</source>
-            <translation>許可済み</translation>
-        </message>
-        <message>
             <source>Go to Authorization</source>
             <translation>許可しに行く</translation>
-        </message>
-        <message>
-            <source>Resetting...</source>
-            <translation>リセット中...</translation>
         </message>
         <message>
             <source>Permissions invalid after upgrade? Reset old records with one click</source>

@@ -52,10 +52,6 @@
             <translation>현재 실행 위치가 설치 위치가 아닙니다(%1$@). 시스템은 설정에서 허용한 권한을 유지하지 않습니다. Veltora Pro를 설치한 뒤 여는 것을 권장합니다.</translation>
         </message>
         <message>
-            <source>Open application folder</source>
-            <translation>응용 프로그램 폴더 열기</translation>
-        </message>
-        <message>
             <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
             <translation>새 버전으로 덮어써 업데이트한 뒤 데스크톱 설정에서 스위치가 켜져 있는데도 권한이 없다고 표시되면, 이전 버전의 권한 기록을 지운 다음 다시 확인해야 합니다.</translation>
         </message>
@@ -72,16 +68,8 @@
             <translation>권한 대기 중</translation>
         </message>
         <message>
-            <source>Authorized</source>
-            <translation>허용됨</translation>
-        </message>
-        <message>
             <source>Go to Authorization</source>
             <translation>권한 허용하러 가기</translation>
-        </message>
-        <message>
-            <source>Resetting...</source>
-            <translation>재설정 중...</translation>
         </message>
         <message>
             <source>Permissions invalid after upgrade? Reset old records with one click</source>

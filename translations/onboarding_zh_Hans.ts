@@ -52,10 +52,6 @@
             <translation>当前运行位置不在安装位置（%1$@），系统不会保留在其设置中授予的权限。建议先安装 Veltora Pro 再打开。</translation>
         </message>
         <message>
-            <source>Open application folder</source>
-            <translation>打开应用程序文件夹</translation>
-        </message>
-        <message>
             <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
             <translation>如果覆盖更新了新版本，桌面设置中的开关已打开却仍显示未授权，需要清除旧版本的权限记录后再检测一次。</translation>
         </message>
@@ -72,16 +68,8 @@
             <translation>待授权</translation>
         </message>
         <message>
-            <source>Authorized</source>
-            <translation>已授权</translation>
-        </message>
-        <message>
             <source>Go to Authorization</source>
             <translation>去授权</translation>
-        </message>
-        <message>
-            <source>Resetting...</source>
-            <translation>正在重置...</translation>
         </message>
         <message>
             <source>Permissions invalid after upgrade? Reset old records with one click</source>

@@ -52,10 +52,6 @@
             <translation>目前執行位置不在安裝位置（%1$@），系統不會保留在其設定中授予的權限。建議先安裝 Veltora Pro 再開啟。</translation>
         </message>
         <message>
-            <source>Open application folder</source>
-            <translation>開啟應用程式資料夾</translation>
-        </message>
-        <message>
             <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
             <translation>如果覆蓋更新了新版本，桌面設定中的開關已開啟卻仍顯示未授權，需要清除舊版本的權限記錄後再檢測一次。</translation>
         </message>
@@ -72,16 +68,8 @@
             <translation>待授權</translation>
         </message>
         <message>
-            <source>Authorized</source>
-            <translation>已授權</translation>
-        </message>
-        <message>
             <source>Go to Authorization</source>
             <translation>前往授權</translation>
-        </message>
-        <message>
-            <source>Resetting...</source>
-            <translation>正在重設...</translation>
         </message>
         <message>
             <source>Permissions invalid after upgrade? Reset old records with one click</source>
