@@ -10,6 +10,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Settings/AccountSignInView.h"
+#include "UI/Settings/OnboardingView.h"
 #include "UI/Settings/SettingsPane.h"
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
@@ -101,6 +102,7 @@ void MainWindowController::install()
 
     HomePane::installPanes();
     AccountSignInView::install();
+    OnboardingView::install();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
