@@ -168,6 +168,8 @@ public:
     QUuid selectionTicket() const { return m_selectionTicket; }
     bool dirty() const { return m_dirty; }
     bool barPinned() const { return m_barPinned; }
+    // The user has dragged the bar: it stays where it was dropped until the window moves.
+    void pinBar() { m_barPinned = true; }
     QString tipText() const { return m_tipText; }
     void setTipText(const QString& text) { m_tipText = text; }
     std::optional<QUuid> quickToken() const { return m_quickToken; }
@@ -221,6 +223,10 @@ public:
     virtual bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot);
     // Runs an action on the bar's own selection; nothing without one or while one runs.
     virtual void performSelection(SelectionAction action) { Q_UNUSED(action); }
+
+    // A controller of its own, left unbound, holding sample texts for rendering the bar.
+    static std::unique_ptr<OfficeReadingController> preview(Phase phase, bool selection,
+                                                            std::shared_ptr<SelectionCardModel> result);
 
     // ---- Texts, in the interface language ----
     static QString initialStatus();
