@@ -15,6 +15,7 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "support/AwaitTask.h"
+#include "support/FakeOfficeEditor.h"
 
 #include <QTest>
 
@@ -38,62 +39,7 @@ RunningApplication application(const QString& bundle = wps)
     return app;
 }
 
-// A word processor's text with a selection from `anchor` to `caret` (UTF-16 offsets; the tests'
-// texts are one code unit per character where keys move the caret).
-struct Editor {
-    QString text;
-    int anchor = 0;
-    int caret = 0;
-    bool offersRtf = true;
-    // What the editor makes of the text it pastes.
-    std::function<QString(const QString&)> pasteFilter;
-
-    int start() const { return std::min(anchor, caret); }
-    int end() const { return std::max(anchor, caret); }
-    QString selected() const { return text.mid(start(), end() - start()); }
-    void select(const QString& part, int from = 0)
-    {
-        anchor = int(text.indexOf(part, from));
-        QVERIFY(anchor >= 0);
-        caret = anchor + int(part.size());
-    }
-
-    static QByteArray rtf(const QString& plain)
-    {
-        QByteArray body;
-        for (const QChar c : plain) {
-            if (c == QLatin1Char('\n'))
-                body += "\\par ";
-            else if (c.unicode() > 127)
-                body += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
-            else
-                body += char(c.unicode());
-        }
-        return "{\\rtf1\\ansi\\uc1{\\fonttbl{\\f0 Liberation Serif;}}\\f0 " + body + "}";
-    }
-
-    void press(const FakeSyntheticKeys::Press& key, FakePasteboard& board)
-    {
-        if (key.keyCode == Bridge::copyKeyCode && key.modifierFlags == Bridge::commandFlag) {
-            if (start() == end())
-                return;
-            PasteboardContents contents{PasteboardEntry{QStringLiteral("text/plain"), selected().toUtf8()}};
-            if (offersRtf)
-                contents.append(PasteboardEntry{QStringLiteral("text/rtf"), rtf(selected())});
-            board.writeFromOtherProgram(contents);
-        } else if (key.keyCode == Session::pasteKeyCode && key.modifierFlags == Bridge::commandFlag) {
-            QString pasted = board.string().value_or(QString());
-            if (pasteFilter)
-                pasted = pasteFilter(pasted);
-            text.replace(start(), end() - start(), pasted);
-            anchor = caret = start() + int(pasted.size());
-        } else if (key.keyCode == Session::rightArrowKeyCode && key.modifierFlags == 0) {
-            anchor = caret = end();
-        } else if (key.keyCode == Session::leftArrowKeyCode && key.modifierFlags == Session::shiftFlag) {
-            caret = std::max(0, caret - 1);
-        }
-    }
-};
+using Editor = TestSupport::FakeOfficeEditor;
 
 QString messageOf(const std::function<void()>& action)
 {
@@ -360,7 +306,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, users);
         m_editor.text = QStringLiteral("Hello world");
-        m_editor.select(QStringLiteral("world"));
+        QVERIFY(m_editor.select(QStringLiteral("world")));
         const std::shared_ptr<Session> candidate = candidateSession();
         QVERIFY(candidate);
         m_monitor->sendKeyDown(0, 0, !users);
@@ -407,7 +353,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, pasted);
         m_editor.text = document;
-        m_editor.select(selection);
+        QVERIFY(m_editor.select(selection));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();
         QVERIFY(session);
         m_keys->presses.clear();
@@ -461,7 +407,7 @@ private Q_SLOTS:
         QFETCH(bool, consumed);
         QFETCH(QString, expected);
         m_editor.text = QStringLiteral("A Hello B");
-        m_editor.select(QStringLiteral("Hello"));
+        QVERIFY(m_editor.select(QStringLiteral("Hello")));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();
         QVERIFY(session);
         m_keys->presses.clear();
@@ -477,7 +423,7 @@ private Q_SLOTS:
         if (situation == QLatin1String("long"))
             text = QString(2001, QLatin1Char('x'));
         if (situation == QLatin1String("reselected"))
-            m_editor.select(QStringLiteral("Hello B"));
+            QVERIFY(m_editor.select(QStringLiteral("Hello B")));
         if (situation == QLatin1String("no rtf"))
             m_editor.offersRtf = false;
         if (situation == QLatin1String("click"))
@@ -516,7 +462,7 @@ private Q_SLOTS:
     void clipboardTakenMeanwhileIsNotPutBack()
     {
         m_editor.text = QStringLiteral("A Hello B");
-        m_editor.select(QStringLiteral("Hello"));
+        QVERIFY(m_editor.select(QStringLiteral("Hello")));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();
         QVERIFY(session);
         m_afterPress = [this](const FakeSyntheticKeys::Press& press) {

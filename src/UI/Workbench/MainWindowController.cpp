@@ -14,6 +14,7 @@
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/AIPane.h"
+#include "UI/Office/OfficeInlineResult.h"
 #include "UI/Office/OfficeReadingWindows.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
@@ -103,6 +104,7 @@ void MainWindowController::install()
     HomePane::installPanes();
     AccountSignInView::install();
     OfficeReadingWindows::install();
+    OfficeInlineResult::install();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
