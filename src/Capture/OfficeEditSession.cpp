@@ -128,6 +128,11 @@ QCoro::Task<> OfficeEditSession::sleep(int ms, const RequestContext& context) co
     return sessionSleeper()(std::chrono::milliseconds(ms), context.token);
 }
 
+bool OfficeEditSession::movesCaretFromSelectionEnd() const
+{
+    return m_document.title.contains(QLatin1String("LibreOffice"), Qt::CaseInsensitive);
+}
+
 void OfficeEditSession::key(quint32 keyCode, quint32 flags) const
 {
     if (!Bridge::shared().key(keyCode, flags, m_document.app))
@@ -231,8 +236,12 @@ QCoro::Task<> OfficeEditSession::write(QString text, WriteBackMode mode, Request
         if (mode == WriteBackMode::insertAfterSelection) {
             const bool endsWithBreak = self->m_source.endsWith(QLatin1Char('\n'));
             paste = endsWithBreak ? normalized + QLatin1Char('\n') : QLatin1Char('\n') + normalized;
-            // The selection collapses to its end, where the text goes.
+            // The selection collapses to its end, where the text goes. LibreOffice moves the
+            // caret one further instead (from the selection's end, where a forward selection has
+            // it): one Left brings it back.
             self->key(rightArrowKeyCode, 0);
+            if (self->movesCaretFromSelectionEnd())
+                self->key(leftArrowKeyCode, 0);
             QCoro::Task<> caret = self->sleep(caretWaitMs, context);
             co_await caret;
         } else {
@@ -250,8 +259,12 @@ QCoro::Task<> OfficeEditSession::write(QString text, WriteBackMode mode, Request
         co_await pasting;
 
         // Select what was pasted, backwards from the caret: one Shift+Left per character, a line
-        // break being one.
-        const int characters = Graphemes::count(paste);
+        // break being one. After an insert, one more: the selection's last character must stand
+        // right before the text, or the text went elsewhere.
+        const QString before = mode == WriteBackMode::insertAfterSelection
+            ? Graphemes::suffix(self->m_source, 1)
+            : QString();
+        const int characters = Graphemes::count(paste) + (before.isEmpty() ? 0 : 1);
         for (int i = 0; i < characters; ++i) {
             bridge.validate(*document, revision);
             self->key(leftArrowKeyCode, shiftFlag);
@@ -275,9 +288,18 @@ QCoro::Task<> OfficeEditSession::write(QString text, WriteBackMode mode, Request
         if (!readBack)
             throw CaptureError::providerUnavailable(unverifiedMessage());
         // The pasted range stays selected for the user to check and undo.
-        if (written != Bridge::normalized(paste))
+        if (written != before + Bridge::normalized(paste))
             throw CaptureError::providerUnavailable(unverifiedMessage());
-        self->key(rightArrowKeyCode, 0);
+        // The caret goes after the pasted text. LibreOffice moves it from where the reselection
+        // left it, the start: one Right per character.
+        const int rights = self->movesCaretFromSelectionEnd() ? characters : 1;
+        for (int i = 0; i < rights; ++i) {
+            self->key(rightArrowKeyCode, 0);
+            if (rights > 1) {
+                QCoro::Task<> step = self->sleep(reselectWaitMs, context);
+                co_await step;
+            }
+        }
     };
     QCoro::Task<> writing = Bridge::shared().withClipboard(operation);
     co_await writing;

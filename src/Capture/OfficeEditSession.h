@@ -81,6 +81,10 @@ private:
     // Posts a key into the document's application; a key that cannot be posted (the keyboard
     // focus went elsewhere) is a changed selection.
     void key(quint32 keyCode, quint32 flags) const;
+    // Whether Left and Right, pressed with a selection, move the caret from the selection's
+    // moving end rather than collapsing the selection to its edge: LibreOffice's windows (their
+    // titles name the suite) do; WPS Office collapses.
+    bool movesCaretFromSelectionEnd() const;
 
     OfficeDocumentIdentity m_document;
     QString m_source;

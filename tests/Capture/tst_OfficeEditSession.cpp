@@ -327,21 +327,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("wps"); // WPS Office's arrow keys, else LibreOffice's
         const int replace = int(WriteBackMode::replaceSelection);
         const int insert = int(WriteBackMode::insertAfterSelection);
-        QTest::newRow("replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola";
+        QTest::newRow("replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << false;
         QTest::newRow("insert after a source without a line break")
-            << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola.";
+            << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola." << false;
         QTest::newRow("insert after a source ending with a line break")
-            << insert << "Hello world.\nNext" << "Hello world.\n" << "Hola." << "Hello world.\nHola.\nNext" << "Hola.\n";
+            << insert << "Hello world.\nNext" << "Hello world.\n" << "Hola." << "Hello world.\nHola.\nNext" << "Hola.\n" << false;
         QTest::newRow("two leading line breaks kept against one")
-            << replace << "X\n\nHello\nY" << "\n\nHello" << "\nHola" << "X\n\nHola\nY" << "\n\nHola";
+            << replace << "X\n\nHello\nY" << "\n\nHello" << "\nHola" << "X\n\nHola\nY" << "\n\nHola" << false;
         QTest::newRow("a trailing line break kept") << replace << "Hello\nY" << "Hello\n" << "Hola" << "Hola\nY"
-                                                    << "Hola\n";
+                                                    << "Hola\n" << false;
         QTest::newRow("a text with its own trailing line break")
-            << replace << "Hello\nY" << "Hello\n" << "Hola\n" << "Hola\nY" << "Hola\n";
+            << replace << "Hello\nY" << "Hello\n" << "Hola\n" << "Hola\nY" << "Hola\n" << false;
         QTest::newRow("CR LF and a lone CR") << replace << "A Hello B" << "Hello" << "Uno\r\nDos\rTres"
-                                             << "A Uno\nDos\nTres B" << "Uno\nDos\nTres";
+                                             << "A Uno\nDos\nTres B" << "Uno\nDos\nTres" << false;
+        QTest::newRow("WPS: replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << true;
+        QTest::newRow("WPS: insert after a source without a line break")
+            << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola."
+            << true;
     }
 
     void write()
@@ -352,6 +357,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QFETCH(QString, pasted);
+        QFETCH(bool, wps);
+        if (wps)
+            showDocument(QStringLiteral("Report.docx - WPS Office"));
+        m_editor.movesFromCaret = !wps;
         m_editor.text = document;
         QVERIFY(m_editor.select(selection));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();
@@ -365,7 +374,8 @@ private Q_SLOTS:
         QCOMPARE(m_editor.text.left(m_editor.caret).right(pasted.size()), pasted);
         QVERIFY(session->hasAttemptedWrite());
         QCOMPARE(pressesOf(Session::pasteKeyCode), 1);
-        QCOMPARE(pressesOf(Session::leftArrowKeyCode), int(pasted.size()));
+        const int inserted = WriteBackMode(mode) == WriteBackMode::insertAfterSelection ? 1 : 0;
+        QCOMPARE(pressesOf(Session::leftArrowKeyCode), int(pasted.size()) + inserted + (wps ? 0 : inserted));
         QCOMPARE(pressesOf(Bridge::copyKeyCode), 2);
         for (const FakeSyntheticKeys::Press& press : std::as_const(m_keys->presses)) {
             QCOMPARE(press.processIdentifier, officePid);
@@ -395,6 +405,10 @@ private Q_SLOTS:
         QTest::newRow("a click elsewhere before the write") << "click" << Bridge::changedMessage() << false << unchanged;
         // Accepted and pasted; a copy of line breaks alone reads as no text, so nothing confirms it.
         QTest::newRow("only line breaks") << "breaks" << Session::unverifiedMessage() << true << "A \n\n B";
+        // LibreOffice moves the caret on from a selection made backwards: the text lands in front
+        // of it, and the check of the character before the text says so.
+        QTest::newRow("an insert after a backward selection")
+            << "backwards" << Session::unverifiedMessage() << true << "A \nHolaHello B";
         QTest::newRow("the paste differs") << "paste differs" << Session::unverifiedMessage() << true << "A Hol B";
         QTest::newRow("a click elsewhere while reselecting")
             << "click while reselecting" << Bridge::changedMessage() << true << "A Hola B";
@@ -424,6 +438,10 @@ private Q_SLOTS:
             text = QString(2001, QLatin1Char('x'));
         if (situation == QLatin1String("reselected"))
             QVERIFY(m_editor.select(QStringLiteral("Hello B")));
+        if (situation == QLatin1String("backwards")) {
+            std::swap(m_editor.anchor, m_editor.caret);
+            mode = WriteBackMode::insertAfterSelection;
+        }
         if (situation == QLatin1String("no rtf"))
             m_editor.offersRtf = false;
         if (situation == QLatin1String("click"))

@@ -1,7 +1,7 @@
 #pragma once
 
 // A word processor behind the synthetic-key stand-in: it copies its selection as plain text and
-// RTF, pastes, collapses its selection with Right and extends it with Shift+Left, so a test sees
+// RTF, pastes, moves its caret with the arrow keys and extends its selection with Shift+Left, so a test sees
 // the document a read or write of the Office edit session leaves.
 #include "Capture/OfficeClipboardBridge.h"
 #include "Capture/OfficeEditSession.h"
@@ -22,6 +22,9 @@ struct FakeOfficeEditor {
     int anchor = 0;
     int caret = 0;
     bool offersRtf = true;
+    // Left and Right with a selection move the caret on from where it is, as LibreOffice does;
+    // off, they collapse the selection to its edge, as WPS Office does.
+    bool movesFromCaret = true;
     // What the editor makes of the text it pastes.
     std::function<QString(const QString&)> pasteFilter;
 
@@ -71,7 +74,17 @@ struct FakeOfficeEditor {
             text.replace(start(), end() - start(), pasted);
             anchor = caret = start() + int(pasted.size());
         } else if (key.keyCode == Session::rightArrowKeyCode && key.modifierFlags == 0) {
-            anchor = caret = end();
+            if (anchor == caret || movesFromCaret)
+                caret = std::min(int(text.size()), caret + 1);
+            else
+                caret = end();
+            anchor = caret;
+        } else if (key.keyCode == Session::leftArrowKeyCode && key.modifierFlags == 0) {
+            if (anchor == caret || movesFromCaret)
+                caret = std::max(0, caret - 1);
+            else
+                caret = start();
+            anchor = caret;
         } else if (key.keyCode == Session::leftArrowKeyCode && key.modifierFlags == Session::shiftFlag) {
             caret = std::max(0, caret - 1);
         }
