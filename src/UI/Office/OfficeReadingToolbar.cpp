@@ -193,6 +193,8 @@ OfficeReadingToolbar::OfficeReadingToolbar(OfficeReadingController& controller, 
     , m_page(page)
 {
     setObjectName(QStringLiteral("officeReadingToolbar"));
+    // The bar's width is decided by its placement; the rows make do with it.
+    setMinimumSize(1, 1);
     buildRows();
     auto follow = [this] { refresh(); };
     for (auto signal : {&OfficeReadingController::isReadingChanged, &OfficeReadingController::modeChanged,
@@ -259,6 +261,7 @@ void OfficeReadingToolbar::buildRows()
 
     // The scope: where it sits depends on the width.
     m_scope = new QWidget(title);
+    m_scope->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* scopeLayout = new QHBoxLayout(m_scope);
     scopeLayout->setContentsMargins(0, 0, 0, 0);
     scopeLayout->setSpacing(8);
@@ -266,7 +269,8 @@ void OfficeReadingToolbar::buildRows()
     m_scopeLabel->setObjectName(QStringLiteral("officeScopeLabel"));
     m_scopeLabel->setFont(VeltoTypography::font(VeltoTypography::Role::Caption));
     m_scopeLabel->setContentsMargins(9, 4, 9, 4);
-    scopeLayout->addWidget(m_scopeLabel);
+    m_scopeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    scopeLayout->addWidget(m_scopeLabel, 0, Qt::AlignVCenter);
     m_returnButton = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()},
                                      L("Return to current page"), m_scope);
     m_returnButton->setLabelFont(VeltoTypography::font(VeltoTypography::Role::Caption));
@@ -345,7 +349,7 @@ void OfficeReadingToolbar::buildRows()
     m_column->addWidget(statusRow);
 
     m_divider = new QFrame(this);
-    m_divider->setFrameShape(QFrame::HLine);
+    m_divider->setFrameShape(QFrame::NoFrame);
     m_divider->setFixedHeight(1);
     m_column->addWidget(m_divider);
     m_column->addStretch(1);
@@ -366,6 +370,7 @@ void OfficeReadingToolbar::followResult()
         old->hide();
         old->setParent(nullptr);
         old->deleteLater();
+        m_resultView = nullptr;
     }
     m_shownResult = result;
     if (!result)
@@ -398,16 +403,16 @@ QString OfficeReadingToolbar::scopeTitle() const
 void OfficeReadingToolbar::placeScope()
 {
     const bool wide = width() >= wideWidth;
-    if (wide == scopeInTitleRow() && !m_scopeRow->isHidden() != wide)
+    if (wide == scopeInTitleRow() && m_scopeRow->isHidden() == wide)
         return;
+    m_scope->parentWidget()->layout()->removeWidget(m_scope);
     if (wide) {
         m_scope->setParent(m_closeButton->parentWidget());
         m_titleRow->insertWidget(m_titleRow->indexOf(m_closeButton), m_scope);
         m_scopeRow->hide();
     } else {
-        auto* layout = static_cast<QHBoxLayout*>(m_scopeRow->layout());
         m_scope->setParent(m_scopeRow);
-        layout->insertWidget(0, m_scope);
+        static_cast<QHBoxLayout*>(m_scopeRow->layout())->insertWidget(0, m_scope);
         m_scopeRow->show();
     }
     m_scope->show();
