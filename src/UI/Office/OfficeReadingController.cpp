@@ -12,8 +12,10 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "Capture/CaptureError.h"
+#include "Capture/OfficeEditSession.h"
 #include "Capture/OfficePageCapture.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
@@ -25,7 +27,10 @@
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/AppleScriptRunner.h"
+#include "Util/Graphemes.h"
 #include "Util/Localization.h"
+
+#include <QMetaMethod>
 
 #include <limits>
 
@@ -213,6 +218,9 @@ void OfficeReadingController::clearResultObserver()
 {
     QObject::disconnect(m_resultObserver);
     m_resultObserver = {};
+    for (const QMetaObject::Connection& observer : std::as_const(m_resultObservers))
+        QObject::disconnect(observer);
+    m_resultObservers.clear();
 }
 
 void OfficeReadingController::setSelectionStatus(const QString& status)
@@ -320,9 +328,108 @@ bool OfficeReadingController::contains(const QPointF& point) const
 
 bool OfficeReadingController::presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot)
 {
-    Q_UNUSED(model);
-    Q_UNUSED(snapshot);
-    return false;
+    if (!model || !m_isRunning || !m_document || snapshot.appID != m_document->app.processIdentifier
+        || !m_document->matchesCurrent())
+        return false;
+    setResult(model);
+    clearResultObserver();
+    // Every published change of the model, whichever field: the streamed answer, the state, the
+    // write, the conversation.
+    const QMetaObject& meta = SelectionCardModel::staticMetaObject;
+    const QMetaMethod follow = metaObject()->method(metaObject()->indexOfMethod("resultModelChanged()"));
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod signal = meta.method(i);
+        if (signal.methodType() == QMetaMethod::Signal)
+            m_resultObservers.append(connect(model.get(), signal, this, follow));
+    }
+    hideHoverPanels();
+    showBar();
+    return true;
+}
+
+void OfficeReadingController::resultModelChanged()
+{
+    // A streamed answer changes the model many times a turn: one redraw and one fit for them all.
+    if (m_resultRefreshPending)
+        return;
+    m_resultRefreshPending = true;
+    QPointer<OfficeReadingController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_resultRefreshPending = false;
+        if (!self->m_result)
+            return;
+        Q_EMIT self->resultChanged();
+        self->showBar();
+    });
+}
+
+// ---- Selection actions ----
+
+QString OfficeReadingController::readingSelectionStatus()
+{
+    return L("Reading selected text...");
+}
+
+QString OfficeReadingController::selectedStatus(const QString& text)
+{
+    return Lf("%1$@ word selected", Graphemes::count(text));
+}
+
+QString OfficeReadingController::copiedStatus(const QString& text)
+{
+    return Lf("Selected text copied · %1$@ words", Graphemes::count(text));
+}
+
+void OfficeReadingController::performSelection(SelectionAction action)
+{
+    if (!m_selection || selectionActionBusy())
+        return;
+    m_selectionTask.cancel();
+    m_selectionTask = CancelToken();
+    m_selectionTicket = QUuid::createUuid();
+    setSelectionLoading(true);
+    setSelectionStatus(readingSelectionStatus());
+    m_selectionRun.emplace(runSelection(QPointer<OfficeReadingController>(this), m_selectionTicket, *m_selection,
+                                        action, m_selectionTask));
+}
+
+QCoro::Task<> OfficeReadingController::runSelection(QPointer<OfficeReadingController> self, QUuid ticket,
+                                                    SelectionSnapshot snapshot, SelectionAction action,
+                                                    CancelToken token)
+{
+    std::exception_ptr failure;
+    try {
+        if (const std::shared_ptr<OfficeEditSession> candidate = snapshot.officeCandidate) {
+            QCoro::Task<SelectionSnapshot> reading = candidate->capture(RequestContext{token, {}});
+            snapshot = co_await reading;
+        }
+        token.throwIfCancelled();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const bool current = !token.isCancelled() && self->m_selectionTicket == ticket;
+    if (failure) {
+        if (current && !isCancellation(failure))
+            self->setSelectionStatus(localizedDescription(failure));
+    } else if (current && self->m_isRunning && self->m_document && self->m_document->matchesCurrent()) {
+        self->setSelection(snapshot);
+        if (action == SelectionAction::copy) {
+            if (auto* board = Platform::Services::get<Platform::Pasteboard>()) {
+                board->clearContents();
+                board->setString(snapshot.text);
+            }
+            self->setSelectionStatus(copiedStatus(snapshot.text));
+        } else {
+            self->setSelectionStatus(selectedStatus(snapshot.text));
+            call(self->m_surroundings.performCardAction, snapshot, action, false);
+        }
+    }
+    if (self && self->m_selectionTicket == ticket)
+        self->setSelectionLoading(false);
 }
 
 void OfficeReadingController::syncPage(bool redraw)

@@ -219,10 +219,12 @@ public:
 
     // Shows the model inside the bar and answers true while reading runs, the snapshot's process
     // is the document's application and the document is still the one read; otherwise answers
-    // false and changes nothing. The bar cannot show a result yet: every card uses its own panel.
+    // false and changes nothing. The bar follows every change of the model, growing with it.
     virtual bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot);
-    // Runs an action on the bar's own selection; nothing without one or while one runs.
-    virtual void performSelection(SelectionAction action) { Q_UNUSED(action); }
+    // Runs an action on the bar's own selection: reads it again inside the document when it is
+    // still a candidate, then copies it or hands it to the result card. Nothing without a
+    // selection, while a selection is being read or while the card loads or writes back.
+    virtual void performSelection(SelectionAction action);
 
     // A controller of its own, left unbound, holding sample texts for rendering the bar.
     static std::unique_ptr<OfficeReadingController> preview(Phase phase, bool selection,
@@ -234,6 +236,9 @@ public:
     static QString completedStatus();
     static QString noDocumentMessage();
     static QString noTextMessage();
+    static QString readingSelectionStatus();
+    static QString selectedStatus(const QString& text);
+    static QString copiedStatus(const QString& text);
 
 Q_SIGNALS:
     void isReadingChanged();
@@ -248,6 +253,10 @@ Q_SIGNALS:
     void selectionStatusChanged();
     void selectionLoadingChanged();
     void writingChanged();
+
+private Q_SLOTS:
+    // One change of the result shown: the bar redraws and fits its height, once per turn.
+    void resultModelChanged();
 
 private:
     // The running page reading or translation.
@@ -288,6 +297,8 @@ private:
     void setStatus(const QString& status);
     void setDocumentTitle(const QString& title);
 
+    static QCoro::Task<> runSelection(QPointer<OfficeReadingController> self, QUuid ticket, SelectionSnapshot snapshot,
+                                      SelectionAction action, CancelToken token);
     static QCoro::Task<> readPage(QPointer<OfficeReadingController> self, OfficeDocumentIdentity identity,
                                   QUuid generation, CancelToken token);
     static QCoro::Task<> translatePage(QPointer<OfficeReadingController> self, QUuid id, CancelToken token);
@@ -308,6 +319,10 @@ private:
     bool m_selectionLoading = false;
     // Stored
     CancelToken m_selectionTask;
+    std::optional<QCoro::Task<>> m_selectionRun;
+    // The subscriptions to every change of the result shown.
+    QList<QMetaObject::Connection> m_resultObservers;
+    bool m_resultRefreshPending = false;
     QUuid m_selectionTicket = QUuid::createUuid();
     QMetaObject::Connection m_resultObserver;
     OfficeReadingPage* m_page;

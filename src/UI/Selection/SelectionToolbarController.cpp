@@ -7,6 +7,7 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "Capture/CaptureError.h"
+#include "Capture/OfficeEditSession.h"
 #include "Capture/ClipboardSelectionCandidate.h"
 #include "Capture/OfficeInteractionState.h"
 #include "Capture/SelectionAction.h"
@@ -80,12 +81,12 @@ SelectionToolbarController::Readers SelectionToolbarController::Readers::default
     r.clipboardCandidate = [](const Platform::RunningApplication& app) {
         return ClipboardSelectionCandidate::candidate(app);
     };
-    // Office documents are read through the Office session, which this build does not have yet:
-    // without that reader they take the general road (accessibility, then the clipboard), which
-    // LibreOffice answers well, rather than offering nothing.
-    r.readOffice = [](std::shared_ptr<OfficeEditSession>, RequestContext) -> QCoro::Task<SelectionSnapshot> {
-        throw CaptureError::providerUnavailable(ClipboardSelectionCandidate::notReadMessage());
-        co_return SelectionSnapshot();
+    // An Office suite's selection is read whole through its copy, when an action is chosen: its
+    // focused paragraph would give only its own part of the selection.
+    r.officeCandidate = [](const Platform::RunningApplication& app) { return OfficeEditSession::candidate(app); };
+    r.readOffice = [](std::shared_ptr<OfficeEditSession> session, RequestContext context) -> QCoro::Task<SelectionSnapshot> {
+        QCoro::Task<SelectionSnapshot> reading = session->capture(context);
+        co_return co_await reading;
     };
     r.readClipboard = [](std::shared_ptr<ClipboardSelectionCandidate> candidate,
                          RequestContext context) -> QCoro::Task<SelectionSnapshot> {

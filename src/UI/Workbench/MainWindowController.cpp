@@ -15,6 +15,7 @@
 #include "UI/Shell/MainMenuController.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/AIPane.h"
+#include "UI/Office/OfficeInlineResult.h"
 #include "UI/Office/OfficeReadingWindows.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
@@ -105,6 +106,7 @@ void MainWindowController::install()
     AccountSignInView::install();
     OnboardingView::install();
     OfficeReadingWindows::install();
+    OfficeInlineResult::install();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
