@@ -1,0 +1,4 @@
+# The caption window, its bar and the Live pane offscreen, on two screens, over a controller with
+# a hand-driven clock; renders go to $VELTORA_TEST_ARTIFACTS.
+veltora_add_test(tst_CaptionWindow LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CaptionWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionsViewFixture.h)
