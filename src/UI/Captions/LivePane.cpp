@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
@@ -76,14 +77,40 @@ VeltoButton* compactButton(bool primary, const QString& title)
 }
 
 // A borderless text button in the caption font and the accent colour.
-VeltoButton* linkButton(const QString& title)
+class LinkButton final : public QAbstractButton {
+public:
+    explicit LinkButton(const QString& title)
+    {
+        setText(title);
+        setFont(VeltoTypography::caption());
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return QSize(metrics.horizontalAdvance(text()) + 4, metrics.height() + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QColor ink = VeltoTheme::accent().resolve(this);
+        if (!isEnabled())
+            ink = VeltoTheme::withOpacity(ink, 0.5);
+        else if (isDown())
+            ink = VeltoTheme::withOpacity(ink, 0.7);
+        painter.setPen(ink);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+QAbstractButton* linkButton(const QString& title)
 {
-    auto* button = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, title);
-    button->setLabelFont(VeltoTypography::caption());
-    button->setSymbolColor(VeltoTheme::accent());
-    button->setLabelInsets(QMarginsF(2, 2, 2, 2));
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
+    return new LinkButton(title);
 }
 
 QSpacerItem* flexibleSpace(int minimum)
@@ -131,6 +158,43 @@ protected:
         QPainter(this).fillRect(rect(), VeltoTheme::withOpacity(VeltoTheme::hairline().resolve(this), 0.65));
     }
 };
+
+// A switch after its label; a click on the label flips it too.
+class ToggleRow final : public QWidget {
+public:
+    explicit ToggleRow(VeltoSwitch* toggle)
+        : m_switch(toggle)
+    {
+        QHBoxLayout* row = rowOf(this, 8);
+        VeltoText* text = label(toggle->text(), Role::Body, VeltoTheme::textPrimary(), false);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(text, 0, Qt::AlignVCenter);
+        row->addWidget(toggle, 0, Qt::AlignVCenter);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_switch->isEnabled())
+            m_switch->click();
+    }
+
+private:
+    VeltoSwitch* m_switch;
+};
+
+// Takes every item out of a layout; the widgets go at once from the screen and later from memory.
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
 
 LivePane::SaveChooser& saveChooser()
 {
@@ -289,13 +353,11 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     m_spinner = new CardParts::Spinner(16);
     headerRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
     m_statusTitle = label(QString(), Role::CardTitle, VeltoTheme::textPrimary());
-    auto* waveform = new CardParts::Symbol(QStringLiteral("waveform"), VeltoTypography::cardTitle(), VeltoTheme::textPrimary());
-    waveform->setObjectName(QStringLiteral("waveform"));
-    auto* alert = new CardParts::Symbol(QStringLiteral("exclamationmark.circle.fill"), VeltoTypography::cardTitle(),
+    m_waveformIcon = new CardParts::Symbol(QStringLiteral("waveform"), VeltoTypography::cardTitle(), VeltoTheme::textPrimary());
+    m_issueIcon = new CardParts::Symbol(QStringLiteral("exclamationmark.circle.fill"), VeltoTypography::cardTitle(),
                                         VeltoTheme::warning());
-    alert->setObjectName(QStringLiteral("exclamationmark.circle"));
-    headerRow->addWidget(waveform, 0, Qt::AlignVCenter);
-    headerRow->addWidget(alert, 0, Qt::AlignVCenter);
+    headerRow->addWidget(m_waveformIcon, 0, Qt::AlignVCenter);
+    headerRow->addWidget(m_issueIcon, 0, Qt::AlignVCenter);
     headerRow->addWidget(m_statusTitle, 1, Qt::AlignVCenter);
     headerRow->addItem(flexibleSpace(8));
     m_actionButton = compactButton(true, QString());
@@ -391,16 +453,15 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     };
     const auto dragToggle = [this] {
         auto* toggle = new VeltoSwitch(L("Allow dragging of subtitle bar position"));
-        toggle->setFont(VeltoTypography::body());
         connect(toggle, &QAbstractButton::toggled, this, [this](bool on) {
             if (m_captions.captionDraggable() != on)
                 m_captions.setCaptionDraggable(on);
         });
         m_dragToggles.append(toggle);
-        return toggle;
+        return new ToggleRow(toggle);
     };
     const auto resetButton = [this] {
-        VeltoButton* button = linkButton(L("reset position"));
+        QAbstractButton* button = linkButton(L("reset position"));
         connect(button, &QAbstractButton::clicked, this, &LivePane::resetPosition);
         m_resetButtons.append(button);
         return button;
@@ -431,12 +492,11 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
 
     // 4. Minutes after a stop.
     m_autoSummary = new VeltoSwitch(L("Automatically summarize after stopping subtitles"));
-    m_autoSummary->setFont(VeltoTypography::body());
     connect(m_autoSummary, &QAbstractButton::toggled, this, [this](bool on) {
         if (m_captions.autoSummarizeOnStop() != on)
             m_captions.setAutoSummarizeOnStop(on);
     });
-    column->addWidget(m_autoSummary, 0, Qt::AlignLeft);
+    column->addWidget(new ToggleRow(m_autoSummary), 0, Qt::AlignLeft);
 
     // 5. Which speech language to pick.
     column->addWidget(label(L("The voice language must be consistent with the actual speech: when speaking Chinese, "
@@ -577,8 +637,8 @@ void LivePane::refresh()
     m_spinner->setVisible(starting);
     m_statusTitle->setText(m_captions.statusTitle());
     m_statusSymbol = m_captions.issue() ? QStringLiteral("exclamationmark.circle") : QStringLiteral("waveform");
-    for (QWidget* symbol : m_statusTitle->parentWidget()->findChildren<CardParts::Symbol*>())
-        symbol->setVisible(symbol->objectName() == m_statusSymbol);
+    m_waveformIcon->setVisible(!m_captions.issue());
+    m_issueIcon->setVisible(m_captions.issue().has_value());
     m_actionButton->setText(m_captions.actionTitle());
     m_actionButton->updateGeometry();
 
@@ -638,11 +698,7 @@ void LivePane::refreshIssue()
         return;
     m_issueShown = true;
     m_shownIssue = issue;
-    while (QLayoutItem* item = m_issueColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(m_issueColumn);
     m_issueSettingsButton = nullptr;
     m_errorDetailsButton = nullptr;
     if (!issue)
@@ -678,11 +734,7 @@ void LivePane::refreshLines()
     const QList<Line> lines = m_captions.lines();
     m_recordEmpty->setVisible(lines.isEmpty());
     m_lineRows.clear();
-    while (QLayoutItem* item = m_recordColumn->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(m_recordColumn);
     for (const Line& line : lines) {
         QWidget* row = lineRow(line);
         m_recordColumn->addWidget(row);
@@ -712,9 +764,11 @@ QWidget* LivePane::lineRow(const Line& line)
     if (line.state != State::sourceOnly && !status.isEmpty()) {
         auto* statusRow = new QWidget;
         QHBoxLayout* layout = rowOf(statusRow, 8);
-        layout->addWidget(selectable(status, Role::Caption, VeltoTheme::textSecondary()), 0, Qt::AlignVCenter);
+        CardParts::Text* statusText = selectable(status, Role::Caption, VeltoTheme::textSecondary());
+        statusText->setWordWrap(false);
+        layout->addWidget(statusText, 0, Qt::AlignVCenter);
         if (line.state == State::failed || line.state == State::paused) {
-            VeltoButton* retry = linkButton(L("Retry translation"));
+            QAbstractButton* retry = linkButton(L("Retry translation"));
             retry->setObjectName(QStringLiteral("liveRetryButton"));
             connect(retry, &QAbstractButton::clicked, this, [this, id = line.id] { m_captions.scheduleTranslation(id, true); });
             layout->addWidget(retry, 0, Qt::AlignVCenter);
@@ -752,8 +806,7 @@ void LivePane::refreshMinutes()
         return;
     }
     m_minutesSignature = signature;
-    if (m_minutesContent)
-        m_minutesContent->deleteLater();
+    clearLayout(m_minutesColumn);
     m_minutesText = nullptr;
     m_minutesContent = buildMinutesContent();
     m_minutesColumn->addWidget(m_minutesContent);

@@ -123,7 +123,8 @@ private:
     QVBoxLayout* m_pageColumn = nullptr;
     VeltoButton* m_actionButton = nullptr;
     VeltoText* m_statusTitle = nullptr;
-    QWidget* m_statusIcon = nullptr;
+    QWidget* m_waveformIcon = nullptr;
+    QWidget* m_issueIcon = nullptr;
     QString m_statusSymbol;
     QWidget* m_spinner = nullptr;
     FirstFitLayout* m_sourceRow = nullptr;

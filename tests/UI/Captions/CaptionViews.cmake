@@ -2,3 +2,5 @@
 # a hand-driven clock; renders go to $VELTORA_TEST_ARTIFACTS.
 veltora_add_test(tst_CaptionWindow LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CaptionWindow.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CaptionsViewFixture.h)
+veltora_add_test(tst_LivePane LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_LivePane.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionsViewFixture.h)
