@@ -1,7 +1,6 @@
 #include "UI/Captions/CaptionWindow.h"
 
 #include "Platform/Compositor.h"
-#include "Platform/FloatingWindowHints.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "UI/Captions/CaptionsBarView.h"
@@ -70,8 +69,11 @@ QRectF initialFrame(const QList<Platform::Screens::Screen>& screens, QPointF poi
 
 CaptionWindow::CaptionWindow(LiveCaptionsController& controller, Platform::Screens* screens,
                              std::shared_ptr<PanelOpacitySource> opacity)
+    // Out of the window manager's hands: a managed window sits in a frame of the manager's, and
+    // the frame would take the clicks that the window lets through. Unmanaged, it also shows on
+    // every desktop and never takes the focus.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus
-                           | Qt::NoDropShadowWindowHint)
+                           | Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
     , m_controller(controller)
     , m_screens(screens)
 {
@@ -150,7 +152,6 @@ void CaptionWindow::show()
         applyWindowInteraction();
         reshape();
     }
-    Platform::keepOnEveryDesktop(windowHandle());
     QWidget::show();
     raise();
 }
