@@ -1,6 +1,7 @@
 #include "UI/Captions/LivePane.h"
 
 #include "App/AppState.h"
+#include "Platform/PrivacyAccess.h"
 #include "UI/Captions/CaptionWindow.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
@@ -29,7 +30,6 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -230,13 +230,6 @@ void chooseWithDialog(QWidget* parent, const QString& suggestedName, std::functi
     dialog->show();
 }
 
-// The desktop's sound settings, when one is installed.
-bool soundSettingsInstalled()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("gnome-control-center")).isEmpty()
-           || !QStandardPaths::findExecutable(QStringLiteral("pavucontrol")).isEmpty();
-}
-
 } // namespace
 
 // ---- Statics
@@ -258,7 +251,7 @@ bool LivePane::canOpenSettings(Permissions::SettingsPane pane)
     // This desktop has its sound settings and nothing for dictation, speech recognition or
     // screen recording, which need no permission here.
     return (pane == Permissions::SettingsPane::soundInput || pane == Permissions::SettingsPane::microphone)
-           && soundSettingsInstalled();
+           && Platform::soundSettingsCommand().has_value();
 }
 
 void LivePane::install()

@@ -319,6 +319,38 @@ private Q_SLOTS:
         QVERIFY(!pane->issueBox()->isVisible());
     }
 
+    // Without a stand-in, the button runs the desktop's sound settings found on the PATH.
+    void soundSettingsOpenFromTheIssueBox()
+    {
+        const QByteArray path = qgetenv("PATH");
+        const QString marker = m_dir.filePath(QStringLiteral("opened"));
+        const QString tool = m_dir.filePath(QStringLiteral("pavucontrol"));
+        QFile script(tool);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\n").arg(marker).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("PATH", m_dir.path().toUtf8());
+        Platform::Services::install<Platform::PrivacyAccess>(std::make_shared<Platform::LinuxPrivacyAccess>());
+        LivePane::setSettingsAvailability({});
+        const auto controller = make(m_engines, nullptr);
+        const auto pane = show(*controller);
+        controller->setIssue(LiveCaptionsIssue{Kind::languageUnavailable, std::nullopt});
+        QVERIFY(!pane->issueSettingsButton());
+        controller->setIssue(LiveCaptionsIssue{Kind::noMicrophone, std::nullopt});
+        QVERIFY(pane->issueSettingsButton());
+        QTest::mouseClick(pane->issueSettingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(marker));
+        QFile::remove(tool);
+        controller->setIssue(LiveCaptionsIssue{Kind::noSpeech, std::nullopt});
+        // Nothing installed: no button that would do nothing.
+        QVERIFY(!pane->issueSettingsButton());
+        qputenv("PATH", path);
+        LivePane::setSettingsAvailability([](Permissions::SettingsPane pane) {
+            return pane == Permissions::SettingsPane::soundInput || pane == Permissions::SettingsPane::microphone;
+        });
+    }
+
     // ---- Record
 
     void lineRows()
