@@ -4,6 +4,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QFuture>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace Platform {
@@ -62,10 +64,26 @@ bool LinuxPrivacyAccess::requestScreenCapture()
     return true;
 }
 
-void LinuxPrivacyAccess::openSettingsAddress(const QUrl&, std::function<void(bool)> completion)
+std::optional<QStringList> soundSettingsCommand()
 {
+    if (!QStandardPaths::findExecutable(QStringLiteral("gnome-control-center")).isEmpty())
+        return QStringList{QStringLiteral("gnome-control-center"), QStringLiteral("sound")};
+    if (!QStandardPaths::findExecutable(QStringLiteral("pavucontrol")).isEmpty())
+        return QStringList{QStringLiteral("pavucontrol")};
+    return std::nullopt;
+}
+
+void LinuxPrivacyAccess::openSettingsAddress(const QUrl& address, std::function<void(bool)> completion)
+{
+    bool opened = false;
+    const QString page = address.toString();
+    if (page.contains(QLatin1String("Sound-Settings")) || page.contains(QLatin1String("Privacy_Microphone"))) {
+        // Started as a program with its arguments, never through a shell.
+        if (const std::optional<QStringList> command = soundSettingsCommand())
+            opened = QProcess::startDetached(command->first(), command->mid(1));
+    }
     if (completion)
-        QTimer::singleShot(0, [completion = std::move(completion)] { completion(false); });
+        QTimer::singleShot(0, [completion = std::move(completion), opened] { completion(opened); });
 }
 
 QFuture<bool> LinuxPrivacyAccess::requestMicrophoneAccess()

@@ -3,9 +3,11 @@
 #include <QFuture>
 #include <QPromise>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 namespace Platform {
@@ -49,7 +51,8 @@ public:
 // on. Applications that were running before it was turned on may stay unreadable until they
 // start again. Screen capture needs no permission on X11, and no desktop gate stands before the
 // microphone or speech recognition (which runs on this machine), so both are granted. The system
-// settings addresses have no counterpart here, so none of them opens.
+// settings addresses have no counterpart here, so none of them opens but those of the sound
+// input and the microphone, which open the desktop's sound settings.
 class LinuxPrivacyAccess final : public PrivacyAccess {
 public:
     AccessibilityGrant accessibilityGrant() const override { return AccessibilityGrant::desktopSwitch; }
@@ -62,6 +65,10 @@ public:
     AuthorizationStatus microphoneAuthorizationStatus() override { return AuthorizationStatus::authorized; }
     QFuture<AuthorizationStatus> requestSpeechRecognitionAuthorization() override;
 };
+
+// The desktop's sound settings as a program and its arguments: "gnome-control-center sound", else
+// "pavucontrol"; none when neither is installed.
+std::optional<QStringList> soundSettingsCommand();
 
 // A stand-in whose answers the test sets and which records what was asked.
 class FakePrivacyAccess final : public PrivacyAccess {

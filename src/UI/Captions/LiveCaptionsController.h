@@ -176,6 +176,8 @@ public:
     QString statusTitle() const;
     // The speech language already is the caption language: nothing is translated.
     bool sameLanguage() const;
+    // Catalogue entry of the caption target, "zh-Hans" when the code is not in the catalogue.
+    TargetLanguage targetLanguage() const;
 
     // ---- Operations ----
     // The start/stop button: starts when idle, otherwise stops with flushing (which also
@@ -250,8 +252,6 @@ Q_SIGNALS:
     void captionDraggableChanged();
 
 private:
-    // Catalogue entry of the caption target, "zh-Hans" when the code is not in the catalogue.
-    TargetLanguage targetLanguage() const;
     qsizetype indexOfLine(const QUuid& id) const;
     void setLines(QList<Line> lines);
     void setLineState(qsizetype index, Line::State state);

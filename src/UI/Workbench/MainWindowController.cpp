@@ -6,6 +6,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "UI/Captions/LivePane.h"
 #include "UI/Documents/DocumentsPane.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
@@ -112,6 +113,7 @@ void MainWindowController::install()
                                        AppSettings::shared(), parent);
     });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::ai, &AIPane::make);
+    LivePane::install();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::settings, &SettingsPane::make);
     WorkbenchPanes::setPaneFactory(AppState::MainPane::documents,
                                    [](QWidget* parent) -> QWidget* { return new DocumentsPane(parent); });
