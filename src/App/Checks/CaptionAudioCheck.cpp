@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
