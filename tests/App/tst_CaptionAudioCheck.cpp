@@ -22,16 +22,19 @@ using SelectionCheckRig::CheckRun;
 namespace {
 
 const QString twoSentences = QStringLiteral("I am interested in your project. Can we discuss it tomorrow?");
-const QString fourSentences = QStringLiteral("I am interested in your project. Can we discuss it tomorrow? "
-                                             "We could meet in the morning. Please send me the report.");
+// With a clear pause after each sentence, where the recogniser ends one.
+const QString fourSentences = QStringLiteral("I am interested in your project. <break time=\"700ms\"/> "
+                                             "Can we discuss it tomorrow? <break time=\"700ms\"/> "
+                                             "We could meet in the morning. <break time=\"700ms\"/> "
+                                             "Please send me the report.");
 
-// Says `text` into the check's fixture path: espeak-ng's WAV, then sox to AIFF.
+// Says `text` (SSML) into the check's fixture path: espeak-ng's WAV, then sox to AIFF.
 bool record(const QTemporaryDir& scratch, const QString& text)
 {
     const QString wav = scratch.filePath(QStringLiteral("speech.wav"));
-    return QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("en-us+f2"),
-                                                           QStringLiteral("-s"), QStringLiteral("120"),
-                                                           QStringLiteral("-w"), wav, text})
+    return QProcess::execute(QStringLiteral("espeak-ng"), {QStringLiteral("-m"), QStringLiteral("-v"),
+                                                           QStringLiteral("en-us+f2"), QStringLiteral("-s"),
+                                                           QStringLiteral("120"), QStringLiteral("-w"), wav, text})
                == 0
            && QProcess::execute(QStringLiteral("sox"), {wav, CaptionAudioCheck::fixturePath}) == 0;
 }
@@ -170,6 +173,7 @@ private Q_SLOTS:
         QVERIFY(record(m_scratch, fourSentences));
         const CheckRun run = check();
         QCOMPARE(run.errors, QByteArray());
+        qInfo() << "sent to translation:" << m_asked;
         QCOMPARE(run.lines, QStringList{QStringLiteral("FAIL: ") + CaptionAudioCheck::phrasesText});
         QCOMPARE(run.status, 1);
     }
