@@ -1,5 +1,6 @@
 #include "App/Checks/CheckModes.h"
 
+#include "App/Checks/CaptionAudioCheck.h"
 #include "App/Checks/CheckFrame.h"
 #include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/SelfTest.h"
@@ -29,6 +30,7 @@ void prepare(LaunchMode mode, LaunchHooks& hooks)
     hooks.dumpAppleScript = SelfTest::dumpAppleScript;
     hooks.selectionWritebackCheck = SelectionWritebackCheck::runCLI;
     hooks.weChatSelectionCheck = WeChatSelectionCheck::runCLI;
+    hooks.captionAudioCheck = CaptionAudioCheck::runCLI;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
 }

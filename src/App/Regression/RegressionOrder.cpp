@@ -2,6 +2,7 @@
 // rows here when it is built; one not built yet is simply absent. Row kinds:
 //   RegressionItem::plain("RuntimeTests.testX", &RuntimeTests::testX)
 //   RegressionItem::throwing(...)  RegressionItem::async(...)  RegressionItem::asyncThrowing(...)
+#include "App/Checks/CaptionRegression.h"
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RuntimeRegression.h"
@@ -28,6 +29,7 @@ RegressionOrder order() {
                                               &RuntimeTests::testClipboardSelectionRequiresFreshText),
                           Item::throwing(QStringLiteral("RuntimeTests.testWriteBackRequiresExactNonemptySelection"),
                                          &RuntimeTests::testWriteBackRequiresExactNonemptySelection),
+                          Item::asyncThrowing(QStringLiteral("CaptionRegression.run"), [] { return CaptionRegression::run(); }),
                           Item::plain(QStringLiteral("SelfTest checks"), &selfTestChecks),
                           Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
                                       &RuntimeTests::testWorkspaceActivationTracking),
