@@ -8,6 +8,7 @@
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayController.h"
 
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -16,11 +17,13 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,9 +42,45 @@ QFont sourceFont()
     return font;
 }
 
-QRectF wrappedBounds(const QFont& font, double width, const QString& text)
+// `text` laid out in `font`, wrapped at word boundaries to `width` when one is given, lines spaced
+// as QPainter::drawText spaces them: its glyphs and its size (the widest line's width).
+struct LaidOut {
+    QList<QGlyphRun> glyphs;
+    QSizeF size;
+};
+
+// Draws `glyphs` where nothing shows: each glyph is rendered into the process's glyph cache once,
+// here, as its label is measured, and not all at once in the labels' first paint.
+void warmGlyphs(const QList<QGlyphRun>& glyphs)
 {
-    return QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+    static QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    for (const QGlyphRun& run : glyphs)
+        painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+LaidOut laidOut(const QFont& font, const QString& text, std::optional<double> width)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font);
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(width ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(font).leading();
+    double y = -leading;
+    double widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (width)
+            line.setLineWidth(*width);
+        y = std::ceil(y + leading);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return LaidOut{layout.glyphRuns(), QSizeF(widest, std::max(y, 0.0))};
 }
 
 } // namespace
@@ -64,6 +103,10 @@ GlobalOverlayView::GlobalOverlayView(GlobalOverlayController& controller, QWidge
     if (m_composited) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
+    } else {
+        // Shaped to its labels, the window shows nothing else: what lies outside them is not
+        // filled, and the labels clear what they cover themselves.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     connect(&controller, &GlobalOverlayController::labelsChanged, this, &GlobalOverlayView::labelsChanged);
     // The first text laid out in the labels' fonts looks them up and loads them, some 15 ms:
@@ -72,6 +115,25 @@ GlobalOverlayView::GlobalOverlayView(GlobalOverlayController& controller, QWidge
     QThreadPool::globalInstance()->start([] {
         QFontMetricsF(translationFont()).boundingRect(QStringLiteral("Ag"));
         QFontMetricsF(sourceFont()).boundingRect(QStringLiteral("Ag"));
+    });
+    // The native window and the image it is painted into, made in a turn of their own before
+    // the first labels arrive: made when the labels first show, they held the event loop for
+    // longer than a frame on top of the first paint.
+    QTimer::singleShot(0, this, [this] {
+        if (testAttribute(Qt::WA_WState_Created))
+            return;
+        create();
+        // Its memory is touched once now, not page by page in the first paint.
+        if (QBackingStore* store = backingStore()) {
+            store->resize(size());
+            store->beginPaint(rect());
+            if (QPaintDevice* device = store->paintDevice()) {
+                QPainter painter(device);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.fillRect(rect(), Qt::transparent);
+            }
+            store->endPaint();
+        }
     });
 }
 
@@ -120,18 +182,23 @@ bool GlobalOverlayView::measureLabels(QList<Measured>& measured, int budgetMs) c
     const double inner = maxLabelWidth - 2 * horizontalPadding;
     const QFont translation = translationFont();
     const double mostTranslation = maxTranslationLines * QFontMetricsF(translation).lineSpacing();
-    const QFontMetricsF sourceMetrics(sourceFont());
+    const QFont source = sourceFont();
+    const QFontMetricsF sourceMetrics(source);
     while (measured.size() < labels.size()) {
         if (budgetMs >= 0 && measured.size() > kept && clock.elapsed() >= budgetMs)
             return false;
         const auto& label = labels.at(measured.size());
-        const QRectF wrapped = wrappedBounds(translation, inner, label.translation);
-        const double translationHeight = std::min(wrapped.height(), mostTranslation);
-        const double width = std::min(inner, std::ceil(wrapped.width()));
+        const LaidOut wrapped = laidOut(translation, label.translation, inner);
+        const double translationHeight = std::min(wrapped.size.height(), mostTranslation);
+        const double width = std::min(inner, std::ceil(wrapped.size.width()));
         const double height = translationHeight + lineSpacing + sourceMetrics.height();
+        warmGlyphs(wrapped.glyphs);
         measured.append(Measured{label.translation, label.source,
                                  QSizeF(width + 2 * horizontalPadding, std::ceil(height) + 2 * verticalPadding),
-                                 translationHeight, sourceMetrics.elidedText(label.source, Qt::ElideRight, width)});
+                                 translationHeight, wrapped.glyphs,
+                                 laidOut(source, sourceMetrics.elidedText(label.source, Qt::ElideRight, width),
+                                         std::nullopt)
+                                     .glyphs});
     }
     return true;
 }
@@ -157,7 +224,9 @@ void GlobalOverlayView::labelsChanged()
 {
     // Many labels, or text in a font not loaded yet, take longer to lay out than a frame lasts:
     // measuring goes on in the next turn, and the labels change on the screen once all are.
-    if (!measureLabels(m_measured, measureBudgetMs)) {
+    // Mapping the window takes a few milliseconds of its own (and its first paint follows):
+    // after a turn spent measuring, the window is shown in the next one.
+    const auto goOnNextTurn = [this] {
         if (!m_measuring) {
             m_measuring = true;
             QTimer::singleShot(0, this, [this] {
@@ -165,6 +234,15 @@ void GlobalOverlayView::labelsChanged()
                 labelsChanged();
             });
         }
+    };
+    QElapsedTimer measuring;
+    measuring.start();
+    if (!measureLabels(m_measured, measureBudgetMs)) {
+        goOnNextTurn();
+        return;
+    }
+    if (m_wanted && !isVisible() && measuring.elapsed() >= measureBudgetMs / 2) {
+        goOnNextTurn();
         return;
     }
     const auto& labels = m_controller.labels();
@@ -209,8 +287,20 @@ void GlobalOverlayView::labelsChanged()
 void GlobalOverlayView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_justShown = true;
     // Without labels an uncomposited window would be a black screen: settle it once shown.
     QMetaObject::invokeMethod(this, &GlobalOverlayView::labelsChanged, Qt::QueuedConnection);
+}
+
+bool GlobalOverlayView::event(QEvent* event)
+{
+    // Showing a window posts a repaint of all of it, while the exposure that follows the show
+    // paints it already (showing marks all of it out of date): the labels would be painted twice.
+    if (event->type() == QEvent::UpdateLater && m_justShown) {
+        m_justShown = false;
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void GlobalOverlayView::paintEvent(QPaintEvent* event)
@@ -218,45 +308,54 @@ void GlobalOverlayView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& exposed : event->region())
-        painter.fillRect(exposed, Qt::transparent);
+    if (m_composited) {
+        for (const QRect& exposed : event->region())
+            painter.fillRect(exposed, Qt::transparent);
+    } else {
+        // Only the labels' pixels show.
+        for (const Shown& label : std::as_const(m_shown)) {
+            for (const QRect& exposed : event->region().intersected(label.box.toAlignedRect()))
+                painter.fillRect(exposed, Qt::transparent);
+        }
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QColor surface = VeltoTheme::cardSurface().resolve(this);
     const QColor separator = VeltoTheme::withOpacity(VeltoTheme::hairline().resolve(this), 0.55);
     const QColor accent = VeltoTheme::accent().resolve(this);
     const QColor secondary = VeltoTheme::textSecondary().resolve(this);
-    const QFont translation = translationFont();
-    const QFont source = sourceFont();
-    const double sourceHeight = QFontMetricsF(source).height();
     const QRect exposed = event->rect();
     for (const Shown& label : std::as_const(m_shown)) {
         const QRectF box = label.box;
         if (!exposed.intersects(box.toAlignedRect().adjusted(-1, -1, 1, 2)))
             continue;
         QPainterPath path;
-        path.addRoundedRect(box.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+        path.addRoundedRect(box, cornerRadius, cornerRadius);
         // A shaped window has no pixels outside its labels, so the shadow is drawn only with a
         // compositor.
         if (m_composited)
             painter.fillPath(path.translated(0, 1), QColor(0, 0, 0, int(0.14 * 255)));
         painter.fillPath(path, surface);
-        painter.setPen(QPen(separator, 0.5));
-        painter.drawPath(path);
+        // The hairline outline (half a pixel's weight) filled as a ring a pixel wide at half the
+        // colour's strength: stroking it took about as long as the rest of a label.
+        QPainterPath ring = path;
+        ring.addRoundedRect(box.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+        ring.setFillRule(Qt::OddEvenFill);
+        painter.fillPath(ring, VeltoTheme::withOpacity(separator, separator.alphaF() * 0.5));
 
         const QRectF inner = box.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
         painter.setPen(accent);
-        painter.setFont(translation);
         painter.save();
         const QRectF translationRect(inner.left(), inner.top(), inner.width(), label.measured.translationHeight);
         painter.setClipRect(translationRect);
-        painter.drawText(translationRect, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.measured.translation);
+        for (const QGlyphRun& glyphs : label.measured.translationGlyphs)
+            painter.drawGlyphRun(translationRect.topLeft(), glyphs);
         painter.restore();
 
         painter.setPen(secondary);
-        painter.setFont(source);
-        const QRectF sourceRect(inner.left(), translationRect.bottom() + lineSpacing, inner.width(), sourceHeight);
-        painter.drawText(sourceRect, Qt::AlignLeft | Qt::AlignTop, label.measured.elidedSource);
+        const QPointF sourceAt(inner.left(), translationRect.bottom() + lineSpacing);
+        for (const QGlyphRun& glyphs : label.measured.sourceGlyphs)
+            painter.drawGlyphRun(sourceAt, glyphs);
     }
 }
 #include "moc_GlobalOverlayView.cpp"

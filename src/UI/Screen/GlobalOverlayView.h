@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QList>
 #include <QRectF>
 #include <QRegion>
@@ -41,16 +42,20 @@ protected:
     // Shown from outside (a capture bringing our windows back): only while it has labels to show.
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    // What painting a label needs that takes laying its text out: measured once for each text,
+    // What painting a label needs that takes laying its text out: laid out once for each text,
     // not at every paint.
     struct Measured {
         QString translation;
         QString source;
         QSizeF size;
         double translationHeight = 0;
-        QString elidedSource;
+        // The glyphs of the translation's wrapped lines and of the source's one line, placed from
+        // the top-left corner of each one's area.
+        QList<QGlyphRun> translationGlyphs;
+        QList<QGlyphRun> sourceGlyphs;
         bool operator==(const Measured&) const = default;
     };
     // A label as the window shows it.
@@ -78,4 +83,6 @@ private:
     QRegion m_shape;
     // Measuring goes on in the next turn of the event loop.
     bool m_measuring = false;
+    // Shown, and not painted since but by the exposure.
+    bool m_justShown = false;
 };
