@@ -183,3 +183,4 @@ void OfficeHoverTip::update(OfficeReadingController& controller, const OfficeRea
         m_panel->raise();
     }
 }
+#include "moc_OfficeHoverTip.cpp"

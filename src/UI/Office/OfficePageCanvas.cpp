@@ -241,3 +241,4 @@ void OfficePageOverlay::orderOut()
     if (m_panel)
         m_panel->hide();
 }
+#include "moc_OfficePageCanvas.cpp"

@@ -587,3 +587,4 @@ void OfficeReadingToolbar::openMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(m_more->mapToGlobal(QPoint(0, m_more->height())));
 }
+#include "moc_OfficeReadingToolbar.cpp"

@@ -180,3 +180,4 @@ void CommunityImportSheet::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+#include "moc_CommunityImportSheet.cpp"

@@ -552,3 +552,4 @@ void PermissionsTab::hideEvent(QHideEvent* event)
         m_pendingTick.reset();
     }
 }
+#include "moc_PermissionsTab.cpp"
