@@ -33,12 +33,12 @@ constexpr int runs = 20;
 struct Command {
     QString program;
     QStringList arguments;
-    QByteArray input;
+    QByteArray input = {};
     // The self-test ends with 1 when one of its checks fails, as the on-device one does on a
     // system without the English-Chinese pair: a finished report all the same.
     QList<int> finishedStatuses = {0};
     // Variables set for the run, over the environment's.
-    QList<std::pair<QString, QString>> variables;
+    QList<std::pair<QString, QString>> variables = {};
 };
 
 QByteArray hostFrame()

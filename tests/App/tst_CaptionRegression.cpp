@@ -139,9 +139,9 @@ using ControllerFault = std::function<void(HookedController&)>;
 using SetupFault = std::function<void(ControllerSetup&, std::shared_ptr<FaultState>)>;
 
 struct Fault {
-    TranscriptFault transcript;
-    ControllerFault controller;
-    SetupFault setup;
+    TranscriptFault transcript = {};
+    ControllerFault controller = {};
+    SetupFault setup = {};
 };
 
 // Requests into the fixtures that have not come back yet.

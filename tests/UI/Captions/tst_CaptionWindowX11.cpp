@@ -48,7 +48,8 @@ void xdotoolServing(const QStringList& args)
 {
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), args);
-    QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000);
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 10000))
+        tool.kill();
 }
 
 void screenshot(const QString& name)

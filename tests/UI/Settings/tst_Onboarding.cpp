@@ -453,7 +453,7 @@ private Q_SLOTS:
         auto view = guide();
         view->setStep(2);
         SettingsFixture::settle();
-        for (const QString row : {QStringLiteral("accessibility"), QStringLiteral("screenRecording")}) {
+        for (const QString& row : {QStringLiteral("accessibility"), QStringLiteral("screenRecording")}) {
             QCOMPARE(textOf(view.get(), row + QStringLiteral("Status")), QStringLiteral("Ready"));
             auto* button = child<QAbstractButton>(view.get(), row + QStringLiteral("Button"));
             QCOMPARE(button->text(), QStringLiteral("Authorized"));
