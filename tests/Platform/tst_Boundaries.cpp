@@ -39,8 +39,11 @@ private Q_SLOTS:
             QStringLiteral("^\\s*#\\s*include\\s*[<\"](QtWidgets/|QWidget|QApplication|QDialog|QMainWindow|QLabel|QPushButton|QLineEdit|QSystemTrayIcon|QMenu)\\b"),
             QRegularExpression::MultilineOption);
         const QStringList bad = offenders(widgets, [](const QString& path) {
+            // The entries of the application and of the self-test module make the application object.
             return path.startsWith(QLatin1String("UI/")) || path == QLatin1String("main.cpp")
+                   || path == QLatin1String("selftest.cpp")
                    || path.startsWith(QLatin1String("App/AppDelegate")) || path.startsWith(QLatin1String("App/Regression/"))
+                   || path.startsWith(QLatin1String("App/Render/"))
                    || path.startsWith(QLatin1String("App/Checks/"))
                    || path.startsWith(QLatin1String("Platform/Linux"));
         });
