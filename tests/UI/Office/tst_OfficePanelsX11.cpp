@@ -24,6 +24,7 @@
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopWindows.h"
 #include "support/LibreOffice.h"
+#include "support/OfficeWriterDesktop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
@@ -43,8 +44,7 @@ using Mode = OfficeReadingController::Mode;
 
 namespace {
 
-const QString wps = QStringLiteral("com.kingsoft.wpsoffice.mac");
-const QString title = QStringLiteral("Report.docx - LibreOffice Writer");
+const QString& title = TestSupport::OfficeWriterDesktop::title;
 const QStringList& paragraphs = TestSupport::LibreOffice::threeParagraphs();
 
 QString xdotool(const QStringList& arguments)
@@ -74,11 +74,7 @@ QImage screenshot(const QString& name)
 class TestOfficePanelsX11 : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_launcher;
-    LoopbackHttpServer m_server;
-    std::optional<RunningApplication> m_writer;
-    QString m_window;
+    TestSupport::OfficeWriterDesktop m_desktop;
     std::unique_ptr<OfficeReadingController> m_reader;
     std::shared_ptr<OfficeReadingWindows> m_windows;
 
@@ -95,53 +91,9 @@ class TestOfficePanelsX11 : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        Localization::setCurrentLanguage(QStringLiteral("en"));
-        QVERIFY(m_dir.isValid());
-        const QString source = m_dir.filePath(QStringLiteral("Report.fodt"));
-        QFile fodt(source);
-        QVERIFY(fodt.open(QIODevice::WriteOnly));
-        fodt.write(TestSupport::LibreOffice::threeParagraphDocument());
-        fodt.close();
-        const QStringList made = TestSupport::LibreOffice::convert({source}, QStringLiteral("docx"), m_dir.path());
-        QCOMPARE(made.size(), 1);
-
-        PreferencesSandbox::reset();
-        TranslationCache::shared().clear();
-        QVERIFY(m_server.listen());
-        m_server.setHandler([](const LoopbackServer::Request& request) {
-            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return text.toUpper(); });
-        });
-        QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server.url(QStringLiteral("/v1"))));
-        AppSettings::resetForTesting();
-
-        auto workspace = std::make_shared<LinuxWorkspace>();
-        QVERIFY(workspace->isAvailable());
-        auto access = std::make_shared<LinuxPrivacyAccess>();
-        QVERIFY(access->enableAccessibility());
-        Services::install<Workspace>(workspace);
-        Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
-        Services::install<PrivacyAccess>(access);
-        Services::install<InputMonitor>(std::make_shared<LinuxInputMonitor>());
-        Services::install<Screens>(std::make_shared<LinuxScreens>());
-        Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
-                                                [] { return L("Text recognition is not installed"); });
-
-        QVERIFY(TestSupport::LibreOffice::startDesktop(m_launcher, m_dir.filePath(QStringLiteral("profile")),
-                                                       made.first()));
-        m_window = TestSupport::LibreOffice::windowTitled(title);
-        QVERIFY2(!m_window.isEmpty(), "LibreOffice Writer showed no window");
-        const qint64 pid = xdotool({QStringLiteral("getwindowpid"), m_window}).trimmed().toLongLong();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const RunningApplication& app : workspace->runningApplications(wps)) {
-                    if (app.processIdentifier == pid)
-                        m_writer = app;
-                }
-                return m_writer.has_value();
-            }(),
-            10000);
-        QVERIFY(TestSupport::activateWindow(m_window));
-        QTest::qWait(1500);
+        m_desktop.start();
+        if (QTest::currentTestFailed())
+            return;
         // The pointer rests away from the page while it is read.
         movePointer(QPointF(5, 5));
 
@@ -157,11 +109,7 @@ private Q_SLOTS:
             m_reader->stop();
         m_reader.reset();
         m_windows.reset();
-        if (m_writer)
-            ::kill(pid_t(m_writer->processIdentifier), SIGKILL);
-        m_launcher.kill();
-        m_launcher.waitForFinished(5000);
-        Services::clear();
+        m_desktop.stop();
     }
 
     // The bar stands centred over the document, 145 points below its top, and takes no keyboard.
@@ -172,14 +120,14 @@ private Q_SLOTS:
         VeltoFocusablePanel* bar = m_windows->bar().panel();
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
-        const std::optional<QRectF> frame = AXText::frame(m_window.toUInt());
+        const std::optional<QRectF> frame = AXText::frame(m_desktop.window.toUInt());
         QVERIFY(frame);
         const QRect placed = bar->geometry();
         QVERIFY2(std::abs(placed.center().x() - frame->center().x()) <= 1,
                  qPrintable(QStringLiteral("%1 against %2").arg(placed.center().x()).arg(frame->center().x())));
         QCOMPARE(placed.top(), qRound(frame->top() + 145));
         QCOMPARE(placed.width(), qRound(std::min(frame->width() - 24, 660.0)));
-        QCOMPARE(activeWindow(), m_window);
+        QCOMPARE(activeWindow(), m_desktop.window);
         QVERIFY(!bar->isActiveWindow());
     }
 
@@ -190,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(readyAgain());
         OfficePageOverlay& overlay = m_windows->overlay();
         QTRY_VERIFY(overlay.isVisible());
-        QCOMPARE(activeWindow(), m_window);
+        QCOMPARE(activeWindow(), m_desktop.window);
         QWidget* panel = overlay.panel();
         QCOMPARE(panel->geometry(), m_reader->page().viewport().toAlignedRect());
 
@@ -206,9 +154,9 @@ private Q_SLOTS:
         const QImage covered = screenshot(QStringLiteral("office-panels-page-mode.png"));
         QVERIFY(!covered.isNull());
         // The document's own image, which no panel of ours is in, at the same points.
-        const std::optional<QRectF> frame = AXText::frame(m_window.toUInt());
+        const std::optional<QRectF> frame = AXText::frame(m_desktop.window.toUInt());
         QVERIFY(frame);
-        const QImage bare = Services::get<ScreenGrabber>()->windowImage(m_window.toUInt(), frame->size().toSize()).image;
+        const QImage bare = Services::get<ScreenGrabber>()->windowImage(m_desktop.window.toUInt(), frame->size().toSize()).image;
         QVERIFY(!bare.isNull());
         const QPoint origin = frame->topLeft().toPoint();
         // The page itself is seen beside the boxes, and the boxes differ from the page under them.
@@ -225,7 +173,7 @@ private Q_SLOTS:
         xdotool({QStringLiteral("mousemove"), QString::number(qRound(third.left() + 2)),
                  QString::number(qRound(third.center().y())), QStringLiteral("click"), QStringLiteral("1")});
         QTest::qWait(400);
-        QCOMPARE(activeWindow(), m_window);
+        QCOMPARE(activeWindow(), m_desktop.window);
         xdotool({QStringLiteral("key"), QStringLiteral("Home"), QStringLiteral("shift+End"), QStringLiteral("ctrl+c")});
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text().trimmed(), paragraphs.at(2), 5000);
         xdotool({QStringLiteral("key"), QStringLiteral("Home")});
@@ -247,7 +195,7 @@ private Q_SLOTS:
         const QRect tip = m_windows->tip().panel()->geometry();
         QCOMPARE(tip.left(), qRound(second.lines.first().center().x()) + 12);
         QCOMPARE(tip.top(), qRound(second.lines.first().center().y()) + 18);
-        QCOMPARE(activeWindow(), m_window);
+        QCOMPARE(activeWindow(), m_desktop.window);
         QTest::qWait(200);
         screenshot(QStringLiteral("office-panels-hover.png"));
 
