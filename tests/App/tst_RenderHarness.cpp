@@ -78,11 +78,16 @@ class TestRenderHarness : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Every surface the renderer draws, light and dark, in Simplified Chinese, at its table size
+    // A surface of each of the eighteen rows, light and dark, in Simplified Chinese, at its table size
     // (the session's screens have a device pixel ratio of 1). Renders run a few at a time.
     void everySurfaceAtItsSize()
     {
         const QStringList surfaces{
+            QStringLiteral("live-caption-bar-draft"),
+            QStringLiteral("live-caption-narrow-same"),
+            QStringLiteral("live-failed"),
+            QStringLiteral("office-toolbar-selection-result"),
+            QStringLiteral("office-hover"),
             QStringLiteral("home"),
             QStringLiteral("capsule-pill-left-expanded-ready"),
             QStringLiteral("capsule-busy"),
@@ -97,6 +102,8 @@ private Q_SLOTS:
             QStringLiteral("settings-hotkeys"),
             QStringLiteral("home-pane"),
             QStringLiteral("ai-chat-short"),
+            QStringLiteral("permission-recording"),
+            QStringLiteral("onboarding"),
             QStringLiteral("documents"),
         };
         struct Job {

@@ -1,5 +1,7 @@
 // The workspace renderer's choice of view and canvas for a surface name, and its canvas options.
 #include "App/Render/RenderSurface.h"
+#include "UI/Office/OfficeHoverTip.h"
+#include "UI/Office/OfficeReadingBar.h"
 #include "UI/Screen/RegionOCRController.h"
 
 #include <QTest>
@@ -90,6 +92,25 @@ private Q_SLOTS:
                                   .size());
         QVERIFY(!narrow.size.isEmpty());
         QVERIFY(RenderSurface::choose(QStringLiteral("ocr-long")).size.height() >= narrow.size.height() / 2);
+    }
+
+    // The Office rows take the bar's height for their result and the tip's own size.
+    void officeRowsTakeTheirPanelsSizes()
+    {
+        const RenderSurface bar = RenderSurface::choose(QStringLiteral("office-toolbar"));
+        QCOMPARE(bar.row, 3);
+        QCOMPARE(bar.size, QSizeF(660, OfficeReadingBar::panelHeight(660, nullptr)));
+        const RenderSurface narrow = RenderSurface::choose(QStringLiteral("office-toolbar-narrow-result-long"));
+        QVERIFY(RenderSurface::officeSampleResult(narrow.name));
+        QCOMPARE(narrow.size.width(), 460.0);
+        QCOMPARE(narrow.size.height(),
+                 OfficeReadingBar::panelHeight(460, RenderSurface::officeSampleResult(narrow.name).get()));
+        QVERIFY(narrow.size.height() > bar.size.height());
+        QVERIFY(!RenderSurface::officeSampleResult(QStringLiteral("office-toolbar-selection")));
+        const RenderSurface tip = RenderSurface::choose(QStringLiteral("office-hover"));
+        QCOMPARE(tip.row, 4);
+        QCOMPARE(tip.size, OfficeHoverBubble::size(RenderSurface::officeHoverSample(), QSizeF(1000, 800)));
+        QCOMPARE(RenderSurface::choose(QStringLiteral("office-hover-long")).row, 18);
     }
 
     void toolbarWidthRule()

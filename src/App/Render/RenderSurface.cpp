@@ -3,7 +3,10 @@
 #include "App/CapsuleStyle.h"
 #include "App/CustomSelectionAction.h"
 #include "UI/Capsule/CapsulePlacement.h"
+#include "UI/Office/OfficeHoverTip.h"
+#include "UI/Office/OfficeReadingBar.h"
 #include "UI/Screen/RegionOCRController.h"
+#include "UI/Selection/SelectionCardModel.h"
 
 #include <QRectF>
 
@@ -50,10 +53,13 @@ RenderSurface RenderSurface::choose(const QString& name)
     }
     if (name.startsWith(QLatin1String("live-failed")))
         return made(name, 2, View::liveFailure, QSizeF(paneWidth, 850));
-    if (name.startsWith(QLatin1String("office-toolbar")))
-        return made(name, 3, View::officeReadingBar, QSizeF(has("narrow") ? 460 : 660, 0));
+    if (name.startsWith(QLatin1String("office-toolbar"))) {
+        const double width = has("narrow") ? 460 : 660;
+        const std::shared_ptr<SelectionCardModel> result = officeSampleResult(name);
+        return made(name, 3, View::officeReadingBar, QSizeF(width, OfficeReadingBar::panelHeight(width, result.get())));
+    }
     if (name == QLatin1String("office-hover"))
-        return made(name, 4, View::officeHoverBubble, QSizeF());
+        return made(name, 4, View::officeHoverBubble, OfficeHoverBubble::size(officeHoverSample(), QSizeF(1000, 800)));
     if (name.startsWith(QLatin1String("capsule"))) {
         const CapsuleStyle style = has("pill") ? CapsuleStyle::pill : CapsuleStyle::alien;
         return made(name, 5, View::capsule,
@@ -127,6 +133,35 @@ QRectF RenderSurface::screenshotRegion(const QString& name)
 QRectF RenderSurface::screenshotVisibleFrame()
 {
     return QRectF(0, 0, 1440, 900);
+}
+
+std::shared_ptr<SelectionCardModel> RenderSurface::officeSampleResult(const QString& name)
+{
+    if (!name.contains(QLatin1String("result")))
+        return nullptr;
+    auto card = std::make_shared<SelectionCardModel>(
+        QStringLiteral("Hello world. The project is going well. Second paragraph stays unchanged."), SelectionAction::translate,
+        true);
+    card->setTranslation(
+        name.contains(QLatin1String("long"))
+            ? QStringLiteral("这是一段较长的翻译结果，用于检查滚动区域是否保持清晰，以及底部按钮是否始终可用。").repeated(22)
+            : QStringLiteral("你好，世界。项目进展顺利。第二段保持不变。"));
+    if (name.contains(QLatin1String("loading"))) {
+        card->setState(SelectionCardModel::State::loading);
+    } else if (name.contains(QLatin1String("failed"))) {
+        card->setError(QStringLiteral("翻译服务暂时没有响应，请重试。"));
+        card->setState(SelectionCardModel::State::failed);
+    } else {
+        card->setState(SelectionCardModel::State::done);
+    }
+    card->setEditingTranslation(name.contains(QLatin1String("editing")));
+    return card;
+}
+
+QString RenderSurface::officeHoverSample()
+{
+    return QStringLiteral("The procurement principle is to select a main weighing device and a small parcel workstation "
+                          "based on the warehouse's actual requirements.");
 }
 
 double RenderSurface::selectionToolbarWidth(bool editable, int customActions)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class SelectionCardModel;
 
 // Which view the workspace renderer draws for a surface name, and on what canvas. Names match
 // exactly: a whole name, or a prefix followed by modifier words the name merely contains, so
@@ -56,6 +59,11 @@ struct RenderSurface {
     static QStringList screenshotLines(const QString& name);
     static QRectF screenshotRegion(const QString& name);
     static QRectF screenshotVisibleFrame();
+
+    // The Office reading bar's result for a surface name ("result", with "long", "loading",
+    // "failed", "editing"); none without "result".
+    static std::shared_ptr<SelectionCardModel> officeSampleResult(const QString& name);
+    static QString officeHoverSample();
 
     // The selection toolbar's width: 562 with "editable", else 424, grown for its custom actions.
     static double selectionToolbarWidth(bool editable, int customActions);

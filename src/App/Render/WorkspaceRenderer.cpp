@@ -11,7 +11,21 @@
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Capsule/CapsuleView.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "App/AccountSessionStore.h"
 #include "App/CustomSelectionAction.h"
+#include "App/Permissions.h"
+#include "Platform/SpeechRecognizer.h"
+#include "Translate/TargetLanguage.h"
+#include "UI/Captions/CaptionsBarView.h"
+#include "UI/Captions/LiveCaptionsController.h"
+#include "UI/Captions/LiveCaptionsIssue.h"
+#include "UI/Captions/LivePane.h"
+#include "UI/Office/OfficeHoverTip.h"
+#include "UI/Office/OfficeReadingController.h"
+#include "UI/Office/OfficeReadingToolbar.h"
+#include "UI/Settings/OnboardingView.h"
+#include "UI/Settings/PermissionDropCard.h"
+#include "Util/UserDefaults.h"
 #include "Capture/SelectionAction.h"
 #include "Translate/DictionaryEntry.h"
 #include "Translate/EngineComparisonItem.h"
@@ -39,6 +53,8 @@
 #include "Util/Localization.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QUrl>
 #include <QEventLoop>
 #include <QPainter>
 #include <QScreen>
@@ -200,6 +216,34 @@ std::shared_ptr<SelectionCardModel> resultCard(const RenderSurface& surface)
     return card;
 }
 
+
+std::shared_ptr<LiveCaptionsController> captionsSample(const RenderSurface& surface)
+{
+    const std::optional<TargetLanguage> target
+        = TargetLanguage::find(surface.has(QStringLiteral("same")) ? QStringLiteral("en") : QStringLiteral("zh-Hans"));
+    const bool draft = surface.has(QStringLiteral("draft"));
+    auto controller = std::make_shared<LiveCaptionsController>(
+        nullptr, target, draft ? 100 : 0.01, std::nullopt,
+        [](QString text, TargetLanguage, TargetLanguage, RequestContext) -> QCoro::Task<QString> {
+            co_return text.contains(QLatin1String("tomorrow")) ? QStringLiteral("我们明天讨论细节。")
+                                                              : QStringLiteral("项目进展顺利。");
+        });
+    controller->setSourceLocale(QStringLiteral("en-US"));
+    controller->prepareTranscriptTask();
+    controller->receiveTranscript(draft ? QStringLiteral("The project is")
+                                        : QStringLiteral("The project is going well. We will discuss the details tomorrow."));
+    return controller;
+}
+
+std::shared_ptr<LiveCaptionsController> captionsFailureSample()
+{
+    auto controller = std::make_shared<LiveCaptionsController>(&UserDefaults::standard(), std::nullopt, 1);
+    controller->stop(false);
+    controller->setIssue(LiveCaptionsIssue::recognition(
+        Platform::SpeechError(QStringLiteral("kLSRErrorDomain"), 201, QStringLiteral("Siri and Dictation are disabled"))));
+    return controller;
+}
+
 std::optional<Built> build(const RenderSurface& surface)
 {
     using View = RenderSurface::View;
@@ -207,6 +251,58 @@ std::optional<Built> build(const RenderSurface& surface)
     AppSettings& settings = AppSettings::shared();
     Built built;
     switch (surface.view) {
+    case View::captionsBar: {
+        auto controller = captionsSample(surface);
+        built.view = std::make_unique<CaptionsBarView>(*controller);
+        built.keep.push_back(controller);
+        return built;
+    }
+    case View::livePane: {
+        auto controller = captionsSample(surface);
+        built.view = onCanvas(new LivePane(*controller));
+        built.keep.push_back(controller);
+        return built;
+    }
+    case View::liveFailure: {
+        auto controller = captionsFailureSample();
+        built.view = onCanvas(new LivePane(*controller));
+        built.keep.push_back(controller);
+        return built;
+    }
+    case View::officeReadingBar: {
+        const std::shared_ptr<SelectionCardModel> result = RenderSurface::officeSampleResult(surface.name);
+        OfficeReadingController::Phase phase = OfficeReadingController::Phase::ready;
+        if (surface.has(QStringLiteral("loading")))
+            phase = OfficeReadingController::Phase::translating;
+        else if (surface.has(QStringLiteral("failed")))
+            phase = OfficeReadingController::Phase::failed;
+        std::shared_ptr<OfficeReadingController> controller = OfficeReadingController::preview(
+            phase, surface.has(QStringLiteral("selection")) || surface.has(QStringLiteral("result")), result);
+        built.view = std::make_unique<OfficeReadingToolbar>(*controller, controller->page());
+        built.keep.push_back(controller);
+        if (result)
+            built.keep.push_back(result);
+        return built;
+    }
+    case View::officeHoverBubble:
+        built.view = std::make_unique<OfficeHoverBubble>(RenderSurface::officeHoverSample());
+        return built;
+    case View::permissionCard: {
+        const auto pane = surface.name == QLatin1String("permission-accessibility")
+                              ? Permissions::SettingsPane::accessibility
+                              : Permissions::SettingsPane::screenRecording;
+        auto* card = new PermissionDropCard(pane, QUrl::fromLocalFile(QCoreApplication::applicationFilePath()),
+                                            std::nullopt, [] {});
+        card->setFixedWidth(418);
+        auto host = onCanvas(card);
+        host->layout()->setContentsMargins(14, 14, 14, 14);
+        host->layout()->setAlignment(card, Qt::AlignTop | Qt::AlignHCenter);
+        built.view = std::move(host);
+        return built;
+    }
+    case View::onboarding:
+        built.view = std::make_unique<OnboardingView>(settings, state, AccountSessionStore::shared());
+        return built;
     case View::capsule:
         sampleCapsule(surface);
         built.view = std::make_unique<CapsuleView>(CapsuleController::shared(), state, settings);
