@@ -9,6 +9,7 @@
 #include "Platform/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "support/AwaitTask.h"
+#include "support/CaptureErrorText.h"
 
 #include <QTest>
 
@@ -39,15 +40,7 @@ QCoro::Task<QString> writeOwn(Bridge::Board board, Bridge::OwnedChangeCount owne
     co_return QStringLiteral("done");
 }
 
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CaptureError& error) {
-        return error.description();
-    }
-    return QStringLiteral("<no error>");
-}
+using TestSupport::messageOf;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "support/AwaitTask.h"
+#include "support/CaptureErrorText.h"
 #include "support/FakeOfficeEditor.h"
 
 #include <QTest>
@@ -41,15 +42,7 @@ RunningApplication application(const QString& bundle = wps)
 
 using Editor = TestSupport::FakeOfficeEditor;
 
-QString messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const CaptureError& error) {
-        return error.description();
-    }
-    return QStringLiteral("<no error>");
-}
+using TestSupport::messageOf;
 
 } // namespace
 
