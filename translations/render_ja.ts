@@ -11,9 +11,5 @@
             <source>Nothing was drawn.</source>
             <translation>何も描画されませんでした。</translation>
         </message>
-        <message>
-            <source>The surface %1$@ cannot be drawn in this version yet.</source>
-            <translation>このバージョンではサーフェス %1$@ をまだ描画できません。</translation>
-        </message>
     </context>
 </TS>

@@ -11,9 +11,5 @@
             <source>Nothing was drawn.</source>
             <translation>그려진 내용이 없습니다.</translation>
         </message>
-        <message>
-            <source>The surface %1$@ cannot be drawn in this version yet.</source>
-            <translation>이 버전에서는 아직 %1$@ 화면을 그릴 수 없습니다.</translation>
-        </message>
     </context>
 </TS>

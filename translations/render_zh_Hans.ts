@@ -11,9 +11,5 @@
             <source>Nothing was drawn.</source>
             <translation>没有绘制出任何内容。</translation>
         </message>
-        <message>
-            <source>The surface %1$@ cannot be drawn in this version yet.</source>
-            <translation>此版本暂时无法绘制界面 %1$@。</translation>
-        </message>
     </context>
 </TS>

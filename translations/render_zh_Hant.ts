@@ -11,9 +11,5 @@
             <source>Nothing was drawn.</source>
             <translation>沒有繪製出任何內容。</translation>
         </message>
-        <message>
-            <source>The surface %1$@ cannot be drawn in this version yet.</source>
-            <translation>此版本暫時無法繪製介面 %1$@。</translation>
-        </message>
     </context>
 </TS>

@@ -244,7 +244,7 @@ std::shared_ptr<LiveCaptionsController> captionsFailureSample()
     return controller;
 }
 
-std::optional<Built> build(const RenderSurface& surface)
+Built build(const RenderSurface& surface)
 {
     using View = RenderSurface::View;
     AppState& state = AppState::shared();
@@ -383,9 +383,9 @@ std::optional<Built> build(const RenderSurface& surface)
         state.setMainPane(*surface.mainPane);
         built.view = std::make_unique<MainView>(state, settings);
         return built;
-    default:
-        return std::nullopt;
     }
+    Q_UNREACHABLE();
+    return built;
 }
 
 } // namespace
@@ -400,12 +400,8 @@ int run(const QString& path)
     const auto appearance = CommandLine::contains(arguments, QStringLiteral("--dark")) ? VeltoTheme::Appearance::Dark
                                                                                        : VeltoTheme::Appearance::Light;
 
-    std::optional<Built> built = build(surface);
-    if (!built || !built->view) {
-        RenderOutput::reportFailure(path, Lf("The surface %1$@ cannot be drawn in this version yet.", surface.name));
-        return 0;
-    }
-    QWidget* view = built->view.get();
+    const Built built = build(surface);
+    QWidget* view = built.view.get();
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     view->setAttribute(Qt::WA_ShowWithoutActivating);
     VeltoTheme::setForcedAppearance(view, appearance);
