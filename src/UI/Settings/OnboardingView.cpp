@@ -265,7 +265,9 @@ QWidget* OnboardingView::makeFooter()
 {
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(22, 13, 22, 13);
+    // Narrower side insets than the page's 22: on the last step three buttons share the row, and
+    // with common Linux interface fonts the fold-away label would otherwise be cut.
+    row->setContentsMargins(16, 13, 16, 13);
     auto button = [this](ButtonStyle style, const QString& title, const char* name, std::function<void()> action) {
         auto* b = new VeltoButton(style, title);
         b->setObjectName(QString::fromLatin1(name));

@@ -170,6 +170,32 @@ private Q_SLOTS:
         QCOMPARE(ahead.fill, &surfaceMuted());
     }
 
+    // The last step's footer holds three buttons side by side; with the desktop's font none of
+    // their labels may be cut, in any interface language.
+    void footerLabelsAreWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"en", "zh-Hans", "zh-Hant", "ja", "ko"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void footerLabelsAreWhole()
+    {
+        QFETCH(QString, language);
+        Localization::setCurrentLanguage(language);
+        auto view = guide();
+        click(view.get(), QStringLiteral("onboardingPill3"));
+        QCOMPARE(view->step(), 3);
+        SettingsFixture::settle();
+        for (const char* name : {"onboardingPrevious", "onboardingFoldAway", "onboardingGetStarted"}) {
+            auto* button = view->findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY(button && button->isVisible());
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(QString::fromLatin1(name)).arg(button->width())
+                                    .arg(button->sizeHint().width())));
+            QVERIFY(view->rect().contains(button->geometry().translated(button->parentWidget()->mapTo(view.get(), QPoint()))));
+        }
+    }
+
     void leavingButtons_data()
     {
         QTest::addColumn<QString>("button");
