@@ -129,14 +129,9 @@ QCoro::Task<> DOMTests::testBlurLearningModeAndRestore()
 // the toolbar again over the kept translation, and for another language declines.
 QCoro::Task<> DOMTests::testReopenTranslatedPagePreservesEntries()
 {
-    co_await setupPage();
-    const QString ticket = Uuid::create();
-    const std::optional<QStringList> blocks = co_await collectBlocks(*this, ticket);
-    if (!blocks)
+    const std::optional<QString> prepared = co_await setupTranslatedPageWithToolbar();
+    if (!prepared)
         co_return;
-    co_await object(BrowserScriptCapture::applyScript(
-        applyPayload(ticket, QStringLiteral("replace"), prefixed(QStringLiteral("译"), *blocks))));
-    co_await eval(showToolbar);
     co_await eval(clickInToolbar(QStringLiteral("[data-action=\"close\"]")));
     co_await expectTrue(*this, QStringLiteral("!__veltoPro.bar && __veltoPro.active === true"));
 

@@ -26,17 +26,25 @@ QJsonObject translatedPage(const QString& ticket, const QStringList& blocks)
 
 } // namespace
 
-// The toolbar goes expanded, minimised into the corner capsule, expanded and pinned, minimised and
-// dragged (the release's click does not expand it), and hidden, while the page stays translated.
-QCoro::Task<> DOMTests::testToolbarMinimizeExpandAndHide()
+QCoro::Task<std::optional<QString>> DOMTests::setupTranslatedPageWithToolbar()
 {
     co_await setupPage();
     const QString ticket = Uuid::create();
     const std::optional<QStringList> blocks = co_await collectBlocks(*this, ticket);
     if (!blocks)
-        co_return;
+        co_return std::nullopt;
     co_await object(BrowserScriptCapture::applyScript(translatedPage(ticket, *blocks)));
     co_await eval(showToolbar);
+    co_return ticket;
+}
+
+// The toolbar goes expanded, minimised into the corner capsule, expanded and pinned, minimised and
+// dragged (the release's click does not expand it), and hidden, while the page stays translated.
+QCoro::Task<> DOMTests::testToolbarMinimizeExpandAndHide()
+{
+    const std::optional<QString> prepared = co_await setupTranslatedPageWithToolbar();
+    if (!prepared)
+        co_return;
 
     co_await eval(clickInToolbar(QStringLiteral("[data-action=\"minimize\"]")));
     co_await expectTrue(*this, QStringLiteral("__veltoPro.minimized === true && "
@@ -83,13 +91,10 @@ QCoro::Task<> DOMTests::testToolbarMinimizeExpandAndHide()
 // closing the toolbar hides it and nothing else, and the reopened toolbar shows the mode in force.
 QCoro::Task<> DOMTests::testToolbarModesCloseAndPendingResponse()
 {
-    co_await setupPage();
-    const QString ticket = Uuid::create();
-    const std::optional<QStringList> blocks = co_await collectBlocks(*this, ticket);
-    if (!blocks)
+    const std::optional<QString> prepared = co_await setupTranslatedPageWithToolbar();
+    if (!prepared)
         co_return;
-    co_await object(BrowserScriptCapture::applyScript(translatedPage(ticket, *blocks)));
-    co_await eval(showToolbar);
+    const QString ticket = *prepared;
     co_await eval(clickInToolbar(QStringLiteral("[data-action=\"mode:original\"]")));
     co_await expectText(*this, QStringLiteral("oldButton.textContent"), QStringLiteral("Save"));
 
@@ -124,13 +129,10 @@ QCoro::Task<> DOMTests::testToolbarModesCloseAndPendingResponse()
 // text; the install script upgrading an older page object in place; marked elements never read.
 QCoro::Task<> DOMTests::testToolbarQuickCommandsAndLiveUpgrade()
 {
-    co_await setupPage();
-    const QString ticket = Uuid::create();
-    const std::optional<QStringList> blocks = co_await collectBlocks(*this, ticket);
-    if (!blocks)
+    const std::optional<QString> prepared = co_await setupTranslatedPageWithToolbar();
+    if (!prepared)
         co_return;
-    co_await object(BrowserScriptCapture::applyScript(translatedPage(ticket, *blocks)));
-    co_await eval(showToolbar);
+    const QString ticket = *prepared;
     co_await expectTrue(*this, QStringLiteral("!__veltoPro.ui.querySelector('[data-action=\"more\"]') && "
                                               "!!__veltoPro.ui.querySelector('.modes [data-action=\"mode:inline\"]')"));
     co_await expectTrue(*this, QStringLiteral("__veltoPro.ui.querySelector('[data-action=\"pause\"]').parentElement"
@@ -182,13 +184,10 @@ QCoro::Task<> DOMTests::testToolbarQuickCommandsAndLiveUpgrade()
 // retry after a failure starts the same language again and a failure for the old ticket is ignored.
 QCoro::Task<> DOMTests::testToolbarTargetLanguageAndStaleResponses()
 {
-    co_await setupPage();
-    const QString ticket = Uuid::create();
-    const std::optional<QStringList> blocks = co_await collectBlocks(*this, ticket);
-    if (!blocks)
+    const std::optional<QString> prepared = co_await setupTranslatedPageWithToolbar();
+    if (!prepared)
         co_return;
-    co_await object(BrowserScriptCapture::applyScript(translatedPage(ticket, *blocks)));
-    co_await eval(showToolbar);
+    const QString ticket = *prepared;
     co_await expectText(*this, QStringLiteral("__veltoPro.ui.querySelector('select').value"), QStringLiteral("zh-Hans"));
     co_await expectInteger(*this, QStringLiteral("__veltoPro.ui.querySelector('select').options.length"), 19);
     co_await eval(QStringLiteral("__veltoPro.setMode('inline');const select=__veltoPro.ui.querySelector('select');"

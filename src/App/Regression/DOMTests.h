@@ -65,6 +65,11 @@ public:
     // loads keeps it waiting: the runner's deadline ends the run.
     QCoro::Task<> setupPage();
 
+    // setupPage, then the page's blocks collected for a new ticket, translated in replace mode
+    // with the prefix "译" and the toolbar shown. Gives the ticket; none when the collection
+    // already recorded its failure.
+    QCoro::Task<std::optional<QString>> setupTranslatedPageWithToolbar();
+
     // The completion value of `script` in the current page: text, number, Boolean, list or
     // object; null for null; none for undefined. Throws DOMTestsError with the exception's text
     // when the script throws, and for a value with no plain form (function, symbol, bigint, node).
