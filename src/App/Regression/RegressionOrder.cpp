@@ -7,11 +7,13 @@
 #include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "App/Regression/RuntimeTests+Account.h"
+#include "App/Regression/RuntimeTests+Captions.h"
 #include "App/Regression/RuntimeTests+Core.h"
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
 #include "App/Regression/RuntimeTests+Permission.h"
+#include "App/Regression/RuntimeTests+Reading.h"
 #include "App/Regression/RuntimeTests+Screen.h"
 #include "App/Regression/RuntimeTests+Selection.h"
 #include "App/Regression/RuntimeTests+Windows.h"
@@ -31,8 +33,12 @@ RegressionOrder order() {
                                               &RuntimeTests::testClipboardSelectionRequiresFreshText),
                           Item::throwing(QStringLiteral("RuntimeTests.testWriteBackRequiresExactNonemptySelection"),
                                          &RuntimeTests::testWriteBackRequiresExactNonemptySelection),
+                          Item::plain(QStringLiteral("RuntimeTests.testCaptionsFailureOffersSpecificRecovery"),
+                                      &RuntimeTests::testCaptionsFailureOffersSpecificRecovery),
                           Item::asyncThrowing(QStringLiteral("CaptionRegression.run"), [] { return CaptionRegression::run(); }),
                           Item::plain(QStringLiteral("SelfTest checks"), &selfTestChecks),
+                          Item::plain(QStringLiteral("RuntimeTests.testOfficeHoverHitsAndDocumentAmbiguity"),
+                                      &RuntimeTests::testOfficeHoverHitsAndDocumentAmbiguity),
                           Item::plain(QStringLiteral("RuntimeTests.testWorkspaceActivationTracking"),
                                       &RuntimeTests::testWorkspaceActivationTracking),
                           Item::plain(QStringLiteral("RuntimeTests.testQuickActionStatusRejectsStaleResults"),
