@@ -16,15 +16,12 @@
 #include "Util/UserDefaults.h"
 
 #include <QDir>
-#include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <unistd.h>
 
 #include "support/PreferencesSandbox.h"
 #include "support/RegressionRows.h"
+#include "support/StandardErrorCapture.h"
 
 #include <memory>
 
@@ -42,6 +39,9 @@ struct Traces {
 };
 
 Traces traces(const Platform::MemorySecretStore& keychain) {
+    // A session a family closed goes with the next turn of the event loop, taking its
+    // registration along; the runner may return before that turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UserDefaults::flushAll();
     const QString standardFile = UserDefaults::standardDomain() + QStringLiteral(".json");
     QStringList suites;
@@ -135,21 +135,15 @@ private Q_SLOTS:
     void thePermissionStepsAreAnnounced() {
         qputenv("GITHUB_ACTIONS", "true");
         const auto unset = qScopeGuard([] { qunsetenv("GITHUB_ACTIONS"); });
-        QTemporaryFile capture;
-        QVERIFY(capture.open());
-        fflush(stderr);
-        const int saved = ::dup(STDERR_FILENO);
-        ::dup2(capture.handle(), STDERR_FILENO);
-        const QStringList recorded = TestSupport::runRegressionItems(
-            {TestSupport::regressionRow(QStringLiteral("RuntimeTests.testPermissionGuideDragsAnApplicationFile"))});
-        fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
+        QStringList recorded;
+        const std::optional<QString> captured = TestSupport::capturedStandardError([&] {
+            recorded = TestSupport::runRegressionItems(
+                {TestSupport::regressionRow(QStringLiteral("RuntimeTests.testPermissionGuideDragsAnApplicationFile"))});
+        });
+        QVERIFY(captured);
         QCOMPARE(recorded, QStringList());
-        QFile read(capture.fileName());
-        QVERIFY(read.open(QIODevice::ReadOnly));
         QStringList announced;
-        for (const QString& line : QString::fromUtf8(read.readAll()).split(QLatin1Char('\n'))) {
+        for (const QString& line : captured->split(QLatin1Char('\n'))) {
             if (line.startsWith(QStringLiteral("Regression: Permission")))
                 announced << line;
         }
