@@ -307,8 +307,10 @@ QCoro::Task<> AccountSessionStore::runPasswordSignIn(QPointer<AccountSessionStor
     if (NetworkError::isTransportFailure(*reply))
         throw NetworkError::fromReply(*reply);
 
+    // A reply that ended anywhere but where its request went is not the portal's. The request
+    // is the one the session sent, which a test's session may have pointed at its own server.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || reply->url() != url)
+    if (!status.isValid() || reply->url() != reply->request().url())
         throw Error(Error::Kind::unavailable);
     if (status.toInt() == 401)
         throw Error(Error::Kind::credentials);

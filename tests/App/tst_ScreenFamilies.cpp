@@ -9,14 +9,12 @@
 #include "Util/Localization.h"
 #include "support/RegressionRows.h"
 #include "support/PreferencesSandbox.h"
+#include "support/StandardErrorCapture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -102,19 +100,11 @@ private Q_SLOTS:
     // On a build machine the studio test announces its two sub-phases on standard error.
     void theSubPhasesAreAnnounced() {
         qputenv("GITHUB_ACTIONS", "true");
-        QTemporaryFile capture;
-        QVERIFY(capture.open());
-        fflush(stderr);
-        const int saved = ::dup(STDERR_FILENO);
-        ::dup2(capture.handle(), STDERR_FILENO);
-        const QStringList recorded = runNamed(studio);
-        fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
+        QStringList recorded;
+        const std::optional<QString> captured = TestSupport::capturedStandardError([&] { recorded = runNamed(studio); });
+        QVERIFY(captured);
         QCOMPARE(recorded, QStringList());
-        QFile read(capture.fileName());
-        QVERIFY(read.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(read.readAll());
+        const QString text = *captured;
         const qsizetype filters = text.indexOf(QStringLiteral("Regression: Screenshot privacy filters\n"));
         const qsizetype barcodes = text.indexOf(QStringLiteral("Regression: Screenshot barcode detection\n"));
         QVERIFY2(filters >= 0 && barcodes > filters, qPrintable(text));

@@ -6,11 +6,13 @@
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "App/Regression/RuntimeTests+Account.h"
 #include "App/Regression/RuntimeTests+Captions.h"
 #include "App/Regression/RuntimeTests+Core.h"
 #include "App/Regression/RuntimeTests+Engines.h"
 #include "App/Regression/RuntimeTests+Office.h"
 #include "App/Regression/RuntimeTests+PDF.h"
+#include "App/Regression/RuntimeTests+Permission.h"
 #include "App/Regression/RuntimeTests+Reading.h"
 #include "App/Regression/RuntimeTests+Screen.h"
 #include "App/Regression/RuntimeTests+Selection.h"
@@ -68,6 +70,8 @@ RegressionOrder order() {
                                       &RuntimeTests::testAIAssistantWindowDoesNotOverflowAfterSending),
                           Item::plain(QStringLiteral("RuntimeTests.testAccessibilityDiagnosticMessages"),
                                       &RuntimeTests::testAccessibilityDiagnosticMessages),
+                          Item::plain(QStringLiteral("RuntimeTests.testPermissionGuideDragsAnApplicationFile"),
+                                      &RuntimeTests::testPermissionGuideDragsAnApplicationFile),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testScreenshotStudioRendererAndToolbar"),
                                               &RuntimeTests::testScreenshotStudioRendererAndToolbar),
                       }});
@@ -108,6 +112,10 @@ RegressionOrder order() {
                                       &RuntimeTests::testOCRSmartLineUnwrap),
                           Item::throwing(QStringLiteral("RuntimeTests.testCustomSelectionActionsRoundTrip"),
                                          &RuntimeTests::testCustomSelectionActionsRoundTrip),
+                          Item::plain(QStringLiteral("RuntimeTests.testCommercialFoundation"),
+                                      &RuntimeTests::testCommercialFoundation),
+                          Item::async(QStringLiteral("RuntimeTests.testCloudSyncAndVersionComparison"),
+                                      &RuntimeTests::testCloudSyncAndVersionComparison),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testOfficeCopiesPreserveOriginalAndFormulas"),
                                    &RuntimeTests::testOfficeCopiesPreserveOriginalAndFormulas),
                           Item::asyncThrowing(QStringLiteral("RuntimeTests.testPDFWholeFileExportAndSummaryConversation"),

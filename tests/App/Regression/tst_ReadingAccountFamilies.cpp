@@ -7,6 +7,7 @@
 // The preferences stay on disk in the test's own folders (a regression run keeps them in memory),
 // so a suite that a family forgets to remove shows up as its file.
 #include "App/InterfaceLanguage.h"
+#include "App/Regression/FixtureProtocols.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionRunner.h"
@@ -15,10 +16,12 @@
 #include "Util/UserDefaults.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "support/PreferencesSandbox.h"
 #include "support/RegressionRows.h"
+#include "support/StandardErrorCapture.h"
 
 #include <memory>
 
@@ -36,6 +39,9 @@ struct Traces {
 };
 
 Traces traces(const Platform::MemorySecretStore& keychain) {
+    // A session a family closed goes with the next turn of the event loop, taking its
+    // registration along; the runner may return before that turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UserDefaults::flushAll();
     const QString standardFile = UserDefaults::standardDomain() + QStringLiteral(".json");
     QStringList suites;
@@ -61,7 +67,12 @@ class tst_ReadingAccountFamilies : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        m_keychain = PreferencesSandbox::reset();
+        // As a regression run starts: no gateway or account service configured, so a callback's
+        // gateway may be adopted; the trusted portal stays the build's.
+        qunsetenv("VELTORA_CLOUD_GATEWAY_URL");
+        qunsetenv("VELTORA_ACCOUNT_PORTAL_URL");
+        m_keychain = PreferencesSandbox::reset({QStringLiteral("en-US")},
+                                               {QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
         QVERIFY(RegressionIsolation::installRefusingNetworkSession());
     }
 
@@ -71,6 +82,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("phase");
         QTest::newRow("RuntimeTests.testCaptionsFailureOffersSpecificRecovery") << accountPhase;
         QTest::newRow("RuntimeTests.testOfficeHoverHitsAndDocumentAmbiguity") << accountPhase;
+        QTest::newRow("RuntimeTests.testPermissionGuideDragsAnApplicationFile") << accountPhase;
+        QTest::newRow("RuntimeTests.testCommercialFoundation") << modelPhase;
+        QTest::newRow("RuntimeTests.testCloudSyncAndVersionComparison") << modelPhase;
     }
     void eachFamilyPassesAloneAndLeavesNothing() {
         QFETCH(QString, phase);
@@ -97,6 +111,45 @@ private Q_SLOTS:
                                         QStringLiteral("System dictation needs to be turned on != 需要开启系统听写"),
                                         QStringLiteral("Try again != 重试")}));
         QCOMPARE(status, 1);
+    }
+
+    // An account service that refuses the profile as suspended: the first refresh records the
+    // sync issue and the quota the callback left; every later step still passes.
+    void aSuspendedProfileIsRecordedBySync() {
+        AccountSyncFixtureProtocol::replacement = [](const LoopbackServer::Request& request) {
+            if (AccountSyncFixtureProtocol::mode != AccountSyncFixtureProtocol::Mode::profile)
+                return AccountSyncFixtureProtocol::startLoading(request);
+            return FixtureReplies::answer(403, "application/json", QByteArrayLiteral(R"({"error":"Account suspended"})"));
+        };
+        const auto restore = qScopeGuard([] { AccountSyncFixtureProtocol::replacement = nullptr; });
+        int status = -1;
+        const QStringList recorded = TestSupport::runRegressionItems(
+            {TestSupport::regressionRow(QStringLiteral("RuntimeTests.testCloudSyncAndVersionComparison"))}, &status);
+        QCOMPARE(recorded, (QStringList{QStringLiteral("accountSuspended != none"),
+                                        QStringLiteral("Optional(500000) != Optional(5000000)"),
+                                        QStringLiteral("Optional(0) != Optional(42000)")}));
+        QCOMPARE(status, 1);
+    }
+
+    // On a build machine the permission test announces its three steps on standard error.
+    void thePermissionStepsAreAnnounced() {
+        qputenv("GITHUB_ACTIONS", "true");
+        const auto unset = qScopeGuard([] { qunsetenv("GITHUB_ACTIONS"); });
+        QStringList recorded;
+        const std::optional<QString> captured = TestSupport::capturedStandardError([&] {
+            recorded = TestSupport::runRegressionItems(
+                {TestSupport::regressionRow(QStringLiteral("RuntimeTests.testPermissionGuideDragsAnApplicationFile"))});
+        });
+        QVERIFY(captured);
+        QCOMPARE(recorded, QStringList());
+        QStringList announced;
+        for (const QString& line : captured->split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Regression: Permission")))
+                announced << line;
+        }
+        QCOMPARE(announced, (QStringList{QStringLiteral("Regression: Permission panel drag item"),
+                                         QStringLiteral("Regression: Permission panel pasteboard"),
+                                         QStringLiteral("Regression: Permission panel layout")}));
     }
 };
 
