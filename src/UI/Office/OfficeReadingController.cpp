@@ -382,6 +382,32 @@ QString OfficeReadingController::copiedStatus(const QString& text)
     return Lf("Selected text copied · %1$@ words", Graphemes::count(text));
 }
 
+QString OfficeReadingController::heldSelectionStatus()
+{
+    return L("Text selected in the document. Choose an action.");
+}
+
+bool OfficeReadingController::adoptSelection(const SelectionSnapshot& snapshot)
+{
+    const std::shared_ptr<OfficeEditSession> candidate = snapshot.officeCandidate;
+    if (!candidate || m_writing)
+        return false;
+    const bool reading = m_isRunning && m_document && *m_document == candidate->document()
+                         && m_document->matchesCurrent();
+    if (!reading)
+        bind(candidate->document());
+    dropSelection();
+    clearResultObserver();
+    if (m_result)
+        setResult(nullptr);
+    call(m_surroundings.hideResultCard);
+    setSelection(snapshot);
+    setSelectionStatus(heldSelectionStatus());
+    hideHoverPanels();
+    showBar();
+    return true;
+}
+
 void OfficeReadingController::performSelection(SelectionAction action)
 {
     if (!m_selection || selectionActionBusy())

@@ -221,6 +221,14 @@ public:
     // is the document's application and the document is still the one read; otherwise answers
     // false and changes nothing. The bar follows every change of the model, growing with it.
     virtual bool presentResult(std::shared_ptr<SelectionCardModel> model, const SelectionSnapshot& snapshot);
+    // A selection made in a document of the Office suite joins the reading bar instead of the
+    // floating toolbar, so one panel serves the page, the selection and its result. The bar binds
+    // that document when it is not already reading it (nothing of the page is read while a
+    // selection is held) and keeps the selection, unread, for its actions; a result shown for an
+    // earlier selection is let go. Answers false and changes nothing for a snapshot without an
+    // Office candidate and while a write back runs.
+    virtual bool adoptSelection(const SelectionSnapshot& snapshot);
+    static QString heldSelectionStatus();
     // Runs an action on the bar's own selection: reads it again inside the document when it is
     // still a candidate, then copies it or hands it to the result card. Nothing without a
     // selection, while a selection is being read or while the card loads or writes back.

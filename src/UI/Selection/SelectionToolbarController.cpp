@@ -655,6 +655,12 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
 {
     readingBar().orderOutHoverPanels();
     m_snapshot = snapshot;
+    // A document selection of the Office suite goes to the reading bar, which runs the same
+    // actions and shows their results inline; the floating toolbar stays away from it.
+    if (snapshot.officeCandidate && readingBar().adoptSelection(snapshot)) {
+        orderOut();
+        return;
+    }
     m_model->setEditable(snapshot.canWrite);
     m_model->setAppName(snapshot.appName);
     QList<CustomSelectionAction> enabled;

@@ -343,18 +343,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!bar.writing(), 5000);
         QCOMPARE(focusedParagraph(), paragraphs.at(1).toUpper());
         QVERIFY(usersClipboardIsBack());
-        // The page is read anew once the card lets go of the bar.
+        // The selection stays in the bar after the card lets go; going back to the page reads it
+        // anew.
         SelectionCardController::shared().hide();
+        QVERIFY(bar.selection());
+        bar.returnToPage();
         QTRY_VERIFY_WITH_TIMEOUT(bar.captureCount() > capturesBefore, 30000);
         bar.stop();
         undoWrite();
     }
 
-    // Without the bar, a double click in Writer brings up the selection toolbar with the Office
-    // candidate.
-    void doubleClickShowsTheToolbar()
+    // Without reading under way, a double click in Writer brings up the reading bar holding the
+    // Office candidate; the floating toolbar stays away and nothing is read yet.
+    void doubleClickJoinsTheReadingBar()
     {
         SelectionToolbarController& toolbar = SelectionToolbarController::shared();
+        OfficeReadingWindows::install();
+        OfficeReadingController& bar = OfficeReadingController::shared();
+        bar.stop();
         toolbar.install();
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         QVERIFY(TestSupport::activateWindow(m_writerWindow));
@@ -365,12 +371,17 @@ private Q_SLOTS:
                  QString::number(int(frame->top() + 0.3 * frame->height()))});
         TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                                          QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
-        QTRY_VERIFY_WITH_TIMEOUT(toolbar.isVisible(), 10000);
-        QVERIFY(toolbar.snapshot());
-        QVERIFY(toolbar.snapshot()->officeCandidate);
-        QCOMPARE(toolbar.snapshot()->appName, QStringLiteral("WPS"));
+        QTRY_VERIFY_WITH_TIMEOUT(bar.selection(), 10000);
+        QVERIFY(bar.isReading());
+        QVERIFY(bar.selection()->officeCandidate);
+        QCOMPARE(bar.selection()->appName, QStringLiteral("WPS"));
+        auto* windows = dynamic_cast<OfficeReadingWindows*>(bar.panels());
+        QVERIFY(windows);
+        QTRY_VERIFY(windows->bar().panel() && windows->bar().panel()->isVisible());
+        QVERIFY(!toolbar.isVisible());
         // Nothing was read yet: the clipboard is the user's.
         QVERIFY(usersClipboardIsBack());
+        bar.stop();
         toolbar.hide();
         toolbar.stop();
     }

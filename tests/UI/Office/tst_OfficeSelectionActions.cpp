@@ -20,6 +20,7 @@
 #include "Platform/Services.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
+#include "UI/Selection/SelectionToolbarController.h"
 #include "Util/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 
@@ -284,6 +285,57 @@ private Q_SLOTS:
         QCOMPARE(m_performed, (QList<SelectionAction>{SelectionAction::translate, SelectionAction::explain}));
         QCOMPARE(reader().result()->operation(), SelectionAction(SelectionAction::explain));
         QCOMPARE(reader().result()->source(), QStringLiteral("Twenty-six characters ok 😀"));
+    }
+
+    // A selection in the document goes to the bar, not to the floating toolbar: held unread,
+    // whether the bar was reading that document or not, and its actions run from there.
+    void aDocumentSelectionJoinsTheBar()
+    {
+        SelectionToolbarController toolbar;
+        toolbar.setReadingBar(m_reader.get());
+        toolbar.setCard(m_card.get());
+        const std::optional<SelectionSnapshot> candidate = OfficeEditSession::candidate(office());
+        QVERIFY(candidate);
+
+        toolbar.present(*candidate, QPointF(300, 300));
+        QVERIFY(!toolbar.isVisible());
+        QVERIFY(reader().isReading());
+        QVERIFY(reader().selection() && reader().selection()->officeCandidate);
+        QCOMPARE(reader().selectionStatus(), OfficeReadingController::heldSelectionStatus());
+        QVERIFY(m_panels->calls.contains(QStringLiteral("showBar")));
+        QVERIFY(m_keys->presses.isEmpty());
+        QCOMPARE(m_board->string(), QStringLiteral("the user's clipboard"));
+
+        toolbar.perform(SelectionAction::translate);
+        QTRY_VERIFY(!reader().selectionLoading());
+        QCOMPARE(copies(), 1);
+        QVERIFY(reader().result());
+        QVERIFY(m_card->embedded());
+
+        // A new selection lets the earlier result go.
+        toolbar.present(*OfficeEditSession::candidate(office()), QPointF(300, 300));
+        QVERIFY(!reader().result());
+        QVERIFY(reader().selection()->officeCandidate);
+
+        // Before any reading: the bar starts for the document with the selection and no result.
+        reader().stop();
+        QVERIFY(!reader().isReading());
+        const int capturesBefore = reader().captureCount();
+        toolbar.present(*OfficeEditSession::candidate(office()), QPointF(300, 300));
+        QVERIFY(reader().isReading());
+        QVERIFY(reader().selection() && !reader().result());
+        QVERIFY(!toolbar.isVisible());
+        QTest::qWait(2 * int(OfficeReadingController::quietMs));
+        QCOMPARE(reader().captureCount(), capturesBefore);
+
+        // Nothing but a document candidate is taken, and nothing while a write back runs.
+        reader().returnToPage();
+        QVERIFY(!reader().adoptSelection(snapshotOf(officePid)));
+        QVERIFY(!reader().selection());
+        reader().setWriting(true);
+        QVERIFY(!reader().adoptSelection(*OfficeEditSession::candidate(office())));
+        QVERIFY(!reader().selection());
+        reader().setWriting(false);
     }
 
     void presentResult_data()
