@@ -12,7 +12,7 @@
 // place is read every 250 ms over an X connection of the benchmark's own; an interval in which it
 // moved counts as walking, the others as resting; resting is also given for the second half
 // alone, after the idle loop's first desk pose. The preferences file's replacements are counted
-// with inotify.
+// with inotify, from a moment the capsule stands still.
 
 #include "support/BenchMain.h"
 
@@ -314,10 +314,18 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
     }
     // Measured from a fixed time after the capsule shows, so that every scenario starts alike.
     QThread::msleep(settleMs);
-    countWrites(); // the writes of start-up and of the fold are not counted
+    const WindowPlaces places;
+    // A walk that ends as the measurement begins would count its one write without its move: the
+    // measurement starts once the capsule stands still and that write has landed.
+    for (QString before = places.place(window), after;; before = after) {
+        QThread::msleep(sampleMs);
+        if ((after = places.place(window)) == before)
+            break;
+    }
+    QThread::msleep(2 * sampleMs);
+    countWrites(); // the writes of start-up, of the fold and of a move before this are not counted
 
     Figures figures;
-    const WindowPlaces places;
     std::optional<Counters> last = countersOf(pid);
     QString lastPlace = places.place(window);
     bool wasMoving = false;

@@ -4,8 +4,13 @@
 #include "Util/Localization.h"
 #include "Util/Log.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -291,6 +296,12 @@ bool LinuxOnDeviceTranslation::isAvailable() const
 
 QCoro::Task<QStringList> LinuxOnDeviceTranslation::installedModes(CancelToken token) const
 {
+    // The launcher's listing starts half a dozen programs of its own before it reads one folder;
+    // where the launcher is the script that reads it, the folder is read here.
+    if (const std::optional<QString> folder = modesFolder(m_program)) {
+        token.throwIfCancelled();
+        co_return modesIn(*folder);
+    }
     const QStringList arguments{QStringLiteral("-l")};
     const ChildProcessResult result = co_await runChildProcess(m_program, arguments, QByteArray(), token);
     if (!result.succeeded()) {
@@ -389,15 +400,66 @@ std::optional<QString> LinuxOnDeviceTranslation::installedMode(const QString& so
     return std::nullopt;
 }
 
+namespace {
+
+// A name the listing yields that can be a direction. An empty modes folder makes the listing
+// print its unexpanded pattern.
+bool isModeName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char(' '));
+}
+
+} // namespace
+
 QStringList LinuxOnDeviceTranslation::parseModeList(const QByteArray& output)
 {
     QStringList modes;
     for (const QByteArray& line : output.split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
-        // An empty modes folder makes the listing print its unexpanded pattern.
-        if (!name.isEmpty() && !name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char(' ')))
+        if (isModeName(name))
             modes.append(name);
     }
+    return modes;
+}
+
+std::optional<QString> LinuxOnDeviceTranslation::modesFolder(const QString& program)
+{
+    const QString path =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    QFile script(path);
+    if (path.isEmpty() || !script.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The launcher is a script of some tens of kilobytes; a larger file is no script of this kind.
+    const QByteArray text = script.read(1 << 20);
+    if (!text.startsWith("#!") || !text.contains("for mode in \"$DATADIR\"/modes/*.mode; do"))
+        return std::nullopt;
+    static const QRegularExpression defaultLine(
+        QStringLiteral(R"(^APERTIUM_DATADIR="\$\{APERTIUM_DATADIR:-([^"$`}]+)\}"$)"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = defaultLine.match(QString::fromUtf8(text));
+    if (!match.hasMatch())
+        return std::nullopt;
+    // The script's own rule: the environment's folder when it names one, its default otherwise.
+    QString data = qEnvironmentVariable("APERTIUM_DATADIR");
+    if (data.isEmpty())
+        data = match.captured(1);
+    return data + QStringLiteral("/modes");
+}
+
+QStringList LinuxOnDeviceTranslation::modesIn(const QString& folder)
+{
+    // As the shell's pattern "*.mode" matches: every kind of entry, dangling links included (the
+    // system entries), hidden ones left out, and the suffix in lower case only.
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    QStringList modes;
+    for (const QString& entry : entries) {
+        if (!entry.endsWith(QLatin1String(".mode")))
+            continue;
+        const QString name = entry.chopped(5).trimmed();
+        if (isModeName(name))
+            modes.append(name);
+    }
+    std::sort(modes.begin(), modes.end());
     return modes;
 }
 

@@ -50,6 +50,13 @@ public:
                                                 const QStringList& installed);
     // The direction names in the output of `apertium -l`.
     static QStringList parseModeList(const QByteArray& output);
+    // The folder `program -l` lists, when the program is Apertium's launcher script, which lists
+    // the "*.mode" entries of "<data folder>/modes" (its data folder APERTIUM_DATADIR when the
+    // environment sets it, its built-in default otherwise); nothing for any other program, which
+    // is asked instead.
+    static std::optional<QString> modesFolder(const QString& program);
+    // The direction names in a modes folder, as the launcher's listing names them.
+    static QStringList modesIn(const QString& folder);
 
     // The texts in Apertium's stream format: special characters escaped, line breaks and runs of
     // blanks kept as format blocks, an artificial sentence end after each text and at paragraph

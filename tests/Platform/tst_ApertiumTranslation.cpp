@@ -6,7 +6,10 @@
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -179,6 +182,50 @@ private Q_SLOTS:
         QCOMPARE(LinuxOnDeviceTranslation::isPackaged(source, target), packaged);
     }
 
+    // The installed directions come from the launcher's modes folder without running its
+    // listing; they must be what the listing prints, for the data installed here and for a data
+    // folder named by the environment holding entries its pattern takes or leaves.
+    void listingMatchesTheLauncher_data()
+    {
+        QTest::addColumn<bool>("ownDataFolder");
+        QTest::newRow("installed data") << false;
+        QTest::newRow("data folder of the environment") << true;
+    }
+
+    void listingMatchesTheLauncher()
+    {
+        QFETCH(bool, ownDataFolder);
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const auto restore = qScopeGuard([] { qunsetenv("APERTIUM_DATADIR"); });
+        if (ownDataFolder) {
+            QDir modes(data.path());
+            QVERIFY(modes.mkpath(QStringLiteral("modes")) && modes.cd(QStringLiteral("modes")));
+            for (const char* name : {"eng-cat.mode", "spa-eng_US.mode", ".hidden.mode", "notes.txt", "UPPER.MODE",
+                                     "two words.mode", "cat-eng.mode.bak"}) {
+                QFile file(modes.filePath(QString::fromLatin1(name)));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+            QVERIFY(modes.mkdir(QStringLiteral("oci-cat.mode")));
+            QVERIFY(QFile::link(modes.filePath(QStringLiteral("nowhere")), modes.filePath(QStringLiteral("gone.mode"))));
+            qputenv("APERTIUM_DATADIR", data.path().toUtf8());
+        }
+        const std::optional<QString> folder = LinuxOnDeviceTranslation::modesFolder(QStringLiteral("apertium"));
+        QVERIFY2(folder, "the installed apertium is not the launcher script whose modes folder can be read");
+        QVERIFY(QDir(*folder).exists(ownDataFolder ? QStringLiteral("eng-cat.mode") : QStringLiteral("eng-spa.mode")));
+
+        QProcess listing;
+        listing.start(QStringLiteral("apertium"), {QStringLiteral("-l")});
+        QVERIFY(listing.waitForFinished(30000));
+        QCOMPARE(listing.exitCode(), 0);
+        QStringList listed = LinuxOnDeviceTranslation::parseModeList(listing.readAllStandardOutput());
+        listed.sort();
+        QCOMPARE(TestSupport::awaitTask(LinuxOnDeviceTranslation().installedModes(CancelToken())), listed);
+        if (ownDataFolder)
+            QCOMPARE(listed, QStringList({QStringLiteral("eng-cat"), QStringLiteral("gone"), QStringLiteral("oci-cat"),
+                                          QStringLiteral("spa-eng_US")}));
+    }
+
     void missingProgramFailsTheSession()
     {
         LinuxOnDeviceTranslation absent(QStringLiteral("/nonexistent/apertium"));
@@ -223,6 +270,8 @@ private Q_SLOTS:
                      "cat \"$(dirname \"$0\")/reply\"\n");
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // Not the launcher whose folder can be read: this one is asked for its listing.
+        QVERIFY(!LinuxOnDeviceTranslation::modesFolder(script.fileName()));
         QFile replyFile(folder.filePath(QStringLiteral("reply")));
         QVERIFY(replyFile.open(QIODevice::WriteOnly));
         replyFile.write(reply);
