@@ -13,7 +13,7 @@
         </message>
         <message>
             <source>Veltora Pro Hover Translation</source>
-            <translation>Veltora Pro 悬停翻译</translation>
+            <translation>Veltora Pro 悬停译文</translation>
         </message>
         <message>
             <source>Veltora Pro document reading</source>
