@@ -10,6 +10,7 @@
 #include "Util/UserDefaults.h"
 
 #include "SelectionCheckRig.h"
+#include "support/TestFiles.h"
 #include "support/OfficeWriterDesktop.h"
 
 #include <QImage>
@@ -218,18 +219,15 @@ private Q_SLOTS:
         QVERIFY2(!image.isNull(), "no page picture");
         QVERIFY(image.width() > 200 && image.height() > 100);
         QVERIFY(drawn(image));
-        QFile::remove(QStringLiteral("/tmp/veltora-office-reading-page.png"));
-        QFile::copy(picture, QStringLiteral("/tmp/veltora-office-reading-page.png"));
+        const QString kept = TestFiles::artifactPath(QStringLiteral("office-reading-page.png"));
+        QFile::remove(kept);
+        QFile::copy(picture, kept);
 
         QCOMPARE(savedTargetLanguage(), usersLanguage);
-        // The selection toolbar does not hand a selection of the document being read to the
-        // reading panel yet; the check says so in its own words.
-        QEXPECT_FAIL("", "the selection toolbar does not hand a document selection to the reading panel", Continue);
+        // The document selection joins the reading panel: the panel and direct-selection proofs.
         QCOMPARE(run.lines.mid(4 + blocks), (QStringList{QStringLiteral("PASS: ") + OfficeReadingCheck::panelProof,
                                                           QStringLiteral("PASS: ") + OfficeReadingCheck::directProof}));
-        QCOMPARE(run.lines.mid(4 + blocks),
-                 QStringList{QStringLiteral("FAIL: ") + OfficeReadingCheck::selectionMovedText});
-        QCOMPARE(run.status, 1);
+        QCOMPARE(run.status, 0);
     }
 
     void unwritablePictureFailsAfterTheHoverLine()

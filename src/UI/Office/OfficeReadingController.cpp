@@ -389,13 +389,26 @@ QString OfficeReadingController::heldSelectionStatus()
 
 bool OfficeReadingController::adoptSelection(const SelectionSnapshot& snapshot)
 {
-    const std::shared_ptr<OfficeEditSession> candidate = snapshot.officeCandidate;
-    if (!candidate || m_writing)
+    if (m_writing)
         return false;
-    const bool reading = m_isRunning && m_document && *m_document == candidate->document()
-                         && m_document->matchesCurrent();
+    // The document: the candidate's own, or the one in front in the Office suite the text was
+    // selected in.
+    std::optional<OfficeDocumentIdentity> document;
+    if (snapshot.officeCandidate) {
+        document = snapshot.officeCandidate->document();
+    } else if (auto* workspace = snapshot.appID > 0 ? Platform::Services::get<Platform::Workspace>() : nullptr) {
+        for (const Platform::RunningApplication& app :
+             workspace->runningApplications(QString::fromLatin1(OfficeDocumentIdentity::wpsBundleIdentifier))) {
+            if (app.processIdentifier == snapshot.appID)
+                document = OfficeDocumentIdentity::capture(app);
+        }
+    }
+    if (!document)
+        return false;
+    const bool reading = m_isRunning && m_document && m_document->app.processIdentifier == document->app.processIdentifier
+                         && m_document->window == document->window && m_document->matchesCurrent();
     if (!reading)
-        bind(candidate->document());
+        bind(*document);
     dropSelection();
     clearResultObserver();
     if (m_result)

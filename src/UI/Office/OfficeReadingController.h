@@ -225,8 +225,8 @@ public:
     // floating toolbar, so one panel serves the page, the selection and its result. The bar binds
     // that document when it is not already reading it (nothing of the page is read while a
     // selection is held) and keeps the selection, unread, for its actions; a result shown for an
-    // earlier selection is let go. Answers false and changes nothing for a snapshot without an
-    // Office candidate and while a write back runs.
+    // earlier selection is let go. Answers false and changes nothing for a selection made
+    // outside the Office suite's documents and while a write back runs.
     virtual bool adoptSelection(const SelectionSnapshot& snapshot);
     static QString heldSelectionStatus();
     // Runs an action on the bar's own selection: reads it again inside the document when it is

@@ -657,7 +657,7 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
     m_snapshot = snapshot;
     // A document selection of the Office suite goes to the reading bar, which runs the same
     // actions and shows their results inline; the floating toolbar stays away from it.
-    if (snapshot.officeCandidate && readingBar().adoptSelection(snapshot)) {
+    if (readingBar().adoptSelection(snapshot)) {
         orderOut();
         return;
     }

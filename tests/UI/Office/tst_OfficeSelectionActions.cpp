@@ -328,9 +328,13 @@ private Q_SLOTS:
         QTest::qWait(2 * int(OfficeReadingController::quietMs));
         QCOMPARE(reader().captureCount(), capturesBefore);
 
-        // Nothing but a document candidate is taken, and nothing while a write back runs.
+        // Text already read in the Office suite is taken as it is; a selection of another program
+        // is not, and nothing is while a write back runs.
         reader().returnToPage();
-        QVERIFY(!reader().adoptSelection(snapshotOf(officePid)));
+        QVERIFY(reader().adoptSelection(snapshotOf(officePid)));
+        QCOMPARE(reader().selection()->text, QStringLiteral("Hello"));
+        reader().returnToPage();
+        QVERIFY(!reader().adoptSelection(snapshotOf(officePid + 1)));
         QVERIFY(!reader().selection());
         reader().setWriting(true);
         QVERIFY(!reader().adoptSelection(*OfficeEditSession::candidate(office())));
