@@ -711,16 +711,17 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
             // shows one of them; the language that read the row unreadably goes last, after the
             // languages least likely to read it either: the other Chinese model when a Chinese one
             // could not (they read the same characters; kana, though, only the Japanese model
-            // reads), both Chinese models when the Japanese one could not, and English when what
-            // was read holds no Latin letter (each of the models reads Latin letters as such). A
-            // mark or an icon is read as a character or two of nothing: trying every language on
-            // each would make a grab of a whole window slow.
+            // reads), both Chinese models when the Japanese one could not, and English when less
+            // than half of what was read is Latin letters (each of the models reads Latin letters
+            // as such). A mark or an icon is read as a character or two of nothing: trying every
+            // language on each would make a grab of a whole window slow.
             const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
             const QStringList suited = suitedTo(best.text);
             QList<int> order = m_recent;
             if (everyLanguage && best.language >= 0) {
                 QList<int> unlikely;
-                if (scriptCounts(best.text).latin == 0)
+                const ScriptCounts read = scriptCounts(best.text);
+                if (2 * read.latin < read.han + read.kana + read.hangul + read.latin)
                     unlikely.append(english);
                 if (best.language == japanese)
                     unlikely.append({simplified, traditional});
