@@ -116,25 +116,43 @@ GlobalOverlayView::GlobalOverlayView(GlobalOverlayController& controller, QWidge
         QFontMetricsF(translationFont()).boundingRect(QStringLiteral("Ag"));
         QFontMetricsF(sourceFont()).boundingRect(QStringLiteral("Ag"));
     });
-    // The native window and the image it is painted into, made in a turn of their own before
-    // the first labels arrive: made when the labels first show, they held the event loop for
-    // longer than a frame on top of the first paint.
-    QTimer::singleShot(0, this, [this] {
-        if (testAttribute(Qt::WA_WState_Created))
-            return;
+    m_step.setSingleShot(true);
+    m_step.setTimerType(Qt::PreciseTimer);
+    m_step.setInterval(1);
+    connect(&m_step, &QTimer::timeout, this, &GlobalOverlayView::step);
+    // The native window and the image it is painted into are made before the first labels
+    // arrive, while the first walk runs: made when the labels first show, they held the event
+    // loop for longer than a frame on top of the first paint.
+    m_step.start();
+}
+
+bool GlobalOverlayView::prepared()
+{
+    if (!testAttribute(Qt::WA_WState_Created)) {
         create();
-        // Its memory is touched once now, not page by page in the first paint.
-        if (QBackingStore* store = backingStore()) {
-            store->resize(size());
-            store->beginPaint(rect());
-            if (QPaintDevice* device = store->paintDevice()) {
-                QPainter painter(device);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.fillRect(rect(), Qt::transparent);
-            }
-            store->endPaint();
+        return false;
+    }
+    QBackingStore* store = backingStore();
+    if (!store || m_touchedRows >= height())
+        return true;
+    // The image's memory is touched band by band now, not page by page in the first paint.
+    if (m_touchedRows == 0)
+        store->resize(size());
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int bandRows = 32;
+    while (m_touchedRows < height() && clock.elapsed() < measureBudgetMs / 2) {
+        const QRect band(0, m_touchedRows, width(), std::min(bandRows, height() - m_touchedRows));
+        store->beginPaint(band);
+        if (QPaintDevice* device = store->paintDevice()) {
+            QPainter painter(device);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(band, Qt::transparent);
         }
-    });
+        store->endPaint();
+        m_touchedRows = band.bottom() + 1;
+    }
+    return false;
 }
 
 void GlobalOverlayView::coverScreens()
@@ -146,7 +164,10 @@ void GlobalOverlayView::coverScreens()
     for (const auto& screen : std::as_const(screens))
         m_union = m_union.united(screen.frame);
     m_first = screens.isEmpty() ? QRectF() : screens.first().frame;
-    setGeometry(ScreenGeometry::fromYUp(m_union, ScreenGeometry::primaryGeometry()).toAlignedRect());
+    const QRect covered = ScreenGeometry::fromYUp(m_union, ScreenGeometry::primaryGeometry()).toAlignedRect();
+    if (covered.size() != size())
+        m_touchedRows = 0;
+    setGeometry(covered);
     // The labels are placed and the window shaped anew for the new screens.
     m_shown.clear();
     m_shape = QRegion();
@@ -222,27 +243,24 @@ QList<QRectF> GlobalOverlayView::labelRects() const
 
 void GlobalOverlayView::labelsChanged()
 {
-    // Many labels, or text in a font not loaded yet, take longer to lay out than a frame lasts:
-    // measuring goes on in the next turn, and the labels change on the screen once all are.
-    // Mapping the window takes a few milliseconds of its own (and its first paint follows):
-    // after a turn spent measuring, the window is shown in the next one.
-    const auto goOnNextTurn = [this] {
-        if (!m_measuring) {
-            m_measuring = true;
-            QTimer::singleShot(0, this, [this] {
-                m_measuring = false;
-                labelsChanged();
-            });
-        }
-    };
-    QElapsedTimer measuring;
-    measuring.start();
-    if (!measureLabels(m_measured, measureBudgetMs)) {
-        goOnNextTurn();
+    if (!m_step.isActive())
+        m_step.start();
+}
+
+void GlobalOverlayView::step()
+{
+    // A label takes a moment to lay out, and many labels or text in a font not loaded yet take
+    // longer than a frame lasts: measuring goes on over the next steps, and the labels change on
+    // the screen once all are. Mapping the window takes a few milliseconds of its own, and its
+    // first paint follows: it is shown in a step after the one that placed the labels.
+    if (!prepared()) {
+        m_step.start();
         return;
     }
-    if (m_wanted && !isVisible() && measuring.elapsed() >= measureBudgetMs / 2) {
-        goOnNextTurn();
+    const qsizetype measuredBefore = m_measured.size();
+    const bool allMeasured = measureLabels(m_measured, measureBudgetMs);
+    if (!allMeasured || (m_wanted && !isVisible() && m_measured.size() != measuredBefore)) {
+        m_step.start();
         return;
     }
     const auto& labels = m_controller.labels();
@@ -252,6 +270,7 @@ void GlobalOverlayView::labelsChanged()
         shown.append(Shown{placed(labels.at(i).rect, m_measured.at(i).size), m_measured.at(i)});
     // A refresh that finds the same labels changes nothing on the screen.
     const bool changed = shown != m_shown;
+    bool reshaped = false;
     if (!m_composited && (changed || m_shape.isEmpty() != shown.isEmpty())) {
         QRegion shape;
         for (const Shown& label : std::as_const(shown)) {
@@ -259,8 +278,10 @@ void GlobalOverlayView::labelsChanged()
             path.addRoundedRect(label.box, cornerRadius, cornerRadius);
             shape += QRegion(path.toFillPolygon().toPolygon());
         }
-        if (shape != m_shape)
+        if (shape != m_shape) {
             setMask(shape);
+            reshaped = true;
+        }
         m_shape = shape;
     }
     if (changed) {
@@ -277,6 +298,10 @@ void GlobalOverlayView::labelsChanged()
     // A covering window (the studio) stays on top: the labels come back when it has gone.
     const bool visible = m_wanted && (m_composited || !m_shown.isEmpty()) && !CoveringWindow::isCovering();
     if (visible && !isVisible()) {
+        if (reshaped) {
+            m_step.start();
+            return;
+        }
         show();
         raise();
     } else if (!visible && isVisible()) {
@@ -289,7 +314,7 @@ void GlobalOverlayView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_justShown = true;
     // Without labels an uncomposited window would be a black screen: settle it once shown.
-    QMetaObject::invokeMethod(this, &GlobalOverlayView::labelsChanged, Qt::QueuedConnection);
+    labelsChanged();
 }
 
 bool GlobalOverlayView::event(QEvent* event)

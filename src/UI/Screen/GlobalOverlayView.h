@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class GlobalOverlayController;
@@ -23,9 +24,9 @@ public:
     static constexpr double lineSpacing = 2;
     static constexpr double cornerRadius = 7;
     static constexpr int maxTranslationLines = 3;
-    // How long the labels are measured in one turn of the event loop, under a frame's 16 ms with
-    // the shaping and showing that follow.
-    static constexpr int measureBudgetMs = 6;
+    // How long one step of the window's work (measuring labels, preparing its image) holds the
+    // event loop: well under a frame's 16 ms with whatever else that turn of the loop runs.
+    static constexpr int measureBudgetMs = 4;
 
     explicit GlobalOverlayView(GlobalOverlayController& controller, QWidget* parent = nullptr);
 
@@ -68,7 +69,14 @@ private:
     // budget is negative; whether all are.
     bool measureLabels(QList<Measured>& measured, int budgetMs) const;
     QRectF placed(const QRectF& textRect, const QSizeF& size) const;
+    // The labels changed, or whether they are wanted did: the window follows in steps.
     void labelsChanged();
+    // One step of what the window has still to do, the next one in a later turn of the event
+    // loop: making the native window and touching its image, measuring labels, placing and
+    // shaping them, showing the window; each in a step of its own.
+    void step();
+    // Prepares the native window in steps before the first labels need it; whether it is ready.
+    bool prepared();
 
     GlobalOverlayController& m_controller;
     bool m_wanted = false;
@@ -81,8 +89,13 @@ private:
     QList<Measured> m_measured;
     QList<Shown> m_shown;
     QRegion m_shape;
-    // Measuring goes on in the next turn of the event loop.
-    bool m_measuring = false;
+    // Starts the next step. A timer, not a queued call: queued calls made one after another run
+    // back to back, while a timer lets the rest of the event loop (input, timers) run between two
+    // steps.
+    QTimer m_step;
+    // Rows of the window's image touched so far (its memory is faulted in step by step, not all
+    // at once in the first paint).
+    int m_touchedRows = 0;
     // Shown, and not painted since but by the exposure.
     bool m_justShown = false;
 };

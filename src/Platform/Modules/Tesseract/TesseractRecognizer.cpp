@@ -222,6 +222,9 @@ namespace {
 constexpr int screenResolution = 96;
 // A line read at least this confidently in a language that suits its script is kept.
 constexpr float wellRead = 0.9f;
+// A line in kana or Hangul read at least this confidently as one line by the Japanese or Korean
+// model is kept: such lines, read right, came out at 0.84 to 0.92.
+constexpr float ownScriptRead = 0.8f;
 // Below this, the line's script is not to be trusted either: every language is tried.
 constexpr float unreadable = 0.6f;
 // What the lines are scaled up to at least, by a factor of 2 or 4: lines of interface text scaled
@@ -489,22 +492,44 @@ bool isLatinLetter(char32_t c)
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
+// How many letters of each script `text` holds.
+struct ScriptCounts {
+    int han = 0, kana = 0, hangul = 0, latin = 0;
+};
+
+ScriptCounts scriptCounts(const QString& text)
+{
+    ScriptCounts counts;
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
+            ++counts.hangul;
+        else if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
+            ++counts.kana;
+        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
+                 || (c >= 0x20000 && c <= 0x3134F))
+            ++counts.han;
+        else if (isLatinLetter(c))
+            ++counts.latin;
+    }
+    return counts;
+}
+
+// Whether `text`, read by the model of `language`, is written in a script of that language's own
+// that no other of the five models reads: Japanese with kana, Korean with Hangul, at least a
+// quarter of its letters (one look-alike among Chinese characters is no Japanese).
+bool inScriptOfItsOwn(const QString& text, const QString& language)
+{
+    const ScriptCounts counts = scriptCounts(text);
+    const int letters = counts.han + counts.kana + counts.hangul + counts.latin;
+    const int own = language == QLatin1String("jpn") ? counts.kana : language == QLatin1String("kor") ? counts.hangul : 0;
+    return own > 0 && 4 * own >= letters;
+}
+
 } // namespace
 
 QStringList TesseractRecognizer::languagesForScript(const QString& text)
 {
-    int han = 0, kana = 0, hangul = 0, latin = 0;
-    for (const char32_t c : text.toUcs4()) {
-        if ((c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F))
-            ++hangul;
-        else if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F))
-            ++kana;
-        else if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
-                 || (c >= 0x20000 && c <= 0x3134F))
-            ++han;
-        else if (isLatinLetter(c))
-            ++latin;
-    }
+    const auto [han, kana, hangul, latin] = scriptCounts(text);
     // Korean and Japanese text holds Chinese characters and Latin words too: the script of its
     // own decides.
     if (hangul > 0)
@@ -597,6 +622,8 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
     }
     const int simplified = int(names.indexOf(QStringLiteral("chi_sim")));
     const int traditional = int(names.indexOf(QStringLiteral("chi_tra")));
+    const int english = int(names.indexOf(QStringLiteral("eng")));
+    const int japanese = int(names.indexOf(QStringLiteral("jpn")));
     auto otherChinese = [&](int language) {
         return language == simplified ? traditional : language == traditional ? simplified : -1;
     };
@@ -661,8 +688,14 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
         // Simplified and Traditional Chinese share most characters, and either model reads the
         // other's text about as confidently, with a look-alike here and there; a screen may show
         // both, so no choice made on one row holds for another.
+        // Kana and Hangul only the Japanese and Korean models read: no other model would read such
+        // a row better once its own model has read it as one line fairly well.
         auto settled = [&] {
-            if (best.language < 0 || pieces != 1 || best.confidence < wellRead)
+            if (best.language < 0 || pieces != 1)
+                return false;
+            if (best.confidence < wellRead
+                && (best.confidence < ownScriptRead || !tried.contains(best.language)
+                    || !inScriptOfItsOwn(best.text, names.at(best.language))))
                 return false;
             const QStringList suited = suitedTo(best.text);
             if (!suited.isEmpty() && !suited.contains(names.at(best.language)))
@@ -675,15 +708,30 @@ RecognitionResult TesseractRecognizer::run(const QImage& image, const std::funct
             return unfinished();
         if (!settled()) {
             // The languages to try, those of the screens read last first, as the screen likely
-            // shows one of them; the language that read the row unreadably goes last. A mark or
-            // an icon is read as a character or two of nothing: trying every language on each
-            // would make a grab of a whole window slow.
+            // shows one of them; the language that read the row unreadably goes last, after the
+            // languages least likely to read it either: the other Chinese model when a Chinese one
+            // could not (they read the same characters; kana, though, only the Japanese model
+            // reads), both Chinese models when the Japanese one could not, and English when less
+            // than half of what was read is Latin letters (each of the models reads Latin letters
+            // as such). A mark or an icon is read as a character or two of nothing: trying every
+            // language on each would make a grab of a whole window slow.
             const bool everyLanguage = best.confidence < unreadable && visibleLength(best.text) > 2;
             const QStringList suited = suitedTo(best.text);
             QList<int> order = m_recent;
             if (everyLanguage && best.language >= 0) {
-                order.removeAll(best.language);
-                order.append(best.language);
+                QList<int> unlikely;
+                const ScriptCounts read = scriptCounts(best.text);
+                if (2 * read.latin < read.han + read.kana + read.hangul + read.latin)
+                    unlikely.append(english);
+                if (best.language == japanese)
+                    unlikely.append({simplified, traditional});
+                else if (otherChinese(best.language) >= 0)
+                    unlikely.append(otherChinese(best.language));
+                unlikely.append(best.language);
+                for (const int language : std::as_const(unlikely)) {
+                    order.removeAll(language);
+                    order.append(language);
+                }
             }
             for (const int language : std::as_const(order)) {
                 if (settled())

@@ -24,7 +24,8 @@ namespace Platform {
 // times as long): the whole image with the language that read the last one, then each line that
 // this language reads poorly or that is in another script again with the languages of its script,
 // those of the last images first, until one reads it well (a Chinese line is always read with both
-// Chinese models). Runs of text a wide gap parts within a line (a sheet's cells, an item and its
+// Chinese models; kana or Hangul that the Japanese or Korean model reads fairly well as one line is
+// no other model's). Runs of text a wide gap parts within a line (a sheet's cells, an item and its
 // shortcut) are lines of their own.
 // Text smaller than about 20 pixels is scaled up first, as Tesseract reads interface-size text
 // poorly. The engines are not thread-safe: every recognition runs on this recogniser's own pool of
