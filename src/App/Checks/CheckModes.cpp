@@ -2,6 +2,7 @@
 
 #include "App/Checks/CaptionAudioCheck.h"
 #include "App/Checks/CheckFrame.h"
+#include "App/Checks/OfficeIntegrationCheck.h"
 #include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/SelfTest.h"
 #include "App/Checks/WeChatSelectionCheck.h"
@@ -31,6 +32,7 @@ void prepare(LaunchMode mode, LaunchHooks& hooks)
     hooks.selectionWritebackCheck = SelectionWritebackCheck::runCLI;
     hooks.weChatSelectionCheck = WeChatSelectionCheck::runCLI;
     hooks.captionAudioCheck = CaptionAudioCheck::runCLI;
+    hooks.officeIntegrationCheck = OfficeIntegrationCheck::runCLI;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
 }
