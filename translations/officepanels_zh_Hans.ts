@@ -13,7 +13,7 @@
         </message>
         <message>
             <source>Veltora Pro Hover Translation</source>
-            <translation>Veltora Pro 悬停翻译</translation>
+            <translation>Veltora Pro 悬停译文</translation>
         </message>
         <message>
             <source>Veltora Pro document reading</source>
@@ -90,6 +90,10 @@
         <message>
             <source>Polish selected text</source>
             <translation>润色选中文本</translation>
+        </message>
+        <message>
+            <source>Veltora Pro current page translation</source>
+            <translation>Veltora Pro 当前页译文</translation>
         </message>
     </context>
 </TS>

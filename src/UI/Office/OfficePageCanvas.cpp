@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Office/OfficeClickThroughWindow.h"
 #include "UI/Office/OfficeTextLayout.h"
+#include "Util/Localization.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -208,6 +209,7 @@ void OfficePageOverlay::show(const QRectF& viewport, const QList<OfficeReadBlock
 {
     if (!m_panel) {
         m_panel = OfficeClickThroughWindow::make(QStringLiteral("officePageOverlay"));
+        m_panel->setWindowTitle(L("Veltora Pro current page translation"));
         m_canvas = new OfficePageCanvas(m_panel);
     }
     if (!redraw && m_panel->isVisible())
