@@ -326,6 +326,8 @@ private Q_SLOTS:
         QTest::newRow("replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << false;
         QTest::newRow("insert after a source without a line break")
             << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola." << false;
+        QTest::newRow("insert after a source that ends the document")
+            << insert << "Hello world." << "world." << "Hola." << "Hello world.\nHola." << "\nHola." << false;
         QTest::newRow("insert after a source ending with a line break")
             << insert << "Hello world.\nNext" << "Hello world.\n" << "Hola." << "Hello world.\nHola.\nNext" << "Hola.\n" << false;
         QTest::newRow("two leading line breaks kept against one")

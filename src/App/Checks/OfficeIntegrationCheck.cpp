@@ -24,6 +24,7 @@
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "Util/CommandLine.h"
+#include "Util/UserDefaults.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -369,6 +370,9 @@ void UnifiedRestore::restore()
     keptTargetLanguage.reset();
     OfficeReadingController::shared().stop();
     AppSettings::shared().setTargetLanguageCode(kept);
+    // The process ends without its usual shutdown right after the check: the preference is on
+    // disk before then.
+    UserDefaults::flushAll();
 }
 
 bool isFixtureTitle(const QString& windowTitle)
