@@ -251,10 +251,15 @@ QCoro::Task<> OfficeEditSession::write(QString text, WriteBackMode mode, Request
         } else {
             paste = Bridge::replacementText(normalized, self->m_source);
         }
+        // LibreOffice's plain-text paste drops the text's final line break, which would join the
+        // paragraph with the next one: it gets one more, and what lands in the document is `paste`.
+        QString sent = paste;
+        if (self->movesCaretFromSelectionEnd() && paste.endsWith(QLatin1Char('\n')))
+            sent += QLatin1Char('\n');
 
         bridge.validate(*document, revision);
         board->clearContents();
-        board->setString(paste);
+        board->setString(sent);
         *owned = board->changeCount();
         // From here on the document may hold the paste: the session never writes again.
         self->m_consumed = true;

@@ -339,6 +339,8 @@ private Q_SLOTS:
         QTest::newRow("CR LF and a lone CR") << replace << "A Hello B" << "Hello" << "Uno\r\nDos\rTres"
                                              << "A Uno\nDos\nTres B" << "Uno\nDos\nTres" << false;
         QTest::newRow("WPS: replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << true;
+        QTest::newRow("WPS: a trailing line break kept") << replace << "Hello\nY" << "Hello\n" << "Hola" << "Hola\nY"
+                                                         << "Hola\n" << true;
         QTest::newRow("WPS: insert after a source without a line break")
             << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola."
             << true;
@@ -356,6 +358,7 @@ private Q_SLOTS:
         if (wps)
             showDocument(QStringLiteral("Report.docx - WPS Office"));
         m_editor.movesFromCaret = !wps;
+        m_editor.dropsFinalLineBreak = !wps;
         m_editor.text = document;
         QVERIFY(m_editor.select(selection));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();

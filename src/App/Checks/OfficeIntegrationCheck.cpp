@@ -140,17 +140,21 @@ QCoro::Task<> hoverStep(RunningApplication app, std::shared_ptr<OfficeEditSessio
         std::rethrow_exception(error);
 }
 
+// The engine sends each text as one numbered line, its line breaks made spaces: the paragraphs go
+// as texts of their own and come back joined by line feeds, so the translation replaces the
+// fixture paragraph for paragraph.
 QCoro::Task<QString> translateStep(QString initial, CheckOutput out)
 {
     const AppSettings& settings = AppSettings::shared();
     const std::optional<TargetLanguage> source = TargetLanguage::find(QStringLiteral("en"));
     const std::optional<TargetLanguage> target = TargetLanguage::find(QStringLiteral("zh-Hans"));
-    const QStringList texts{initial};
+    const QStringList paragraphs = initial.split(QLatin1Char('\n'));
     QCoro::Task<TranslateRouter::Result> translating = TranslateRouter::translate(
-        texts, source, *target, settings.providerID(), settings.fallbackToApple(), settings.providerConfig(), {});
+        paragraphs, source, *target, settings.providerID(), settings.fallbackToApple(), settings.providerConfig(), {});
     const TranslateRouter::Result result = co_await translating;
-    const QString translation = result.texts.isEmpty() ? QString() : result.texts.first();
-    if (translation.isEmpty() || translation == initial)
+    const QString translation = result.texts.size() == paragraphs.size() ? result.texts.join(QLatin1Char('\n')) : QString();
+    // An echo is no translation, whatever white space the engine changed.
+    if (translation.trimmed().isEmpty() || translation.simplified() == initial.simplified())
         fail(QStringLiteral("Fixture translation did not return a translation"));
     out.pass(translatePass);
     co_return translation;
@@ -178,18 +182,23 @@ QCoro::Task<> staleStep(RunningApplication app, std::shared_ptr<SelectionWriting
     co_await pause(environment, 80);
 }
 
-QCoro::Task<> partialStep(RunningApplication app, QString partial, Environment environment)
+QCoro::Task<> partialStep(RunningApplication app, QString partial, std::shared_ptr<OfficeEditSession> candidate,
+                          Environment environment)
 {
     // Left collapses a whole selection to the start where the suite does so (WPS); LibreOffice
     // moves the caret from the selection's moving end instead, so Ctrl+Home makes sure.
     press(app, leftArrow);
     press(app, keyHome, command);
-    for (qsizetype i = 0; i < partial.size(); ++i) {
+    // A selection of the whole paragraph takes its end with it: in WPS Office with the last
+    // character, in LibreOffice with one more press.
+    const QString expected = expectedPartialSelection(partial);
+    const qsizetype presses = candidate->movesCaretFromSelectionEnd() ? expected.size() : partial.size();
+    for (qsizetype i = 0; i < presses; ++i) {
         press(app, rightArrow, shift);
         co_await pause(environment, 4);
     }
     const SelectionSnapshot selected = co_await readSelection(app, QStringLiteral("Missing partial selection"));
-    if (selected.text != expectedPartialSelection(partial) || !selected.writeSession)
+    if (selected.text != expected || !selected.writeSession)
         fail(QStringLiteral("Partial selection mismatch"));
 
     co_await selected.writeSession->write(partialReplacement, WriteBackMode::replaceSelection, RequestContext{});
@@ -243,7 +252,7 @@ QCoro::Task<> writebackRun(RunningApplication app, Options options, Environment 
 
     co_await staleStep(app, s2.writeSession, environment);
     for (const QString& partial : {shortPartial, longPartial})
-        co_await partialStep(app, partial, environment);
+        co_await partialStep(app, partial, candidate, environment);
     out.pass(writebackPass);
 }
 
