@@ -91,9 +91,5 @@
             <source>Polish selected text</source>
             <translation>選択したテキストを推敲</translation>
         </message>
-        <message>
-            <source>Veltora Pro current page translation</source>
-            <translation>Veltora Pro 現在のページの訳文</translation>
-        </message>
     </context>
 </TS>

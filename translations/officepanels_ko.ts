@@ -91,9 +91,5 @@
             <source>Polish selected text</source>
             <translation>선택한 텍스트 다듬기</translation>
         </message>
-        <message>
-            <source>Veltora Pro current page translation</source>
-            <translation>Veltora Pro 현재 페이지 번역</translation>
-        </message>
     </context>
 </TS>

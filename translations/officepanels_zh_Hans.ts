@@ -91,9 +91,5 @@
             <source>Polish selected text</source>
             <translation>润色选中文本</translation>
         </message>
-        <message>
-            <source>Veltora Pro current page translation</source>
-            <translation>Veltora Pro 当前页译文</translation>
-        </message>
     </context>
 </TS>

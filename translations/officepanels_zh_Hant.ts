@@ -91,9 +91,5 @@
             <source>Polish selected text</source>
             <translation>潤飾選取的文字</translation>
         </message>
-        <message>
-            <source>Veltora Pro current page translation</source>
-            <translation>Veltora Pro 當前頁譯文</translation>
-        </message>
     </context>
 </TS>
