@@ -237,20 +237,29 @@ QCoro::Task<> OfficeEditSession::write(QString text, WriteBackMode mode, Request
             const bool endsWithBreak = self->m_source.endsWith(QLatin1Char('\n'));
             paste = endsWithBreak ? normalized + QLatin1Char('\n') : QLatin1Char('\n') + normalized;
             // The selection collapses to its end, where the text goes. LibreOffice moves the
-            // caret one further instead (from the selection's end, where a forward selection has
-            // it): one Left brings it back.
-            self->key(rightArrowKeyCode, 0);
-            if (self->movesCaretFromSelectionEnd())
+            // caret on from the selection's end instead (where a forward selection has it): one
+            // Left and one Right bring it back there, even at the end of the document, where a
+            // Right first would not move and the Left would then land before the last character.
+            if (self->movesCaretFromSelectionEnd()) {
                 self->key(leftArrowKeyCode, 0);
+                self->key(rightArrowKeyCode, 0);
+            } else {
+                self->key(rightArrowKeyCode, 0);
+            }
             QCoro::Task<> caret = self->sleep(caretWaitMs, context);
             co_await caret;
         } else {
             paste = Bridge::replacementText(normalized, self->m_source);
         }
+        // LibreOffice's plain-text paste drops the text's final line break, which would join the
+        // paragraph with the next one: it gets one more, and what lands in the document is `paste`.
+        QString sent = paste;
+        if (self->movesCaretFromSelectionEnd() && paste.endsWith(QLatin1Char('\n')))
+            sent += QLatin1Char('\n');
 
         bridge.validate(*document, revision);
         board->clearContents();
-        board->setString(paste);
+        board->setString(sent);
         *owned = board->changeCount();
         // From here on the document may hold the paste: the session never writes again.
         self->m_consumed = true;

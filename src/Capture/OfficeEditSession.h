@@ -66,6 +66,12 @@ public:
     // Focused elements that are the suite's own inputs (find bar, name box), not the document.
     static const QStringList& refusedFocusedRoles();
 
+    // Whether Left and Right, pressed with a selection, move the caret from the selection's
+    // moving end rather than collapsing the selection to its edge: LibreOffice's windows (their
+    // titles name the suite) do; WPS Office collapses. LibreOffice's selection also stops before a
+    // paragraph's end where WPS Office's takes it with the paragraph's last character.
+    bool movesCaretFromSelectionEnd() const;
+
     static QString applicationName();
     static QString tooLongMessage();
     static QString notSupportedMessage();
@@ -81,10 +87,6 @@ private:
     // Posts a key into the document's application; a key that cannot be posted (the keyboard
     // focus went elsewhere) is a changed selection.
     void key(quint32 keyCode, quint32 flags) const;
-    // Whether Left and Right, pressed with a selection, move the caret from the selection's
-    // moving end rather than collapsing the selection to its edge: LibreOffice's windows (their
-    // titles name the suite) do; WPS Office collapses.
-    bool movesCaretFromSelectionEnd() const;
 
     OfficeDocumentIdentity m_document;
     QString m_source;

@@ -5,11 +5,14 @@
 #include "Util/Localization.h"
 
 #include <QCoro/QCoroTimer>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <functional>
 #include <stdexcept>
+
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(LaunchMode)
 Q_DECLARE_METATYPE(LaunchLanguage)
@@ -25,6 +28,39 @@ QCoro::Task<> sleep(int milliseconds) {
 
 QStringList command(const QStringList& arguments) {
     return QStringList{QStringLiteral("/usr/bin/veltora-pro")} + arguments;
+}
+
+struct Written {
+    QByteArray out;
+    QByteArray err;
+};
+
+// What `body` writes to this process's standard output and standard error, each led to a file
+// of its own meanwhile.
+Written capturedOutput(const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::FILE* files[2] = {std::tmpfile(), std::tmpfile()};
+    const int kept[2] = {::dup(STDOUT_FILENO), ::dup(STDERR_FILENO)};
+    ::dup2(::fileno(files[0]), STDOUT_FILENO);
+    ::dup2(::fileno(files[1]), STDERR_FILENO);
+    body();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(kept[0], STDOUT_FILENO);
+    ::dup2(kept[1], STDERR_FILENO);
+    Written written;
+    QByteArray* into[2] = {&written.out, &written.err};
+    for (int i = 0; i < 2; ++i) {
+        ::close(kept[i]);
+        std::rewind(files[i]);
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, files[i])) > 0)
+            into[i]->append(buffer, qsizetype(n));
+        std::fclose(files[i]);
+    }
+    return written;
 }
 
 } // namespace
@@ -260,7 +296,8 @@ private Q_SLOTS:
         QVERIFY(reached);
     }
 
-    // The real executable, started as a user would (off screen: no display is needed to say so).
+    // Every mode of the executable has its work installed now, so a table without one stands in:
+    // the mode says so on standard error, in the interface language, and nothing on standard output.
     void modesWithoutTheirWorkSayItOnStandardError_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("flag");
@@ -275,20 +312,16 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, flag);
         QFETCH(QString, language);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-            environment.remove(QString::fromLatin1(name));
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(VELTORA_PRO_EXECUTABLE), arguments);
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), LaunchHooks::notAvailableStatus);
-        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        const LaunchPlan plan = LaunchPlan::choose(command(arguments));
+        QCOMPARE(launchFlag(plan.mode), flag);
+        const QString before = Localization::currentLanguage();
+        Localization::setCurrentLanguage(language);
+        const LaunchHooks empty;
+        int status = -1;
+        const Written written = capturedOutput([&] { status = empty.run(plan); });
+        Localization::setCurrentLanguage(before);
+        QCOMPARE(status, LaunchHooks::notAvailableStatus);
+        QCOMPARE(written.out, QByteArray());
         const QString expected =
             AppIdentity::executableName + QStringLiteral(": ") +
             Localization::format(Localization::translate("%1$@ is not available yet.", language), {flag},
@@ -296,7 +329,7 @@ private Q_SLOTS:
             QLatin1Char('\n');
         if (language != QLatin1String("en"))
             QVERIFY(!expected.contains(QLatin1String("not available")));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), expected);
+        QCOMPARE(QString::fromUtf8(written.err), expected);
     }
 };
 

@@ -1,5 +1,6 @@
 // The number and quoting forms of the Office checks' lines, and how each check reads its options.
 #include "App/Checks/OfficeCheckFormats.h"
+#include "App/Checks/OfficeIntegrationCheck.h"
 
 #include <QTest>
 
@@ -114,6 +115,66 @@ private Q_SLOTS:
         QCOMPARE(options.renderPagePath.has_value(), !path.isNull());
         if (options.renderPagePath)
             QCOMPARE(*options.renderPagePath, path);
+    }
+
+    void integrationOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("unified");
+        QTest::addColumn<bool>("hover");
+        QTest::addColumn<bool>("translate");
+        QTest::addColumn<int>("deadline");
+        const QString exe = QStringLiteral("veltora-pro");
+        const QString check = QStringLiteral("--office-integration-check");
+        QTest::newRow("none") << QStringList{exe, check} << false << false << false << 55;
+        QTest::newRow("hover and translate anywhere")
+            << QStringList{exe, QStringLiteral("--translate-fixture"), check, QStringLiteral("--hover-fixture")} << false
+            << true << true << 55;
+        QTest::newRow("unified takes longer")
+            << QStringList{exe, check, QStringLiteral("--unified-fixture"), QStringLiteral("--hover-fixture")} << true
+            << true << false << 120;
+        QTest::newRow("whole arguments only")
+            << QStringList{exe, check, QStringLiteral("--unified-fixture=1"), QStringLiteral("--Hover-Fixture"),
+                           QStringLiteral("translate-fixture")}
+            << false << false << false << 55;
+    }
+
+    void integrationOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, unified);
+        QFETCH(bool, hover);
+        QFETCH(bool, translate);
+        QFETCH(int, deadline);
+        const OfficeIntegrationCheck::Options options = OfficeIntegrationCheck::Options::parse(arguments);
+        QCOMPARE(options.unified, unified);
+        QCOMPARE(options.hover, hover);
+        QCOMPARE(options.translate, translate);
+        QCOMPARE(options.deadline().count(), deadline);
+        QCOMPARE(OfficeIntegrationCheck::check(arguments).deadline, std::chrono::milliseconds(deadline * 1000));
+    }
+
+    // The document name a window title shows, before the suite's own name, must be the fixture's
+    // exactly.
+    void integrationFixtureTitles_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("fixture");
+        QTest::newRow("LibreOffice") << QStringLiteral("Veltora-Office-check.docx - LibreOffice Writer") << true;
+        QTest::newRow("bare") << QStringLiteral("Veltora-Office-check.docx") << true;
+        QTest::newRow("WPS") << QStringLiteral("Veltora-Office-check.docx - WPS Office") << true;
+        QTest::newRow("case") << QStringLiteral("veltora-office-check.docx - LibreOffice Writer") << false;
+        QTest::newRow("one character") << QStringLiteral("Veltora-Office-check2.docx - LibreOffice Writer") << false;
+        QTest::newRow("another kind") << QStringLiteral("Veltora-Office-check.doc - LibreOffice Writer") << false;
+        QTest::newRow("another document") << QStringLiteral("Other.docx - LibreOffice Writer") << false;
+        QTest::newRow("no document") << QStringLiteral("LibreOffice") << false;
+    }
+
+    void integrationFixtureTitles()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, fixture);
+        QCOMPARE(OfficeIntegrationCheck::isFixtureTitle(title), fixture);
     }
 };
 

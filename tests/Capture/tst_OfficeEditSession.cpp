@@ -326,6 +326,8 @@ private Q_SLOTS:
         QTest::newRow("replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << false;
         QTest::newRow("insert after a source without a line break")
             << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola." << false;
+        QTest::newRow("insert after a source that ends the document")
+            << insert << "Hello world." << "world." << "Hola." << "Hello world.\nHola." << "\nHola." << false;
         QTest::newRow("insert after a source ending with a line break")
             << insert << "Hello world.\nNext" << "Hello world.\n" << "Hola." << "Hello world.\nHola.\nNext" << "Hola.\n" << false;
         QTest::newRow("two leading line breaks kept against one")
@@ -337,6 +339,8 @@ private Q_SLOTS:
         QTest::newRow("CR LF and a lone CR") << replace << "A Hello B" << "Hello" << "Uno\r\nDos\rTres"
                                              << "A Uno\nDos\nTres B" << "Uno\nDos\nTres" << false;
         QTest::newRow("WPS: replace") << replace << "A Hello B" << "Hello" << "Hola" << "A Hola B" << "Hola" << true;
+        QTest::newRow("WPS: a trailing line break kept") << replace << "Hello\nY" << "Hello\n" << "Hola" << "Hola\nY"
+                                                         << "Hola\n" << true;
         QTest::newRow("WPS: insert after a source without a line break")
             << insert << "Hello world.\nNext" << "Hello world." << "Hola." << "Hello world.\nHola.\nNext" << "\nHola."
             << true;
@@ -354,6 +358,7 @@ private Q_SLOTS:
         if (wps)
             showDocument(QStringLiteral("Report.docx - WPS Office"));
         m_editor.movesFromCaret = !wps;
+        m_editor.dropsFinalLineBreak = !wps;
         m_editor.text = document;
         QVERIFY(m_editor.select(selection));
         const std::shared_ptr<SelectionWritingSession> session = writeSession();

@@ -25,6 +25,8 @@ struct FakeOfficeEditor {
     // Left and Right with a selection move the caret on from where it is, as LibreOffice does;
     // off, they collapse the selection to its edge, as WPS Office does.
     bool movesFromCaret = true;
+    // A pasted plain text loses its final line break, as in LibreOffice; off, it lands whole.
+    bool dropsFinalLineBreak = true;
     // What the editor makes of the text it pastes.
     std::function<QString(const QString&)> pasteFilter;
 
@@ -71,6 +73,8 @@ struct FakeOfficeEditor {
             QString pasted = board.string().value_or(QString());
             if (pasteFilter)
                 pasted = pasteFilter(pasted);
+            if (dropsFinalLineBreak && pasted.endsWith(QLatin1Char('\n')))
+                pasted.chop(1);
             text.replace(start(), end() - start(), pasted);
             anchor = caret = start() + int(pasted.size());
         } else if (key.keyCode == Session::rightArrowKeyCode && key.modifierFlags == 0) {

@@ -2,6 +2,7 @@
 
 #include "App/Checks/CaptionAudioCheck.h"
 #include "App/Checks/CheckFrame.h"
+#include "App/Checks/OfficeIntegrationCheck.h"
 #include "App/Checks/OfficeReadingCheck.h"
 #include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/SelfTest.h"
@@ -32,6 +33,7 @@ void prepare(LaunchMode mode, LaunchHooks& hooks)
     hooks.selectionWritebackCheck = SelectionWritebackCheck::runCLI;
     hooks.weChatSelectionCheck = WeChatSelectionCheck::runCLI;
     hooks.captionAudioCheck = CaptionAudioCheck::runCLI;
+    hooks.officeIntegrationCheck = OfficeIntegrationCheck::runCLI;
     hooks.officeReadingCheck = OfficeReadingCheck::runCLI;
     if (isCheckMode(mode))
         CheckFrame::routeLibraryMessagesToJournal();
