@@ -228,13 +228,7 @@ private Q_SLOTS:
         QCOMPARE(storedTargetLanguage(), usersTarget);
         QCOMPARE(documentText(m_window), Check::fixtureText);
         QVERIFY(!run.lines.isEmpty());
-        const bool handedOver = run.lines.last() != fail(Check::panelMissingText);
-        if (!handedOver)
-            QEXPECT_FAIL("", "a document selection given to the selection toolbar does not enter the reading bar yet",
-                         Continue);
         QCOMPARE(run.lines, QStringList{pass(Check::unifiedPass)});
-        if (!handedOver)
-            QEXPECT_FAIL("", "the same", Continue);
         QCOMPARE(run.status, 0);
     }
 
