@@ -38,15 +38,7 @@ const QStringList& paragraphs()
 
 QByteArray fixtureDocument()
 {
-    const QString styles = QStringLiteral(
-        "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
-        "<style:paragraph-properties fo:margin-bottom=\"0.4in\"/>"
-        "<style:text-properties fo:font-family=\"'DejaVu Sans'\" fo:font-size=\"14pt\"/>"
-        "</style:style></office:automatic-styles>");
-    QString body;
-    for (const QString& text : paragraphs())
-        body += QStringLiteral("<text:p text:style-name=\"P1\">%1</text:p>").arg(text);
-    return TestSupport::LibreOffice::flatDocument(QStringLiteral("text"), styles, body);
+    return TestSupport::LibreOffice::paragraphDocument(paragraphs());
 }
 
 // The saved target language as the preference file holds it now (another process wrote it).

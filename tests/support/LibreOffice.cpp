@@ -68,7 +68,7 @@ const QStringList& threeParagraphs()
     return paragraphs;
 }
 
-QByteArray threeParagraphDocument()
+QByteArray paragraphDocument(const QStringList& paragraphs)
 {
     const QString styles = QStringLiteral(
         "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
@@ -76,9 +76,14 @@ QByteArray threeParagraphDocument()
         "<style:text-properties fo:font-family=\"'DejaVu Sans'\" fo:font-size=\"14pt\"/>"
         "</style:style></office:automatic-styles>");
     QString body;
-    for (const QString& text : threeParagraphs())
+    for (const QString& text : paragraphs)
         body += QStringLiteral("<text:p text:style-name=\"P1\">%1</text:p>").arg(text);
     return flatDocument(QStringLiteral("text"), styles, body);
+}
+
+QByteArray threeParagraphDocument()
+{
+    return paragraphDocument(threeParagraphs());
 }
 
 namespace {

@@ -23,6 +23,8 @@ QByteArray flatDocument(const QString& kind, const QString& styles, const QStrin
 // three blocks, and those paragraphs.
 QByteArray threeParagraphDocument();
 const QStringList& threeParagraphs();
+// The same for any paragraphs.
+QByteArray paragraphDocument(const QStringList& paragraphs);
 
 // The desktop LibreOffice (GTK 3 plugin) showing `file`, with the profile folder `profile`, which
 // is first set up to open documents without the tip of the day or first-start dialogs. Later
