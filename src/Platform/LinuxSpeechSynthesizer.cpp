@@ -1,5 +1,6 @@
 #include "Platform/SpeechSynthesizer.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTextToSpeech>
 #include <QVoice>
@@ -36,12 +37,23 @@ public:
         m_defaultLocale = m_speech->locale();
         m_defaultVoice = m_speech->voice();
         m_engine = engine;
+        // An engine's worker thread and audio output must end while the application object still
+        // exists; a reader kept until static destruction would tear them down after it, and
+        // flite, still speaking into a sound server, then crashed the quitting process.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            m_quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] {
+                m_speech.reset();
+                m_ended = true;
+            });
+        }
     }
+    ~LinuxSpeechSynthesizer() override { QObject::disconnect(m_quitting); }
 
     void speak(const QString& text, const std::optional<SpeechVoice>& voice, double rate, double pitch) override
     {
         if (!m_speech) {
-            qWarning("Speech: no speech engine is available; nothing is read aloud");
+            if (!m_ended)
+                qWarning("Speech: no speech engine is available; nothing is read aloud");
             return;
         }
         m_speech->stop();
@@ -80,6 +92,8 @@ private:
     }
 
     std::unique_ptr<QTextToSpeech> m_speech;
+    QMetaObject::Connection m_quitting;
+    bool m_ended = false;
     QLocale m_defaultLocale;
     QVoice m_defaultVoice;
     QString m_engine;
