@@ -49,20 +49,6 @@ void keys(const QStringList& pressed)
     QTest::qWait(400);
 }
 
-// A text document of the paragraphs, in 14-point DejaVu Sans, spaced apart.
-QByteArray document(const QStringList& paragraphs)
-{
-    const QString styles = QStringLiteral(
-        "<office:automatic-styles><style:style style:name=\"P1\" style:family=\"paragraph\">"
-        "<style:paragraph-properties fo:margin-bottom=\"0.4in\"/>"
-        "<style:text-properties fo:font-family=\"'DejaVu Sans'\" fo:font-size=\"14pt\"/>"
-        "</style:style></office:automatic-styles>");
-    QString body;
-    for (const QString& text : paragraphs)
-        body += QStringLiteral("<text:p text:style-name=\"P1\">%1</text:p>").arg(text);
-    return TestSupport::LibreOffice::flatDocument(QStringLiteral("text"), styles, body);
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -135,8 +121,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         const QString fixture = m_dir.filePath(QStringLiteral("Veltora-Office-check.fodt"));
         const QString other = m_dir.filePath(QStringLiteral("Other.fodt"));
-        QVERIFY(writeFile(fixture, document(Check::fixtureText.split(QLatin1Char('\n')))));
-        QVERIFY(writeFile(other, document({otherText})));
+        QVERIFY(writeFile(fixture, TestSupport::LibreOffice::paragraphDocument(Check::fixtureText.split(QLatin1Char('\n')))));
+        QVERIFY(writeFile(other, TestSupport::LibreOffice::paragraphDocument({otherText})));
         const QStringList made = TestSupport::LibreOffice::convert({fixture, other}, QStringLiteral("docx"), m_dir.path());
         QCOMPARE(made.size(), 2);
         m_otherFile = made.at(1);
