@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,14 +36,27 @@ QStringList drivenBrowsers(const QString& profileRoot)
     QProcess pgrep;
     pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-f"), QStringLiteral("--"), QStringLiteral("--user-data-dir=") + profileRoot});
     pgrep.waitForFinished(5000);
-    QStringList mains;
+    // A process that is ending reads an empty command line, and one the browser has just forked
+    // still reads the browser's own until it starts its helper: neither is a browser.
+    QHash<QString, QString> parents;
     for (const QByteArray& pid : pgrep.readAllStandardOutput().split('\n')) {
         if (pid.isEmpty())
             continue;
-        const QByteArray command = readAll(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
-        if (!command.contains("--type="))
-            mains.append(QString::fromLatin1(pid));
+        const QString id = QString::fromLatin1(pid);
+        const QByteArray command = readAll(QStringLiteral("/proc/%1/cmdline").arg(id));
+        if (command.isEmpty() || command.contains("--type="))
+            continue;
+        const QByteArray status = readAll(QStringLiteral("/proc/%1/status").arg(id));
+        const qsizetype at = status.indexOf("\nPPid:");
+        const QByteArray parent = at < 0 ? QByteArray() : status.mid(at + 7, status.indexOf('\n', at + 7) - at - 7).trimmed();
+        parents.insert(id, QString::fromLatin1(parent));
     }
+    QStringList mains;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        if (!parents.contains(it.value()))
+            mains.append(it.key());
+    }
+    mains.sort();
     return mains;
 }
 
