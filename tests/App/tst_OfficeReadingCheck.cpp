@@ -198,7 +198,9 @@ private Q_SLOTS:
             QVERIFY(line.captured(3).toDouble() > 0 && line.captured(4).toDouble() > 0);
             QCOMPARE(line.captured(6), QStringLiteral("译文：") + line.captured(5));
         }
-        QVERIFY2(run.lines.at(1).contains(QStringLiteral("\"Hello world")), qPrintable(run.lines.at(1)));
+        // The first block is the fixture's line; the document's caret may be read as a mark before it.
+        QVERIFY2(run.lines.at(1).contains(QStringLiteral("Hello world, this page is read for the check.\" ->")),
+                 qPrintable(run.lines.at(1)));
 
         static const QRegularExpression hover(QStringLiteral("^PASS: 2000 prepared hover lookups in \\d+\\.\\d+(e[-+]\\d+)? ms$"));
         QVERIFY2(hover.match(run.lines.at(1 + blocks)).hasMatch(), qPrintable(run.lines.at(1 + blocks)));

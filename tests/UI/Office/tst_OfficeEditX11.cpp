@@ -341,7 +341,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(result->didWrite() || result->writeMessage().has_value(), 30000);
         QVERIFY2(result->didWrite(), qPrintable(result->writeMessage().value_or(QString())));
         QTRY_VERIFY_WITH_TIMEOUT(!bar.writing(), 5000);
-        QCOMPARE(focusedParagraph(), paragraphs.at(1).toUpper());
+        // LibreOffice announces the caret's new paragraph a moment after the write under load.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedParagraph(), paragraphs.at(1).toUpper(), 5000);
         QVERIFY(usersClipboardIsBack());
         // The selection stays in the bar after the card lets go; going back to the page reads it
         // anew.
