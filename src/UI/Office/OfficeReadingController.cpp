@@ -397,10 +397,18 @@ bool OfficeReadingController::adoptSelection(const SelectionSnapshot& snapshot)
     if (snapshot.officeCandidate) {
         document = snapshot.officeCandidate->document();
     } else if (auto* workspace = snapshot.appID > 0 ? Platform::Services::get<Platform::Workspace>() : nullptr) {
-        for (const Platform::RunningApplication& app :
-             workspace->runningApplications(QString::fromLatin1(OfficeDocumentIdentity::wpsBundleIdentifier))) {
-            if (app.processIdentifier == snapshot.appID)
-                document = OfficeDocumentIdentity::capture(app);
+        const QString suite = QString::fromLatin1(OfficeDocumentIdentity::wpsBundleIdentifier);
+        // Every selection gesture comes here: the program in front, which made the selection,
+        // answers cheaply; only another process needs the walk over every program's windows.
+        const std::optional<Platform::RunningApplication> front = workspace->frontmostApplication();
+        if (front && front->processIdentifier == snapshot.appID) {
+            if (front->bundleIdentifier == suite)
+                document = OfficeDocumentIdentity::capture(*front);
+        } else {
+            for (const Platform::RunningApplication& app : workspace->runningApplications(suite)) {
+                if (app.processIdentifier == snapshot.appID)
+                    document = OfficeDocumentIdentity::capture(app);
+            }
         }
     }
     if (!document)
