@@ -26,9 +26,11 @@ QClipboard* LinuxPasteboard::clipboard()
 
 void LinuxPasteboard::onClipboardChanged()
 {
-    // Our own write is counted where it is made; while we own the selection, every notification
-    // is the echo of such a write, since another client's change would have taken ownership away.
-    if (m_writing || m_clipboard->ownsClipboard())
+    // Our own write is counted where it is made, and Qt passes on no echo of it. Whether we still
+    // own the selection is not asked here: when another client first clears the selection and then
+    // takes it (LibreOffice does so on a copy that follows ours), Qt goes on believing it owns
+    // the selection, and every later change would be lost.
+    if (m_writing)
         return;
     ++m_changeCount;
     Q_EMIT changed();
@@ -80,7 +82,7 @@ std::optional<QString> LinuxPasteboard::string()
     // GTK hands its text out with CR LF line breaks on the text/plain target that Qt asks for
     // first (mousepad's "a\nb" arrives as "a\r\nb"); X11 text breaks lines with LF alone.
     QString text = mime->text();
-    if (!board->ownsClipboard())
+    if (mime != m_ours)
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
@@ -112,6 +114,7 @@ void LinuxPasteboard::own(const PasteboardContents& contents, const QImage& imag
     for (const PasteboardEntry& entry : contents)
         mime->setData(entry.type, entry.data);
     m_writing = true;
+    m_ours = mime;
     board->setMimeData(mime, QClipboard::Clipboard);
     m_writing = false;
     ++m_changeCount;

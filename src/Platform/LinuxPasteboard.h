@@ -2,6 +2,9 @@
 
 #include "Platform/Pasteboard.h"
 
+#include <QMimeData>
+#include <QPointer>
+
 class QClipboard;
 
 namespace Platform {
@@ -40,6 +43,8 @@ private:
     QClipboard* m_clipboard = nullptr;
     qint64 m_changeCount = 0;
     bool m_writing = false;
+    // What we last put on the clipboard; Qt deletes it once another client owns the selection.
+    QPointer<QMimeData> m_ours;
 };
 
 } // namespace Platform

@@ -151,6 +151,11 @@ private Q_SLOTS:
         m_office = pidOfWindow(m_window);
         QVERIFY(m_office > 0);
         QVERIFY(TestSupport::activateWindow(m_window));
+        // The pointer rests on the page, where the person who selected the text left it. Resting
+        // on the window's title bar or side bar, LibreOffice now and then leaves the clipboard
+        // without an owner after a copy that follows one of ours (a second copy works).
+        TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), m_window,
+                                                         QStringLiteral("600"), QStringLiteral("250")});
         // The page is drawn a moment after the window appears.
         QTest::qWait(1500);
         QCOMPARE(documentText(m_window), Check::fixtureText);

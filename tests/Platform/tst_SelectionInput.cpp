@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 using namespace Platform;
 using Bridge = OfficeClipboardBridge;
 
@@ -58,6 +60,36 @@ struct WindowDocument final : GuardedDocument {
     bool matchesCurrent() const override { return !title.isEmpty() && currentTitle(app) == title; }
     RunningApplication application() const override { return app; }
     bool isWriter() const override { return false; }
+};
+
+// Another X client owning the clipboard on a connection of its own, which it never serves: only
+// who owns the selection matters here.
+struct SelectionOwner {
+    xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
+    xcb_window_t window = 0;
+    xcb_atom_t clipboard = 0;
+
+    SelectionOwner()
+    {
+        if (xcb_connection_has_error(conn))
+            return;
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn)).data;
+        window = xcb_generate_id(conn);
+        xcb_create_window(conn, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, 9, "CLIPBOARD"), nullptr);
+        clipboard = atom ? atom->atom : 0;
+        free(atom);
+    }
+    ~SelectionOwner() { xcb_disconnect(conn); }
+    bool valid() const { return clipboard != 0; }
+
+    // `owner` is this client's window or none; done once the server has handled it.
+    void own(xcb_window_t owner)
+    {
+        xcb_set_selection_owner(conn, owner, clipboard, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+    }
 };
 
 } // namespace
@@ -181,6 +213,24 @@ private Q_SLOTS:
         QVERIFY2(targetsAfter.contains(target.toLatin1()), targetsAfter.join(' ').constData());
         QVERIFY(targetsAfter.contains("TARGETS"));
         QCOMPARE(TestSupport::clipboardTarget(target), data);
+    }
+
+    // A copy in LibreOffice after a clipboard of ours: it clears the selection, and a moment later
+    // takes it. Both are changes; the second was lost while Qt still believed we owned it.
+    void clearedThenTakenByAnotherClientIsCounted()
+    {
+        SelectionOwner other;
+        QVERIFY(other.valid());
+        m_board->setString(QStringLiteral("ours"));
+        settle();
+        const qint64 ours = m_board->changeCount();
+
+        other.own(XCB_NONE);
+        settle();
+        const qint64 cleared = m_board->changeCount();
+        QVERIFY(cleared > ours);
+        other.own(other.window);
+        QTRY_VERIFY_WITH_TIMEOUT(m_board->changeCount() > cleared, 2000);
     }
 
     void clipboardWrittenByAnotherClientMeanwhileStays()
