@@ -280,8 +280,16 @@ private Q_SLOTS:
         QVERIFY(app);
         const std::optional<QString> before = inputValue(*app);
 
-        const CheckRun run = runCheck(checkArguments({QStringLiteral("--browser-fixture"),
-                                                      QStringLiteral("--reject-embedded-content")}));
+        const QStringList arguments =
+            checkArguments({QStringLiteral("--browser-fixture"), QStringLiteral("--reject-embedded-content")});
+        CheckRun run = runCheck(arguments, QProcessEnvironment::systemEnvironment(), 40000);
+        // Now and then, under the whole suite's load and never alone, the check stops inside a
+        // call into the browser's accessibility service and prints nothing, not even its
+        // deadline's line; such a run (nothing written) is tried once more.
+        if (run.status == -1 && run.lines.isEmpty()) {
+            qWarning("the check printed nothing in 40 s; running it once more");
+            run = runCheck(arguments, QProcessEnvironment::systemEnvironment(), 40000);
+        }
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.lines, QStringList{QStringLiteral("PASS: writeback rejected before paste (")
                                         + WriteBackSession::embeddedObjectMessage() + QLatin1Char(')')});
@@ -313,17 +321,27 @@ private Q_SLOTS:
 
         QProcess check;
         QElapsedTimer clock;
-        clock.start();
-        check.start(QStringLiteral(VELTORA_PRO_EXECUTABLE),
-                    checkArguments({QStringLiteral("--browser-fixture"), QStringLiteral("--reject-moved-focus")}));
-        check.closeWriteChannel();
         QByteArray out;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                out += check.readAllStandardOutput();
-                return out.contains('\n') || check.state() == QProcess::NotRunning;
-            },
-            15000));
+        const auto start = [&] {
+            clock.start();
+            check.start(QStringLiteral(VELTORA_PRO_EXECUTABLE),
+                        checkArguments({QStringLiteral("--browser-fixture"), QStringLiteral("--reject-moved-focus")}));
+            check.closeWriteChannel();
+            return QTest::qWaitFor(
+                [&] {
+                    out += check.readAllStandardOutput();
+                    return out.contains('\n') || check.state() == QProcess::NotRunning;
+                },
+                15000);
+        };
+        // As in browserDraftWithAnImage: a check stopped inside the browser's accessibility
+        // service, silent past its own deadline, is tried once more.
+        if (!start() && out.isEmpty()) {
+            qWarning("the check printed nothing in 15 s; running it once more");
+            check.kill();
+            check.waitForFinished(5000);
+            QVERIFY(start());
+        }
         // Seen through the pipe while the check still waits.
         QCOMPARE(out, QByteArray("READY: browser draft captured\n"));
         QCOMPARE(check.state(), QProcess::Running);
