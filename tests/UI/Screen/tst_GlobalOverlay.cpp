@@ -412,7 +412,8 @@ private Q_SLOTS:
         m_desk->labelsShown = [this] { return m_overlay->window() && m_overlay->window()->isVisible(); };
         m_overlay->start();
         settle(*m_overlay);
-        QVERIFY(m_overlay->window()->isVisible());
+        // The window is made and shown in steps of its own after the walk.
+        QTRY_VERIFY(m_overlay->window() && m_overlay->window()->isVisible());
 
         m_desk->lines = {{QStringLiteral("Another line"), QRectF(110, 130, 200, 12)}};
         m_desk->grabs.clear();
@@ -464,7 +465,7 @@ private Q_SLOTS:
         // Without a compositor the window is only its labels (shaped once they are all measured).
         QTRY_VERIFY(view->mask().contains(QPoint(1550, 60)));
         QVERIFY(!view->mask().contains(QPoint(800, 700)));
-        QVERIFY(view->isVisible());
+        QTRY_VERIFY(view->isVisible());
     }
 
     // More labels than are laid out in one turn of the event loop: measuring goes on over the next
