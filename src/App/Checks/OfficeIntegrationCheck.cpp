@@ -85,7 +85,10 @@ QCoro::Task<SelectionSnapshot> readSelection(RunningApplication app, QString mis
         fail(missing);
     if (candidateSession)
         *candidateSession = candidate->officeCandidate;
-    co_return co_await candidate->officeCandidate->capture();
+    // Named before the await: g++ 12 destroys an awaited expression's temporaries twice (here the
+    // default request context).
+    QCoro::Task<SelectionSnapshot> capturing = candidate->officeCandidate->capture(RequestContext{});
+    co_return co_await capturing;
 }
 
 // ---- Preconditions ----
@@ -115,7 +118,8 @@ QCoro::Task<> hoverStep(RunningApplication app, std::shared_ptr<OfficeEditSessio
     std::exception_ptr error;
     try {
         co_await pause(environment, 150);
-        const OfficePageSnapshot snapshot = co_await OfficePageCapture::capture(candidate->document());
+        QCoro::Task<OfficePageSnapshot> reading = OfficePageCapture::capture(candidate->document(), RequestContext{});
+        const OfficePageSnapshot snapshot = co_await reading;
         const OfficeReadBlock* found = nullptr;
         for (const OfficeReadBlock& block : snapshot.blocks) {
             if (block.source.contains(pageProbe)) {
@@ -324,8 +328,10 @@ QCoro::Task<> unifiedRound(RunningApplication app, WriteBackMode mode, QString e
     co_await pause(environment, 120);
     std::optional<SelectionSnapshot> restored;
     const std::optional<SelectionSnapshot> candidate = OfficeEditSession::candidate(app);
-    if (candidate && candidate->officeCandidate)
-        restored = co_await candidate->officeCandidate->capture();
+    if (candidate && candidate->officeCandidate) {
+        QCoro::Task<SelectionSnapshot> capturing = candidate->officeCandidate->capture(RequestContext{});
+        restored = co_await capturing;
+    }
     if (!restored || trimmed(restored->text) != fixtureText)
         fail(QStringLiteral("Native undo did not restore the fixture"));
 }

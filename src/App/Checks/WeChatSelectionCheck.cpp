@@ -131,7 +131,10 @@ QCoro::Task<> proofs(bool native, bool probeOnly, Environment environment, Check
     if (!toolbarShown() || changeCount() != count || snapshot.canWrite)
         fail(QStringLiteral("Probe changed clipboard or did not present read-only actions"));
 
-    const SelectionSnapshot captured = co_await snapshot.clipboardCandidate->capture();
+    // Named before the await: g++ 12 destroys an awaited expression's temporaries twice (here the
+    // default request context).
+    QCoro::Task<SelectionSnapshot> capturing = snapshot.clipboardCandidate->capture(RequestContext{});
+    const SelectionSnapshot captured = co_await capturing;
     if (captured.text.isEmpty() || captured.canWrite || FixtureHosts::clipboardSnapshot() != before)
         fail(QStringLiteral("Selection read or clipboard restoration failed"));
     out.pass(QStringLiteral("%1 selection toolbar, deferred native Copy (%2 characters), clipboard types restored, "
