@@ -172,7 +172,12 @@ QCoro::Task<> staleStep(RunningApplication app, std::shared_ptr<SelectionWriting
     co_await pause(environment, 80);
     std::exception_ptr error;
     try {
-        co_await session->write(staleText, WriteBackMode::replaceSelection, RequestContext{});
+        // Each call is named before its await: g++ 12 destroys the temporaries of an awaited
+        // coroutine call twice (its request context or cancel token here).
+        {
+            QCoro::Task<> awaited = session->write(staleText, WriteBackMode::replaceSelection, RequestContext{});
+            co_await awaited;
+        }
     } catch (...) {
         error = std::current_exception();
     }
@@ -205,7 +210,10 @@ QCoro::Task<> partialStep(RunningApplication app, QString partial, std::shared_p
     if (selected.text != expected || !selected.writeSession)
         fail(QStringLiteral("Partial selection mismatch"));
 
-    co_await selected.writeSession->write(partialReplacement, WriteBackMode::replaceSelection, RequestContext{});
+    {
+        QCoro::Task<> awaited = selected.writeSession->write(partialReplacement, WriteBackMode::replaceSelection, RequestContext{});
+        co_await awaited;
+    }
     press(app, keyA, command);
     co_await pause(environment, 100);
     const SelectionSnapshot edited = co_await readSelection(app, QStringLiteral("Missing edited fixture"));
@@ -236,14 +244,20 @@ QCoro::Task<> writebackRun(RunningApplication app, Options options, Environment 
     if (options.translate)
         replacement = co_await translateStep(initial, out);
 
-    co_await s0.writeSession->write(replacement, WriteBackMode::replaceSelection, RequestContext{});
+    {
+        QCoro::Task<> awaited = s0.writeSession->write(replacement, WriteBackMode::replaceSelection, RequestContext{});
+        co_await awaited;
+    }
     press(app, keyZ, command);
     co_await pause(environment, 300);
     const SelectionSnapshot s1 = co_await readSelection(app, QStringLiteral("Fixture lost after undo"));
     if (s1.text != initial || !s1.writeSession)
         fail(QStringLiteral("Native undo did not restore original selection"));
 
-    co_await s1.writeSession->write(insertionText, WriteBackMode::insertAfterSelection, RequestContext{});
+    {
+        QCoro::Task<> awaited = s1.writeSession->write(insertionText, WriteBackMode::insertAfterSelection, RequestContext{});
+        co_await awaited;
+    }
     press(app, keyZ, command);
     co_await pause(environment, 300);
     press(app, keyA, command);

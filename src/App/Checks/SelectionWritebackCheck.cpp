@@ -112,7 +112,12 @@ QCoro::Task<> waitForMovedFocus(std::shared_ptr<WriteBackSession> session, Check
         const std::optional<AXElement> focused = focusedElementOf(app);
         if (!focused || *focused != session->element() || std::chrono::steady_clock::now() >= limit)
             break;
-        co_await sleepFor(std::chrono::milliseconds(movedFocusPollMs), CancelToken());
+        // Each call is named before its await: g++ 12 destroys the temporaries of an awaited
+        // coroutine call twice (its request context or cancel token here).
+        {
+            QCoro::Task<> awaited = sleepFor(std::chrono::milliseconds(movedFocusPollMs), CancelToken());
+            co_await awaited;
+        }
     }
     if (session->isFocused())
         fail(QStringLiteral("Draft focus did not change."));
@@ -122,7 +127,10 @@ QCoro::Task<> refusedDraftWrite(std::shared_ptr<WriteBackSession> session, Check
 {
     QString refusal;
     try {
-        co_await session->write(refusedDraftText, WriteBackMode::replaceInput, RequestContext{});
+        {
+            QCoro::Task<> awaited = session->write(refusedDraftText, WriteBackMode::replaceInput, RequestContext{});
+            co_await awaited;
+        }
     } catch (...) {
         if (session->hasAttemptedWrite())
             throw;
@@ -137,14 +145,20 @@ QCoro::Task<> fullWrite(std::shared_ptr<WriteBackSession> session, WriteBackMode
                         CheckOutput out)
 {
     const Platform::PasteboardContents before = FixtureHosts::clipboardSnapshot();
-    co_await session->write(testTranslation, mode, RequestContext{});
+    {
+        QCoro::Task<> awaited = session->write(testTranslation, mode, RequestContext{});
+        co_await awaited;
+    }
     if (!session->hasAttemptedWrite())
         fail(QStringLiteral("Write was not dispatched"));
     if (FixtureHosts::clipboardSnapshot() != before)
         fail(QStringLiteral("Clipboard was not restored"));
     bool repeated = true;
     try {
-        co_await session->write(repeatedText, mode, RequestContext{});
+        {
+            QCoro::Task<> awaited = session->write(repeatedText, mode, RequestContext{});
+            co_await awaited;
+        }
     } catch (...) {
         repeated = false;
     }

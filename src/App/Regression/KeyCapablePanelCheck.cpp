@@ -37,7 +37,12 @@ QCoro::Task<> keyCapablePanelCheck(std::function<void(VeltoFocusablePanel&)> bri
     waited.start();
     auto nextRequest = activationRetry;
     while (!panel.isActiveWindow() && std::chrono::milliseconds(waited.elapsed()) < activationWait) {
-        co_await sleepFor(pollInterval, CancelToken());
+        // Each call is named before its await: g++ 12 destroys the temporaries of an awaited
+        // coroutine call twice (its request context or cancel token here).
+        {
+            QCoro::Task<> awaited = sleepFor(pollInterval, CancelToken());
+            co_await awaited;
+        }
         if (!panel.isActiveWindow() && std::chrono::milliseconds(waited.elapsed()) >= nextRequest) {
             bringToFront(panel);
             nextRequest += activationRetry;
