@@ -3,8 +3,8 @@
 // page, answered), headless and, when a display is there, with a window. Printed beside the
 // figures measured when the bridge was designed (2.8 s / 3.2 s and 7 / 14 ms); never asserted.
 
-#include "Capture/BrowserScriptCapture.h"
-#include "Platform/LinuxBrowserBridge.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Services.h"
 
 #include "support/AwaitTask.h"

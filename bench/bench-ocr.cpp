@@ -1,7 +1,7 @@
 // Text recognition speed and memory: the Tesseract module through the engine's own path, against
 // the tesseract command line on the same image (first call, then later calls); then the accuracy
 // on interface-size text ("--small-text" runs only that table).
-#include "Capture/OCRCapture.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/BackendModules.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"

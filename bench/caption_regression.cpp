@@ -5,7 +5,7 @@
 //
 //   caption_regression [runs]
 #include "App/Checks/CaptionRegression.h"
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "support/BenchMain.h"
 
 #include "BenchSupport.h"

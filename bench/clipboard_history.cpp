@@ -7,12 +7,12 @@
 // A stall is the lateness of a 1 ms timer. Run inside the desktop session (scripts/with-session):
 // the third case uses the real CLIPBOARD.
 
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "UI/Clipboard/ClipboardHistoryController.h"
 #include "UI/Clipboard/ClipboardHistoryUIState.h"
 #include "UI/Clipboard/ClipboardVisibleItems.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include "support/BenchMain.h"
 #include "support/DesktopApps.h"

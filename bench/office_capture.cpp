@@ -4,10 +4,10 @@
 // slowest of 200; and the reading controller's whole tick on that window (identity, front
 // application, frame, bar placement and overlay checks), likewise. Runs inside the desktop
 // session (scripts/with-session).
-#include "Capture/CaptureError.h"
-#include "Capture/OfficePageCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Office/OfficePageCapture.h"
 #include "Platform/BackendModules.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"

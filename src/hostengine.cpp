@@ -2,7 +2,7 @@
 // needs the engine (src/launcher.cpp): the network and keyring libraries behind it stay out of
 // every other request. Its own symbols stay inside it (only the entry is exported), and it has
 // copies of its own of the services and preferences, set up here as the executable set up its own.
-#include "Capture/BrowserExtensionHost.h"
+#include "App/Web/BrowserExtensionHost.h"
 #include "Platform/Services.h"
 
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // The same steps as the application's entry (src/main.cpp) takes for this mode.
 #include "App/Checks/CheckFrame.h"
 #include "App/Checks/SelfTest.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "App/LaunchMode.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"

@@ -2,7 +2,7 @@
 // this file links neither the engine settings nor the account and keychain behind them.
 #include "App/AppSettings.h"
 
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/UserDefaults.h"
 
 namespace AppSettingsKeys {

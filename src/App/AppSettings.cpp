@@ -1,12 +1,12 @@
 #include "App/AppSettings.h"
 
-#include "Util/UrlText.h"
+#include "Util/Text/UrlText.h"
 
-#include "App/AccountSessionStore.h"
-#include "App/InterfaceLanguage.h"
+#include "App/Account/AccountSessionStore.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
-#include "Util/KeychainStore.h"
+#include "App/KeychainStore.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "App/CapsuleDockEdge.h"
-#include "App/CapsuleStyle.h"
-#include "App/CapturePreference.h"
-#include "App/CloudSpeedTier.h"
+#include "App/Capsule/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleStyle.h"
+#include "Capture/CapturePreference.h"
+#include "App/Account/CloudSpeedTier.h"
 #include "App/CustomSelectionAction.h"
 #include "App/EngineMode.h"
-#include "App/InjectStyle.h"
-#include "App/LLMCapabilityReport.h"
-#include "App/LLMStyle.h"
-#include "App/PetPersona.h"
-#include "App/ProviderConfig.h"
+#include "Capture/Web/InjectStyle.h"
+#include "Translate/Engines/LLMCapabilityReport.h"
+#include "Translate/Engines/LLMStyle.h"
+#include "App/Capsule/PetPersona.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Hotkey/HotkeySpec.h"
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 
 #include <QList>

@@ -3,12 +3,12 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunMode.h"
 #include "Capture/CapturedPage.h"
-#include "Capture/OfficeRewriter.h"
-#include "Translate/ProviderID.h"
+#include "Capture/Documents/OfficeRewriter.h"
+#include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/RawValueEnum.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "App/CustomSelectionAction.h"
 
 #include "Util/Localization.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QJsonDocument>
 

@@ -7,7 +7,7 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Util/AppIdentity.h"
-#include "Util/AppleScriptRunner.h"
+#include "Capture/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

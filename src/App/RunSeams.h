@@ -5,9 +5,9 @@
 // start-up; the run state only calls them.
 
 #include "App/AppState.h"
-#include "App/RunHandle.h"
+#include "App/Workflows/RunHandle.h"
 #include "Capture/CaptureKind.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #include "App/SingleInstance.h"
 
-#include "App/ErrorDescription.h"
-#include "Capture/BrowserProfile.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/BrowserProfile.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
 #include "Util/Log.h"

@@ -1,13 +1,13 @@
 #include "Capture/AccessibilityCapture.h"
 
-#include "Capture/CaptureError.h"
-#include "Capture/OCRCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/Accessibility.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/Graphemes.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QCoroFuture>

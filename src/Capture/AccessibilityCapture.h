@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Capture/CapturedPage.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QRectF>

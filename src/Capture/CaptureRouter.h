@@ -1,11 +1,11 @@
 #pragma once
 
-#include "App/CapturePreference.h"
-#include "Capture/BrowserProfile.h"
-#include "Capture/BrowserScriptCapture.h"
+#include "Capture/CapturePreference.h"
+#include "Translate/BrowserProfile.h"
+#include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/CaptureKind.h"
 #include "Capture/CapturedPage.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Capture/CapturedPage.h"
 
-#include "Util/Graphemes.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Graphemes.h"
+#include "Util/Text/Uuid.h"
 
 CapturedPage::CapturedPage()
     : id(Uuid::create())

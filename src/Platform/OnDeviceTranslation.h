@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 
 #include <QCoroTask>
 #include <QList>

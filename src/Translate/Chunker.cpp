@@ -1,6 +1,6 @@
 #include "Translate/Chunker.h"
 
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <algorithm>
 

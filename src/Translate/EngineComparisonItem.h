@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderID.h"
 
 #include <QString>
 

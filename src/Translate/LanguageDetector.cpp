@@ -2,7 +2,7 @@
 
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/Services.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "Translate/TranslateError.h"
 
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 TranslateError::TranslateError(Kind kind, int status, QString text, QStringList lines)

@@ -1,18 +1,18 @@
 #include "Translate/TranslateRouter.h"
 
-#include "App/AccountSessionStore.h"
-#include "App/ErrorDescription.h"
-#include "App/ProductTelemetry.h"
-#include "Translate/AppleTranslateProvider.h"
-#include "Translate/DeepLProvider.h"
+#include "App/Account/AccountSessionStore.h"
+#include "Translate/ErrorDescription.h"
+#include "App/Account/ProductTelemetry.h"
+#include "Translate/Engines/AppleTranslateProvider.h"
+#include "Translate/Engines/DeepLProvider.h"
 #include "Translate/LanguageDetector.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/TranslationCache.h"
-#include "Util/CancelToken.h"
-#include "Util/Graphemes.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "App/ProviderConfig.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/EngineComparisonItem.h"
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateError.h"
-#include "Translate/TranslateProvider.h"
-#include "Util/RequestContext.h"
+#include "Translate/Engines/TranslateProvider.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QHash>

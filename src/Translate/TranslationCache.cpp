@@ -2,7 +2,7 @@
 
 #include "Translate/TranslateError.h"
 #include "Util/AppPaths.h"
-#include "Util/JsonStringWriter.h"
+#include "Util/Json/JsonStringWriter.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

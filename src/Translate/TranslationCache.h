@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QException>

@@ -1,6 +1,6 @@
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/BundleInfo.h"
-#include "App/CloudGatewayConfig.h"
+#include "App/Account/CloudGatewayConfig.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"

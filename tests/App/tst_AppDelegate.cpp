@@ -4,7 +4,7 @@
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Hotkey/HotkeySpec.h"
-#include "Platform/FakeGlobalHotkeys.h"
+#include "Platform/Fakes/FakeGlobalHotkeys.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Services.h"
 #include "UI/Shell/HotkeyField.h"

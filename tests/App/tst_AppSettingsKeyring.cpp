@@ -2,7 +2,7 @@
 #include "App/AppSettings.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
-#include "Util/KeychainStore.h"
+#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"

@@ -1,4 +1,4 @@
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
 #include "Util/CommandLine.h"

@@ -1,6 +1,6 @@
 #include "App/LaunchHooks.h"
 #include "App/LaunchMode.h"
-#include "App/ToolPump.h"
+#include "Util/ToolPump.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
 

@@ -1,6 +1,6 @@
 // The permission panes, the Accessibility diagnostics, reporting missing Accessibility in the
 // quick-action status and the capsule, the record repair with real child processes, and automation.
-#include "Platform/FakeScriptHost.h"
+#include "Platform/Fakes/FakeScriptHost.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "App/AppState.h"

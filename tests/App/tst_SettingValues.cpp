@@ -1,9 +1,9 @@
-#include "App/CapsuleDockEdge.h"
-#include "App/CapsuleStyle.h"
-#include "App/CapturePreference.h"
-#include "App/InjectStyle.h"
-#include "App/LLMStyle.h"
-#include "App/PetPersona.h"
+#include "App/Capsule/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleStyle.h"
+#include "Capture/CapturePreference.h"
+#include "Capture/Web/InjectStyle.h"
+#include "Translate/Engines/LLMStyle.h"
+#include "App/Capsule/PetPersona.h"
 #include "Util/Localization.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "App/CustomSelectionAction.h"
-#include "App/LLMCapabilityReport.h"
+#include "Translate/Engines/LLMCapabilityReport.h"
 #include "Util/Localization.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,9 +2,9 @@
 // long-text flush, values before titles, the limits that bound the walk and the fields that are
 // never read. Trees are built in memory; the walk runs on its worker thread as in the application.
 #include "Capture/AccessibilityCapture.h"
-#include "Capture/CaptureError.h"
-#include "Platform/FakeAccessibility.h"
-#include "Platform/FakeWorkspace.h"
+#include "Translate/CaptureError.h"
+#include "Platform/Fakes/FakeAccessibility.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Util/Localization.h"

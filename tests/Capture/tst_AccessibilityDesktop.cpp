@@ -4,12 +4,12 @@
 //
 // The form is this executable started with --form; it prints "ready" once it is shown.
 #include "Capture/AccessibilityCapture.h"
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Capture/CaptureRouter.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/BrowserScriptAccess.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 
 #include "support/AwaitTask.h"
 #include "support/DesktopWindows.h"

@@ -1,7 +1,7 @@
 // The browser table, the automation script built around a page's JavaScript, how failures of such
 // a script are classified, and the capture errors' texts.
-#include "Capture/BrowserScriptCapture.h"
-#include "Util/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 
 #include <QTest>
 

@@ -2,16 +2,16 @@
 // calls and answers with a page of a chosen length or fails, and the front application is the
 // workspace stand-in's.
 #include "Capture/CaptureRouter.h"
-#include "Capture/CaptureError.h"
-#include "Capture/JS.h"
-#include "Platform/FakeWorkspace.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Web/JS.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "Util/AppleScriptError.h"
-#include "Util/BrowserScriptAccess.h"
-#include "Util/LastActiveAppTracker.h"
+#include "Capture/AppleScriptError.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 #include "support/AwaitTask.h"
 #include "support/LogCapture.h"
 

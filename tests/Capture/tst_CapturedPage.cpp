@@ -1,6 +1,6 @@
 #include "Capture/CapturedPage.h"
 #include "Util/Localization.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The document name a window title gives, and the table of document applications.
-#include "Capture/DocumentCapture.h"
+#include "Capture/Documents/DocumentCapture.h"
 
 #include <QTest>
 

@@ -5,10 +5,10 @@
 // The other process is this executable started with --windows: it shows its windows, prints the
 // main window's frame, and hides everything when it reads "hide" on its input.
 #include "Capture/AccessibilityCapture.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/LastActiveAppTracker.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Capture/LastActiveAppTracker.h"
 
 #include "support/DesktopWindows.h"
 

@@ -1,10 +1,10 @@
 // The hotkey registry and the registration pass over the in-memory hotkey service.
 #include "App/AppState.h"
-#include "App/RunHandle.h"
+#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
-#include "Platform/FakeGlobalHotkeys.h"
+#include "Platform/Fakes/FakeGlobalHotkeys.h"
 #include "Util/Localization.h"
 #include "Platform/Services.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include "support/AwaitTask.h"
 
-#include "Platform/LinuxOnDeviceTranslation.h"
+#include "Platform/Linux/LinuxOnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/AppleTranslateProvider.h"
+#include "Translate/Engines/AppleTranslateProvider.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
 

@@ -1,7 +1,7 @@
 // How Linux applications are named by bundle identifier, and the installed applications read
 // from desktop files (names, start commands without a shell).
-#include "Platform/ApplicationIdentities.h"
-#include "Platform/DesktopEntries.h"
+#include "Platform/Linux/ApplicationIdentities.h"
+#include "Platform/Linux/DesktopEntries.h"
 
 #include <QDir>
 #include <QFile>

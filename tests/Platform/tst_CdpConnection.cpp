@@ -1,7 +1,7 @@
 // The DevTools conversation over a real pipe pair: answers whose id is not one of ours (not a
 // whole number, out of range, not a number) are dropped like any malformed message, and the call
 // still gets its own answer.
-#include "Platform/CdpConnection.h"
+#include "Platform/Linux/CdpConnection.h"
 
 #include "support/AwaitTask.h"
 

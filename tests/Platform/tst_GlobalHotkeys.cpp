@@ -3,7 +3,7 @@
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/KeyCodeTable.h"
-#include "Platform/LinuxGlobalHotkeys.h"
+#include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "support/LogCapture.h"
 #include "support/PreferencesSandbox.h"
 

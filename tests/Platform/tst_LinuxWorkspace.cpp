@@ -1,12 +1,12 @@
 // The front application on a real X server with openbox: two windows of different classes are
 // activated with xdotool, the tracker and the target monitor follow with the mapped bundle
 // identifiers and titles, and this application's own window is never taken as the target.
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/BrowserScriptAccess.h"
-#include "Util/LastActiveAppTracker.h"
-#include "Util/TargetMonitor.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/LastActiveAppTracker.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QDir>
 #include <QFile>

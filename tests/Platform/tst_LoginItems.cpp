@@ -2,7 +2,7 @@
 // validator's verdict, the program its Exec starts, also from awkward paths), what reads as on,
 // removing it, and the General tab's switch when the folder refuses the entry.
 
-#include "Platform/DesktopEntries.h"
+#include "Platform/Linux/DesktopEntries.h"
 #include "Platform/LoginItems.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"

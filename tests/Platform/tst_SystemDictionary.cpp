@@ -1,9 +1,9 @@
 #include "support/AwaitTask.h"
 
-#include "App/ProviderConfig.h"
-#include "Platform/LinuxSystemDictionary.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Platform/Linux/LinuxSystemDictionary.h"
 #include "Platform/Services.h"
-#include "Translate/DictionaryLookup.h"
+#include "Translate/Dictionary/DictionaryLookup.h"
 #include "Util/Localization.h"
 
 #include <QDir>

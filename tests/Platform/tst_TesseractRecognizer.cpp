@@ -1,9 +1,9 @@
 // The Tesseract backend, through the engine's own flow, on lines rendered with real fonts.
-#include "Capture/CaptureError.h"
-#include "Capture/OCRCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/Services.h"
 #include "Platform/Modules/Tesseract/TesseractRecognizer.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 #include "support/InterfaceText.h"

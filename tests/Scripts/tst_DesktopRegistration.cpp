@@ -1,6 +1,6 @@
 // scripts/install-desktop-entry, as scripts/setup runs it for its build: the browsers find the
 // native-messaging host of that build, and --remove takes back what it wrote for that build only.
-#include "Capture/BrowserExtensionConnection.h"
+#include "Capture/Web/BrowserExtensionConnection.h"
 
 #include <QDir>
 #include <QFile>

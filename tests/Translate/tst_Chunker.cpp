@@ -1,5 +1,5 @@
 #include "Translate/Chunker.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "support/ClusterTexts.h"
 
 #include <QTest>

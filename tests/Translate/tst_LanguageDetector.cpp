@@ -1,7 +1,7 @@
-#include "Platform/FakeLanguageRecognizer.h"
+#include "Platform/Fakes/FakeLanguageRecognizer.h"
 #include "Platform/Services.h"
 #include "Translate/LanguageDetector.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QTest>
 

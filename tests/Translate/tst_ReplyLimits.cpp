@@ -1,18 +1,18 @@
 // Hostile and broken servers on the loopback interface: replies that never end, lines that never
 // end, bytes that trickle in, and credentials that would smuggle headers. Every request must end
 // with an error of its own, in bounded time and memory, and a bad credential must never leave.
-#include "Platform/FakeSystemDictionary.h"
+#include "Platform/Fakes/FakeSystemDictionary.h"
 #include "Platform/Services.h"
-#include "Translate/ChatEndpointClient.h"
-#include "Translate/CredentialHeader.h"
-#include "Translate/DeepLProvider.h"
-#include "Translate/DictionaryLookup.h"
-#include "Translate/JSONPost.h"
-#include "Translate/OpenAICompatibleProvider.h"
-#include "Util/CancelToken.h"
-#include "Util/JSONReadError.h"
+#include "Translate/Engines/ChatEndpointClient.h"
+#include "Translate/Engines/CredentialHeader.h"
+#include "Translate/Engines/DeepLProvider.h"
+#include "Translate/Dictionary/DictionaryLookup.h"
+#include "Translate/Engines/JSONPost.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
-#include "Util/NetworkError.h"
+#include "Util/Network/NetworkError.h"
 
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"

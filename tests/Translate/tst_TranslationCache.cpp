@@ -1,6 +1,6 @@
 #include "Translate/TranslateError.h"
 #include "Translate/TranslationCache.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 #include "support/AwaitTask.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/ReferenceDate.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 #include "support/ClusterTexts.h"
 
 #include <QJsonArray>

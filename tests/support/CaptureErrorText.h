@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 
 #include <QString>
 

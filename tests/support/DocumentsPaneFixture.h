@@ -7,14 +7,14 @@
 
 #include "App/AppSettings.h"
 #include "Platform/Desktop.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
 #include "Platform/Modules/PdfReading/PopplerPdfDocuments.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
 #include "UI/Documents/DocumentsPane.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include "support/PreferencesSandbox.h"
 #include "support/ZipWriter.h"

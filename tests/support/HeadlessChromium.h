@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/CdpPage.h"
-#include "Platform/LinuxBrowserBridge.h"
+#include "Platform/Linux/CdpPage.h"
+#include "Platform/Linux/LinuxBrowserBridge.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QHash>

@@ -5,8 +5,8 @@
 // user's own endpoint (each text comes back in capitals) and the desktop services installed.
 
 #include "App/AppSettings.h"
-#include "Platform/LinuxInputMonitor.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"

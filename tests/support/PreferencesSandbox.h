@@ -4,15 +4,15 @@
 // domain, an empty in-memory keychain, a pinned list of system languages and the plain command
 // line. Call reset() in init(); it drops the shared stores so the next shared() starts afresh.
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
-#include "Util/KeychainStore.h"
+#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // A result card controller's surroundings for tests: an engine whose replies the test releases in
 // any order, a recorder in place of the panel, a reading bar that takes cards when told to, and a
 // write session the test settles.
-#include "Capture/SelectionSnapshot.h"
-#include "Capture/SelectionWritingSession.h"
-#include "Capture/CaptureError.h"
+#include "Capture/Selection/SelectionSnapshot.h"
+#include "Capture/Selection/SelectionWritingSession.h"
+#include "Translate/CaptureError.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Selection/SelectionCardController.h"
 

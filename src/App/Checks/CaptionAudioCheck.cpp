@@ -7,7 +7,7 @@
 #include "Translate/TranslateRouter.h"
 #include "UI/Captions/LiveCaptionsController.h"
 #include "UI/DesignSystem/UiClockSleep.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Log.h"
 
 #include <QCoreApplication>

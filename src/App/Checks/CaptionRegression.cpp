@@ -1,7 +1,7 @@
 #include "App/Checks/CaptionRegression.h"
 
 #include "UI/DesignSystem/UiClockSleep.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 
 #include <QUuid>
 

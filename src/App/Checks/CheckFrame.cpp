@@ -1,6 +1,6 @@
 #include "App/Checks/CheckFrame.h"
 
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "Platform/LibraryMessages.h"
 #include "Util/Log.h"
 

@@ -1,6 +1,6 @@
 #include "App/Checks/FixtureHosts.h"
 
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
 

@@ -2,7 +2,7 @@
 
 #include "App/Checks/CheckFrame.h"
 #include "Platform/RunningApplication.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 
 #include <QString>
 #include <QStringList>

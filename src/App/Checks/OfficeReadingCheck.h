@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Checks/CheckFrame.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,15 @@
 #include "App/Checks/SelectionWritebackCheck.h"
 
 #include "App/Checks/FixtureHosts.h"
-#include "App/ErrorDescription.h"
-#include "Capture/WriteBackPlan.h"
-#include "Capture/WriteBackSession.h"
+#include "Translate/ErrorDescription.h"
+#include "Capture/Selection/WriteBackPlan.h"
+#include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 #include "Util/CommandLine.h"
-#include "Util/LineBreaks.h"
+#include "Util/Text/LineBreaks.h"
 
 #include <chrono>
 

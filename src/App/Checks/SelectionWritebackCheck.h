@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Checks/CheckFrame.h"
-#include "Capture/WriteBackMode.h"
+#include "Capture/Selection/WriteBackMode.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "App/Checks/SelfTest.h"
 
-#include "Capture/BrowserProfile.h"
-#include "Capture/BrowserScriptCapture.h"
-#include "Capture/JS.h"
-#include "Capture/NativeDOM.h"
-#include "Util/ScriptEscape.h"
+#include "Translate/BrowserProfile.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/JS.h"
+#include "Capture/Web/NativeDOM.h"
+#include "Util/Text/ScriptEscape.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

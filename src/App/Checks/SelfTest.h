@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Translate/Chunker.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -2,11 +2,11 @@
 
 #include "App/Checks/FixtureHosts.h"
 #include "App/QuickActionStatus.h"
-#include "Capture/ClipboardSelectionCandidate.h"
-#include "Capture/NativeTextMenu.h"
-#include "Capture/OfficeInteractionState.h"
-#include "Capture/SelectionSnapshot.h"
-#include "Capture/WriteBackSession.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
+#include "Capture/Selection/NativeTextMenu.h"
+#include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/SelectionSnapshot.h"
+#include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Screens.h"
@@ -16,7 +16,7 @@
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "Util/CommandLine.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QWidget>
 

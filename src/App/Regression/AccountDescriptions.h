@@ -3,7 +3,7 @@
 // The text forms of the account types that the suite compares (see Regression::describe): a
 // sync issue prints as its case, with the offline detail quoted as its payload.
 
-#include "App/AccountSyncIssue.h"
+#include "App/Account/AccountSyncIssue.h"
 #include "App/Regression/CoreDescriptions.h"
 #include "App/Regression/RegressionAssert.h"
 

@@ -6,11 +6,11 @@
 #include "App/CustomSelectionAction.h"
 #include "App/QuickActionStatus.h"
 #include "App/Regression/RegressionAssert.h"
-#include "Capture/BrowserProfile.h"
-#include "Capture/CaptureError.h"
+#include "Translate/BrowserProfile.h"
+#include "Translate/CaptureError.h"
 #include "Hotkey/HotkeySpec.h"
-#include "Util/BrowserScriptAccess.h"
-#include "Util/TargetMonitor.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "App/Capsule/TargetMonitor.h"
 
 inline QString regressionCaseName(QuickActionStatus::Phase phase) {
     switch (phase) {

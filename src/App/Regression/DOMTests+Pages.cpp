@@ -4,10 +4,10 @@
 
 #include "App/Regression/PageTestReading.h"
 #include "App/Regression/RegressionAssert.h"
-#include "Capture/BrowserScriptCapture.h"
-#include "Capture/JS.h"
-#include "Capture/NativeDOM.h"
-#include "Util/Uuid.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/JS.h"
+#include "Capture/Web/NativeDOM.h"
+#include "Util/Text/Uuid.h"
 
 #include <QCoro/QCoroTimer>
 

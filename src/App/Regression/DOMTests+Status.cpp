@@ -4,9 +4,9 @@
 
 #include "App/Regression/PageTestReading.h"
 #include "App/Regression/RegressionAssert.h"
-#include "Capture/BrowserScriptCapture.h"
-#include "Capture/NativeDOM.h"
-#include "Util/Uuid.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/NativeDOM.h"
+#include "Util/Text/Uuid.h"
 
 using namespace PageTestReading;
 

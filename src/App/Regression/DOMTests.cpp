@@ -2,13 +2,13 @@
 
 #include "App/Regression/LoopbackServer.h"
 #include "App/Regression/RegressionCleanup.h"
-#include "Capture/BrowserScriptCapture.h"
-#include "Capture/CaptureError.h"
-#include "Capture/NativeDOM.h"
-#include "Platform/CdpPage.h"
-#include "Platform/LinuxBrowserBridge.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Web/NativeDOM.h"
+#include "Platform/Linux/CdpPage.h"
+#include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Util/CommandLine.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>

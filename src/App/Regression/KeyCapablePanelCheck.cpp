@@ -2,7 +2,7 @@
 
 #include "App/Regression/RegressionAssert.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionLog.h"
-#include "Capture/NativeDOM.h"
+#include "Capture/Web/NativeDOM.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "App/Regression/RegressionCleanup.h"
 
-#include "Util/KeychainStore.h"
+#include "App/KeychainStore.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 

@@ -5,8 +5,8 @@
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
-#include "Util/NetworkSession.h"
-#include "Util/Uuid.h"
+#include "Util/Network/NetworkSession.h"
+#include "Util/Text/Uuid.h"
 
 #include <QDir>
 #include <QFile>

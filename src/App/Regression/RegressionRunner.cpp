@@ -1,6 +1,6 @@
 #include "App/Regression/RegressionRunner.h"
 
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "App/Regression/RegressionLog.h"
 
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "App/Regression/RuntimeRegression.h"
 #include "Util/UserDefaults.h"
 
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"

@@ -3,10 +3,10 @@
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
-#include "Capture/CaptureError.h"
-#include "Capture/OfficePackage.h"
-#include "Capture/OfficeRewriter.h"
-#include "Util/Uuid.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Documents/OfficePackage.h"
+#include "Capture/Documents/OfficeRewriter.h"
+#include "Util/Text/Uuid.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
-#include "Capture/CaptureError.h"
-#include "Capture/PDFTranslationExporter.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Documents/PDFTranslationExporter.h"
 #include "Platform/PdfDocuments.h"
 #include "Platform/Services.h"
 #include "UI/Selection/SelectionCardModel.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QBuffer>
 #include <QDir>

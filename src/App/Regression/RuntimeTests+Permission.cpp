@@ -6,12 +6,12 @@
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RuntimeRegression.h"
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "UI/DesignSystem/VeltoMark.h"
 #include "UI/Settings/PermissionAppDragView.h"
 #include "UI/Settings/PermissionDropCard.h"
 #include "UI/Settings/PermissionDropGuide.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,10 +4,10 @@
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RuntimeRegression.h"
-#include "Capture/CaptureError.h"
-#include "Capture/OCRCapture.h"
-#include "Platform/FakePasteboard.h"
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Screen/OCRCapture.h"
+#include "Platform/Fakes/FakePasteboard.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Screen/Studio/ScreenshotCanvasView.h"
@@ -15,7 +15,7 @@
 #include "UI/Screen/Studio/ScreenshotRenderer.h"
 #include "UI/Screen/Studio/ScreenshotStudioState.h"
 #include "UI/Screen/Studio/ScreenshotToolbarView.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,12 +6,12 @@
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/SelectionDescriptions.h"
-#include "Capture/CaptureError.h"
-#include "Capture/ClipboardSelectionCandidate.h"
-#include "Capture/NativeTextMenu.h"
-#include "Capture/SelectionSnapshot.h"
-#include "Capture/WriteBackPlan.h"
-#include "Platform/FakePasteboard.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
+#include "Capture/Selection/NativeTextMenu.h"
+#include "Capture/Selection/SelectionSnapshot.h"
+#include "Capture/Selection/WriteBackPlan.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
@@ -22,7 +22,7 @@
 #include "UI/Selection/SelectionToolbarModel.h"
 #include "UI/Web/ContextResultController.h"
 #include "UI/Workbench/MainWindowController.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "App/CustomSelectionAction.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
@@ -12,12 +12,12 @@
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/WindowDescriptions.h"
 #include "Hotkey/HotkeySpec.h"
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "Translate/ExplanationAttachment.h"
-#include "Translate/ExplanationMessage.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Capsule/CapsuleView.h"
 #include "UI/Capsule/VeltoPetPanel.h"
@@ -25,7 +25,7 @@
 #include "UI/Workbench/AIAssistantModel.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "Util/UserDefaults.h"
-#include "Util/Uuid.h"
+#include "Util/Text/Uuid.h"
 
 #include <QApplication>
 #include <QBuffer>

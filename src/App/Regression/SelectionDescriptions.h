@@ -4,7 +4,7 @@
 // Regression::describe).
 
 #include "App/Regression/EngineDescriptions.h"
-#include "Capture/SelectionAction.h"
+#include "Capture/Selection/SelectionAction.h"
 
 namespace Regression {
 

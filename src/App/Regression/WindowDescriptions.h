@@ -4,8 +4,8 @@
 // Regression::describe).
 
 #include "App/AppState.h"
-#include "App/CapsuleDockEdge.h"
-#include "App/ClipboardItem.h"
+#include "App/Capsule/CapsuleDockEdge.h"
+#include "App/Clipboard/ClipboardItem.h"
 #include "App/Regression/RegressionAssert.h"
 #include "UI/Capsule/EdgeDockZone.h"
 #include "Util/RawValueEnum.h"

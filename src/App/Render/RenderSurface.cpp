@@ -1,6 +1,6 @@
 #include "App/Render/RenderSurface.h"
 
-#include "App/CapsuleStyle.h"
+#include "App/Capsule/CapsuleStyle.h"
 #include "App/CustomSelectionAction.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Office/OfficeHoverTip.h"

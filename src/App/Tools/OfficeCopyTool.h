@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/OfficeRewriter.h"
+#include "Capture/Documents/OfficeRewriter.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "UI/Capsule/AlienPetCompact.h"
 
 #include "App/AppSettings.h"
-#include "App/PetPersona.h"
+#include "App/Capsule/PetPersona.h"
 #include "UI/Capsule/AlienPetArtwork.h"
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Capsule/FaceAnimation.h"
@@ -13,7 +13,7 @@
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoTheme.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QBitmap>

@@ -6,7 +6,7 @@
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Capsule/VeltoPetPanel.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "App/CapsuleDockEdge.h"
-#include "App/CapsuleStyle.h"
+#include "App/Capsule/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleStyle.h"
 #include "Platform/Screens.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Capsule/EdgeDockZone.h"
-#include "App/ProviderConfig.h"
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
-#include "Util/CancelToken.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleDockEdge.h"
 #include "App/QuickActionStatus.h"
 #include "UI/Capsule/EdgeDockZone.h"
 #include "UI/DesignSystem/VeltoTheme.h"

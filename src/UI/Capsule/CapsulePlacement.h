@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/CapsuleDockEdge.h"
-#include "App/CapsuleStyle.h"
+#include "App/Capsule/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleStyle.h"
 #include "Platform/Screens.h"
 #include "UI/Capsule/EdgeDockZone.h"
 

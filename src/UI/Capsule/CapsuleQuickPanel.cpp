@@ -17,7 +17,7 @@
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

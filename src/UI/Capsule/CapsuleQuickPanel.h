@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/CapsuleStyle.h"
+#include "App/Capsule/CapsuleStyle.h"
 
 #include <QAbstractButton>
 #include <QList>

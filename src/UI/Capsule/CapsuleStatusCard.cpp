@@ -19,7 +19,7 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/AppRelauncher.h"
-#include "Util/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

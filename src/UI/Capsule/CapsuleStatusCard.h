@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/QuickActionStatus.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QString>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "UI/Capsule/CapsuleQuickPanel.h"
 #include "UI/Capsule/FaceAnimation.h"
 #include "UI/Capsule/PetVoiceSpeaker.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/CapsuleDockEdge.h"
+#include "App/Capsule/CapsuleDockEdge.h"
 
 #include <QPainterPath>
 #include <QRectF>

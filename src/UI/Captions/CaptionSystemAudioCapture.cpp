@@ -1,6 +1,6 @@
 #include "UI/Captions/CaptionSystemAudioCapture.h"
 
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 
 #include <QCoroFuture>

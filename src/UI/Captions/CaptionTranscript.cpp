@@ -1,6 +1,6 @@
 #include "UI/Captions/CaptionTranscript.h"
 
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 
 #include <unicode/brkiter.h>

@@ -1,14 +1,14 @@
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/DesignSystem/UiClockSleep.h"
-#include "Util/Async.h"
+#include "Util/Async/Async.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 #include "Util/UserDefaults.h"
 
 #include <QCoreApplication>

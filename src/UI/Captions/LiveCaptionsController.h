@@ -7,9 +7,9 @@
 #include "UI/Captions/LiveCaptionsIssue.h"
 #include "UI/Captions/SpeechBufferSink.h"
 #include "UI/DesignSystem/UiClock.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/RawValueEnum.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QHash>

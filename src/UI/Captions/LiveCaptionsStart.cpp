@@ -4,7 +4,7 @@
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "App/Permissions.h"
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Platform/AudioCapture.h"
 #include "Platform/BackendModules.h"
 #include "Platform/PrivacyAccess.h"

@@ -1,7 +1,7 @@
 #include "UI/Clipboard/ClipboardHistoryController.h"
 
 #include "App/AppState.h"
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "App/RunSeams.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/FloatingWindowHints.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ClipboardItem.h"
+#include "App/Clipboard/ClipboardItem.h"
 #include "Platform/RunningApplication.h"
 #include "UI/DesignSystem/UiClock.h"
 

@@ -1,6 +1,6 @@
 #include "UI/Clipboard/ClipboardHistoryView.h"
 
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "UI/Clipboard/ClipboardHistoryUIState.h"
 #include "UI/Clipboard/ClipboardRecordList.h"
 #include "UI/Clipboard/ClipboardVisibleItems.h"

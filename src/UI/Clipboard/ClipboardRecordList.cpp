@@ -1,12 +1,12 @@
 #include "UI/Clipboard/ClipboardRecordList.h"
 
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "UI/Clipboard/ClipboardHistoryUIState.h"
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QAbstractItemView>
 #include <QFutureWatcher>

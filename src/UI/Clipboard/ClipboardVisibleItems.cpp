@@ -1,6 +1,6 @@
 #include "UI/Clipboard/ClipboardVisibleItems.h"
 
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "UI/Clipboard/ClipboardHistoryUIState.h"
 
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ClipboardItem.h"
+#include "App/Clipboard/ClipboardItem.h"
 
 #include <QFutureWatcher>
 #include <QList>

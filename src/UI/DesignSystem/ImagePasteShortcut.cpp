@@ -1,6 +1,6 @@
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/KeyModifiers.h"
 
 #include <QApplication>

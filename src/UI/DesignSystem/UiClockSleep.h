@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/DesignSystem/UiClock.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 
 #include <QCoroTask>
 

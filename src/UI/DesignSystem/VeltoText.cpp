@@ -1,6 +1,6 @@
 #include "UI/DesignSystem/VeltoText.h"
 
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -12,7 +12,7 @@
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionCardParts.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QEvent>

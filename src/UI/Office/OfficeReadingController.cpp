@@ -7,13 +7,13 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "Capture/CaptureError.h"
-#include "Capture/OfficeEditSession.h"
-#include "Capture/OfficePageCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Office/OfficeEditSession.h"
+#include "Capture/Office/OfficePageCapture.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"
@@ -26,8 +26,8 @@
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/Graphemes.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QMetaMethod>

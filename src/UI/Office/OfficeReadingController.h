@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Capture/OfficeDocumentIdentity.h"
-#include "Capture/OfficePage.h"
-#include "Capture/SelectionAction.h"
-#include "Capture/SelectionSnapshot.h"
+#include "Capture/Office/OfficeDocumentIdentity.h"
+#include "Capture/Office/OfficePage.h"
+#include "Capture/Selection/SelectionAction.h"
+#include "Capture/Selection/SelectionSnapshot.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Office/OfficeReadingPage.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/RawValueEnum.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/OfficePage.h"
+#include "Capture/Office/OfficePage.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "UI/Office/OfficeReadingController.h"
 
-#include "Capture/SelectionSnapshot.h"
+#include "Capture/Selection/SelectionSnapshot.h"
 #include "UI/Selection/SelectionCardModel.h"
 
 #include <QCoreApplication>

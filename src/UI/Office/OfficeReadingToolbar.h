@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/SelectionAction.h"
+#include "Capture/Selection/SelectionAction.h"
 #include "UI/Office/OfficeReadingController.h"
 
 #include <QPointer>

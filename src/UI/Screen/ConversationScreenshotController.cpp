@@ -3,8 +3,8 @@
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
-#include "Capture/CaptureError.h"
-#include "Capture/OCRCapture.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/Compositor.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGeometry.h"
@@ -12,7 +12,7 @@
 #include "Platform/Services.h"
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/SelectionOverlayView.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 
 #include <QCoroSignal>

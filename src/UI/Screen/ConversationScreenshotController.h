@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Screen/Studio/ScreenBackdrop.h"
 

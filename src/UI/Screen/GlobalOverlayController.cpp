@@ -1,7 +1,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "App/Permissions.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Platform/PrivacyAccess.h"
@@ -9,13 +9,13 @@
 #include "Translate/TranslateRouter.h"
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayView.h"
-#include "Util/AppleScriptRunner.h"
-#include "Util/Async.h"
-#include "Util/CancelToken.h"
-#include "Util/Graphemes.h"
+#include "Capture/AppleScriptRunner.h"
+#include "Util/Async/Async.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/OffThread.h"
+#include "Util/Async/OffThread.h"
 
 #include <QSet>
 

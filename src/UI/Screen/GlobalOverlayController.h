@@ -1,10 +1,10 @@
 #pragma once
 
-#include "App/ProviderConfig.h"
-#include "Capture/OCRCapture.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/Accessibility.h"
 #include "Platform/RunningApplication.h"
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 
 #include <QCoroTask>

@@ -3,9 +3,9 @@
 #include "UI/Screen/RegionOCRController.h"
 
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "App/QuickActionStatus.h"
-#include "Capture/OCRCapture.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/ScreenGeometry.h"

@@ -7,7 +7,7 @@
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"

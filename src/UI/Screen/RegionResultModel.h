@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/OCRCapture.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "UI/Screen/RegionOCRController.h"
 
 #include <QList>

@@ -12,7 +12,7 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Translate/DictionaryEntry.h"
+#include "Translate/Dictionary/DictionaryEntry.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include "UI/Selection/ExplanationConversationComposer.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 #include "UI/DesignSystem/SystemTextStyles.h"

@@ -1,7 +1,7 @@
 #include "UI/Selection/ExplanationConversationHistory.h"
 
 #include "Platform/ImageFiles.h"
-#include "Translate/ExplanationMessage.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/DesignSystem/SystemTextStyles.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Selection/SelectionCardModel.h"

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "App/ProviderConfig.h"
-#include "Capture/OfficeClipboardBridge.h"
-#include "Capture/WriteBackSession.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
+#include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Screens.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/Tone.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Selection/ComposerCardView.h"
 #include "UI/Selection/ComposerModel.h"
-#include "Util/Async.h"
-#include "Util/CancelToken.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/Async.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -3,15 +3,15 @@
 #include "UI/Selection/SelectionCardController.h"
 
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
-#include "App/LLMCapabilityState.h"
-#include "Capture/CaptureError.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/Engines/LLMCapabilityState.h"
+#include "Translate/CaptureError.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "UI/Screen/ConversationScreenshotController.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -14,7 +14,7 @@
 #include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
 

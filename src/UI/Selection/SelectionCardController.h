@@ -2,12 +2,12 @@
 
 #include "App/CustomSelectionAction.h"
 #include "App/QuickActionStatus.h"
-#include "App/ProviderConfig.h"
-#include "Capture/SelectionAction.h"
-#include "Capture/SelectionSnapshot.h"
-#include "Capture/WriteBackMode.h"
-#include "Translate/DictionaryEntry.h"
-#include "Translate/ChatEndpointClient.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Capture/Selection/SelectionAction.h"
+#include "Capture/Selection/SelectionSnapshot.h"
+#include "Capture/Selection/WriteBackMode.h"
+#include "Translate/Dictionary/DictionaryEntry.h"
+#include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Office/OfficeReadingController.h"
@@ -15,9 +15,9 @@
 #include "App/RunSeams.h"
 #include "Platform/RunningApplication.h"
 #include "Platform/Screens.h"
-#include "Util/Async.h"
-#include "Util/CancelToken.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/Async.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QMimeData>

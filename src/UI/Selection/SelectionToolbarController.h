@@ -1,14 +1,14 @@
 #pragma once
 
 #include "App/CustomSelectionAction.h"
-#include "Capture/SelectionAction.h"
-#include "Capture/SelectionSnapshot.h"
+#include "Capture/Selection/SelectionAction.h"
+#include "Capture/Selection/SelectionSnapshot.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/RunningApplication.h"
 #include "Platform/Screens.h"
-#include "Util/Async.h"
-#include "Util/CancelToken.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/Async.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/CustomSelectionAction.h"
-#include "Capture/SelectionAction.h"
+#include "Capture/Selection/SelectionAction.h"
 
 #include <QList>
 #include <QPointer>

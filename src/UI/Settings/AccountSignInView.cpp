@@ -1,18 +1,18 @@
 #include "UI/Settings/AccountSignInView.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppDelegate.h"
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/WorkbenchPanes.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "UI/Settings/AccountTab.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoMark.h"
@@ -15,7 +15,7 @@
 #include "UI/Settings/SettingsControls.h"
 #include "UI/Settings/SettingsDivider.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QHBoxLayout>
 #include <QLocale>

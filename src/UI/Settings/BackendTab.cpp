@@ -1,10 +1,10 @@
 #include "UI/Settings/BackendTab.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
-#include "App/InterfaceLanguage.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/InterfaceLanguage.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
@@ -17,8 +17,8 @@
 #include "UI/Settings/SettingsControls.h"
 #include "UI/Settings/SettingsDivider.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
-#include "Util/RequestContext.h"
+#include "Util/Network/NetworkSession.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QNetworkAccessManager>
 

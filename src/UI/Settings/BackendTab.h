@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LLMCapabilityReport.h"
+#include "Translate/Engines/LLMCapabilityReport.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoSettings.h"

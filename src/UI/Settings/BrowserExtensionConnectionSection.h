@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/BrowserExtensionConnection.h"
+#include "Capture/Web/BrowserExtensionConnection.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "UI/Settings/BrowserSwitchRow.h"
 
-#include "Capture/BrowserProfile.h"
+#include "Translate/BrowserProfile.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Util/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 
 #include <QCoroTask>
 #include <QPointer>

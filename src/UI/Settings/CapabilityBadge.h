@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/LLMCapabilityState.h"
+#include "Translate/Engines/LLMCapabilityState.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "UI/Settings/CaptureTab.h"
 
 #include "App/AppSettings.h"
-#include "App/CapturePreference.h"
-#include "App/InterfaceLanguage.h"
-#include "Capture/SiteRule.h"
+#include "Capture/CapturePreference.h"
+#include "Translate/InterfaceLanguage.h"
+#include "Capture/Web/SiteRule.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Settings/SettingsControls.h"
 #include "UI/Settings/SettingsStepper.h"

@@ -1,6 +1,6 @@
 #include "UI/Settings/CommunityImportSheet.h"
 
-#include "App/ErrorDescription.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoButtonStyles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/CommunityEditionImport.h"
+#include "App/Account/CommunityEditionImport.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "UI/Settings/EngineDrafts.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ChatEndpointClient.h"
+#include "Translate/Engines/ChatEndpointClient.h"
 
 #include <QNetworkAccessManager>
 #include <QUrl>

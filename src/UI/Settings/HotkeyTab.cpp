@@ -2,7 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"

@@ -1,6 +1,6 @@
 #include "UI/Settings/LaunchAtLoginToggle.h"
 
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Platform/LoginItems.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"

@@ -2,7 +2,7 @@
 #include "UI/Settings/OnboardingView.h"
 
 #include "App/Permissions.h"
-#include "Capture/BrowserExtensionConnection.h"
+#include "Capture/Web/BrowserExtensionConnection.h"
 #include "Platform/Desktop.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"

@@ -1,10 +1,10 @@
 // The welcome, engine and shortcut steps of the first-run guide.
 #include "UI/Settings/OnboardingView.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/CapsuleStyle.h"
+#include "App/Capsule/CapsuleStyle.h"
 #include "App/EngineMode.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"

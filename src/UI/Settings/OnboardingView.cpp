@@ -1,11 +1,11 @@
 #include "UI/Settings/OnboardingView.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/BundleInfo.h"
-#include "App/CommunityEditionImport.h"
+#include "App/Account/CommunityEditionImport.h"
 #include "App/RunSeams.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"

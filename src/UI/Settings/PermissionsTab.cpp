@@ -1,10 +1,10 @@
 #include "UI/Settings/PermissionsTab.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/BundleInfo.h"
-#include "App/CommunityEditionImport.h"
+#include "App/Account/CommunityEditionImport.h"
 #include "App/Permissions.h"
-#include "Capture/BrowserExtensionConnection.h"
+#include "Capture/Web/BrowserExtensionConnection.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/RoundedShape.h"
@@ -21,7 +21,7 @@
 #include "UI/Settings/SoftwareUpdateRow.h"
 #include "UI/Settings/UpdateAndPrivacyToggles.h"
 #include "Util/AppRelauncher.h"
-#include "Util/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Localization.h"
 
 #include <QCoroFuture>

@@ -1,6 +1,6 @@
 #include "UI/Settings/SettingsPane.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "UI/DesignSystem/FirstFitLayout.h"

@@ -5,7 +5,7 @@
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Settings/SettingsControls.h"
-#include "Util/LineBreaks.h"
+#include "Util/Text/LineBreaks.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 

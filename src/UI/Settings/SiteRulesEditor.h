@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Capture/SiteRule.h"
+#include "Capture/Web/SiteRule.h"
 
 #include <QList>
 #include <QWidget>

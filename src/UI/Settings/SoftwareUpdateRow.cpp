@@ -1,12 +1,12 @@
 #include "UI/Settings/SoftwareUpdateRow.h"
 
-#include "App/AccountSessionStore.h"
-#include "App/InterfaceLanguage.h"
+#include "App/Account/AccountSessionStore.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 #include "UI/Settings/SettingsControls.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AppUpdateInfo.h"
+#include "App/Account/AppUpdateInfo.h"
 
 #include <QWidget>
 

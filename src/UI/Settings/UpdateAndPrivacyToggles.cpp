@@ -1,7 +1,7 @@
 #include "UI/Settings/UpdateAndPrivacyToggles.h"
 
-#include "App/AutomaticUpdateChecker.h"
-#include "App/ProductTelemetry.h"
+#include "App/Account/AutomaticUpdateChecker.h"
+#include "App/Account/ProductTelemetry.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
 #include "UI/Settings/SettingsControls.h"

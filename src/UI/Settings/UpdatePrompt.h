@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/AutomaticUpdateChecker.h"
+#include "App/Account/AutomaticUpdateChecker.h"
 
 #include <QCoroTask>
 

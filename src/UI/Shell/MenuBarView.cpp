@@ -2,7 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
-#include "App/CloudSpeedTier.h"
+#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
 #include "App/RunSeams.h"
 #include "UI/DesignSystem/SystemTextStyles.h"

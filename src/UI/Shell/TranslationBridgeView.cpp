@@ -2,7 +2,7 @@
 
 #include "Platform/OnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/AppleTranslationBridge.h"
+#include "Translate/Engines/AppleTranslationBridge.h"
 #include "Util/Localization.h"
 
 #include <QVBoxLayout>

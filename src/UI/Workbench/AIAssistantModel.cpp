@@ -3,16 +3,16 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/RunSeams.h"
-#include "App/ErrorDescription.h"
-#include "App/LLMCapabilityState.h"
-#include "App/ProviderConfig.h"
-#include "Capture/CaptureError.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/Engines/LLMCapabilityState.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Translate/CaptureError.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "UI/Screen/ConversationScreenshotController.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

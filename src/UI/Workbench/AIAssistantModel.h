@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Translate/ExplanationAttachment.h"
-#include "Translate/ExplanationMessage.h"
-#include "Util/CancelToken.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationMessage.h"
+#include "Util/Async/CancelToken.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "UI/Workbench/AIPane.h"
 
 #include "App/AppSettings.h"
-#include "App/InterfaceLanguage.h"
-#include "App/LLMCapabilityState.h"
+#include "Translate/InterfaceLanguage.h"
+#include "Translate/Engines/LLMCapabilityState.h"
 #include "Capture/CapturedPage.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
@@ -13,7 +13,7 @@
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/AIAssistantModel.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QGridLayout>

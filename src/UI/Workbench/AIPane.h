@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/AppState.h"
-#include "Translate/ExplanationMessage.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 
 #include <QAbstractScrollArea>

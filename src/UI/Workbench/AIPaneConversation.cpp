@@ -3,7 +3,7 @@
 
 #include "App/AppSettings.h"
 #include "Platform/ImageFiles.h"
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 #include "UI/DesignSystem/VeltoButton.h"

@@ -2,7 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/TranslationHistoryStore.h"
+#include "App/History/TranslationHistoryStore.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/KeycapBadge.h"
@@ -17,7 +17,7 @@
 #include "UI/Workbench/TextWorkspacePane.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
 #include "UI/Workbench/WorkbenchPanes.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QBoxLayout>

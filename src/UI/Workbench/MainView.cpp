@@ -1,9 +1,9 @@
 #include "UI/Workbench/MainView.h"
 
 #include "App/AppSettings.h"
-#include "App/CloudSpeedTier.h"
+#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/RoundedShape.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoMark.h"

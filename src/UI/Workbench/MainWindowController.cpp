@@ -24,7 +24,7 @@
 #include "UI/Workbench/WebsitesPane.h"
 #include "UI/Workbench/WorkbenchPanes.h"
 #include "UI/Workbench/WorkbenchPlacement.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include <QCloseEvent>

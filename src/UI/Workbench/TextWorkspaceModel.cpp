@@ -1,13 +1,13 @@
 #include "UI/Workbench/TextWorkspaceModel.h"
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "App/ErrorDescription.h"
-#include "App/TranslationHistoryStore.h"
-#include "Translate/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "App/History/TranslationHistoryStore.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/TranslateRouter.h"
 #include "Util/Localization.h"
-#include "Util/NetworkSession.h"
+#include "Util/Network/NetworkSession.h"
 #include "Util/UserDefaults.h"
 
 #include <QNetworkAccessManager>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "App/ProviderConfig.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/Tone.h"
 #include "UI/DesignSystem/UiClock.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/RawValueEnum.h"
-#include "Util/RequestContext.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/ActivitySpinner.h"
 #include "UI/DesignSystem/CopyActionButton.h"
@@ -17,7 +17,7 @@
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Workbench/TextWorkspaceModel.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "UI/Workbench/TranslatePane.h"
 
 #include "App/AppSettings.h"
-#include "App/CapturePreference.h"
+#include "Capture/CapturePreference.h"
 #include "App/RunSeams.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
@@ -12,9 +12,9 @@
 #include "UI/Selection/SelectionCardParts.h"
 #include "UI/Workbench/TranslatePaneParts.h"
 #include "Util/AppRelauncher.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

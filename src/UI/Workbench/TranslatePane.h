@@ -2,7 +2,7 @@
 
 #include "App/AppState.h"
 #include "Capture/CaptureKind.h"
-#include "Translate/ProviderID.h"
+#include "Translate/Engines/ProviderID.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 

@@ -5,7 +5,7 @@
 #include "App/AppState.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "Capture/DocumentCapture.h"
+#include "Capture/Documents/DocumentCapture.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
 #include "UI/Screen/GlobalOverlayController.h"
@@ -13,10 +13,10 @@
 
 #include <QNetworkAccessManager>
 #include <utility>
-#include "Util/AppleScriptRunner.h"
+#include "Capture/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 namespace {
 

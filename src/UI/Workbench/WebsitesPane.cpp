@@ -1,7 +1,7 @@
 #include "UI/Workbench/WebsitesPane.h"
 
 #include "App/AppSettings.h"
-#include "App/WebSessionWatcher.h"
+#include "App/Web/WebSessionWatcher.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/ImageBlur.h"
@@ -17,7 +17,7 @@
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/InjectStyle.h"
-#include "Capture/SiteRule.h"
+#include "Capture/Web/InjectStyle.h"
+#include "Capture/Web/SiteRule.h"
 
 #include <QList>
 #include <QPointer>

@@ -6,7 +6,7 @@
 //
 // The preferences stay on disk in the test's own folders (a regression run keeps them in memory),
 // so a suite that a family forgets to remove shows up as its file.
-#include "App/InterfaceLanguage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/FixtureProtocols.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"

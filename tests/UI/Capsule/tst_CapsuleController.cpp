@@ -3,7 +3,7 @@
 // expanded capsule and files dropped on it.
 #include "CapsuleFixture.h"
 
-#include "Platform/FakeInputMonitor.h"
+#include "Platform/Fakes/FakeInputMonitor.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Capsule/CapsuleView.h"
 #include "Util/Localization.h"

@@ -5,7 +5,7 @@
 #include "CapsuleFixture.h"
 
 #include "Platform/Compositor.h"
-#include "Platform/LinuxInputMonitor.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
 #include "UI/Capsule/AlienPetCompact.h"
 #include "UI/Capsule/CapsulePillCompact.h"
 #include "UI/Capsule/CapsuleView.h"

@@ -5,7 +5,7 @@
 #include "CapsuleFixture.h"
 
 #include "Platform/Compositor.h"
-#include "Platform/LinuxInputMonitor.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "support/DesktopWindows.h"
 

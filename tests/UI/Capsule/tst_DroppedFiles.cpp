@@ -7,10 +7,10 @@
 #include "CapsuleFixture.h"
 #include "support/DocumentsPaneFixture.h"
 
-#include "Capture/DocumentCapture.h"
+#include "Capture/Documents/DocumentCapture.h"
 #include "Platform/Modules/Tesseract/TesseractRecognizer.h"
 #include "UI/Selection/SelectionCardModel.h"
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include "support/AwaitTask.h"
 #include "support/FrozenFolder.h"

@@ -3,7 +3,7 @@
 #include "CapsuleFixture.h"
 
 #include "UI/Capsule/CapsulePlacement.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include "support/OffscreenScreens.h"

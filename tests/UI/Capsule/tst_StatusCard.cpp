@@ -5,8 +5,8 @@
 #include "QuickPanelFixture.h"
 
 #include "App/Permissions.h"
-#include "Capture/BrowserScriptCapture.h"
-#include "Capture/CaptureError.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Translate/CaptureError.h"
 #include "Platform/PrivacyAccess.h"
 #include "UI/Capsule/CapsuleStatusCard.h"
 #include "Util/AppRelauncher.h"

@@ -4,7 +4,7 @@
 // translation that answers at once from a table (or fails for the texts it is told to), and
 // minutes that stream their pieces 10 ms apart on the same clock.
 
-#include "Platform/FakeSpeechRecognizer.h"
+#include "Platform/Fakes/FakeSpeechRecognizer.h"
 #include "Translate/TranslateError.h"
 #include "UI/Captions/LiveCaptionsController.h"
 #include "UI/DesignSystem/UiClock.h"

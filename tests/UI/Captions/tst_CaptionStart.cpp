@@ -2,8 +2,8 @@
 // are scripted, and every wait of the start can be held and released by the test.
 #include "UI/Captions/LiveCaptionsController.h"
 
-#include "Platform/FakeAudioCapture.h"
-#include "Platform/FakeSpeechRecognizer.h"
+#include "Platform/Fakes/FakeAudioCapture.h"
+#include "Platform/Fakes/FakeSpeechRecognizer.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Util/Localization.h"

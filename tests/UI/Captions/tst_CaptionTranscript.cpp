@@ -1,7 +1,7 @@
 // The transcript that cuts recognised speech into caption utterances, with ICU's sentence rules.
 #include "UI/Captions/CaptionTranscript.h"
 
-#include "Util/Graphemes.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QHash>
 #include <QTest>

@@ -3,10 +3,10 @@
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "App/AppSettings.h"
-#include "Platform/FakeSpeechRecognizer.h"
+#include "Platform/Fakes/FakeSpeechRecognizer.h"
 #include "Translate/TranslateError.h"
 #include "UI/DesignSystem/UiClockSleep.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 #include "support/PreferencesSandbox.h"

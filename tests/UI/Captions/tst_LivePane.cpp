@@ -6,7 +6,7 @@
 #include "UI/Captions/LivePane.h"
 
 #include "App/AppState.h"
-#include "Platform/FakeAudioCapture.h"
+#include "Platform/Fakes/FakeAudioCapture.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/CopyActionButton.h"

@@ -1,7 +1,7 @@
 // The caption sink over the real converter of the audio module (libsoxr).
 #include "UI/Captions/SpeechBufferSink.h"
 
-#include "Platform/FakeSpeechRecognizer.h"
+#include "Platform/Fakes/FakeSpeechRecognizer.h"
 #include "SoxrAudioConverter.h"
 
 #include <QTest>

@@ -4,13 +4,13 @@
 // rest of the application, and renders in both appearances.
 
 #include "App/AppState.h"
-#include "App/ClipboardHistoryStore.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "App/RunSeams.h"
 #include "Platform/Compositor.h"
-#include "Platform/FakeInputMonitor.h"
-#include "Platform/FakePasteboard.h"
-#include "Platform/FakeSyntheticKeys.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeInputMonitor.h"
+#include "Platform/Fakes/FakePasteboard.h"
+#include "Platform/Fakes/FakeSyntheticKeys.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"

@@ -1,6 +1,6 @@
 // The image-paste shortcut with the application's real clipboard and key events delivered to a
 // text field, and the clipboard test it relies on.
-#include "Translate/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // text, Office and PDF files through the real extractor, rewriter, exporter and router, with the
 // test's engine behind the router.
 
-#include "Capture/BilingualTextFile.h"
-#include "Capture/CaptureError.h"
-#include "Capture/DocumentCapture.h"
+#include "Capture/Documents/BilingualTextFile.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Documents/DocumentCapture.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Documents/DocumentsPane.h"

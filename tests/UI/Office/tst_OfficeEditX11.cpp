@@ -4,10 +4,10 @@
 // a chat server on the loopback interface.
 
 #include "App/AppSettings.h"
-#include "Capture/OfficeClipboardBridge.h"
-#include "Capture/OfficeEditSession.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
+#include "Capture/Office/OfficeEditSession.h"
 #include "Platform/Accessibility.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"

@@ -4,9 +4,9 @@
 // clicks come from xdotool, as the user's would.
 
 #include "App/AppSettings.h"
-#include "Capture/OfficeDocumentIdentity.h"
-#include "Platform/LinuxInputMonitor.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Capture/Office/OfficeDocumentIdentity.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"

@@ -4,9 +4,9 @@
 // real input monitor while the user types, and let go when the document closes.
 
 #include "App/AppSettings.h"
-#include "Platform/LinuxInputMonitor.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
 #include "Platform/Screens.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"

@@ -3,12 +3,12 @@
 
 #include "App/AppState.h"
 #include "App/RunSeams.h"
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/Screen/ConversationScreenshotController.h"
 #include "UI/Screen/SelectionOverlayView.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 
 #include "support/OffscreenScreens.h"
 #include "support/RecordingPresenters.h"

@@ -5,7 +5,7 @@
 #include "App/RunSeams.h"
 #include "Platform/Services.h"
 #include "UI/Screen/ConversationScreenshotController.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 
 #include "support/DesktopWindows.h"
 #include "support/RecordingPresenters.h"

@@ -4,7 +4,7 @@
 
 #include "App/AppSettings.h"
 #include "Platform/Compositor.h"
-#include "Platform/FakeAccessibility.h"
+#include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"

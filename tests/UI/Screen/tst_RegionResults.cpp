@@ -3,8 +3,8 @@
 // status entry, panel and views.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
-#include "Platform/FakeBarcodeReader.h"
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakeBarcodeReader.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

@@ -5,7 +5,7 @@
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
 #include "Platform/Compositor.h"
-#include "Platform/LinuxPasteboard.h"
+#include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

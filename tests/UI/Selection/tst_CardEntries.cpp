@@ -3,9 +3,9 @@
 // copy read from the pasteboard.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
-#include "Platform/FakeInputMonitor.h"
-#include "Platform/FakePasteboard.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeInputMonitor.h"
+#include "Platform/Fakes/FakePasteboard.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

@@ -3,9 +3,9 @@
 // recorder of the calls the controller makes.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
-#include "App/TranslationHistoryStore.h"
-#include "Capture/CaptureError.h"
-#include "Capture/SelectionWritingSession.h"
+#include "App/History/TranslationHistoryStore.h"
+#include "Translate/CaptureError.h"
+#include "Capture/Selection/SelectionWritingSession.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "Translate/TranslationCache.h"

@@ -3,9 +3,9 @@
 // by the test.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
-#include "Capture/CaptureError.h"
+#include "Translate/CaptureError.h"
 #include "UI/Selection/SelectionCardController.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/PreferencesSandbox.h"
 #include "support/SelectionCardFixtures.h"

@@ -4,7 +4,7 @@
 // service, global hotkeys that register nowhere, and a relauncher that records instead of
 // starting a new instance.
 
-#include "Platform/FakeGlobalHotkeys.h"
+#include "Platform/Fakes/FakeGlobalHotkeys.h"
 #include "Platform/LoginItems.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoTheme.h"

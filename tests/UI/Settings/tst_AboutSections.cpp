@@ -2,12 +2,12 @@
 // rows over a stand-in browser bridge and workspace, the extension over manifests in the test's
 // temporary HOME, the release row over an account service on the loopback server, the switches
 // over temporary preferences.
-#include "App/AccountSessionStore.h"
-#include "App/AutomaticUpdateChecker.h"
+#include "App/Account/AccountSessionStore.h"
+#include "App/Account/AutomaticUpdateChecker.h"
 #include "App/BundleInfo.h"
-#include "App/ProductTelemetry.h"
-#include "Platform/FakeBrowserBridge.h"
-#include "Platform/FakeWorkspace.h"
+#include "App/Account/ProductTelemetry.h"
+#include "Platform/Fakes/FakeBrowserBridge.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 #include "UI/DesignSystem/VeltoSwitch.h"

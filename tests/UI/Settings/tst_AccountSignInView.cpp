@@ -1,10 +1,10 @@
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Settings/AccountSignInView.h"
 
-#include "../../App/AccountPortalRig.h"
+#include "../../App/Account/AccountPortalRig.h"
 #include "support/TestFiles.h"
 
 #include <QDialog>

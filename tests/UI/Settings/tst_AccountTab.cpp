@@ -11,7 +11,7 @@
 #include "UI/Settings/SettingsActionLine.h"
 #include "Util/Localization.h"
 
-#include "../../App/AccountStoreRig.h"
+#include "../../App/Account/AccountStoreRig.h"
 #include "SettingsFixture.h"
 #include "support/LoopbackHttpServer.h"
 

@@ -15,7 +15,7 @@
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 
-#include "../../App/AccountStoreRig.h"
+#include "../../App/Account/AccountStoreRig.h"
 #include "SettingsFixture.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"

@@ -1,8 +1,8 @@
 // The Chromium row on the test desktop with the real bridge: Relaunch opens the window that runs
 // page scripts (the capsule's repair does the same), which shows no web page yet; once it shows a
 // page of the loopback server, "Check Browser" reports scripting ready.
-#include "Platform/LinuxBrowserBridge.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxBrowserBridge.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"

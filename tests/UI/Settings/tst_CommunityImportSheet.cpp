@@ -1,7 +1,7 @@
 // The community import sheet offscreen, over temporary preferences and XDG folders with a
 // community preferences file and history, and a stand-in workspace for the running applications.
-#include "App/CommunityEditionImport.h"
-#include "Platform/FakeWorkspace.h"
+#include "App/Account/CommunityEditionImport.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Settings/CommunityImportSheet.h"

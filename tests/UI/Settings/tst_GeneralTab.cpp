@@ -4,8 +4,8 @@
 // translation cache, and renders in both appearances.
 
 #include "App/AppSettings.h"
-#include "App/CapsuleStyle.h"
-#include "App/InterfaceLanguage.h"
+#include "App/Capsule/CapsuleStyle.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Hotkey/HotkeySpec.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslationCache.h"

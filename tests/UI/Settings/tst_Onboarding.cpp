@@ -5,7 +5,7 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/BundleInfo.h"
-#include "App/CommunityEditionImport.h"
+#include "App/Account/CommunityEditionImport.h"
 #include "App/EngineMode.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
@@ -18,7 +18,7 @@
 #include "UI/Settings/OnboardingView.h"
 #include "Util/Localization.h"
 
-#include "../../App/AccountStoreRig.h"
+#include "../../App/Account/AccountStoreRig.h"
 #include "SettingsFixture.h"
 
 #include <QDialog>

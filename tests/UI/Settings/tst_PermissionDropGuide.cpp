@@ -2,7 +2,7 @@
 // a stand-in workspace and stand-in screens), when it moves once the pane has opened, the card's
 // size at its fixed width, and what a drag of the application carries.
 #include "App/Permissions.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

@@ -2,7 +2,7 @@
 // focus from the application the user works in, a click on it leaves this application inactive,
 // and dragging its tile into another process's window drops the application's file URL there.
 #include "App/Permissions.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

@@ -1,12 +1,12 @@
 // The Permissions & About tab offscreen: the permissions of a stand-in privacy service, the
 // running applications of a stand-in workspace, the scripts of the Linux script host, a manual
 // clock for the refresh, and a self-test and repair the test holds and releases.
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "App/BundleInfo.h"
-#include "App/CommunityEditionImport.h"
+#include "App/Account/CommunityEditionImport.h"
 #include "App/Permissions.h"
-#include "Platform/FakeBrowserBridge.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeBrowserBridge.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScriptHost.h"
 #include "UI/DesignSystem/UiClock.h"

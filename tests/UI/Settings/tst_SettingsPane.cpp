@@ -4,7 +4,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Capture/SiteRule.h"
+#include "Capture/Web/SiteRule.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"

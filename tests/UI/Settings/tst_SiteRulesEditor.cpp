@@ -3,7 +3,7 @@
 // stored at once and nothing at the first showing, and rules another writer stores while the
 // editor is open surviving every kind of edit.
 
-#include "Capture/SiteRule.h"
+#include "Capture/Web/SiteRule.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
 #include "UI/Settings/SiteRulesEditor.h"

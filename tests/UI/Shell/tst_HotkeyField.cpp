@@ -2,7 +2,7 @@
 // grabbed on the X server and keys typed through XTEST.
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
-#include "Platform/LinuxGlobalHotkeys.h"
+#include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "Platform/Services.h"
 #include "UI/Shell/HotkeyField.h"
 

@@ -7,7 +7,7 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/RunSeams.h"
-#include "Platform/LinuxWorkspace.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoButton.h"

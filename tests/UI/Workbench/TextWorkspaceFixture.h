@@ -5,7 +5,7 @@
 // preferences.
 
 #include "App/AppSettings.h"
-#include "App/TranslationHistoryStore.h"
+#include "App/History/TranslationHistoryStore.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"

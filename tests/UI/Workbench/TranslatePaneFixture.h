@@ -7,14 +7,14 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/QuickActionStatus.h"
-#include "App/RunHandle.h"
+#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Workbench/TranslatePane.h"
 #include "Util/Localization.h"
-#include "Util/TargetMonitor.h"
+#include "App/Capsule/TargetMonitor.h"
 
 #include "support/PreferencesSandbox.h"
 

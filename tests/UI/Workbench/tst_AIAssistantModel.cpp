@@ -2,10 +2,10 @@
 // its answers as server-sent events; the file chooser and the screenshot are answered by the test.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Capture/CaptureError.h"
-#include "Platform/FakePasteboard.h"
+#include "Translate/CaptureError.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "UI/Workbench/AIAssistantModel.h"
-#include "Util/CancelToken.h"
+#include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/PreferencesSandbox.h"

@@ -4,7 +4,7 @@
 // the studio's hand-over, and renders in both appearances for people to look at.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/ImagePasteShortcut.h"

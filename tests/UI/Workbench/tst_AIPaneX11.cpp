@@ -3,7 +3,7 @@
 // reaches the question field, and Ctrl+V is taken only while the AI pane is on display.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Platform/LinuxPasteboard.h"
+#include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/ImagePasteShortcut.h"
 #include "UI/Workbench/AIAssistantModel.h"

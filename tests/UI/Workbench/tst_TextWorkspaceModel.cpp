@@ -3,7 +3,7 @@
 // answers, the language swap, the history it writes, and once the real chat engine against a
 // loopback chat server for a reading and a writing request.
 
-#include "App/AccountSessionStore.h"
+#include "App/Account/AccountSessionStore.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 

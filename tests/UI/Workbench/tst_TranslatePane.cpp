@@ -12,8 +12,8 @@
 #include "UI/Selection/SelectionCardParts.h"
 #include "UI/Workbench/TranslatePaneParts.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
-#include "Translate/ExplanationAttachment.h"
-#include "Translate/ExplanationMessage.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 
 #include "TranslatePaneFixture.h"
 

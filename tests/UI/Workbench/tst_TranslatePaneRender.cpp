@@ -2,8 +2,8 @@
 // $VELTORA_TEST_ARTIFACTS for a person to look at, and checks what the renders must show: the
 // canvas, the banner's tint, the zebra rows, and the second action-bar row split in a narrow pane.
 
-#include "Translate/ExplanationAttachment.h"
-#include "Translate/ExplanationMessage.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"

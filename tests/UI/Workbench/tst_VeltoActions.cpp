@@ -7,12 +7,12 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "Platform/PrivacyAccess.h"
-#include "Platform/FakeWorkspace.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Util/LastActiveAppTracker.h"
+#include "Capture/LastActiveAppTracker.h"
 
 #include "support/PreferencesSandbox.h"
 

@@ -5,7 +5,7 @@
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/CloudSpeedTier.h"
+#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"

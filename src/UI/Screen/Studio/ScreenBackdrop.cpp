@@ -1,6 +1,6 @@
 #include "UI/Screen/Studio/ScreenBackdrop.h"
 
-#include "Capture/OCRCapture.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

@@ -1,6 +1,6 @@
 #include "UI/Screen/Studio/ScreenshotQRScanner.h"
 
-#include "Capture/OCRCapture.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/BarcodeReader.h"
 #include "Platform/Services.h"
 #include "Util/Log.h"

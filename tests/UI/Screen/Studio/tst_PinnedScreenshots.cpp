@@ -1,7 +1,7 @@
 // Pinned screenshots on the offscreen platform: where a pin appears, how it zooms and comes back
 // to its size, its menu (opacity, the actions it hands to the studio, copying), and how pins
 // close and are deleted.
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "UI/Screen/Studio/PinnedImageView.h"

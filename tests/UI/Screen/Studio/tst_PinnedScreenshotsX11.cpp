@@ -2,7 +2,7 @@
 // its rounded corners over what lies behind it, a drag moves it, Escape closes it only once it
 // has been clicked, a double click closes it, and its menu copies the pinned image to the real
 // clipboard.
-#include "Platform/LinuxPasteboard.h"
+#include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "UI/Screen/Studio/PinnedImageView.h"

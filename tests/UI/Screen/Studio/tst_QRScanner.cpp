@@ -3,7 +3,7 @@
 #include "support/LogCapture.h"
 
 #include "Platform/BarcodeReader.h"
-#include "Platform/FakeBarcodeReader.h"
+#include "Platform/Fakes/FakeBarcodeReader.h"
 #include "Platform/Services.h"
 #include "UI/Screen/Studio/ScreenshotQRScanner.h"
 #include "Util/Localization.h"

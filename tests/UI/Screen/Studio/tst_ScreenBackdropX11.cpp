@@ -1,6 +1,6 @@
 // The studio on the real desktop: the frozen screens come from the X server and show a window
 // where it stands, and a copied screenshot is offered to other programs as PNG and TIFF.
-#include "Platform/LinuxPasteboard.h"
+#include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"

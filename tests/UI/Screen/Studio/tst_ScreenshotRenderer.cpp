@@ -1,7 +1,7 @@
 // The studio's drawing rules, checked on the pixels they produce: the composite of the frozen
 // screens, every tool in the y-up canvas space, the privacy filters and how often they run, the
 // toolbar's place, and the image put on the clipboard.
-#include "Platform/FakePasteboard.h"
+#include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Services.h"
 #include "UI/Screen/Studio/ScreenshotCanvasView.h"
 #include "UI/Screen/Studio/ScreenshotRenderer.h"

@@ -7,7 +7,7 @@
 #include "App/RunSeams.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
-#include "Platform/LinuxGlobalHotkeys.h"
+#include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "Platform/Services.h"
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Screen/RegionResultModel.h"

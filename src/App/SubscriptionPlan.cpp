@@ -1,8 +1,0 @@
-#include "App/SubscriptionPlan.h"
-
-#include "App/EngineMode.h"
-
-QString SubscriptionPlan::displayName() const
-{
-    return EngineMode(EngineMode::managedCloud).shortName();
-}

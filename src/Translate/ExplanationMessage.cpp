@@ -1,9 +1,0 @@
-#include "Translate/ExplanationMessage.h"
-
-#include "Util/Uuid.h"
-
-ExplanationMessage ExplanationMessage::make(Role role, const QString& text,
-                                            const QList<ExplanationAttachment>& attachments)
-{
-    return ExplanationMessage{Uuid::create(), role, text, attachments};
-}
