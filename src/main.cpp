@@ -1,3 +1,4 @@
+#include "App/LayerEvents.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "App/AppDelegate.h"
 #include "App/Checks/CheckModes.h"
@@ -91,6 +92,7 @@ extern "C" Q_DECL_EXPORT int veltoraMain(int argc, char* argv[]) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     Platform::installLinuxBackends();
+    LayerEvents::install();
     if (regression)
         RuntimeRegression::installIsolatedServices();
 

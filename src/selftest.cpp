@@ -1,6 +1,7 @@
 // The self-test as a module the executable loads for --selftest (src/launcher.cpp): it links only
 // what the checks reach, so the test starts without loading the whole application's libraries.
 // The same steps as the application's entry (src/main.cpp) takes for this mode.
+#include "App/LayerEvents.h"
 #include "App/Checks/CheckFrame.h"
 #include "App/Checks/SelfTest.h"
 #include "Translate/InterfaceLanguage.h"
@@ -23,6 +24,7 @@ extern "C" Q_DECL_EXPORT int veltoraSelfTest(int argc, char* argv[])
     AppPaths::removeStaleScratch();
     QApplication app(argc, argv);
     Platform::installLinuxSelfTestBackends();
+    LayerEvents::install();
     if (plan.language == LaunchLanguage::Force)
         InterfaceLanguage::forceForRegression(plan.forcedLanguage);
     InterfaceLanguage::applyAtLaunch();

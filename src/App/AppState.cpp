@@ -83,11 +83,6 @@ QString AppState::ViewMode::title() const
     return L(titles[index()]);
 }
 
-QString WorkflowUnavailableError::description() const
-{
-    return L("This action is not available in this version.");
-}
-
 // ---- Instance
 
 AppState& AppState::shared()

@@ -8,6 +8,7 @@
 #include "App/Workflows/RunHandle.h"
 #include "Capture/CaptureKind.h"
 #include "Util/Async/RequestContext.h"
+#include "Util/WorkflowUnavailableError.h"
 
 #include <QCoroTask>
 #include <QPointF>
@@ -115,11 +116,4 @@ public:
     virtual ~FrontAppSource() = default;
     // Its display name, or nothing when there is no front application.
     virtual std::optional<QString> frontAppName() const = 0;
-};
-
-// A run whose workflow this build does not have.
-class WorkflowUnavailableError : public std::exception {
-public:
-    QString description() const;
-    const char* what() const noexcept override { return "workflow unavailable"; }
 };

@@ -98,16 +98,10 @@ QString HotkeySpec::keyName(quint32 keyCode)
     static const QHash<quint32, QString> names = [] {
         QHash<quint32, QString> table;
         // Character keys by their US-layout character.
-        const char* characters[] = {
-            "A", "S", "D", "F", "H",     "G", "Z", "X", "C", "V", nullptr, "B", "Q", "W", "E", "R", // 0-15
-            "Y", "T", "1", "2", "3",     "4", "6", "5", "=", "9", "7",     "-", "8", "0", "]", "O", // 16-31
-            "U", "[", "I", "P", nullptr, "L", "J", "'", "K", ";", "\\",    ",", "/", "N", "M", ".", // 32-47
-        };
-        for (quint32 code = 0; code < std::size(characters); ++code) {
-            if (characters[code])
-                table.insert(code, QString::fromLatin1(characters[code]));
+        for (quint32 code = 0; code <= 50; ++code) {
+            if (const std::optional<QChar> character = Platform::KeyCodeTable::usCharacter(code))
+                table.insert(code, QString(*character));
         }
-        table.insert(50, QStringLiteral("`"));
         table.insert(36, QStringLiteral("↩"));
         table.insert(48, QStringLiteral("⇥"));
         table.insert(49, QStringLiteral("Space"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/KeyCodeTable.h"
+
 #include <QHashFunctions>
 #include <QJsonObject>
 #include <QKeyCombination>
@@ -17,10 +19,10 @@ struct HotkeySpec {
     quint32 keyCode = 0;
     quint32 carbonModifiers = 0;
 
-    static constexpr quint32 commandMask = 0x100;
-    static constexpr quint32 shiftMask = 0x200;
-    static constexpr quint32 optionMask = 0x800;
-    static constexpr quint32 controlMask = 0x1000;
+    static constexpr quint32 commandMask = Platform::KeyCodeTable::commandMask;
+    static constexpr quint32 shiftMask = Platform::KeyCodeTable::shiftMask;
+    static constexpr quint32 optionMask = Platform::KeyCodeTable::optionMask;
+    static constexpr quint32 controlMask = Platform::KeyCodeTable::controlMask;
 
     // The modifier mask of a key event's modifiers. On this desktop Command is Ctrl, Option is
     // Alt, Control is Super (Meta) and Shift is Shift; keypad and group-switch flags are ignored.

@@ -1,8 +1,9 @@
 #include "Platform/KeyCodeTable.h"
 
-#include "Hotkey/HotkeySpec.h"
 
 #include <QHash>
+
+#include <iterator>
 
 namespace Platform::KeyCodeTable {
 
@@ -136,11 +137,26 @@ std::optional<quint32> virtualKeyCodeFromQtKey(int qtKey)
 ModifierKeys modifierKeys(quint32 carbonModifiers)
 {
     ModifierKeys keys;
-    keys.ctrl = carbonModifiers & HotkeySpec::commandMask;
-    keys.alt = carbonModifiers & HotkeySpec::optionMask;
-    keys.super = carbonModifiers & HotkeySpec::controlMask;
-    keys.shift = carbonModifiers & HotkeySpec::shiftMask;
+    keys.ctrl = carbonModifiers & commandMask;
+    keys.alt = carbonModifiers & optionMask;
+    keys.super = carbonModifiers & controlMask;
+    keys.shift = carbonModifiers & shiftMask;
     return keys;
+}
+
+std::optional<QChar> usCharacter(quint32 virtualKeyCode)
+{
+    // The stored numbering follows the physical rows of the original keyboard, not the alphabet.
+    static constexpr char characters[] = {
+        'A', 'S', 'D', 'F', 'H', 'G', 'Z', 'X', 'C', 'V', 0, 'B', 'Q', 'W', 'E', 'R',    // 0-15
+        'Y', 'T', '1', '2', '3', '4', '6', '5', '=', '9', '7', '-', '8', '0', ']', 'O',  // 16-31
+        'U', '[', 'I', 'P', 0,   'L', 'J', '\'', 'K', ';', '\\', ',', '/', 'N', 'M', '.', // 32-47
+    };
+    if (virtualKeyCode < std::size(characters) && characters[virtualKeyCode])
+        return QChar::fromLatin1(characters[virtualKeyCode]);
+    if (virtualKeyCode == 50)
+        return QChar::fromLatin1('`');
+    return std::nullopt;
 }
 
 } // namespace Platform::KeyCodeTable

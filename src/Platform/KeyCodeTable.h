@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QtGlobal>
 
 #include <optional>
@@ -11,6 +12,12 @@ namespace Platform {
 // physical keys by their evdev code plus 8 ("X key codes"). This one table maps between the two,
 // so the stored value, the recorder and the global grab agree on the key whatever the layout.
 namespace KeyCodeTable {
+
+// The bits of the stored modifier mask.
+inline constexpr quint32 commandMask = 0x100;
+inline constexpr quint32 shiftMask = 0x200;
+inline constexpr quint32 optionMask = 0x800;
+inline constexpr quint32 controlMask = 0x1000;
 
 // The X key code of a stored virtual key code; none for codes without a key on a PC keyboard.
 std::optional<quint32> xKeyCode(quint32 virtualKeyCode);
@@ -36,6 +43,10 @@ struct ModifierKeys {
     bool operator==(const ModifierKeys&) const = default;
 };
 ModifierKeys modifierKeys(quint32 carbonModifiers);
+
+// The character a character key types on the US layout ("A", "1", ";", "`"); none for Return,
+// Space, the arrows, the function keys and codes without a key.
+std::optional<QChar> usCharacter(quint32 virtualKeyCode);
 
 } // namespace KeyCodeTable
 } // namespace Platform

@@ -1,6 +1,5 @@
 #include "Translate/CaptureError.h"
 
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Localization.h"
 
 CaptureError::CaptureError(Kind kind, QString text, BrowserProfile profile)
@@ -10,9 +9,9 @@ CaptureError::CaptureError(Kind kind, QString text, BrowserProfile profile)
 {
 }
 
-CaptureError CaptureError::javascriptFromAppleEventsDisabled(const BrowserProfile& profile)
+CaptureError CaptureError::javascriptFromAppleEventsDisabled(const BrowserProfile& profile, const QString& instructions)
 {
-    return CaptureError(Kind::javascriptFromAppleEventsDisabled, QString(), profile);
+    return CaptureError(Kind::javascriptFromAppleEventsDisabled, instructions, profile);
 }
 
 CaptureError CaptureError::permissionMissing(const QString& message)
@@ -39,8 +38,7 @@ QString CaptureError::description() const
 {
     switch (m_kind) {
     case Kind::javascriptFromAppleEventsDisabled:
-        return Lf("Browser scripting is disabled in %1$@. %2$@", m_profile.displayName,
-                  BrowserScriptAccess::instructions(m_profile));
+        return Lf("Browser scripting is disabled in %1$@. %2$@", m_profile.displayName, m_text);
     case Kind::permissionMissing:
     case Kind::providerUnavailable:
         return m_text;

@@ -12,7 +12,8 @@ class CaptureError : public std::exception {
 public:
     enum class Kind { javascriptFromAppleEventsDisabled, permissionMissing, emptyContent, providerUnavailable, noTarget };
 
-    static CaptureError javascriptFromAppleEventsDisabled(const BrowserProfile& profile);
+    // `instructions`: how to run page scripts after all (BrowserScriptAccess::instructions).
+    static CaptureError javascriptFromAppleEventsDisabled(const BrowserProfile& profile, const QString& instructions);
     // A complete, user-facing message.
     static CaptureError permissionMissing(const QString& message);
     // The application or browser that gave no text.
@@ -23,7 +24,8 @@ public:
 
     Kind kind() const { return m_kind; }
     const BrowserProfile& profile() const { return m_profile; }
-    // The payload of permissionMissing, emptyContent and providerUnavailable.
+    // The payload of permissionMissing, emptyContent and providerUnavailable; the instructions of
+    // javascriptFromAppleEventsDisabled.
     QString message() const { return m_text; }
 
     // The user-facing text, in the interface language.

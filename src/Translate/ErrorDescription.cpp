@@ -1,11 +1,11 @@
 #include "Translate/ErrorDescription.h"
 
-#include "App/RunSeams.h"
 #include "Translate/CaptureError.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslationCache.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
+#include "Util/WorkflowUnavailableError.h"
 #include "Util/Async/TimeoutError.h"
 
 QString localizedDescription(const std::exception_ptr& error)

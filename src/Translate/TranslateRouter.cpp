@@ -1,8 +1,8 @@
 #include "Translate/TranslateRouter.h"
 
-#include "App/Account/AccountSessionStore.h"
+#include "Translate/TranslateEvents.h"
+
 #include "Translate/ErrorDescription.h"
-#include "App/Account/ProductTelemetry.h"
 #include "Translate/Engines/AppleTranslateProvider.h"
 #include "Translate/Engines/DeepLProvider.h"
 #include "Translate/LanguageDetector.h"
@@ -85,11 +85,11 @@ void recordSuccessfulTranslation(const QStringList& texts, const ProviderConfig&
         for (const QString& text : texts)
             characters += Graphemes::count(text);
         QMetaObject::invokeMethod(
-            application, [characters] { AccountSessionStore::shared().recordCloudUsage(characters); },
+            application, [characters] { TranslateEvents::cloudUsage(characters); },
             Qt::QueuedConnection);
     }
     QMetaObject::invokeMethod(
-        application, [] { ProductTelemetry::recordOnce(ProductTelemetry::Event::firstTranslation); },
+        application, [] { TranslateEvents::translationSucceeded(); },
         Qt::QueuedConnection);
 }
 

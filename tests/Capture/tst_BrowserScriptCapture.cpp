@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(CaptureError::providerUnavailable(QStringLiteral("as given")).description(), QStringLiteral("as given"));
         QCOMPARE(CaptureError::noTarget().description(), QStringLiteral("The foreground application window cannot be found."));
         const BrowserProfile edge = row("com.microsoft.edgemac");
-        QCOMPARE(describe(CaptureError::javascriptFromAppleEventsDisabled(edge)),
+        QCOMPARE(describe(CaptureError::javascriptFromAppleEventsDisabled(edge, BrowserScriptAccess::instructions(edge))),
                  QStringLiteral("Browser scripting is disabled in Edge. ") + BrowserScriptAccess::instructions(edge));
     }
 };

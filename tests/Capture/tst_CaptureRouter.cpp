@@ -287,7 +287,7 @@ private Q_SLOTS:
     {
         front(chromium);
         const BrowserProfile profile = *BrowserProfile::profile(chromiumID);
-        m->browser.fail(CaptureError::javascriptFromAppleEventsDisabled(profile));
+        m->browser.fail(CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile)));
         const CapturedPage page = capture(CapturePreference::auto_);
         QCOMPARE(page.kind, CaptureKind(CaptureKind::accessibility));
         const QStringList lines = page.warning.value_or(QString()).split(QLatin1Char('\n'));

@@ -6,7 +6,6 @@
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "UI/DesignSystem/VeltoSymbols.h"
 #include "Util/Localization.h"
 #include "Util/Text/Uuid.h"
 
@@ -18,6 +17,18 @@
 #include <QImageWriter>
 
 #include <algorithm>
+
+// A record of a program without an icon shows the clipboard symbol of the design resources.
+// They live in the static library; the initialiser must be referenced for the linker to keep
+// them, and Q_INIT_RESOURCE only works outside a namespace.
+static void initClipboardSymbolResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(designsystem);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace {
 
@@ -33,7 +44,8 @@ QImage iconImage(const QIcon& icon)
 
 QImage fallbackIcon()
 {
-    QImage image = iconImage(QIcon(VeltoSymbols::resourcePath(QStringLiteral("doc.on.clipboard"))));
+    initClipboardSymbolResources();
+    QImage image = iconImage(QIcon(QStringLiteral(":/designsystem/symbols/doc.on.clipboard.svg")));
     if (image.isNull()) {
         image = QImage(appIconSize, appIconSize, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

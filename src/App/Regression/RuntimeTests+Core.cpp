@@ -179,7 +179,7 @@ void testBrowserSwitchClassification() {
         QStringLiteral("Google Chrome got an error: Executing JavaScript through AppleScript is turned off."), 12, chrome);
     const auto* chromeError = std::get_if<CaptureError>(&chromeSwitchOff);
     if (chromeError && chromeError->kind() == CaptureError::Kind::javascriptFromAppleEventsDisabled)
-        XCTAssertEqual(*chromeError, CaptureError::javascriptFromAppleEventsDisabled(chrome));
+        XCTAssertEqual(*chromeError, CaptureError::javascriptFromAppleEventsDisabled(chrome, BrowserScriptAccess::instructions(chrome)));
     else
         record(QStringLiteral("Expected javascriptFromAppleEventsDisabled for Chrome JS off"));
 
@@ -190,7 +190,7 @@ void testBrowserSwitchClassification() {
         safari);
     const auto* safariError = std::get_if<CaptureError>(&safariSwitchOff);
     if (safariError && safariError->kind() == CaptureError::Kind::javascriptFromAppleEventsDisabled)
-        XCTAssertEqual(*safariError, CaptureError::javascriptFromAppleEventsDisabled(safari));
+        XCTAssertEqual(*safariError, CaptureError::javascriptFromAppleEventsDisabled(safari, BrowserScriptAccess::instructions(safari)));
     else
         record(QStringLiteral("Expected javascriptFromAppleEventsDisabled for Safari JS off"));
 

@@ -1,7 +1,7 @@
 // Screen grabs and recognition. Reading order lives in OCRCapture+ReadingOrder.cpp.
 #include "Capture/Screen/OCRCapture.h"
 
-#include "App/Permissions.h"
+#include "Capture/CaptureEvents.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Translate/CaptureError.h"
 #include "Platform/PrivacyAccess.h"
@@ -163,7 +163,7 @@ QCoro::Task<QList<OCRCapture::OCRLine>> OCRCapture::ocr(QImage image, RequestCon
 QCoro::Task<QList<OCRCapture::OCRLine>> OCRCapture::captureLines(QRectF region, RequestContext ctx)
 {
     if (!screenCaptureGranted()) {
-        Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
+        CaptureEvents::screenRecordingMissing();
         throw CaptureError::permissionMissing(
             L("Screen Recording permission is needed for OCR. Enable Veltora Pro in System Settings, then restart the app."));
     }
@@ -239,7 +239,7 @@ QCoro::Task<QList<OCRCapture::PositionedLine>> OCRCapture::positionedLines(QRect
 QCoro::Task<ExplanationAttachment> OCRCapture::conversationAttachment(QRectF rect, QString name, RequestContext ctx)
 {
     if (!screenCaptureGranted()) {
-        Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
+        CaptureEvents::screenRecordingMissing();
         throw CaptureError::permissionMissing(L("\"Screen recording\" permission is required to add screenshots to "
                                                 "explanations. Please take a screenshot again after authorization."));
     }

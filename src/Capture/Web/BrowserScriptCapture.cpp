@@ -38,11 +38,11 @@ QCoro::Task<BrowserScriptCapture::TabAnswer> execute(BrowserProfile profile, QSt
 {
     Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
     if (!bridge || userInstanceInFront(profile, bridge->drivenProcessId(profile.bundleID)))
-        throw CaptureError::javascriptFromAppleEventsDisabled(profile);
+        throw CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile));
     const TabRun run = co_await bridge->run(profile.bundleID, javaScript, requireWebPage);
     switch (run.outcome) {
     case TabRun::Outcome::notDriven:
-        throw CaptureError::javascriptFromAppleEventsDisabled(profile);
+        throw CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile));
     case TabRun::Outcome::noTab:
         throw AppleScriptError::notRunning(profile.displayName);
     case TabRun::Outcome::notWebPage:
@@ -122,7 +122,7 @@ BrowserScriptCapture::Failure BrowserScriptCapture::classify(const QString& mess
                                                                                 : code == 12;
     if (dialectCode || lower.contains(QLatin1String("javascript from apple events"))
         || lower.contains(QLatin1String("executing javascript through applescript is turned off")))
-        return CaptureError::javascriptFromAppleEventsDisabled(profile);
+        return CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile));
     if (code == -600 || lower.contains(QLatin1String("isn't running")) || lower.contains(QStringLiteral("不是正在运行")))
         return CaptureError::providerUnavailable(Lf("%1$@ is not running.", profile.displayName));
     return AppleScriptError::executionFailed(message, code);

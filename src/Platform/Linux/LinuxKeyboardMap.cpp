@@ -1,6 +1,5 @@
 #include "Platform/Linux/LinuxKeyboardMap.h"
 
-#include "Hotkey/HotkeySpec.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Linux/LinuxXcbReply.h"
@@ -62,11 +61,11 @@ std::optional<quint32> LinuxKeyboardMap::usKeysym(quint32 virtualKeyCode)
 {
     // Only the character keys: Return, the arrows and the function keys are the same key on every
     // layout, and their names here are glyphs.
-    const QString name = HotkeySpec::keyName(virtualKeyCode);
-    if (name.size() != 1 || name.at(0).unicode() < 0x21 || name.at(0).unicode() > 0x7e)
+    const std::optional<QChar> character = KeyCodeTable::usCharacter(virtualKeyCode);
+    if (!character || character->unicode() < 0x21 || character->unicode() > 0x7e)
         return std::nullopt;
     // Latin-1 keysyms are the characters themselves; a letter key types the small letter.
-    return quint32(name.at(0).toLower().unicode());
+    return quint32(character->toLower().unicode());
 }
 
 std::optional<quint32> LinuxKeyboardMap::keyToPost(quint32 virtualKeyCode) const

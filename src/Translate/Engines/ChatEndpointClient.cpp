@@ -1,6 +1,6 @@
 #include "Translate/Engines/ChatEndpointClient.h"
 
-#include "App/Account/AccountSessionStore.h"
+#include "Translate/TranslateEvents.h"
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/JSONPost.h"
 #include "Util/Async/Async.h"
@@ -33,7 +33,7 @@ std::optional<int> httpStatus(const QNetworkReply& reply)
 
 void reportToAccountStore(int status, const QString& token)
 {
-    AccountSessionStore::shared().recordGatewayHTTPStatus(status, token);
+    TranslateEvents::gatewayStatus(status, token);
 }
 
 QJsonObject firstChoice(const QJsonObject& reply)

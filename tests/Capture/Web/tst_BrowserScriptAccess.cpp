@@ -53,7 +53,7 @@ private Q_SLOTS:
     void checkFromOtherErrors()
     {
         const BrowserProfile arc = *BrowserProfile::profile(QStringLiteral("company.thebrowser.Browser"));
-        QCOMPARE(Check::fromError(std::make_exception_ptr(CaptureError::javascriptFromAppleEventsDisabled(arc))),
+        QCOMPARE(Check::fromError(std::make_exception_ptr(CaptureError::javascriptFromAppleEventsDisabled(arc, BrowserScriptAccess::instructions(arc)))),
                  Check::of(Kind::switchOff));
         QCOMPARE(Check::fromError(std::make_exception_ptr(AppleScriptError::notRunning(QStringLiteral("Safari")))),
                  Check::of(Kind::webpageRequired));
@@ -79,7 +79,7 @@ private Q_SLOTS:
                                 "Pro opens with its own profile."));
         // The disabled-scripting error carries them.
         const BrowserProfile brave = *BrowserProfile::profile(QStringLiteral("com.brave.Browser"));
-        QCOMPARE(CaptureError::javascriptFromAppleEventsDisabled(brave).description(),
+        QCOMPARE(CaptureError::javascriptFromAppleEventsDisabled(brave, BrowserScriptAccess::instructions(brave)).description(),
                  QStringLiteral("Browser scripting is disabled in Brave. ") + BrowserScriptAccess::instructions(brave));
     }
 

@@ -1,6 +1,7 @@
 // The quick panel's status card: which rows, texts and buttons each state of the quick-action
 // status, the run state and the front target gives, and what the buttons do, over a run state
 // whose summary run hangs until it is cancelled.
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "CapsuleFixture.h"
 #include "QuickPanelFixture.h"
 
@@ -117,9 +118,9 @@ private Q_SLOTS:
         const BrowserProfile chromium = *BrowserProfile::profile(QStringLiteral("org.chromium.Chromium"));
         const BrowserProfile firefox = *BrowserProfile::profile(BrowserProfile::firefoxBundleID);
         QTest::newRow("scripting off in the user's Chromium")
-            << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(chromium).description()) << Icon::failed
+            << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(chromium, BrowserScriptAccess::instructions(chromium)).description()) << Icon::failed
             << Group::ownWindow << false << QString() << false;
-        QTest::newRow("Firefox") << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(firefox).description())
+        QTest::newRow("Firefox") << entry(Phase::failed, CaptureError::javascriptFromAppleEventsDisabled(firefox, BrowserScriptAccess::instructions(firefox)).description())
                                  << Icon::failed << Group::ownWindow << false << QString() << false;
         QTest::newRow("automation refused names our window too")
             << entry(Phase::failed, std::get<CaptureError>(BrowserScriptCapture::classify(QStringLiteral("x"), -1743, chromium)).description())
@@ -257,7 +258,7 @@ private Q_SLOTS:
         // Scripting off in a browser window we do not drive: the page opens in our window.
         card.actions().openInOwnWindow = [&] { calls << QStringLiteral("own window"); };
         const QUuid off = f.status.begin(QStringLiteral("Translate web page"), QString());
-        f.status.fail(off, CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium")))
+        f.status.fail(off, CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium")), BrowserScriptAccess::instructions(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium"))))
                                .description(), QString());
         QVERIFY(!shown(card.button(QStringLiteral("Open automation settings"))));
         card.button(QStringLiteral("Open in Veltora Pro's browser window"))->click();
