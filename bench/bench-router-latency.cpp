@@ -6,18 +6,18 @@
 // a few at a time, so a page needs ceil(chunks / concurrency) rounds of 300 ms.
 
 #include "BenchSupport.h"
-#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Chunker.h"
-#include "Translate/LanguageDetector.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Translate/LanguageDetector.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
 #include "Util/AppPaths.h"
 #include "Util/Network/NetworkSession.h"
 
-#include "support/BenchMain.h"
 #include "support/AwaitTask.h"
+#include "support/BenchMain.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"
 

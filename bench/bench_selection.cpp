@@ -10,10 +10,10 @@
 // in by the platform layer's fakes; the selection is read at once. What is measured is this
 // program's own path: the monitors, the waits, the panels, the card's request and its drawing.
 
-#include "BenchSupport.h"
 #include "App/AppSettings.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
+#include "BenchSupport.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Fakes/FakeWorkspace.h"

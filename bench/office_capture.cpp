@@ -4,7 +4,6 @@
 // slowest of 200; and the reading controller's whole tick on that window (identity, front
 // application, frame, bar placement and overlay checks), likewise. Runs inside the desktop
 // session (scripts/with-session).
-#include "Translate/CaptureError.h"
 #include "Capture/Office/OfficePageCapture.h"
 #include "Platform/BackendModules.h"
 #include "Platform/Linux/LinuxWorkspace.h"
@@ -12,6 +11,7 @@
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
+#include "Translate/CaptureError.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
@@ -119,7 +119,7 @@ int run()
         // search on it (the rest is recognition and grouping).
         QList<double> shots;
         QList<double> papers;
-        const QRectF frame = AXText::frame(identity->window).value_or(QRectF());
+        const QRectF frame = AccessibleText::frame(identity->window).value_or(QRectF());
         for (int i = 0; i < 10 && status == 0; ++i) {
             QElapsedTimer timer;
             timer.start();
@@ -135,7 +135,7 @@ int run()
             QElapsedTimer timer;
             timer.start();
             const bool matches = identity->matchesCurrent();
-            const std::optional<QRectF> frame = AXText::frame(identity->window);
+            const std::optional<QRectF> frame = AccessibleText::frame(identity->window);
             ticks.append(timer.nsecsElapsed() / 1e6);
             if (!matches || !frame)
                 status = 1;

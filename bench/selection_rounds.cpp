@@ -11,11 +11,11 @@
 // be; without one, the selection's controllers run alone on the offscreen platform with the
 // platform layer's fakes and a stood-in selection, as bench_selection does.
 
-#include "BenchSupport.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
+#include "BenchSupport.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Fakes/FakeWorkspace.h"

@@ -7,10 +7,10 @@
 // checks reach (src/selftest.cpp), and every other mode runs the application, which lives in the
 // module beside this executable (src/main.cpp).
 #include "App/Checks/SelfTest.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/LaunchMode.h"
 #include "App/Web/BrowserExtensionHost.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
 

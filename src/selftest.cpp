@@ -1,12 +1,12 @@
 // The self-test as a module the executable loads for --selftest (src/launcher.cpp): it links only
 // what the checks reach, so the test starts without loading the whole application's libraries.
 // The same steps as the application's entry (src/main.cpp) takes for this mode.
-#include "App/LayerEvents.h"
 #include "App/Checks/CheckFrame.h"
 #include "App/Checks/SelfTest.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/LaunchMode.h"
+#include "App/LayerEvents.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
 

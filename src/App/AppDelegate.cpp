@@ -1,42 +1,42 @@
 #include "App/AppDelegate.h"
 
 #include "App/Account/AccountSessionStore.h"
-#include "App/Workflows/AppPageWorkflows.h"
-#include "App/AppSettings.h"
 #include "App/Account/AutomaticUpdateChecker.h"
-#include "App/Clipboard/ClipboardHistoryStore.h"
-#include "App/Workflows/FrontDocumentWorkflows.h"
 #include "App/Account/ProductTelemetry.h"
+#include "App/AppSettings.h"
+#include "App/Capsule/TargetMonitor.h"
+#include "App/Clipboard/ClipboardHistoryStore.h"
 #include "App/RunSeams.h"
 #include "App/Web/WebSessionWatcher.h"
+#include "App/Workflows/AppPageWorkflows.h"
+#include "App/Workflows/FrontDocumentWorkflows.h"
 #include "Capture/CaptureRouter.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
-#include "Translate/Engines/AppleTranslationBridge.h"
+#include "Translate/Engines/OnDeviceTranslationBridge.h"
 #include "Translate/TranslationCache.h"
 #include "UI/Capsule/CapsuleController.h"
-#include "UI/Web/ContextResultController.h"
-#include "UI/Selection/InputComposerController.h"
 #include "UI/Clipboard/ClipboardHistoryController.h"
 #include "UI/Office/OfficeReadingController.h"
+#include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/RegionOCRController.h"
+#include "UI/Selection/InputComposerController.h"
+#include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Settings/UpdatePrompt.h"
+#include "UI/Shell/MainMenuController.h"
+#include "UI/Shell/TranslationBridgeView.h"
+#include "UI/Shell/TrayIconController.h"
+#include "UI/Shell/TrayPopoverView.h"
+#include "UI/Web/ContextResultController.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "UI/Shell/MainMenuController.h"
-#include "UI/Shell/MenuBarView.h"
-#include "UI/Screen/GlobalOverlayController.h"
-#include "UI/Shell/TranslationBridgeView.h"
-#include "UI/Shell/StatusItemController.h"
 #include "Util/AppIdentity.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Log.h"
 #include "Util/Network/NetworkSession.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -93,7 +93,7 @@ AppDelegateServices AppDelegateServices::defaults()
     s.startTargetMonitor = [] { TargetMonitor::shared().start(); };
     s.loadTranslationCache = [] { TranslationCache::shared(); };
     s.makeTranslationBridgeView = [] {
-        return static_cast<QWidget*>(new TranslationBridgeView(&AppleTranslationBridge::shared()));
+        return static_cast<QWidget*>(new TranslationBridgeView(&OnDeviceTranslationBridge::shared()));
     };
     s.installCapsule = [] { CapsuleController::shared().install(); };
     s.syncCapsule = [] { CapsuleController::shared().sync(); };
@@ -147,7 +147,7 @@ AppDelegateServices AppDelegateServices::defaults()
     s.registerHotkeys = [] { ::installHotkeys(); };
     s.makePopoverContent = [] {
         return static_cast<QWidget*>(
-            new MenuBarView(AppState::shared(), AppSettings::shared(), GlobalOverlayController::shared()));
+            new TrayPopoverView(AppState::shared(), AppSettings::shared(), GlobalOverlayController::shared()));
     };
     return s;
 }
@@ -171,7 +171,7 @@ AppDelegate::~AppDelegate()
     delete m_mainMenu.data();
 }
 
-StatusItemController* AppDelegate::statusItem() const
+TrayIconController* AppDelegate::statusItem() const
 {
     return m_statusItem.data();
 }
@@ -295,8 +295,8 @@ void AppDelegate::installTranslationBridgeWindow()
 
 void AppDelegate::installStatusBarItem()
 {
-    m_statusItem = new StatusItemController(m_services.makePopoverContent);
-    connect(m_statusItem, &StatusItemController::workbenchRequested, this, [this] { m_services.showWorkbench(std::nullopt); });
+    m_statusItem = new TrayIconController(m_services.makePopoverContent);
+    connect(m_statusItem, &TrayIconController::workbenchRequested, this, [this] { m_services.showWorkbench(std::nullopt); });
     m_statusItem->install();
 }
 

@@ -13,7 +13,7 @@
 #include <optional>
 
 class MainMenuController;
-class StatusItemController;
+class TrayIconController;
 class QMenuBar;
 class QWidget;
 
@@ -98,7 +98,7 @@ public:
     // The popover of the status item.
     void closePopover();
     void removePopoverDismissMonitors();
-    StatusItemController* statusItem() const;
+    TrayIconController* statusItem() const;
     MainMenuController* mainMenu() const;
 
     bool didFinishLaunching() const { return m_didFinishLaunching; }
@@ -134,7 +134,7 @@ private:
     void showSignInIfExpired();
 
     AppDelegateServices m_services;
-    QPointer<StatusItemController> m_statusItem;
+    QPointer<TrayIconController> m_statusItem;
     QPointer<MainMenuController> m_mainMenu;
     QTimer m_hotkeyDebounce;
     QList<QMetaObject::Connection> m_settingsConnections;

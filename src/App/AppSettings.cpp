@@ -3,10 +3,10 @@
 #include "Util/Text/UrlText.h"
 
 #include "App/Account/AccountSessionStore.h"
+#include "App/KeyringStore.h"
 #include "Translate/InterfaceLanguage.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
-#include "App/KeychainStore.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 
@@ -268,7 +268,7 @@ void AppSettings::assignSecret(QString& member, const QString& value, const QStr
     member = value;
     // An empty value removes the item. A failed write is logged by the keychain store; the value
     // in memory stays as assigned until the next load.
-    KeychainStore::shared().set(member, key);
+    KeyringStore::shared().set(member, key);
     Q_EMIT(this->*signal)(member);
     Q_EMIT changed(QLatin1String(name));
 }
@@ -336,7 +336,7 @@ void AppSettings::setOpenAIKey(const QString& value)
 std::optional<QString> AppSettings::saveOpenAIKey(const QString& value)
 {
     QString reason;
-    if (!KeychainStore::shared().set(value, Keys::openAIKey, &reason))
+    if (!KeyringStore::shared().set(value, Keys::openAIKey, &reason))
         return reason;
     m_openAIKey = value;
     Q_EMIT openAIKeyChanged(m_openAIKey);
@@ -480,7 +480,7 @@ void AppSettings::loadCustomSelectionActions()
 bool AppSettings::loadSecret(QString& member, const QString& key, SecretSetter setter, SecretSignal signal,
                              const char* name)
 {
-    const KeychainStore::Read read = KeychainStore::shared().string(key);
+    const KeyringStore::Read read = KeyringStore::shared().string(key);
     if (read.isFailed()) {
         // An unreadable item is not an absent one: writing back the empty value would delete the
         // user's key. It reads as empty until a later load succeeds.
@@ -494,7 +494,7 @@ bool AppSettings::loadSecret(QString& member, const QString& key, SecretSetter s
 
 void AppSettings::loadCredentialsAndEngineMode()
 {
-    migratePlaintextCredentialsToKeychain(d, KeychainStore::shared());
+    migratePlaintextCredentialsToKeychain(d, KeyringStore::shared());
 
     loadSecret(m_deepLKey, Keys::deepLKey, &AppSettings::setDeepLKey, &AppSettings::deepLKeyChanged, "deepLKey");
     setDeepLUsesFreeTier(d.boolValue(Keys::deepLUsesFreeTier).value_or(true));
@@ -528,9 +528,9 @@ namespace {
 
 // Puts a plain-text key found `where` into the keychain unless the keychain holds one already.
 // True when the plain text may go: the keychain now holds a key.
-bool moveIntoKeychain(const QString& key, const QString& text, const KeychainStore& keychain, const QString& where)
+bool moveIntoKeychain(const QString& key, const QString& text, const KeyringStore& keychain, const QString& where)
 {
-    const KeychainStore::Read existing = keychain.string(key);
+    const KeyringStore::Read existing = keychain.string(key);
     if (existing.isFailed()) {
         // Whether the keychain already holds a key is unknown: overwriting could replace a
         // newer key, and removing the plain text could lose the only copy.
@@ -581,7 +581,7 @@ QString decodeStoredText(const QByteArray& contents)
 // A damaged preferences file kept aside still holds what the user typed, API keys included:
 // each key moves to the keychain as from the preferences, and the copy keeps everything else.
 void moveKeysOutOfDamagedCopies(const QString& preferencesFile, const QStringList& keys,
-                                const KeychainStore& keychain)
+                                const KeyringStore& keychain)
 {
     for (const QString& path : AppPaths::damagedCopies(preferencesFile)) {
         QFile file(path);
@@ -615,7 +615,7 @@ void moveKeysOutOfDamagedCopies(const QString& preferencesFile, const QStringLis
 
 } // namespace
 
-void AppSettings::migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeychainStore& keychain)
+void AppSettings::migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeyringStore& keychain)
 {
     const QStringList keys{Keys::openAIKey, Keys::deepLKey};
     for (const QString& key : keys) {

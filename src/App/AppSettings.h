@@ -1,17 +1,17 @@
 #pragma once
 
+#include "App/Account/CloudSpeedTier.h"
 #include "App/Capsule/CapsuleDockEdge.h"
 #include "App/Capsule/CapsuleStyle.h"
-#include "Capture/CapturePreference.h"
-#include "App/Account/CloudSpeedTier.h"
+#include "App/Capsule/PetPersona.h"
 #include "App/CustomSelectionAction.h"
 #include "App/EngineMode.h"
+#include "Capture/CapturePreference.h"
 #include "Capture/Web/InjectStyle.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Translate/Engines/LLMCapabilityReport.h"
 #include "Translate/Engines/LLMStyle.h"
-#include "App/Capsule/PetPersona.h"
 #include "Translate/Engines/ProviderConfig.h"
-#include "Hotkey/HotkeySpec.h"
 #include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 
@@ -21,7 +21,7 @@
 
 #include <optional>
 
-class KeychainStore;
+class KeyringStore;
 class UserDefaults;
 
 // The preferences of the process: one store, main thread only, created on first use.
@@ -136,7 +136,7 @@ public:
     // Moves API keys that sit in plain text in `defaults` into `keychain`, trimmed; an existing
     // non-empty keychain item is kept. The plain-text preference goes only once the keychain
     // holds a key: when the keychain cannot be read or written, both stay as they are.
-    static void migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeychainStore& keychain);
+    static void migratePlaintextCredentialsToKeychain(UserDefaults& defaults, const KeyringStore& keychain);
     // Under the sibling edition's bundle identifier, copies the former product's preferences
     // domain once into `defaults`, without replacing keys it already holds. Any other identifier
     // does nothing.

@@ -1,14 +1,14 @@
 #include "App/AppState.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
+#include "App/RunSeams.h"
 #include "App/Workflows/InPlaceBackup.h"
 #include "App/Workflows/RunHandle.h"
-#include "App/RunSeams.h"
-#include "Util/Text/Graphemes.h"
+#include "Translate/ErrorDescription.h"
+#include "Util/Async/NextEventLoopTurn.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/Async/NextEventLoopTurn.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/TranslateProgress.h"
 #include "Util/UserDefaults.h"
 

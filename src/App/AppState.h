@@ -7,8 +7,8 @@
 #include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/RawValueEnum.h"
 #include "Util/Async/RequestContext.h"
+#include "Util/RawValueEnum.h"
 
 #include <QCoroTask>
 #include <QDateTime>

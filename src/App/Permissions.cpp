@@ -4,10 +4,10 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 
+#include "Capture/ScriptRunner.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Util/AppIdentity.h"
-#include "Capture/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 
@@ -292,8 +292,8 @@ QCoro::Task<std::optional<QString>> Permissions::requestAutomation()
         QStringLiteral("tell application \"System Events\" to get name of first process whose frontmost is true");
     std::optional<QString> failure;
     try {
-        co_await AppleScriptRunner::run(script);
-    } catch (const AppleScriptError& error) {
+        co_await ScriptRunner::run(script);
+    } catch (const ScriptRunError& error) {
         failure = error.description();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());

@@ -1,7 +1,7 @@
 #include "App/SingleInstance.h"
 
-#include "Translate/ErrorDescription.h"
 #include "Translate/BrowserProfile.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
 #include "Util/Log.h"

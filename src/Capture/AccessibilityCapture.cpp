@@ -1,14 +1,14 @@
 #include "Capture/AccessibilityCapture.h"
 
-#include "Translate/CaptureError.h"
 #include "Capture/Screen/OCRCapture.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/Accessibility.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Util/Text/Graphemes.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QCoroFuture>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 using Platform::AXValue;
 namespace AX = Platform::AX;
 
@@ -88,7 +88,7 @@ public:
     {
     }
 
-    void walk(const AXElement& element, int depth)
+    void walk(const AccessibleElement& element, int depth)
     {
         if (depth > AccessibilityCapture::deepestDepth || s.visited >= AccessibilityCapture::elementLimit || s.full())
             return;
@@ -120,7 +120,7 @@ public:
                 s.flush();
         }
         if (const auto children = AX::elements(ax.attribute(element, QStringLiteral("AXChildren")))) {
-            for (const AXElement& child : *children) {
+            for (const AccessibleElement& child : *children) {
                 walk(child, depth + 1);
                 if (s.full())
                     break;
@@ -175,9 +175,9 @@ CapturedPage AccessibilityCapture::runSync(Platform::Accessibility& accessibilit
 {
     State state;
     state.maxBlocks = maxBlocks;
-    if (const std::optional<AXElement> application = accessibility.applicationElement(processIdentifier)) {
+    if (const std::optional<AccessibleElement> application = accessibility.applicationElement(processIdentifier)) {
         accessibility.setMessagingTimeout(*application, messagingTimeoutSeconds);
-        std::optional<AXElement> window
+        std::optional<AccessibleElement> window
             = AX::element(accessibility.attribute(*application, QStringLiteral("AXFocusedWindow")));
         if (!window) {
             const auto windows = AX::elements(accessibility.attribute(*application, QStringLiteral("AXWindows")));
@@ -211,7 +211,7 @@ QCoro::Task<CapturedPage> AccessibilityCapture::capture(int maxBlocks, RequestCo
     auto* privacy = Platform::Services::get<Platform::PrivacyAccess>();
     if (!privacy || !privacy->isAccessibilityTrusted(false))
         throw CaptureError::permissionMissing(permissionMessage());
-    const auto app = AppleScriptRunner::frontmostApp();
+    const auto app = ScriptRunner::frontmostApp();
     if (!app)
         throw CaptureError::noTarget();
     const QString appName
@@ -238,7 +238,7 @@ QCoro::Task<CapturedPage> AccessibilityCapture::capture(int maxBlocks, RequestCo
 
 std::optional<QRectF> AccessibilityCapture::frontWindowRect()
 {
-    const auto app = AppleScriptRunner::frontmostApp();
+    const auto app = ScriptRunner::frontmostApp();
     auto* workspace = Platform::Services::get<Platform::Workspace>();
     if (!app || !workspace)
         return std::nullopt;

@@ -1,20 +1,20 @@
 #include "Capture/CaptureRouter.h"
 
-#include "Translate/ErrorDescription.h"
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/DocumentCapture.h"
-#include "Capture/Web/JS.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Capture/Screen/OCRCapture.h"
+#include "Capture/ScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/Web/JS.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/Web/BrowserScriptAccess.h"
+#include "Translate/CaptureError.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Text/Graphemes.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 
 #include <mutex>
@@ -101,7 +101,7 @@ void CaptureRouter::setMethods(std::optional<Methods> replacement)
 
 std::optional<CaptureRouter::FrontApp> CaptureRouter::frontApp()
 {
-    const std::optional<Platform::RunningApplication> app = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> app = ScriptRunner::frontmostApp();
     if (!app)
         return std::nullopt;
     FrontApp front;

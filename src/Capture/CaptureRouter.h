@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Capture/CapturePreference.h"
-#include "Translate/BrowserProfile.h"
-#include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/CaptureKind.h"
+#include "Capture/CapturePreference.h"
 #include "Capture/CapturedPage.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Translate/BrowserProfile.h"
 #include "Util/Async/RequestContext.h"
 
 #include <QCoro/QCoroTask>

@@ -118,8 +118,8 @@ bool HotkeyCenter::registerHotkey(const HotkeySpec& spec, const QString& id, Act
 
     appendIssue(Lf("%1$@: Registration of %2$@ failed and may have been occupied by other applications.", name,
                    spec.nativeText()));
-    Log::warn(QStringLiteral("RegisterEventHotKey failed for ") + id + QStringLiteral(": ")
-              + QString::number(registration.status));
+    Log::warn(QStringLiteral("XGrabKey failed for ") + id + QStringLiteral(": ")
+              + Platform::GlobalHotkeys::describeStatus(registration.status));
     return false;
 }
 

@@ -14,7 +14,7 @@ namespace Platform {
 // A handle on one element of another application's accessibility tree. Two handles are the same
 // element when their bus name, object path and part are equal; `native` is the backend's own
 // reference and plays no part in that.
-struct AXElement {
+struct AccessibleElement {
     QString bus;
     QString path;
     // Some toolkits fold two levels of the tree into one object (a GTK menu is both the title in
@@ -22,7 +22,7 @@ struct AXElement {
     int part = 0;
     std::shared_ptr<void> native;
 
-    bool operator==(const AXElement& other) const
+    bool operator==(const AccessibleElement& other) const
     {
         return bus == other.bus && path == other.path && part == other.part;
     }
@@ -31,16 +31,16 @@ struct AXElement {
 // ---- Text of the focused input ----
 // A stretch of an element's text: where it starts and how long it is, in UTF-16 code units from
 // the start of the text. A length of 0 is the caret.
-struct AXTextRange {
+struct AccessibleTextRange {
     qint64 location = 0;
     qint64 length = 0;
-    bool operator==(const AXTextRange&) const = default;
+    bool operator==(const AccessibleTextRange&) const = default;
 };
 // ---- end of text of the focused input ----
 
 // The value of an attribute: absent, text, number, Boolean, one element or a list of elements,
 // a text range, or a rectangle.
-using AXValue = std::variant<std::monostate, QString, double, bool, AXElement, QList<AXElement>, AXTextRange, QRectF>;
+using AXValue = std::variant<std::monostate, QString, double, bool, AccessibleElement, QList<AccessibleElement>, AccessibleTextRange, QRectF>;
 
 // Other applications' user interfaces, read and driven through the desktop's accessibility
 // interface, in the vocabulary the callers use: attributes named "AXRole", "AXSubrole",
@@ -55,32 +55,32 @@ public:
     virtual ~Accessibility() = default;
 
     // The element of the application with that process, none when it has none (or it is this one).
-    virtual std::optional<AXElement> applicationElement(qint64 processIdentifier) = 0;
-    virtual AXValue attribute(const AXElement& element, const QString& name) = 0;
+    virtual std::optional<AccessibleElement> applicationElement(qint64 processIdentifier) = 0;
+    virtual AXValue attribute(const AccessibleElement& element, const QString& name) = 0;
     // Performs a named action ("AXPress": the element's first action); whether it was done.
-    virtual bool performAction(const AXElement& element, const QString& action) = 0;
+    virtual bool performAction(const AccessibleElement& element, const QString& action) = 0;
 
     // ---- Text of the focused input ----
     // Read through attribute(): "AXFocusedUIElement" of an application element is the element
     // that has its keyboard focus, or, while another application (this one included) is active,
     // the element it will give the keyboard back to. "AXValue" is an element's whole text,
-    // "AXSelectedText" and "AXSelectedTextRange" (an AXTextRange) its selection, the caret with
+    // "AXSelectedText" and "AXSelectedTextRange" (an AccessibleTextRange) its selection, the caret with
     // length 0 and an empty text when nothing is selected; "AXFocused" whether it has the
     // keyboard focus. Nothing of a password field's text is read or written.
 
-    // Sets "AXSelectedTextRange" to an AXTextRange or "AXFocused" to true; whether the
+    // Sets "AXSelectedTextRange" to an AccessibleTextRange or "AXFocused" to true; whether the
     // application took it (it may still not show it yet).
-    virtual bool setAttribute(const AXElement& /*element*/, const QString& /*name*/, const AXValue& /*value*/)
+    virtual bool setAttribute(const AccessibleElement& /*element*/, const QString& /*name*/, const AXValue& /*value*/)
     {
         return false;
     }
     // Whether the application answers that the attribute can be set ("AXValue" and
     // "AXSelectedText" of an editable text); false on an error.
-    virtual bool isAttributeSettable(const AXElement& /*element*/, const QString& /*name*/) { return false; }
+    virtual bool isAttributeSettable(const AccessibleElement& /*element*/, const QString& /*name*/) { return false; }
     // "AXBoundsForRange": where the text of the range lies on screen, in points, origin at the
     // primary screen's top-left corner, y down; none when the application does not say. A caret
     // (length 0) may give an empty rectangle.
-    virtual std::optional<QRectF> boundsForRange(const AXElement& /*element*/, const AXTextRange& /*range*/)
+    virtual std::optional<QRectF> boundsForRange(const AccessibleElement& /*element*/, const AccessibleTextRange& /*range*/)
     {
         return std::nullopt;
     }
@@ -97,7 +97,7 @@ public:
     // subrole "AXSecureTextField"; its value and children are never given.
     // How long each later call on the elements of `application`'s process may wait; 1 s until set.
     // A walk may run on a worker thread, one thread at a time; backends serialise their calls.
-    virtual void setMessagingTimeout(const AXElement& application, double seconds)
+    virtual void setMessagingTimeout(const AccessibleElement& application, double seconds)
     {
         Q_UNUSED(application);
         Q_UNUSED(seconds);
@@ -140,15 +140,15 @@ inline std::optional<bool> boolean(const AXValue& value)
         return *n != 0;
     return std::nullopt;
 }
-inline std::optional<AXElement> element(const AXValue& value)
+inline std::optional<AccessibleElement> element(const AXValue& value)
 {
-    if (const auto* e = std::get_if<AXElement>(&value))
+    if (const auto* e = std::get_if<AccessibleElement>(&value))
         return *e;
     return std::nullopt;
 }
-inline std::optional<QList<AXElement>> elements(const AXValue& value)
+inline std::optional<QList<AccessibleElement>> elements(const AXValue& value)
 {
-    if (const auto* list = std::get_if<QList<AXElement>>(&value))
+    if (const auto* list = std::get_if<QList<AccessibleElement>>(&value))
         return *list;
     return std::nullopt;
 }
@@ -159,19 +159,19 @@ inline std::optional<QRectF> rect(const AXValue& value)
     return std::nullopt;
 }
 // A text range; anything else (a text, a number) counts as none.
-inline std::optional<AXTextRange> range(const AXValue& value)
+inline std::optional<AccessibleTextRange> range(const AXValue& value)
 {
-    if (const auto* r = std::get_if<AXTextRange>(&value))
+    if (const auto* r = std::get_if<AccessibleTextRange>(&value))
         return *r;
     return std::nullopt;
 }
 // The element a process's application object names by attribute ("AXFocusedUIElement",
 // "AXFocusedWindow"); none without accessibility for the process.
-inline std::optional<AXElement> ofApplication(Accessibility* ax, qint64 processIdentifier, const QString& attribute)
+inline std::optional<AccessibleElement> ofApplication(Accessibility* ax, qint64 processIdentifier, const QString& attribute)
 {
     if (!ax)
         return std::nullopt;
-    const std::optional<AXElement> application = ax->applicationElement(processIdentifier);
+    const std::optional<AccessibleElement> application = ax->applicationElement(processIdentifier);
     if (!application)
         return std::nullopt;
     return element(ax->attribute(*application, attribute));
@@ -191,4 +191,4 @@ struct MenuKeyEquivalent {
 
 } // namespace Platform
 
-Q_DECLARE_METATYPE(Platform::AXElement)
+Q_DECLARE_METATYPE(Platform::AccessibleElement)

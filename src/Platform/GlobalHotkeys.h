@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <QString>
+
 #include <functional>
 
 namespace Platform {
@@ -36,6 +38,10 @@ public:
         int status = noError;
         Reference reference = 0;
     };
+
+    // What a failed registration's status means, in the terms of the key grab it stands for
+    // ("BadAccess (X error 10): another program holds this key"), for the journal.
+    static QString describeStatus(int status);
 
     using PressHandler = std::function<void(HotKeyID)>;
 

@@ -22,6 +22,9 @@ struct RunningApplication {
     std::optional<QString> bundleIdentifier;
     std::optional<QString> localizedName;
     ActivationPolicy activationPolicy = ActivationPolicy::regular;
+    // What the desktop itself calls it: its desktop-file id, else its window class (none when
+    // unknown). Shown to the user where bundleIdentifier may be another platform's name for it.
+    std::optional<QString> desktopId = std::nullopt;
 
     // Whether both values describe the same running instance.
     bool isSameInstance(const RunningApplication& other) const

@@ -4,9 +4,9 @@
 #include "Translate/TranslateError.h"
 #include "Translate/TranslationCache.h"
 #include "Util/Async/CancelToken.h"
+#include "Util/Async/TimeoutError.h"
 #include "Util/Localization.h"
 #include "Util/WorkflowUnavailableError.h"
-#include "Util/Async/TimeoutError.h"
 
 QString localizedDescription(const std::exception_ptr& error)
 {

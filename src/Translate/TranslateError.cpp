@@ -1,7 +1,7 @@
 #include "Translate/TranslateError.h"
 
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 TranslateError::TranslateError(Kind kind, int status, QString text, QStringList lines)
     : m_kind(kind)

@@ -1,18 +1,17 @@
 #include "Translate/TranslateRouter.h"
 
-#include "Translate/TranslateEvents.h"
-
-#include "Translate/ErrorDescription.h"
-#include "Translate/Engines/AppleTranslateProvider.h"
 #include "Translate/Engines/DeepLProvider.h"
-#include "Translate/LanguageDetector.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/LanguageDetector.h"
+#include "Translate/TranslateEvents.h"
 #include "Translate/TranslationCache.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Network/NetworkSession.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -38,7 +37,7 @@ std::optional<TranslateRouter::Registry>& storedRegistry()
 TranslateRouter::Registry buildRegistry()
 {
     TranslateRouter::Registry registry;
-    registry.insert(ProviderID::apple, std::make_shared<AppleTranslateProvider>());
+    registry.insert(ProviderID::apple, std::make_shared<OnDeviceTranslateProvider>());
     registry.insert(ProviderID::deepL, std::make_shared<DeepLProvider>(NetworkSession::shared()));
     registry.insert(ProviderID::openAI, std::make_shared<OpenAICompatibleProvider>(NetworkSession::shared()));
     return registry;
@@ -119,7 +118,7 @@ std::shared_ptr<const TranslateProvider> TranslateRouter::provider(ProviderID id
 {
     if (std::shared_ptr<const TranslateProvider> engine = registry().value(id))
         return engine;
-    return std::make_shared<AppleTranslateProvider>();
+    return std::make_shared<OnDeviceTranslateProvider>();
 }
 
 void TranslateRouter::setRegistryForTesting(std::optional<Registry> registry)

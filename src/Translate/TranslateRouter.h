@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/EngineComparisonItem.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/ProviderID.h"
+#include "Translate/Engines/TranslateProvider.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateError.h"
-#include "Translate/Engines/TranslateProvider.h"
 #include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "App/Account/AccountSessionStore.h"
-#include "App/BundleInfo.h"
 #include "App/Account/CloudGatewayConfig.h"
+#include "App/BuildInfo.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"
@@ -42,17 +42,17 @@ void setEnvironment(const char* name, const OptString& value)
 class TestAccountAddresses : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
 
 private Q_SLOTS:
     void init()
     {
         PreferencesSandbox::reset();
         m_bundle.reset(); // overrides end in the reverse order of their start
-        BundleInfo bundle = BundleInfo::builtIn();
+        BuildInfo bundle = BuildInfo::builtIn();
         bundle.accountPortalURL = portalSetting;
         bundle.cloudGatewayURL = gatewaySetting;
-        m_bundle = std::make_unique<BundleInfo::Override>(bundle);
+        m_bundle = std::make_unique<BuildInfo::Override>(bundle);
         setEnvironment("VELTORA_ACCOUNT_PORTAL_URL", std::nullopt);
         setEnvironment("VELTORA_CLOUD_GATEWAY_URL", std::nullopt);
     }
@@ -114,14 +114,14 @@ private Q_SLOTS:
         QCOMPARE(::trustedPortal(), OptString(portalSetting));
         QCOMPARE(CloudGatewayConfig::configuredBaseURL(), QStringLiteral("https://gateway.build.test/v1"));
         {
-            BundleInfo other = BundleInfo::current();
+            BuildInfo other = BuildInfo::current();
             other.accountPortalURL = QStringLiteral("http://account.build.test");
-            BundleInfo::Override scoped(other);
+            BuildInfo::Override scoped(other);
             QCOMPARE(::trustedPortal(), std::nullopt);
             QCOMPARE(CloudGatewayConfig::configuredAccountPortalURL(), QStringLiteral("http://account.build.test"));
         }
         QCOMPARE(::trustedPortal(), OptString(portalSetting));
-        QCOMPARE(BundleInfo::builtIn().bundlePath, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+        QCOMPARE(BuildInfo::builtIn().bundlePath, QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     }
 
     void addressPrecedence_data()

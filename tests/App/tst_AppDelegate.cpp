@@ -9,7 +9,7 @@
 #include "Platform/Services.h"
 #include "UI/Shell/HotkeyField.h"
 #include "UI/Shell/MainMenuController.h"
-#include "UI/Shell/StatusItemController.h"
+#include "UI/Shell/TrayIconController.h"
 
 #include "support/PreferencesSandbox.h"
 
@@ -444,18 +444,18 @@ private Q_SLOTS:
     void statusItemPopover()
     {
         int built = 0;
-        StatusItemController item([&built] {
+        TrayIconController item([&built] {
             ++built;
             return new QLabel(QStringLiteral("content %1").arg(built));
         });
         item.install();
-        QSignalSpy workbench(&item, &StatusItemController::workbenchRequested);
+        QSignalSpy workbench(&item, &TrayIconController::workbenchRequested);
 
         item.leftClick();
         QVERIFY(item.isPopoverShown());
         QVERIFY(item.hasDismissMonitors());
         // Sized by its content.
-        QCOMPARE(item.popover()->size(), StatusItemController::popoverSize(item.popover()->findChild<QLabel*>()));
+        QCOMPARE(item.popover()->size(), TrayIconController::popoverSize(item.popover()->findChild<QLabel*>()));
         item.leftClick();
         QVERIFY(!item.isPopoverShown());
         QVERIFY(!item.hasDismissMonitors());
@@ -511,7 +511,7 @@ private Q_SLOTS:
     void popoverPlacement()
     {
         QFETCH(QRect, anchor);
-        QTEST(StatusItemController::popoverGeometry(anchor, QRect(0, 0, 1280, 800), QSize(332, 500)), "frame");
+        QTEST(TrayIconController::popoverGeometry(anchor, QRect(0, 0, 1280, 800), QSize(332, 500)), "frame");
     }
 };
 

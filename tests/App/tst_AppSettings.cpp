@@ -2,8 +2,8 @@
 #include "Util/AppPaths.h"
 #include "Util/UserDefaults.h"
 
-#include "support/TestFiles.h"
 #include "support/PreferencesSandbox.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -307,7 +307,7 @@ private Q_SLOTS:
         d.remove(QStringLiteral("qx.maxBlocks"));
         d.remove(QStringLiteral("qx.hotkeyPanel"));
         settings.setOpenAIKey(QStringLiteral("sk-same"));
-        m_keychain->remove(KeychainStore::shared().service(), QStringLiteral("qx.openAIKey"));
+        m_keychain->remove(KeyringStore::shared().service(), QStringLiteral("qx.openAIKey"));
         QSignalSpy maxBlocksSpy(&settings, &AppSettings::maxBlocksChanged);
         QSignalSpy anySpy(&settings, &AppSettings::changed);
         QSignalSpy writes(&d, &UserDefaults::changed);

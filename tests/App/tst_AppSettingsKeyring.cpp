@@ -1,8 +1,8 @@
 // API keys through the preferences store, against the Secret Service of the desktop session.
 #include "App/AppSettings.h"
+#include "App/KeyringStore.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
-#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"
@@ -21,10 +21,10 @@ private Q_SLOTS:
     {
         PreferencesSandbox::reset();
         Platform::Services::install<Platform::SecretStore>(std::make_shared<Platform::LinuxSecretStore>());
-        QVERIFY(KeychainStore::shared().remove(openAIKey));
+        QVERIFY(KeyringStore::shared().remove(openAIKey));
     }
 
-    void cleanup() { KeychainStore::shared().remove(openAIKey); }
+    void cleanup() { KeyringStore::shared().remove(openAIKey); }
 
     void plaintextKeyMovesIntoTheKeyringAndLoadsFromIt()
     {
@@ -32,7 +32,7 @@ private Q_SLOTS:
 
         QCOMPARE(AppSettings::shared().openAIKey(), QStringLiteral("sk-live"));
         QVERIFY(!UserDefaults::standard().hasStoredValue(openAIKey));
-        QCOMPARE(KeychainStore::shared().string(openAIKey).value(), QStringLiteral("sk-live"));
+        QCOMPARE(KeyringStore::shared().string(openAIKey).value(), QStringLiteral("sk-live"));
         QCOMPARE(AppSettings::shared().engineMode(), EngineMode::customBYOK);
 
         // The next start finds the key where the first one put it.
@@ -42,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(settings.providerConfig().openAIKey, QStringLiteral("sk-live"));
 
         settings.setOpenAIKey(QString());
-        QVERIFY(KeychainStore::shared().string(openAIKey).isMissing());
+        QVERIFY(KeyringStore::shared().string(openAIKey).isMissing());
     }
 };
 

@@ -1,6 +1,6 @@
-#include "Translate/InterfaceLanguage.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/CommandLine.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"

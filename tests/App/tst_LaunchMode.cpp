@@ -1,8 +1,8 @@
 #include "App/LaunchHooks.h"
 #include "App/LaunchMode.h"
-#include "Util/ToolPump.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
+#include "Util/ToolPump.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTest>

@@ -1,12 +1,12 @@
 // The permission panes, the Accessibility diagnostics, reporting missing Accessibility in the
 // quick-action status and the capsule, the record repair with real child processes, and automation.
-#include "Platform/Fakes/FakeScriptHost.h"
-#include "Platform/PrivacyAccess.h"
-#include "Platform/Services.h"
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
+#include "Platform/Fakes/FakeScriptHost.h"
+#include "Platform/PrivacyAccess.h"
+#include "Platform/Services.h"
 
 #include "support/LogCapture.h"
 

@@ -1,6 +1,6 @@
 #include "App/AppState.h"
-#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
+#include "App/Workflows/RunHandle.h"
 #include "Translate/CaptureError.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"

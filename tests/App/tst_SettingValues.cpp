@@ -1,9 +1,9 @@
 #include "App/Capsule/CapsuleDockEdge.h"
 #include "App/Capsule/CapsuleStyle.h"
+#include "App/Capsule/PetPersona.h"
 #include "Capture/CapturePreference.h"
 #include "Capture/Web/InjectStyle.h"
 #include "Translate/Engines/LLMStyle.h"
-#include "App/Capsule/PetPersona.h"
 #include "Util/Localization.h"
 
 #include <QTest>

@@ -2,11 +2,11 @@
 // long-text flush, values before titles, the limits that bound the walk and the fields that are
 // never read. Trees are built in memory; the walk runs on its worker thread as in the application.
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 
@@ -46,20 +46,20 @@ class TestAccessibilityCapture : public QObject {
     std::shared_ptr<FakeWorkspace> workspace;
     std::shared_ptr<FakePrivacyAccess> privacy;
 
-    AXElement node(const QString& role, QHash<QString, AXValue> attributes = {}, const QList<AXElement>& children = {})
+    AccessibleElement node(const QString& role, QHash<QString, AXValue> attributes = {}, const QList<AccessibleElement>& children = {})
     {
         attributes.insert(QStringLiteral("AXRole"), role);
         if (!children.isEmpty())
             attributes.insert(QStringLiteral("AXChildren"), children);
         return ax->add(attributes);
     }
-    AXElement text(const QString& value) { return node(QStringLiteral("AXStaticText"), {{QStringLiteral("AXValue"), value}}); }
-    AXElement group(const QList<AXElement>& children) { return node(QStringLiteral("AXGroup"), {}, children); }
+    AccessibleElement text(const QString& value) { return node(QStringLiteral("AXStaticText"), {{QStringLiteral("AXValue"), value}}); }
+    AccessibleElement group(const QList<AccessibleElement>& children) { return node(QStringLiteral("AXGroup"), {}, children); }
     // The front application with this window focused.
-    AXElement showWindow(const QList<AXElement>& children, const QString& title = QStringLiteral("Notes"))
+    AccessibleElement showWindow(const QList<AccessibleElement>& children, const QString& title = QStringLiteral("Notes"))
     {
-        const AXElement window = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), title}}, children);
-        const AXElement app = node(QStringLiteral("AXApplication"), {{QStringLiteral("AXFocusedWindow"), window}});
+        const AccessibleElement window = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), title}}, children);
+        const AccessibleElement app = node(QStringLiteral("AXApplication"), {{QStringLiteral("AXFocusedWindow"), window}});
         ax->setApplication(editor.processIdentifier, app);
         return window;
     }
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void theBlockLimitStopsTheWalk()
     {
-        const AXElement second = group({text(QStringLiteral("Second"))});
+        const AccessibleElement second = group({text(QStringLiteral("Second"))});
         showWindow({group({text(QStringLiteral("First"))}), second});
         QCOMPARE(texts(1), QStringList{QStringLiteral("First")});
         QVERIFY(!ax->readLog.contains(second.path + QStringLiteral(" AXRole")));
@@ -200,14 +200,14 @@ private Q_SLOTS:
     void skippedRolesAndLimitsBoundTheWalk()
     {
         // Nothing under an image is read.
-        const AXElement underImage = text(QStringLiteral("Caption inside"));
+        const AccessibleElement underImage = text(QStringLiteral("Caption inside"));
         // Depth 59 is read, depth 60 is not (the window is depth 0).
-        AXElement deepest = group({text(QStringLiteral("Deep text"))}); // group at 59, text at 60
-        AXElement chain = deepest;
+        AccessibleElement deepest = group({text(QStringLiteral("Deep text"))}); // group at 59, text at 60
+        AccessibleElement chain = deepest;
         for (int depth = 58; depth >= 1; --depth)
             chain = group({chain});
-        AXElement readable = text(QStringLiteral("At depth fifty-nine"));
-        AXElement shallowChain = readable;
+        AccessibleElement readable = text(QStringLiteral("At depth fifty-nine"));
+        AccessibleElement shallowChain = readable;
         for (int depth = 58; depth >= 1; --depth)
             shallowChain = group({shallowChain});
         showWindow({node(QStringLiteral("AXImage"), {}, {underImage}), chain, shallowChain});
@@ -218,12 +218,12 @@ private Q_SLOTS:
     void windowsAreFoundOrTheApplicationIsWalked()
     {
         // No focused window: the first of the windows.
-        const AXElement first = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), QStringLiteral("Front")}},
+        const AccessibleElement first = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), QStringLiteral("Front")}},
                                      {group({text(QStringLiteral("In the first window"))})});
-        const AXElement second = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), QStringLiteral("Back")}},
+        const AccessibleElement second = node(QStringLiteral("AXWindow"), {{QStringLiteral("AXTitle"), QStringLiteral("Back")}},
                                       {group({text(QStringLiteral("In the second window"))})});
         ax->setApplication(editor.processIdentifier,
-                           node(QStringLiteral("AXApplication"), {{QStringLiteral("AXWindows"), QList<AXElement>{first, second}}}));
+                           node(QStringLiteral("AXApplication"), {{QStringLiteral("AXWindows"), QList<AccessibleElement>{first, second}}}));
         CapturedPage page = capture();
         QCOMPARE(page.title, QStringLiteral("Front"));
         QCOMPARE(page.texts(), QStringList{QStringLiteral("In the first window")});
@@ -238,8 +238,8 @@ private Q_SLOTS:
 
     void aSecretFieldIsNeverRead()
     {
-        const AXElement inside = text(QStringLiteral("inside the secret"));
-        const AXElement secret = node(QStringLiteral("AXTextField"),
+        const AccessibleElement inside = text(QStringLiteral("inside the secret"));
+        const AccessibleElement secret = node(QStringLiteral("AXTextField"),
                                       {{QStringLiteral("AXSubrole"), QStringLiteral("AXSecureTextField")},
                                        {QStringLiteral("AXValue"), QStringLiteral("hunter2")},
                                        {QStringLiteral("AXTitle"), QStringLiteral("Password")}},

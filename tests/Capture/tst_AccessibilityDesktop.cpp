@@ -4,12 +4,12 @@
 //
 // The form is this executable started with --form; it prints "ready" once it is shown.
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
 #include "Capture/CaptureRouter.h"
+#include "Capture/ScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/Web/BrowserScriptAccess.h"
+#include "Translate/CaptureError.h"
 
 #include "support/AwaitTask.h"
 #include "support/DesktopWindows.h"
@@ -131,7 +131,7 @@ class TestAccessibilityDesktop : public QObject {
         if (window.isEmpty() || !TestSupport::activateWindow(window))
             return false;
         for (int i = 0; i < 50; ++i) {
-            const auto front = AppleScriptRunner::frontmostApp();
+            const auto front = ScriptRunner::frontmostApp();
             if (front && front->processIdentifier == pid)
                 return true;
             QTest::qWait(100);

@@ -1,7 +1,7 @@
 // The browser table, the automation script built around a page's JavaScript, how failures of such
 // a script are classified, and the capture errors' texts.
-#include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptCapture.h"
 
 #include <QTest>
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
             default: got = QStringLiteral("other capture error");
             }
         } else {
-            const auto& script = std::get<AppleScriptError>(failure);
+            const auto& script = std::get<ScriptRunError>(failure);
             got = QStringLiteral("executionFailed:%1:%2").arg(script.number()).arg(script.message());
         }
         QCOMPARE(got, outcome);

@@ -2,14 +2,14 @@
 // calls and answers with a page of a chosen length or fails, and the front application is the
 // workspace stand-in's.
 #include "Capture/CaptureRouter.h"
-#include "Translate/CaptureError.h"
+#include "Capture/LastActiveAppTracker.h"
+#include "Capture/ScriptRunError.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/JS.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptError.h"
-#include "Capture/Web/BrowserScriptAccess.h"
-#include "Capture/LastActiveAppTracker.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "Util/Text/Uuid.h"
 #include "support/AwaitTask.h"
@@ -317,9 +317,9 @@ private Q_SLOTS:
         privacy->accessibilityTrusted = true;
         privacy->screenCapture = true;
         m->accessibility.calls = 0;
-        m->browser.fail(AppleScriptError::notRunning(QStringLiteral("Chromium")));
+        m->browser.fail(ScriptRunError::notRunning(QStringLiteral("Chromium")));
         const std::exception_ptr error = failure(CapturePreference::auto_);
-        QVERIFY_THROWS_EXCEPTION(AppleScriptError, std::rethrow_exception(error));
+        QVERIFY_THROWS_EXCEPTION(ScriptRunError, std::rethrow_exception(error));
         QCOMPARE(m->accessibility.calls, 0);
         QCOMPARE(m->ocr.calls, 0);
     }

@@ -5,10 +5,10 @@
 // The other process is this executable started with --windows: it shows its windows, prints the
 // main window's frame, and hides everything when it reads "hide" on its input.
 #include "Capture/AccessibilityCapture.h"
+#include "Capture/LastActiveAppTracker.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/LastActiveAppTracker.h"
 
 #include "support/DesktopWindows.h"
 
@@ -97,8 +97,8 @@ private Q_SLOTS:
             QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                                         QStringLiteral("Tool window")}).split('\n');
         QVERIFY(TestSupport::activateWindow(QString::fromLatin1(windows.first())));
-        QTRY_VERIFY_WITH_TIMEOUT(AppleScriptRunner::frontmostApp()
-                                     && AppleScriptRunner::frontmostApp()->processIdentifier == m_windows.processId(),
+        QTRY_VERIFY_WITH_TIMEOUT(ScriptRunner::frontmostApp()
+                                     && ScriptRunner::frontmostApp()->processIdentifier == m_windows.processId(),
                                  10000);
     }
     void cleanupTestCase()
@@ -126,15 +126,15 @@ private Q_SLOTS:
 
     void noRectangleWithoutAWindowOnScreen()
     {
-        const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
+        const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
         QVERIFY(front);
         // The application stays the one the user worked in after its windows are gone.
         LastActiveAppTracker::shared().setLast(front);
         m_windows.write("hide\n");
         QTRY_VERIFY_WITH_TIMEOUT(m_windows.canReadLine(), 10000);
         QCOMPARE(m_windows.readLine().trimmed(), QByteArray("hidden"));
-        QTRY_VERIFY(AppleScriptRunner::frontmostApp()
-                    && AppleScriptRunner::frontmostApp()->processIdentifier == m_windows.processId());
+        QTRY_VERIFY(ScriptRunner::frontmostApp()
+                    && ScriptRunner::frontmostApp()->processIdentifier == m_windows.processId());
         QCOMPARE(AccessibilityCapture::frontWindowRect(), std::nullopt);
     }
 };

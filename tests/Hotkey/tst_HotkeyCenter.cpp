@@ -1,12 +1,12 @@
 // The hotkey registry and the registration pass over the in-memory hotkey service.
 #include "App/AppState.h"
-#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
+#include "App/Workflows/RunHandle.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/Fakes/FakeGlobalHotkeys.h"
-#include "Util/Localization.h"
 #include "Platform/Services.h"
+#include "Util/Localization.h"
 #include "support/LogCapture.h"
 #include "support/PreferencesSandbox.h"
 
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->active().size(), 8);
         const auto records = LogCapture::take();
         QVERIFY(std::any_of(records.cbegin(), records.cend(), [](const LogCapture::Record& r) {
-            return r.priority == LOG_ERR && r.text == QLatin1String("[app] RegisterEventHotKey failed for ocr: 10");
+            return r.priority == LOG_ERR && r.text == QLatin1String("[app] XGrabKey failed for ocr: BadAccess (X error 10): another program holds this key");
         }));
         QCOMPARE(infoMessages(records),
                  QStringList{QStringLiteral("hotkeys installed: panel=true inject=true ocr=false summarize=true "

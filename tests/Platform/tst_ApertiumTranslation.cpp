@@ -2,7 +2,7 @@
 
 #include "Platform/Linux/LinuxOnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/Engines/AppleTranslateProvider.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
 
@@ -16,7 +16,7 @@
 using Platform::LinuxOnDeviceTranslation;
 using Platform::OnDeviceTranslation;
 using PairStatus = Platform::OnDeviceTranslation::PairStatus;
-using Availability = AppleTranslateProvider::AvailabilityState;
+using Availability = OnDeviceTranslateProvider::AvailabilityState;
 
 namespace {
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
             QStringLiteral("  The red car.\n"),
             QString(),
         };
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList result =
             TestSupport::awaitTask(engine.translateBatch(texts, language("en"), language("es"), {}));
         QCOMPARE(result.size(), texts.size());
@@ -125,15 +125,15 @@ private Q_SLOTS:
             && LinuxOnDeviceTranslation::installedMode(source, target, m_installed))
             QSKIP("this machine has the pair installed");
 
-        QCOMPARE(TestSupport::awaitTask(AppleTranslateProvider::availabilityState(source, target, {})), availability);
+        QCOMPARE(TestSupport::awaitTask(OnDeviceTranslateProvider::availabilityState(source, target, {})), availability);
         if (availability == Availability::supported)
-            QCOMPARE(AppleTranslateProvider::displayName(availability, source, target),
+            QCOMPARE(OnDeviceTranslateProvider::displayName(availability, source, target),
                      QStringLiteral("Supported, but the offline language data is not installed yet. Install "
                                     "apertium-fr-es."));
         const QStringList texts{QStringLiteral("Bonjour tout le monde.")};
         QString outcome;
         try {
-            const QStringList result = TestSupport::awaitTask(AppleTranslateProvider().translateBatch(
+            const QStringList result = TestSupport::awaitTask(OnDeviceTranslateProvider().translateBatch(
                 texts, *TargetLanguage::find(source), *TargetLanguage::find(target), {}));
             QCOMPARE(result.size(), 1);
         } catch (const TranslateError& error) {
@@ -281,7 +281,7 @@ private Q_SLOTS:
         const QStringList texts{QStringLiteral("one"), QString(), QStringLiteral("two")};
         QString result;
         try {
-            result = TestSupport::awaitTask(AppleTranslateProvider().translateBatch(texts, language("en"),
+            result = TestSupport::awaitTask(OnDeviceTranslateProvider().translateBatch(texts, language("en"),
                                                                                    language("es"), {}))
                          .join(QLatin1Char('|'));
         } catch (const Platform::OnDeviceTranslationError& error) {
@@ -317,19 +317,19 @@ private Q_SLOTS:
             std::make_shared<LinuxOnDeviceTranslation>(QStringLiteral("/nonexistent/apertium")));
         auto restore = qScopeGuard([this] { Platform::Services::install<OnDeviceTranslation>(m_apertium); });
 
-        const Availability state = TestSupport::awaitTask(AppleTranslateProvider::availabilityState(QStringLiteral("en"), target, {}));
+        const Availability state = TestSupport::awaitTask(OnDeviceTranslateProvider::availabilityState(QStringLiteral("en"), target, {}));
         QCOMPARE(state, Availability::requiresMacOS26);
-        QCOMPARE(AppleTranslateProvider::displayName(state), QStringLiteral("Install the apertium package"));
-        QCOMPARE(AppleTranslateProvider::displayName(state, QStringLiteral("en"), target), pairText);
+        QCOMPARE(OnDeviceTranslateProvider::displayName(state), QStringLiteral("Install the apertium package"));
+        QCOMPARE(OnDeviceTranslateProvider::displayName(state, QStringLiteral("en"), target), pairText);
         QString outcome;
         try {
-            TestSupport::awaitTask(AppleTranslateProvider().translateBatch({QStringLiteral("Hello.")}, language("en"),
+            TestSupport::awaitTask(OnDeviceTranslateProvider().translateBatch({QStringLiteral("Hello.")}, language("en"),
                                                                            *TargetLanguage::find(target), {}));
         } catch (const TranslateError& error) {
             outcome = error.description();
         }
         QCOMPARE(outcome, message);
-        QCOMPARE(AppleTranslateProvider().displayName(), QStringLiteral("Apertium (offline / free)"));
+        QCOMPARE(OnDeviceTranslateProvider().displayName(), QStringLiteral("Apertium (offline / free)"));
     }
 
     void cancellingStopsTheTranslator()

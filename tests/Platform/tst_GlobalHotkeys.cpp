@@ -196,7 +196,7 @@ private Q_SLOTS:
                                                 "occupied by other applications.")});
             const auto records = LogCapture::take();
             QVERIFY(std::any_of(records.cbegin(), records.cend(), [](const LogCapture::Record& r) {
-                return r.priority == LOG_ERR && r.text == QLatin1String("[app] RegisterEventHotKey failed for panel: 10");
+                return r.priority == LOG_ERR && r.text == QLatin1String("[app] XGrabKey failed for panel: BadAccess (X error 10): another program holds this key");
             }));
             QVERIFY(std::any_of(records.cbegin(), records.cend(), [](const LogCapture::Record& r) {
                 return r.text.startsWith(QLatin1String("[app] hotkeys installed: panel=false inject=true"));

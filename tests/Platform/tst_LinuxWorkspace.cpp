@@ -1,12 +1,12 @@
 // The front application on a real X server with openbox: two windows of different classes are
 // activated with xdotool, the tracker and the target monitor follow with the mapped bundle
 // identifiers and titles, and this application's own window is never taken as the target.
+#include "App/Capsule/TargetMonitor.h"
+#include "Capture/LastActiveAppTracker.h"
+#include "Capture/ScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/Web/BrowserScriptAccess.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTRY_COMPARE(monitor.kind(), TargetMonitor::Kind::web);
         QCOMPARE(monitor.appName(), QStringLiteral("Google Chrome")); // the installed desktop file's name
         QCOMPARE(monitor.windowTitle(), QStringLiteral("Example Domain - Google Chrome"));
-        QVERIFY(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        QVERIFY(ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
 
         QVERIFY(activate(writerWindow));
         QTRY_COMPARE(mappedBundle(tracker.last()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(monitor.appName(), QStringLiteral("libreoffice-writer"));
         QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
         QCOMPARE(monitor.documentName(), QStringLiteral("report.docx"));
-        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
+        QCOMPARE(mappedBundle(ScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
 
         // A switch away and back that is read only once it is over is still announced.
         QSignalSpy backAgain(m_workspace.get(), &Platform::Workspace::applicationActivated);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         monitor.tick();
         QCOMPARE(monitor.windowTitle(), QStringLiteral("report.docx - LibreOffice Writer"));
         QCOMPARE(monitor.kind(), TargetMonitor::Kind::document);
-        QCOMPARE(mappedBundle(AppleScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
+        QCOMPARE(mappedBundle(ScriptRunner::frontmostApp()), QStringLiteral("com.kingsoft.wpsoffice.mac"));
 
         // The last target quits while this application is in front.
         writer->kill();
@@ -196,7 +196,7 @@ private Q_SLOTS:
 
         chrome->kill();
         QVERIFY(chrome->waitForFinished(5000));
-        QTRY_VERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        QTRY_VERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
     }
 
     // The user's everyday browser opens from its installed desktop file (page scripts start a
@@ -205,15 +205,15 @@ private Q_SLOTS:
     {
         QVERIFY(BrowserScriptAccess::isInstalled(QStringLiteral("com.google.Chrome")));
         QVERIFY(!BrowserScriptAccess::isInstalled(QStringLiteral("com.apple.Safari")));
-        QVERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        QVERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
         BrowserScriptAccess::openBrowser(QStringLiteral("com.google.Chrome"));
-        QTRY_VERIFY_WITH_TIMEOUT(AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")), 15000);
         const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
         QCOMPARE(instances.size(), 1);
         QCOMPARE(run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(instances.first().windowId)}),
                  QByteArray("Reopened - Google Chrome"));
         ::kill(pid_t(instances.first().processIdentifier), SIGTERM);
-        QTRY_VERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        QTRY_VERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
     }
 };
 

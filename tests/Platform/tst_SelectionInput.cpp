@@ -2,9 +2,9 @@
 // server: other clipboard owners (xclip), real XTEST keys and clicks (xdotool and our own), a Qt
 // fixture application and mousepad read through AT-SPI.
 #include "Capture/Documents/GuardedDocument.h"
+#include "Capture/Office/OfficeInteractionState.h"
 #include "Capture/Selection/NativeTextMenu.h"
 #include "Capture/Selection/OfficeClipboardBridge.h"
-#include "Capture/Office/OfficeInteractionState.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxInputMonitor.h"
 #include "Platform/Linux/LinuxPasteboard.h"
@@ -428,7 +428,7 @@ private Q_SLOTS:
                                                                         {NativeTextMenu::Action::paste, QStringLiteral("Paste")},
                                                                         {NativeTextMenu::Action::selectAll, QStringLiteral("Select All")}};
         for (const auto& [action, title] : expected) {
-            std::optional<AXElement> item;
+            std::optional<AccessibleElement> item;
             QTRY_VERIFY((item = NativeTextMenu::item(action, fixture)).has_value());
             QCOMPARE(AX::string(ax.attribute(*item, QStringLiteral("AXTitle"))).value_or(QString()).remove(QLatin1Char('&')), title);
         }
@@ -466,7 +466,7 @@ private Q_SLOTS:
         QVERIFY(!NativeTextMenu::item(NativeTextMenu::Action::copy, app).has_value());
 
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
-        std::optional<AXElement> copy;
+        std::optional<AccessibleElement> copy;
         QTRY_VERIFY((copy = NativeTextMenu::item(NativeTextMenu::Action::copy, app)).has_value());
         QVERIFY(ax.performAction(*copy, QStringLiteral("AXPress")));
         QTRY_COMPARE(m_board->string(), QStringLiteral("Hello mousepad world"));

@@ -1,9 +1,9 @@
 #include "support/AwaitTask.h"
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Platform/Linux/LinuxSystemDictionary.h"
 #include "Platform/Services.h"
 #include "Translate/Dictionary/DictionaryLookup.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Util/Localization.h"
 
 #include <QDir>

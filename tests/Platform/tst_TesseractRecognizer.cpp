@@ -1,8 +1,8 @@
 // The Tesseract backend, through the engine's own flow, on lines rendered with real fonts.
-#include "Translate/CaptureError.h"
 #include "Capture/Screen/OCRCapture.h"
-#include "Platform/Services.h"
 #include "Platform/Modules/Tesseract/TesseractRecognizer.h"
+#include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"

@@ -3,10 +3,10 @@
 // with an error of its own, in bounded time and memory, and a bad credential must never leave.
 #include "Platform/Fakes/FakeSystemDictionary.h"
 #include "Platform/Services.h"
+#include "Translate/Dictionary/DictionaryLookup.h"
 #include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/DeepLProvider.h"
-#include "Translate/Dictionary/DictionaryLookup.h"
 #include "Translate/Engines/JSONPost.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Util/Async/CancelToken.h"

@@ -1,5 +1,5 @@
-#include "Util/Text/Graphemes.h"
 #include "Util/ReferenceDate.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 #include "support/ClusterTexts.h"
 

@@ -6,6 +6,7 @@
 // target monitor.
 
 #include "App/AppSettings.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "Platform/Desktop.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
@@ -14,7 +15,6 @@
 #include "Translate/TranslateRouter.h"
 #include "Translate/TranslationCache.h"
 #include "UI/Documents/DocumentsPane.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include "support/PreferencesSandbox.h"
 #include "support/ZipWriter.h"

@@ -3,8 +3,8 @@
 // A word processor behind the synthetic-key stand-in: it copies its selection as plain text and
 // RTF, pastes, moves its caret with the arrow keys and extends its selection with Shift+Left, so a test sees
 // the document a read or write of the Office edit session leaves.
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeEditSession.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Fakes/FakeSyntheticKeys.h"
 

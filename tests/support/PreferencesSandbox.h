@@ -6,13 +6,13 @@
 
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "Translate/InterfaceLanguage.h"
+#include "App/KeyringStore.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SystemLocale.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
-#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include <QDir>
@@ -39,7 +39,7 @@ inline std::shared_ptr<Platform::MemorySecretStore> reset(const QStringList& sys
 // The item the shared keychain store keeps under `key`, if any.
 inline std::optional<QString> keychainItem(const Platform::MemorySecretStore& store, const QString& key)
 {
-    const auto data = store.item(KeychainStore::shared().service(), key);
+    const auto data = store.item(KeyringStore::shared().service(), key);
     if (!data)
         return std::nullopt;
     return QString::fromUtf8(*data);
@@ -47,7 +47,7 @@ inline std::optional<QString> keychainItem(const Platform::MemorySecretStore& st
 
 inline void setKeychainItem(Platform::MemorySecretStore& store, const QString& key, const QString& value)
 {
-    store.setItem(KeychainStore::shared().service(), key, value.toUtf8());
+    store.setItem(KeyringStore::shared().service(), key, value.toUtf8());
 }
 
 } // namespace PreferencesSandbox

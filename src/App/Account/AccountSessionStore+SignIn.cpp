@@ -1,10 +1,10 @@
 #include "App/Account/AccountSessionStore.h"
 
 #include "App/Account/CloudGatewayConfig.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/Account/ProductTelemetry.h"
 #include "Platform/DeviceName.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/Async/Async.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"

@@ -1,7 +1,7 @@
 #include "App/Account/AccountSessionStore.h"
 
-#include "App/BundleInfo.h"
 #include "App/Account/CloudGatewayConfig.h"
+#include "App/BuildInfo.h"
 #include "Util/Async/Async.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkError.h"
@@ -73,7 +73,7 @@ std::optional<QString> stringMember(const QJsonObject& object, QLatin1String key
 
 QString AccountSessionStore::runningVersion()
 {
-    const QString version = BundleInfo::current().shortVersion;
+    const QString version = BuildInfo::current().shortVersion;
     return version.isEmpty() ? QStringLiteral("1.0.0") : version;
 }
 

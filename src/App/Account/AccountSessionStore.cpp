@@ -1,12 +1,12 @@
 #include "App/Account/AccountSessionStore.h"
 
-#include "App/AppDelegate.h"
 #include "App/Account/CloudGatewayConfig.h"
+#include "App/AppDelegate.h"
 #include "Translate/InterfaceLanguage.h"
 #include "Util/Async/Async.h"
-#include "Util/Network/InternetDateTime.h"
 #include "Util/Json/JsonInteger.h"
 #include "Util/Log.h"
+#include "Util/Network/InternetDateTime.h"
 #include "Util/Network/NetworkError.h"
 #include "Util/Text/UrlText.h"
 #include "Util/UserDefaults.h"
@@ -49,7 +49,7 @@ AccountSessionStore& AccountSessionStore::shared()
 {
     auto& instance = sharedInstance();
     if (!instance)
-        instance = std::make_unique<AccountSessionStore>(UserDefaults::standard(), KeychainStore::shared());
+        instance = std::make_unique<AccountSessionStore>(UserDefaults::standard(), KeyringStore::shared());
     return *instance;
 }
 
@@ -58,7 +58,7 @@ void AccountSessionStore::resetForTesting()
     sharedInstance().reset();
 }
 
-AccountSessionStore::AccountSessionStore(UserDefaults& defaults, KeychainStore keychain, QObject* parent)
+AccountSessionStore::AccountSessionStore(UserDefaults& defaults, KeyringStore keychain, QObject* parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_keychain(std::move(keychain))
@@ -136,7 +136,7 @@ void AccountSessionStore::setSyncing(bool syncing)
 
 bool AccountSessionStore::persistAccessToken(const QString& token)
 {
-    const KeychainStore::Read stored = m_keychain.string(accessTokenKey);
+    const KeyringStore::Read stored = m_keychain.string(accessTokenKey);
     // Only a token known to be the same is left alone; when the keychain cannot say, the write
     // below decides.
     if (!stored.isFailed() && stored.value().value_or(QString()) == token)

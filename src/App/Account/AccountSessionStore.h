@@ -3,8 +3,8 @@
 #include "App/Account/AccountProfile.h"
 #include "App/Account/AccountSyncIssue.h"
 #include "App/Account/AppUpdateInfo.h"
+#include "App/KeyringStore.h"
 #include "Util/Async/CancelToken.h"
-#include "App/KeychainStore.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -58,11 +58,11 @@ public:
 
     // Publishes the cached profile, whether or not a token is stored; a cache that cannot be read
     // is left in place and no profile is published.
-    AccountSessionStore(UserDefaults& defaults, KeychainStore keychain, QObject* parent = nullptr);
+    AccountSessionStore(UserDefaults& defaults, KeyringStore keychain, QObject* parent = nullptr);
     ~AccountSessionStore() override;
 
     UserDefaults& defaults() const { return m_defaults; }
-    const KeychainStore& keychain() const { return m_keychain; }
+    const KeyringStore& keychain() const { return m_keychain; }
 
     // The stored access token; empty when there is none or the keychain could not be read.
     QString accessToken() const;
@@ -157,7 +157,7 @@ private:
     void setSyncing(bool syncing);
 
     UserDefaults& m_defaults;
-    KeychainStore m_keychain;
+    KeyringStore m_keychain;
     std::optional<AccountRefresh> m_refresh;
     std::optional<AccountProfile> m_profile;
     bool m_syncing = false;

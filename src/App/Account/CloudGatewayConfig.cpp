@@ -1,6 +1,6 @@
 #include "App/Account/CloudGatewayConfig.h"
 
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 #include "Util/Text/UrlText.h"
 
 #include "Util/CommandLine.h"
@@ -28,12 +28,12 @@ namespace CloudGatewayConfig {
 
 QString accountPortalBuildSetting()
 {
-    return BundleInfo::current().accountPortalURL;
+    return BuildInfo::current().accountPortalURL;
 }
 
 QString gatewayBuildSetting()
 {
-    return BundleInfo::current().cloudGatewayURL;
+    return BuildInfo::current().cloudGatewayURL;
 }
 
 QString configuredAddress(const Sources& sources)

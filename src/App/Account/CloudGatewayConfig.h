@@ -25,7 +25,7 @@ struct Sources {
 };
 QString configuredAddress(const Sources& sources);
 
-// The build settings, as the current build information (BundleInfo) holds them.
+// The build settings, as the current build information (BuildInfo) holds them.
 QString accountPortalBuildSetting();
 QString gatewayBuildSetting();
 

@@ -3,14 +3,14 @@
 #include "App/AppSettings.h"
 #include "App/Clipboard/ClipboardHistoryStore.h"
 #include "App/EngineMode.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/History/TranslationHistoryStore.h"
+#include "App/KeyringStore.h"
 #include "Hotkey/HotkeySpec.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Translate/TranslationCache.h"
 #include "Util/AppPaths.h"
-#include "App/KeychainStore.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
@@ -177,7 +177,7 @@ void importCredentials(const QVariantMap& community, UserDefaults& defaults)
     if (settings.deepLKey().trimmed().isEmpty()) {
         if (const auto key = communityText(community, deepLKeyName)) {
             QString reason;
-            if (!KeychainStore::shared().set(*key, deepLKeyName, &reason))
+            if (!KeyringStore::shared().set(*key, deepLKeyName, &reason))
                 throw CommunityImportError(CommunityImportError::Kind::keyringRefused, reason);
             settings.setDeepLKey(*key);
         }

@@ -1,11 +1,11 @@
 #include "App/Account/ProductTelemetry.h"
 
-#include "App/BundleInfo.h"
 #include "App/Account/CloudGatewayConfig.h"
+#include "App/BuildInfo.h"
 #include "Platform/Services.h"
 #include "Util/CommandLine.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Network/NetworkSession.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -95,7 +95,7 @@ bool ProductTelemetry::isEnabled()
 
 QString ProductTelemetry::appVersion()
 {
-    const QString version = BundleInfo::current().shortVersion;
+    const QString version = BuildInfo::current().shortVersion;
     return version.isEmpty() ? QStringLiteral("unknown") : version;
 }
 

@@ -1,10 +1,10 @@
 #include "App/Capsule/TargetMonitor.h"
 
-#include "Translate/BrowserProfile.h"
 #include "Capture/Documents/DocumentCapture.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/LastActiveAppTracker.h"
+#include "Translate/BrowserProfile.h"
 #include "Util/Localization.h"
 
 TargetMonitor& TargetMonitor::shared()

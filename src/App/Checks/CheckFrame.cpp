@@ -1,7 +1,7 @@
 #include "App/Checks/CheckFrame.h"
 
-#include "Translate/ErrorDescription.h"
 #include "Platform/LibraryMessages.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Log.h"
 
 #include <QCoreApplication>

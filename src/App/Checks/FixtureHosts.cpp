@@ -1,8 +1,8 @@
 #include "App/Checks/FixtureHosts.h"
 
-#include "Translate/CaptureError.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/CaptureError.h"
 
 namespace FixtureHosts {
 

@@ -1,12 +1,12 @@
 #include "App/Checks/SelectionWritebackCheck.h"
 
 #include "App/Checks/FixtureHosts.h"
-#include "Translate/ErrorDescription.h"
 #include "Capture/Selection/WriteBackPlan.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Async/Async.h"
 #include "Util/CommandLine.h"
 #include "Util/Text/LineBreaks.h"
@@ -14,7 +14,7 @@
 #include <chrono>
 
 using FixtureHosts::fail;
-using Platform::AXElement;
+using Platform::AccessibleElement;
 
 namespace SelectionWritebackCheck {
 
@@ -64,7 +64,7 @@ bool isFront(const Platform::RunningApplication& app)
     return front && front->processIdentifier == app.processIdentifier;
 }
 
-std::optional<AXElement> focusedElementOf(const Platform::RunningApplication& app)
+std::optional<AccessibleElement> focusedElementOf(const Platform::RunningApplication& app)
 {
     return Platform::AX::ofApplication(Platform::Services::get<Platform::Accessibility>(), app.processIdentifier,
                                        QStringLiteral("AXFocusedUIElement"));
@@ -72,7 +72,7 @@ std::optional<AXElement> focusedElementOf(const Platform::RunningApplication& ap
 
 QString selectionMismatchText(const WriteBackSession& session)
 {
-    const std::optional<Platform::AXTextRange>& range = session.selection();
+    const std::optional<Platform::AccessibleTextRange>& range = session.selection();
     const QString where = range ? QStringLiteral("%1:%2").arg(range->location).arg(range->length)
                                 : QStringLiteral("unavailable");
     const qsizetype length = session.selectedText() ? session.selectedText()->size() : -1;
@@ -109,7 +109,7 @@ QCoro::Task<> waitForMovedFocus(std::shared_ptr<WriteBackSession> session, Check
     for (;;) {
         if (!isAlive(app) || !isFront(app))
             break;
-        const std::optional<AXElement> focused = focusedElementOf(app);
+        const std::optional<AccessibleElement> focused = focusedElementOf(app);
         if (!focused || *focused != session->element() || std::chrono::steady_clock::now() >= limit)
             break;
         // Each call is named before its await: g++ 12 destroys the temporaries of an awaited

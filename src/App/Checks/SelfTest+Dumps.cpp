@@ -1,9 +1,9 @@
 #include "App/Checks/SelfTest.h"
 
-#include "Translate/BrowserProfile.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/Web/JS.h"
 #include "Capture/Web/NativeDOM.h"
+#include "Translate/BrowserProfile.h"
 #include "Util/Text/ScriptEscape.h"
 
 #include <QJsonArray>

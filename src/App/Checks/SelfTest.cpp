@@ -1,20 +1,23 @@
 #include "App/Checks/SelfTest.h"
 
+#include "Capture/ScriptRunner.h"
+#include "Translate/BrowserProfile.h"
+
 #include "App/Checks/CheckFrame.h"
-#include "Translate/ErrorDescription.h"
 #include "App/Regression/RegressionAssert.h"
 #include "Capture/CaptureRouter.h"
 #include "Platform/OnDeviceTranslation.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
-#include "Translate/Engines/AppleTranslateProvider.h"
-#include "Translate/LanguageDetector.h"
 #include "Translate/Engines/NumberedLinePrompt.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/LanguageDetector.h"
 #include "Translate/TargetLanguage.h"
 #include "Util/CommandLine.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QSaveFile>
 
@@ -96,9 +99,9 @@ QString offlineTranslationName()
 }
 
 // What the state of the English → Simplified Chinese pair means here, and what to install for it.
-QString pairNotReadyDetail(AppleTranslateProvider::AvailabilityState state)
+QString pairNotReadyDetail(OnDeviceTranslateProvider::AvailabilityState state)
 {
-    using State = AppleTranslateProvider::AvailabilityState;
+    using State = OnDeviceTranslateProvider::AvailabilityState;
     const auto translator = Platform::Services::shared<Platform::OnDeviceTranslation>();
     const QString name = translator ? translator->translatorName() : L("Offline translator");
     QString stateText;
@@ -110,7 +113,7 @@ QString pairNotReadyDetail(AppleTranslateProvider::AvailabilityState state)
                     translator ? translator->translatorInstallInstruction() : L("Install an offline translator"));
         break;
     case State::supported: {
-        stateText = AppleTranslateProvider::displayName(state);
+        stateText = OnDeviceTranslateProvider::displayName(state);
         const QString instruction =
             translator ? translator->pairInstallInstruction(QStringLiteral("en"), QStringLiteral("zh-Hans")) : QString();
         advice = instruction.isEmpty() ? L("Install the pair's language data, or use the DeepL or LLM backend for this pair.")
@@ -119,7 +122,7 @@ QString pairNotReadyDetail(AppleTranslateProvider::AvailabilityState state)
     }
     case State::unsupported:
     case State::installed:
-        stateText = AppleTranslateProvider::displayName(state);
+        stateText = OnDeviceTranslateProvider::displayName(state);
         advice = Lf("%1$@ has no language data for this pair on this system; use the DeepL or LLM backend for it.",
                     name);
         break;
@@ -130,7 +133,7 @@ QString pairNotReadyDetail(AppleTranslateProvider::AvailabilityState state)
 QCoro::Task<QString> translateSample(TargetLanguage source, TargetLanguage target, Sleeper sleeper,
                                      RequestContext context)
 {
-    const AppleTranslateProvider engine(sleeper);
+    const OnDeviceTranslateProvider engine(sleeper);
     const QStringList texts{translationSample};
     const QStringList translations = co_await engine.translateBatch(texts, source, target, context);
     co_return translations.isEmpty() ? QString() : translations.first();
@@ -244,14 +247,19 @@ SelfTest::Line SelfTest::numberedParserCheck()
 SelfTest::Line SelfTest::frontAppCheck()
 {
     const QString name = L("Frontmost app detection");
-    const std::optional<CaptureRouter::FrontApp> front = CaptureRouter::frontApp();
-    if (!front)
+    const std::optional<Platform::RunningApplication> app = ScriptRunner::frontmostApp();
+    if (!app)
         return makeLine(name, false, L("Could not identify the frontmost app"));
+    const QString appName
+        = app->localizedName && !app->localizedName->isEmpty() ? *app->localizedName : L("Unknown application");
+    // The desktop's own name for it: the identifier capture compares may be another platform's.
+    const QString desktopName = app->desktopId.value_or(app->bundleIdentifier.value_or(QString()));
+    QString detail = desktopName.isEmpty() ? appName : appName + QStringLiteral(" (") + desktopName + QLatin1Char(')');
     // Which capture path the page commands would take; whether the browser accepts scripts is
     // not tried here.
-    QString detail = front->name + QStringLiteral(" (") + front->bundleID + QLatin1Char(')');
-    if (front->browser)
-        detail += Lf("; browser scripting available (%1$@)", front->browser->displayName);
+    const std::optional<BrowserProfile> browser = BrowserProfile::profile(app->bundleIdentifier);
+    if (browser)
+        detail += Lf("; browser scripting available (%1$@)", browser->displayName);
     else
         detail += L("; using Accessibility/OCR");
     return makeLine(name, true, detail);
@@ -281,8 +289,8 @@ QCoro::Task<SelfTest::Line> SelfTest::appleTranslationCheck()
     if (!english || !chinese)
         co_return makeLine(name, false, L("Language catalog entry is missing"));
 
-    using State = AppleTranslateProvider::AvailabilityState;
-    const State state = co_await AppleTranslateProvider::availabilityState(english->code, chinese->code, RequestContext());
+    using State = OnDeviceTranslateProvider::AvailabilityState;
+    const State state = co_await OnDeviceTranslateProvider::availabilityState(english->code, chinese->code, RequestContext());
     if (state != State::installed)
         co_return makeLine(name, false, pairNotReadyDetail(state));
 

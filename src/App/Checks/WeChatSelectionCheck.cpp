@@ -2,9 +2,9 @@
 
 #include "App/Checks/FixtureHosts.h"
 #include "App/QuickActionStatus.h"
+#include "Capture/Office/OfficeInteractionState.h"
 #include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/NativeTextMenu.h"
-#include "Capture/Office/OfficeInteractionState.h"
 #include "Capture/Selection/SelectionSnapshot.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Accessibility.h"
@@ -24,7 +24,7 @@
 #include <exception>
 
 using FixtureHosts::fail;
-using Platform::AXElement;
+using Platform::AccessibleElement;
 
 namespace WeChatSelectionCheck {
 
@@ -54,7 +54,7 @@ QCoro::Task<QString> probeLine(Platform::RunningApplication host)
 SelectionSnapshot nativeFixtureSelection(const Platform::RunningApplication& host)
 {
     const std::shared_ptr<WriteBackSession> session = WriteBackSession::create(host);
-    const std::optional<AXElement> window = ClipboardSelectionCandidate::focusedWindow(host);
+    const std::optional<AccessibleElement> window = ClipboardSelectionCandidate::focusedWindow(host);
     if (!session || session->originalValue() != publicTextFixture || session->selectedText() != publicTextFixture
         || !window)
         fail(QStringLiteral("Only the exact selected public text fixture is allowed"));

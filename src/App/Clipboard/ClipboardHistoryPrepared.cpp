@@ -2,8 +2,8 @@
 
 #include "Platform/ImageFiles.h"
 #include "Util/AppPaths.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // What the clipboard panel and the community import do with the store.
 #include "App/Clipboard/ClipboardHistoryStore.h"
 
-#include "Platform/Linux/DesktopEntries.h"
 #include "Platform/ImageFiles.h"
+#include "Platform/Linux/DesktopEntries.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"

@@ -1,9 +1,9 @@
 #include "App/History/TranslationHistoryStore.h"
 
 #include "Util/AppPaths.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 
 #include <QFile>

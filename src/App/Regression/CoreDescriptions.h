@@ -3,14 +3,14 @@
 // The text forms of the application core's types that the suite compares (see
 // Regression::describe): enumeration cases by name, records as their type and fields.
 
+#include "App/Capsule/TargetMonitor.h"
 #include "App/CustomSelectionAction.h"
 #include "App/QuickActionStatus.h"
 #include "App/Regression/RegressionAssert.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Translate/BrowserProfile.h"
 #include "Translate/CaptureError.h"
-#include "Hotkey/HotkeySpec.h"
-#include "Capture/Web/BrowserScriptAccess.h"
-#include "App/Capsule/TargetMonitor.h"
 
 inline QString regressionCaseName(QuickActionStatus::Phase phase) {
     switch (phase) {

@@ -3,10 +3,10 @@
 #include "App/Regression/LoopbackServer.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "Capture/Web/BrowserScriptCapture.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Platform/Linux/CdpPage.h"
 #include "Platform/Linux/LinuxBrowserBridge.h"
+#include "Translate/CaptureError.h"
 #include "Util/CommandLine.h"
 #include "Util/Text/Uuid.h"
 

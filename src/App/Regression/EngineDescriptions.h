@@ -3,8 +3,8 @@
 // The text forms of the translation engines' types that the suite compares (see
 // Regression::describe): the raw-value enumerations by case name.
 
-#include "Translate/Engines/LLMCapabilityState.h"
 #include "App/Regression/RegressionAssert.h"
+#include "Translate/Engines/LLMCapabilityState.h"
 #include "Translate/Engines/ProviderID.h"
 
 namespace Regression {

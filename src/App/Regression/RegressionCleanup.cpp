@@ -1,6 +1,6 @@
 #include "App/Regression/RegressionCleanup.h"
 
-#include "App/KeychainStore.h"
+#include "App/KeyringStore.h"
 #include "Util/Log.h"
 #include "Util/UserDefaults.h"
 
@@ -29,7 +29,7 @@ RegressionCleanup::Handle RegressionCleanup::addDefaultsSuite(const QString& nam
 
 RegressionCleanup::Handle RegressionCleanup::addKeychainItem(const QString& service, const QString& key) {
     return addCallback(QStringLiteral("Keychain item ") + service + QLatin1Char('/') + key,
-                       [service, key] { KeychainStore(service).remove(key); });
+                       [service, key] { KeyringStore(service).remove(key); });
 }
 
 RegressionCleanup::Handle RegressionCleanup::addProcess(QProcess* process) {

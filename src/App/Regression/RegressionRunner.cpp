@@ -1,7 +1,7 @@
 #include "App/Regression/RegressionRunner.h"
 
-#include "Translate/ErrorDescription.h"
 #include "App/Regression/RegressionLog.h"
+#include "Translate/ErrorDescription.h"
 
 #include <QEventLoop>
 #include <QIODevice>

@@ -1,11 +1,11 @@
 #include "App/Regression/RuntimeRegression.h"
 #include "Util/UserDefaults.h"
 
-#include "Translate/ErrorDescription.h"
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionLog.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Log.h"
 
 #include <QCoreApplication>

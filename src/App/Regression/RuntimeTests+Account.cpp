@@ -1,10 +1,9 @@
 #include "App/Regression/RuntimeTests+Account.h"
 
 #include "App/Account/AccountSessionStore.h"
-#include "App/AppSettings.h"
 #include "App/Account/CloudGatewayConfig.h"
-#include "Translate/ErrorDescription.h"
-#include "Translate/Engines/ProviderConfig.h"
+#include "App/AppSettings.h"
+#include "App/KeyringStore.h"
 #include "App/Regression/AccountDescriptions.h"
 #include "App/Regression/FixtureProtocols.h"
 #include "App/Regression/FixtureSession.h"
@@ -12,10 +11,11 @@
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
-#include "App/KeychainStore.h"
+#include "Translate/Engines/ProviderConfig.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Network/NetworkSession.h"
-#include "Util/UserDefaults.h"
 #include "Util/Text/Uuid.h"
+#include "Util/UserDefaults.h"
 
 #include <QPointer>
 #include <QUrlQuery>
@@ -57,13 +57,13 @@ public:
     Q_DISABLE_COPY_MOVE(PrivateStores)
 
     UserDefaults& defaults() const { return UserDefaults::suite(m_name); }
-    const KeychainStore& keychain() const { return m_keychain; }
+    const KeyringStore& keychain() const { return m_keychain; }
     // What the keychain holds under `key`; an absent or unreadable item reads as the empty text.
     QString text(const QString& key) const { return m_keychain.string(key).value().value_or(QString()); }
 
 private:
     QString m_name;
-    KeychainStore m_keychain;
+    KeyringStore m_keychain;
     QStringList m_keys;
     QList<RegressionCleanup::Handle> m_handles;
 };
@@ -137,7 +137,7 @@ void testCommercialFoundation() {
     const QString deepLKeyName = QStringLiteral("qx.deepLKey");
     const PrivateStores stores(QStringLiteral("regression"), {openAIKeyName, deepLKeyName, accessTokenKey, secretKey});
     UserDefaults& defaults = stores.defaults();
-    const KeychainStore& keychain = stores.keychain();
+    const KeyringStore& keychain = stores.keychain();
 
     XCTAssertTrue(keychain.set(QStringLiteral("starter-phrase"), secretKey));
     XCTAssertEqual(keychain.string(secretKey).value(), std::optional<QString>(QStringLiteral("starter-phrase")));

@@ -1,26 +1,26 @@
 #include "App/Regression/RuntimeTests+Core.h"
 
+#include "App/Capsule/TargetMonitor.h"
 #include "App/CustomSelectionAction.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/Regression/CoreDescriptions.h"
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionLog.h"
-#include "Translate/BrowserProfile.h"
+#include "Capture/LastActiveAppTracker.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Hotkey/HotkeySpec.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/BrowserProfile.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "Capture/Web/BrowserScriptAccess.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
-#include "App/Capsule/TargetMonitor.h"
 #include "Util/Text/Uuid.h"
 
 #include <QCoreApplication>
@@ -203,9 +203,9 @@ void testBrowserSwitchClassification() {
         record(QStringLiteral("Expected permissionMissing for -1743 automation denial"));
 
     XCTAssertEqual(checkOf(safariSwitchOff), Check::of(Check::Kind::switchOff));
-    XCTAssertEqual(Check::fromError(std::make_exception_ptr(AppleScriptError::notRunning(QStringLiteral("Safari")))),
+    XCTAssertEqual(Check::fromError(std::make_exception_ptr(ScriptRunError::notRunning(QStringLiteral("Safari")))),
                    Check::of(Check::Kind::webpageRequired));
-    XCTAssertEqual(Check::fromError(std::make_exception_ptr(AppleScriptError::webpageRequired())),
+    XCTAssertEqual(Check::fromError(std::make_exception_ptr(ScriptRunError::webpageRequired())),
                    Check::of(Check::Kind::webpageRequired));
 
     if (checkOf(denial).kind != Check::Kind::automationDenied)

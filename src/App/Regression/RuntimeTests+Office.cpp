@@ -3,9 +3,9 @@
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/OfficePackage.h"
 #include "Capture/Documents/OfficeRewriter.h"
+#include "Translate/CaptureError.h"
 #include "Util/Text/Uuid.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/PDFTranslationExporter.h"
 #include "Platform/PdfDocuments.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "Util/Text/Uuid.h"
 

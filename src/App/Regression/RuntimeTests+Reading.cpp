@@ -2,11 +2,11 @@
 
 #include "App/Regression/RegressionAssert.h"
 #include "Capture/Documents/DocumentCapture.h"
-#include "Capture/Screen/OCRCapture.h"
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeDocumentIdentity.h"
 #include "Capture/Office/OfficePage.h"
 #include "Capture/Office/OfficePageCapture.h"
+#include "Capture/Screen/OCRCapture.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "UI/Office/OfficePageCanvas.h"
 #include "UI/Office/OfficeReadingPage.h"
 #include "UI/Selection/SelectionCardController.h"

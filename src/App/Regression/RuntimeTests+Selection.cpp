@@ -6,7 +6,6 @@
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/SelectionDescriptions.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/NativeTextMenu.h"
 #include "Capture/Selection/SelectionSnapshot.h"
@@ -16,6 +15,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
@@ -33,7 +33,7 @@
 
 using Board = OfficeClipboardBridge::Board;
 using OwnedChangeCount = OfficeClipboardBridge::OwnedChangeCount;
-using Platform::AXTextRange;
+using Platform::AccessibleTextRange;
 
 namespace RuntimeTests {
 
@@ -317,8 +317,8 @@ QCoro::Task<> testClipboardSelectionRequiresFreshText() {
 void testWriteBackRequiresExactNonemptySelection() {
     const QString original = QStringLiteral("Before 👋. Replace this. After stays.");
     const QString selected = QStringLiteral("Replace this.");
-    const AXTextRange range{original.indexOf(selected), selected.size()};
-    const auto makes = [&](const std::optional<QString>& selectedText, const std::optional<AXTextRange>& selection,
+    const AccessibleTextRange range{original.indexOf(selected), selected.size()};
+    const auto makes = [&](const std::optional<QString>& selectedText, const std::optional<AccessibleTextRange>& selection,
                            const QString& text, WriteBackMode mode) {
         try {
             (void)WriteBackPlan(original, selectedText, selection, text, mode);
@@ -332,7 +332,7 @@ void testWriteBackRequiresExactNonemptySelection() {
                                    WriteBackMode::replaceSelection);
     XCTAssertEqual(replacement.expectedValue(), QStringLiteral("Before 👋. 已替换。 After stays."));
     XCTAssertTrue(replacement.matches(range, selected, original));
-    XCTAssertFalse(replacement.matches(AXTextRange{range.location, 0}, QString(), original));
+    XCTAssertFalse(replacement.matches(AccessibleTextRange{range.location, 0}, QString(), original));
     XCTAssertFalse(replacement.matches(range, QStringLiteral("Other selection"), original));
 
     const WriteBackPlan insertion(original, selected, range, QStringLiteral("插入译文。"),
@@ -341,8 +341,8 @@ void testWriteBackRequiresExactNonemptySelection() {
     XCTAssertEqual(insertion.replacedRange().length, qint64(0));
     XCTAssertFalse(insertion.matches(range, selected, original));
 
-    const QList<AXTextRange> invalid{{11, 0}, {-1, 3}, {9999, 1}, {11, std::numeric_limits<qsizetype>::max()}};
-    for (const AXTextRange& selection : invalid)
+    const QList<AccessibleTextRange> invalid{{11, 0}, {-1, 3}, {9999, 1}, {11, std::numeric_limits<qsizetype>::max()}};
+    for (const AccessibleTextRange& selection : invalid)
         XCTAssertTrue(!makes(selected, selection, QStringLiteral("Translation"), WriteBackMode::replaceSelection));
 
     XCTAssertTrue(!makes(QStringLiteral("mismatch"), range, QStringLiteral("Translation"), WriteBackMode::replaceSelection));

@@ -24,8 +24,8 @@
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/Workbench/AIAssistantModel.h"
 #include "UI/Workbench/MainWindowController.h"
-#include "Util/UserDefaults.h"
 #include "Util/Text/Uuid.h"
+#include "Util/UserDefaults.h"
 
 #include <QApplication>
 #include <QBuffer>

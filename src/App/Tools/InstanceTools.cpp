@@ -1,18 +1,18 @@
 #include "App/Tools/InstanceTools.h"
 
-#include "Translate/ErrorDescription.h"
 #include "App/Tools/ToolReports.h"
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/BrowserProfile.h"
-#include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/CaptureRouter.h"
 #include "Capture/Documents/DocumentCapture.h"
-#include "Capture/Web/JS.h"
 #include "Capture/Screen/OCRCapture.h"
+#include "Capture/ScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/JS.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/Web/BrowserScriptAccess.h"
+#include "Translate/BrowserProfile.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Text/Uuid.h"
@@ -94,7 +94,7 @@ QCoro::Task<QString> captureProbeReport()
 // left out, which is never scripted) with an instance running.
 std::optional<BrowserProfile> probedBrowser()
 {
-    const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
     if (const std::optional<BrowserProfile> profile = BrowserProfile::profile(front ? front->bundleIdentifier : std::nullopt))
         return profile;
     auto* workspace = Platform::Services::get<Platform::Workspace>();

@@ -1,9 +1,9 @@
 #include "App/Tools/OfficeCopyTool.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
 #include "Capture/CaptureRouter.h"
 #include "Capture/Documents/DocumentCapture.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
 

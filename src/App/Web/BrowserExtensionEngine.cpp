@@ -3,11 +3,11 @@
 #include "App/Web/BrowserExtensionHost.h"
 
 #include "App/AppSettings.h"
-#include "Util/ToolPump.h"
+#include "App/KeyringStore.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
-#include "App/KeychainStore.h"
-#include "Util/Network/NetworkSession.h"
 #include "Util/Async/RequestContext.h"
+#include "Util/Network/NetworkSession.h"
+#include "Util/ToolPump.h"
 #include "Util/UserDefaults.h"
 
 #include <QNetworkAccessManager>
@@ -43,7 +43,7 @@ Reply translateWithEngine(const QStringList& blocks, const std::optional<TargetL
 {
     // Nobody watches this process: a locked keyring counts as no key rather than a prompt, and
     // the preferences are read as they stand and never written back.
-    KeychainStore::disallowUserInteraction();
+    KeyringStore::disallowUserInteraction();
     UserDefaults::standard();
     UserDefaults::makeEveryDomainVolatile();
     auto reply = std::make_shared<Reply>(Reply::failure(translationFailed));

@@ -2,15 +2,15 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Translate/ErrorDescription.h"
-#include "Capture/Web/InjectStyle.h"
-#include "Translate/BrowserProfile.h"
+#include "Capture/ScriptRunner.h"
 #include "Capture/Web/BrowserScriptCapture.h"
+#include "Capture/Web/InjectStyle.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Capture/Web/SiteRule.h"
+#include "Translate/BrowserProfile.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
-#include "Capture/AppleScriptRunner.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -194,7 +194,7 @@ QCoro::Task<> WebSessionWatcher::tick()
         co_return;
     if (m_retryAfter && m_clock() < *m_retryAfter)
         co_return;
-    const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
     const std::optional<BrowserProfile> profile = front ? BrowserProfile::profile(front->bundleIdentifier) : std::nullopt;
     if (!profile || profile->bundleID == BrowserProfile::firefoxBundleID)
         co_return;

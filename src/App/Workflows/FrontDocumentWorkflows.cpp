@@ -2,17 +2,17 @@
 
 #include "App/AppSettings.h"
 #include "App/Workflows/InPlaceBackup.h"
-#include "Translate/Engines/ProviderConfig.h"
-#include "Translate/CaptureError.h"
 #include "Capture/CaptureKind.h"
 #include "Capture/Documents/DocumentCapture.h"
 #include "Capture/Documents/OfficeRewriter.h"
 #include "Capture/Documents/PDFTranslationExporter.h"
+#include "Translate/CaptureError.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslateRouter.h"
+#include "Util/Async/OffThread.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/Async/OffThread.h"
 #include "Util/TranslateProgress.h"
 
 #include <QElapsedTimer>

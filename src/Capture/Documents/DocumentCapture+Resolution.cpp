@@ -1,11 +1,11 @@
 #include "Capture/Documents/DocumentCapture.h"
 
-#include "Translate/ErrorDescription.h"
 #include "Platform/Accessibility.h"
 #include "Platform/FileSearch.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/ErrorDescription.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 
@@ -60,7 +60,7 @@ bool accessibilityTrusted()
 
 // The file index's answer and the time-out race for one query; whichever comes first finishes
 // it, and the waiting caller is resumed exactly once. Main thread only, so a plain flag will do.
-struct SpotlightQuery {
+struct FileSearchQuery {
     bool finished = false;
     QStringList paths;
     std::coroutine_handle<> waiter;
@@ -76,8 +76,8 @@ struct SpotlightQuery {
     }
 };
 
-struct SpotlightAwaiter {
-    std::shared_ptr<SpotlightQuery> query;
+struct FileSearchAwaiter {
+    std::shared_ptr<FileSearchQuery> query;
     bool await_ready() const { return query->finished; }
     void await_suspend(std::coroutine_handle<> handle) { query->waiter = handle; }
     QStringList await_resume() const { return query->paths; }
@@ -85,7 +85,7 @@ struct SpotlightAwaiter {
 
 } // namespace
 
-std::optional<Platform::AXElement> DocumentCapture::focusedWindow(const QString& bundleID)
+std::optional<Platform::AccessibleElement> DocumentCapture::focusedWindow(const QString& bundleID)
 {
     if (!accessibilityTrusted())
         return std::nullopt;
@@ -93,11 +93,11 @@ std::optional<Platform::AXElement> DocumentCapture::focusedWindow(const QString&
     auto* accessibility = Platform::Services::get<Platform::Accessibility>();
     if (!app || !accessibility)
         return std::nullopt;
-    const std::optional<Platform::AXElement> application = accessibility->applicationElement(app->processIdentifier);
+    const std::optional<Platform::AccessibleElement> application = accessibility->applicationElement(app->processIdentifier);
     if (!application)
         return std::nullopt;
     for (const QString& name : {QStringLiteral("AXFocusedWindow"), QStringLiteral("AXMainWindow")}) {
-        if (std::optional<Platform::AXElement> window = Platform::AX::element(accessibility->attribute(*application, name)))
+        if (std::optional<Platform::AccessibleElement> window = Platform::AX::element(accessibility->attribute(*application, name)))
             return window;
     }
     return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<Platform::AXElement> DocumentCapture::focusedWindow(const QString&
 
 std::optional<QString> DocumentCapture::accessibilityWindowTitle(const QString& bundleID)
 {
-    const std::optional<Platform::AXElement> window = focusedWindow(bundleID);
+    const std::optional<Platform::AccessibleElement> window = focusedWindow(bundleID);
     auto* accessibility = Platform::Services::get<Platform::Accessibility>();
     if (!window || !accessibility)
         return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<QString> DocumentCapture::accessibilityWindowTitle(const QString& 
 
 std::optional<QString> DocumentCapture::axDocumentPath(const QString& frontBundleID)
 {
-    const std::optional<Platform::AXElement> window = focusedWindow(frontBundleID);
+    const std::optional<Platform::AccessibleElement> window = focusedWindow(frontBundleID);
     auto* accessibility = Platform::Services::get<Platform::Accessibility>();
     if (!window || !accessibility)
         return std::nullopt;
@@ -220,13 +220,13 @@ std::optional<QString> DocumentCapture::filesystemScan(const QString& filename, 
 
 QCoro::Task<QStringList> DocumentCapture::spotlight(QString filename)
 {
-    auto query = std::make_shared<SpotlightQuery>();
+    auto query = std::make_shared<FileSearchQuery>();
     auto* search = Platform::Services::get<Platform::FileSearch>();
     if (!search || !search->start(filename, [query](const QStringList& paths) { query->finish(paths); }))
         co_return QStringList();
     schedule(spotlightTimeout, [query] { query->finish({}); });
     // Named: g++ 12 destroys a temporary in a co_await operand twice.
-    SpotlightAwaiter answer{query};
+    FileSearchAwaiter answer{query};
     co_return co_await answer;
 }
 

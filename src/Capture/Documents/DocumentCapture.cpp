@@ -1,13 +1,13 @@
 #include "Capture/Documents/DocumentCapture.h"
 
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/OfficePackage.h"
 #include "Capture/Selection/RtfText.h"
 #include "Platform/BackendModules.h"
 #include "Platform/PdfDocuments.h"
 #include "Platform/Services.h"
-#include "Util/Text/Graphemes.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -49,7 +49,7 @@ public:
     static std::optional<QString> uniquePath(const QStringList& paths);
     // The application's focused window, else its main window; none when accessibility is not
     // allowed or the application is not running.
-    static std::optional<Platform::AXElement> focusedWindow(const QString& bundleID);
+    static std::optional<Platform::AccessibleElement> focusedWindow(const QString& bundleID);
     // The document path the front window reports ("file:" URLs turned into paths), or none.
     static std::optional<QString> axDocumentPath(const QString& frontBundleID);
     // The file index, then the folder scan when the index found nothing.

@@ -7,9 +7,9 @@
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
 #include "Util/AppPaths.h"
-#include "Util/Text/Graphemes.h"
-#include "Util/Localization.h"
 #include "Util/Async/OffThread.h"
+#include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>

@@ -1,16 +1,16 @@
 #include "Capture/Documents/PDFTranslationExporter.h"
 
-#include "Capture/Screen/OCRCapture.h"
 #include "Capture/Documents/PDFTranslationPageView.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Platform/Desktop.h"
 #include "Platform/PdfDocuments.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
-#include "Util/Text/Graphemes.h"
-#include "Util/Localization.h"
 #include "Util/Async/Async.h"
 #include "Util/Async/OffThread.h"
+#include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QBuffer>
 #include <QDir>

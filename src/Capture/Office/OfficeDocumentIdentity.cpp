@@ -87,7 +87,7 @@ bool OfficeDocumentIdentity::isSpreadsheet() const
     return workbook.contains(titleExtension());
 }
 
-std::optional<QRectF> AXText::frame(quint32 window)
+std::optional<QRectF> AccessibleText::frame(quint32 window)
 {
     auto* workspace = Platform::Services::get<Platform::Workspace>();
     if (!workspace || window == 0)

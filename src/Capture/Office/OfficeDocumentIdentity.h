@@ -54,7 +54,7 @@ public:
 };
 
 // A window's rectangle as the Office code reads it.
-namespace AXText {
+namespace AccessibleText {
 // The window's own rectangle in the global top-left space (points); none when it is gone.
 std::optional<QRectF> frame(quint32 window);
-} // namespace AXText
+} // namespace AccessibleText

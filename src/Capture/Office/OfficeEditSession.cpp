@@ -1,13 +1,13 @@
 #include "Capture/Office/OfficeEditSession.h"
 
-#include "Translate/CaptureError.h"
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Util/Text/Graphemes.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <chrono>
 
@@ -27,10 +27,10 @@ std::optional<QString> focusedRole(const Platform::RunningApplication& app, QStr
     auto* ax = Platform::Services::get<Platform::Accessibility>();
     if (!ax)
         return std::nullopt;
-    const std::optional<Platform::AXElement> application = ax->applicationElement(app.processIdentifier);
+    const std::optional<Platform::AccessibleElement> application = ax->applicationElement(app.processIdentifier);
     if (!application)
         return std::nullopt;
-    const std::optional<Platform::AXElement> focused
+    const std::optional<Platform::AccessibleElement> focused
         = Platform::AX::element(ax->attribute(*application, QStringLiteral("AXFocusedUIElement")));
     if (!focused)
         return std::nullopt;

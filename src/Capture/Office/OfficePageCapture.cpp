@@ -1,10 +1,10 @@
 #include "Capture/Office/OfficePageCapture.h"
 
-#include "Translate/CaptureError.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/CaptureError.h"
 #include "Util/Async/Async.h"
 #include "Util/Localization.h"
 
@@ -111,7 +111,7 @@ QCoro::Task<OfficePageSnapshot> OfficePageCapture::capture(OfficeDocumentIdentit
     const bool granted = !access || access->screenCaptureGranted();
     std::optional<QRectF> frame;
     if (granted && identity.matchesCurrent())
-        frame = AXText::frame(identity.window);
+        frame = AccessibleText::frame(identity.window);
     if (!frame)
         throw CaptureError::providerUnavailable(unreadableMessage());
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Capture/Screen/OCRCapture.h"
 #include "Capture/Office/OfficeDocumentIdentity.h"
 #include "Capture/Office/OfficePage.h"
+#include "Capture/Screen/OCRCapture.h"
 #include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 // Screen grabs and recognition. Reading order lives in OCRCapture+ReadingOrder.cpp.
 #include "Capture/Screen/OCRCapture.h"
 
-#include "Capture/CaptureEvents.h"
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
+#include "Capture/CaptureEvents.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGeometry.h"
 #include "Platform/ScreenGrabber.h"
@@ -11,7 +11,7 @@
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
 #include "Platform/Workspace.h"
-#include "Capture/AppleScriptRunner.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Text/Uuid.h"
@@ -176,7 +176,7 @@ QCoro::Task<QList<OCRCapture::OCRLine>> OCRCapture::captureLines(QRectF region, 
 QCoro::Task<CapturedPage> OCRCapture::capture(int maxBlocks, std::optional<QRectF> region, bool smartUnwrap,
                                               RequestContext ctx)
 {
-    const auto app = AppleScriptRunner::frontmostApp();
+    const auto app = ScriptRunner::frontmostApp();
     const QString appName = app && app->localizedName && !app->localizedName->isEmpty() ? *app->localizedName : L("screen");
     const QString bundleID = app && app->bundleIdentifier ? *app->bundleIdentifier : QString();
 

@@ -1,18 +1,18 @@
 #include "Capture/Selection/ClipboardSelectionCandidate.h"
 
-#include "Translate/CaptureError.h"
-#include "Capture/Selection/NativeTextMenu.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/NativeTextMenu.h"
 #include "Capture/Selection/WriteBackPlan.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Util/Text/Graphemes.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <chrono>
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 
 namespace {
 
@@ -48,7 +48,7 @@ QString appNameOf(const Platform::RunningApplication& app)
 
 } // namespace
 
-ClipboardSelectionCandidate::ClipboardSelectionCandidate(Platform::RunningApplication app, AXElement window,
+ClipboardSelectionCandidate::ClipboardSelectionCandidate(Platform::RunningApplication app, AccessibleElement window,
                                                          QString title, quint64 revision)
     : m_app(std::move(app))
     , m_window(std::move(window))
@@ -102,7 +102,7 @@ bool ClipboardSelectionCandidate::supports(const QString& bundleIdentifier)
     return bundleIdentifier == weChatBundleIdentifier;
 }
 
-std::optional<AXElement> ClipboardSelectionCandidate::focusedWindow(const Platform::RunningApplication& app)
+std::optional<AccessibleElement> ClipboardSelectionCandidate::focusedWindow(const Platform::RunningApplication& app)
 {
     return Platform::AX::ofApplication(Platform::Services::get<Platform::Accessibility>(), app.processIdentifier,
                                        QStringLiteral("AXFocusedWindow"));
@@ -118,12 +118,12 @@ std::optional<SelectionSnapshot> ClipboardSelectionCandidate::candidate(const Pl
         return std::nullopt;
     if (isTerminated(app) || !isFront(app))
         return std::nullopt;
-    const std::optional<AXElement> window = focusedWindow(app);
+    const std::optional<AccessibleElement> window = focusedWindow(app);
     if (!window)
         return std::nullopt;
     if (!NativeTextMenu::item(NativeTextMenu::Action::copy, app))
         return std::nullopt;
-    if (const std::optional<AXElement> application = ax->applicationElement(app.processIdentifier)) {
+    if (const std::optional<AccessibleElement> application = ax->applicationElement(app.processIdentifier)) {
         const auto focused = Platform::AX::element(ax->attribute(*application, QStringLiteral("AXFocusedUIElement")));
         if (focused
             && (SelectionSnapshot::string(*focused, QStringLiteral("AXRole")) == secureTextField
@@ -145,7 +145,7 @@ void ClipboardSelectionCandidate::validate() const
 {
     const bool holds = !isTerminated(m_app) && isFront(m_app)
                        && OfficeInteractionState::shared().revision() == m_revision && [this] {
-                              const std::optional<AXElement> window = focusedWindow(m_app);
+                              const std::optional<AccessibleElement> window = focusedWindow(m_app);
                               return window && *window == m_window
                                      && SelectionSnapshot::string(*window, QStringLiteral("AXTitle")).value_or(QString())
                                             == m_title;
@@ -157,7 +157,7 @@ void ClipboardSelectionCandidate::validate() const
 void ClipboardSelectionCandidate::pressCopy() const
 {
     auto* ax = Platform::Services::get<Platform::Accessibility>();
-    const std::optional<AXElement> item = NativeTextMenu::item(NativeTextMenu::Action::copy, m_app);
+    const std::optional<AccessibleElement> item = NativeTextMenu::item(NativeTextMenu::Action::copy, m_app);
     if (!ax || !item || !ax->performAction(*item, QStringLiteral("AXPress")))
         throw CaptureError::providerUnavailable(noCopyItemMessage());
 }

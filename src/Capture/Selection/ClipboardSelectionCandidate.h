@@ -19,16 +19,16 @@
 // elsewhere since. The result is read-only. Main thread only.
 class ClipboardSelectionCandidate : public std::enable_shared_from_this<ClipboardSelectionCandidate> {
 public:
-    ClipboardSelectionCandidate(Platform::RunningApplication app, Platform::AXElement window, QString title,
+    ClipboardSelectionCandidate(Platform::RunningApplication app, Platform::AccessibleElement window, QString title,
                                 quint64 revision);
 
     const Platform::RunningApplication& app() const { return m_app; }
-    const Platform::AXElement& window() const { return m_window; }
+    const Platform::AccessibleElement& window() const { return m_window; }
     const QString& title() const { return m_title; }
     quint64 revision() const { return m_revision; }
 
     // The application's focused window through accessibility, or none.
-    static std::optional<Platform::AXElement> focusedWindow(const Platform::RunningApplication& app);
+    static std::optional<Platform::AccessibleElement> focusedWindow(const Platform::RunningApplication& app);
 
     // Whether selections of the application with that bundle identifier are read this way.
     static bool supports(const QString& bundleIdentifier);
@@ -74,7 +74,7 @@ private:
     void pressCopy() const;
 
     Platform::RunningApplication m_app;
-    Platform::AXElement m_window;
+    Platform::AccessibleElement m_window;
     QString m_title;
     quint64 m_revision;
 };

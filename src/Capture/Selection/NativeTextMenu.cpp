@@ -4,7 +4,7 @@
 
 #include <QQueue>
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 namespace AX = Platform::AX;
 
 QString NativeTextMenu::identifier(Action action)
@@ -40,19 +40,19 @@ bool NativeTextMenu::matches(Action action, const std::optional<QString>& identi
            || (commandCharacter && commandCharacter->toLower() == keyEquivalent(action) && modifiers && *modifiers == 0);
 }
 
-std::optional<AXElement> NativeTextMenu::item(Action action, const Platform::RunningApplication& application)
+std::optional<AccessibleElement> NativeTextMenu::item(Action action, const Platform::RunningApplication& application)
 {
     auto* accessibility = Platform::Services::get<Platform::Accessibility>();
     if (!accessibility)
         return std::nullopt;
-    const std::optional<AXElement> app = accessibility->applicationElement(application.processIdentifier);
+    const std::optional<AccessibleElement> app = accessibility->applicationElement(application.processIdentifier);
     if (!app)
         return std::nullopt;
-    const std::optional<AXElement> menuBar = AX::element(accessibility->attribute(*app, QStringLiteral("AXMenuBar")));
+    const std::optional<AccessibleElement> menuBar = AX::element(accessibility->attribute(*app, QStringLiteral("AXMenuBar")));
     if (!menuBar)
         return std::nullopt;
 
-    QQueue<std::pair<AXElement, int>> queue;
+    QQueue<std::pair<AccessibleElement, int>> queue;
     queue.enqueue({*menuBar, 0});
     int examined = 0;
     while (!queue.isEmpty() && examined < maximumElements) {
@@ -70,7 +70,7 @@ std::optional<AXElement> NativeTextMenu::item(Action action, const Platform::Run
         }
         if (depth <= deepestExpandedLevel) {
             if (const auto children = AX::elements(accessibility->attribute(element, QStringLiteral("AXChildren")))) {
-                for (const AXElement& child : *children)
+                for (const AccessibleElement& child : *children)
                     queue.enqueue({child, depth + 1});
             }
         }

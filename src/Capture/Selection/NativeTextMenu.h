@@ -19,7 +19,7 @@ public:
     // The enabled menu item for the action in the application's menu bar, or none. Looks at the
     // menu bar's titles, their menus and their items (not into submenus), at most 300 elements.
     // Changes nothing; pressing the item ("AXPress") is the caller's business. Main thread.
-    static std::optional<Platform::AXElement> item(Action action, const Platform::RunningApplication& application);
+    static std::optional<Platform::AccessibleElement> item(Action action, const Platform::RunningApplication& application);
 
     // Whether a menu item with that identifier, command character and command modifier mask is
     // the command for `action`: the identifier is the action's, or the character, in either

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/GuardedDocument.h"
 #include "Platform/Pasteboard.h"
+#include "Translate/CaptureError.h"
 #include "Util/Async/Async.h"
 
 #include <QCoroTask>

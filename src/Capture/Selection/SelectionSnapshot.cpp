@@ -11,7 +11,7 @@
 #include "Util/ProductIdentity.h"
 
 using Platform::AX::element;
-using Platform::AXElement;
+using Platform::AccessibleElement;
 
 namespace {
 
@@ -19,7 +19,7 @@ const QString secureTextField = QStringLiteral("AXSecureTextField");
 
 // The selection's box, flipped from the top-left space into the y-up one against the first
 // screen; none unless the application gives a rectangle with a width and a height.
-std::optional<QRectF> boundsOf(Platform::Accessibility& ax, const AXElement& focused)
+std::optional<QRectF> boundsOf(Platform::Accessibility& ax, const AccessibleElement& focused)
 {
     const auto range = Platform::AX::range(ax.attribute(focused, QStringLiteral("AXSelectedTextRange")));
     if (!range)
@@ -68,7 +68,7 @@ QString SelectionSnapshot::currentApplicationName()
     return L("Current application");
 }
 
-std::optional<QString> SelectionSnapshot::string(const AXElement& element, const QString& attribute)
+std::optional<QString> SelectionSnapshot::string(const AccessibleElement& element, const QString& attribute)
 {
     auto* ax = Platform::Services::get<Platform::Accessibility>();
     if (!ax)
@@ -88,8 +88,8 @@ QCoro::Task<std::optional<SelectionSnapshot>> SelectionSnapshot::capture(Platfor
     if (app.bundleIdentifier && ProductIdentity::familyBundleIDs.contains(*app.bundleIdentifier))
         co_return std::nullopt;
 
-    std::optional<AXElement> focused;
-    if (const std::optional<AXElement> application = ax->applicationElement(app.processIdentifier))
+    std::optional<AccessibleElement> focused;
+    if (const std::optional<AccessibleElement> application = ax->applicationElement(app.processIdentifier))
         focused = element(ax->attribute(*application, QStringLiteral("AXFocusedUIElement")));
 
     QString role;

@@ -46,7 +46,7 @@ struct SelectionSnapshot {
 
     // The attribute of the element when it is a text; none for an error, an absent value or a
     // value of another type.
-    static std::optional<QString> string(const Platform::AXElement& element, const QString& attribute);
+    static std::optional<QString> string(const Platform::AccessibleElement& element, const QString& attribute);
 
     // The label of an ordinary selection, and the note of one whose write cannot be verified.
     static QString originalSelectionDescription();

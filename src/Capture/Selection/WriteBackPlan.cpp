@@ -4,7 +4,7 @@
 #include "Util/Localization.h"
 
 WriteBackPlan::WriteBackPlan(const QString& original, const std::optional<QString>& selectedText,
-                             const std::optional<Platform::AXTextRange>& selection, const QString& text, WriteBackMode mode)
+                             const std::optional<Platform::AccessibleTextRange>& selection, const QString& text, WriteBackMode mode)
 {
     if (isBlank(text))
         throw CaptureError::providerUnavailable(emptyTextMessage());
@@ -33,7 +33,7 @@ WriteBackPlan::WriteBackPlan(const QString& original, const std::optional<QStrin
                       + original.mid(m_replacedRange.location + m_replacedRange.length);
 }
 
-bool WriteBackPlan::matches(const std::optional<Platform::AXTextRange>& selection,
+bool WriteBackPlan::matches(const std::optional<Platform::AccessibleTextRange>& selection,
                             const std::optional<QString>& selectedText, const QString& value) const
 {
     if (selection != m_replacedRange)

@@ -18,15 +18,15 @@ public:
     // happen: a blank text (in every mode), or, for the selection modes, a selection that does not
     // fit the captured value or whose captured text differs from the value at that range.
     WriteBackPlan(const QString& original, const std::optional<QString>& selectedText,
-                  const std::optional<Platform::AXTextRange>& selection, const QString& text, WriteBackMode mode);
+                  const std::optional<Platform::AccessibleTextRange>& selection, const QString& text, WriteBackMode mode);
 
-    Platform::AXTextRange replacedRange() const { return m_replacedRange; }
+    Platform::AccessibleTextRange replacedRange() const { return m_replacedRange; }
     QString insertedText() const { return m_insertedText; }
     QString expectedValue() const { return m_expectedValue; }
 
     // Whether a live selection of `value` is the one this plan was made for: the same range,
     // and, unless the range is empty, the same text in it. What is checked right before writing.
-    bool matches(const std::optional<Platform::AXTextRange>& selection, const std::optional<QString>& selectedText,
+    bool matches(const std::optional<Platform::AccessibleTextRange>& selection, const std::optional<QString>& selectedText,
                  const QString& value) const;
 
     // Equal under canonical equivalence (their NFC forms are equal).
@@ -41,7 +41,7 @@ public:
     static QString inconsistentRangeMessage();
 
 private:
-    Platform::AXTextRange m_replacedRange;
+    Platform::AccessibleTextRange m_replacedRange;
     QString m_insertedText;
     QString m_expectedValue;
 };

@@ -1,11 +1,11 @@
 #include "Capture/Selection/WriteBackSession.h"
 
-#include "Translate/CaptureError.h"
+#include "Capture/ScriptRunner.h"
 #include "Capture/Selection/NativeTextMenu.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/AppleScriptRunner.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
 
@@ -13,8 +13,8 @@
 
 #include <chrono>
 
-using Platform::AXElement;
-using Platform::AXTextRange;
+using Platform::AccessibleElement;
+using Platform::AccessibleTextRange;
 namespace AX = Platform::AX;
 
 namespace {
@@ -73,7 +73,7 @@ std::shared_ptr<WriteBackSession> WriteBackSession::create(std::optional<Platfor
     if (!privacy || !privacy->isAccessibilityTrusted(false))
         return nullptr;
     if (!app)
-        app = AppleScriptRunner::frontmostApp();
+        app = ScriptRunner::frontmostApp();
     if (!app)
         return nullptr;
     Platform::Accessibility* ax = accessibility();
@@ -81,7 +81,7 @@ std::shared_ptr<WriteBackSession> WriteBackSession::create(std::optional<Platfor
         return nullptr;
     std::shared_ptr<WriteBackSession> session(new WriteBackSession);
     session->m_app = *app;
-    const std::optional<AXElement> element = session->focusedElement();
+    const std::optional<AccessibleElement> element = session->focusedElement();
     if (!element)
         return nullptr;
     // Password fields are never captured, whichever way they say what they are.
@@ -100,12 +100,12 @@ void WriteBackSession::setSleeper(Sleeper sleeper)
     sessionSleeper() = std::move(sleeper);
 }
 
-std::optional<AXElement> WriteBackSession::focusedElement() const
+std::optional<AccessibleElement> WriteBackSession::focusedElement() const
 {
     return AX::ofApplication(accessibility(), m_app.processIdentifier, focusedUIElementAttribute);
 }
 
-std::optional<AXTextRange> WriteBackSession::range() const
+std::optional<AccessibleTextRange> WriteBackSession::range() const
 {
     Platform::Accessibility* ax = accessibility();
     return ax ? AX::range(ax->attribute(m_element, selectedRangeAttribute)) : std::nullopt;
@@ -136,7 +136,7 @@ bool WriteBackSession::isFocused() const
     const std::optional<Platform::RunningApplication> front = workspace()->frontmostApplication();
     if (!front || front->processIdentifier != m_app.processIdentifier)
         return false;
-    const std::optional<AXElement> focused = focusedElement();
+    const std::optional<AccessibleElement> focused = focusedElement();
     return focused && *focused == m_element;
 }
 
@@ -163,17 +163,17 @@ std::optional<QString> WriteBackSession::wholeInputWriteIssue() const
     if (m_originalValue->contains(QChar(0xFFFC)))
         return embeddedObjectMessage();
     Platform::Accessibility* ax = accessibility();
-    QQueue<AXElement> queue;
+    QQueue<AccessibleElement> queue;
     queue.enqueue(m_element);
     int examined = 0;
     while (!queue.isEmpty()) {
-        const AXElement element = queue.dequeue();
+        const AccessibleElement element = queue.dequeue();
         ++examined;
         const std::optional<QString> role = AX::string(ax->attribute(element, roleAttribute));
         if (role == QLatin1String("AXImage") || role == QLatin1String("AXAttachment"))
             return embeddedObjectMessage();
         if (const auto children = AX::elements(ax->attribute(element, childrenAttribute))) {
-            for (const AXElement& child : *children)
+            for (const AccessibleElement& child : *children)
                 queue.enqueue(child);
         }
         // Content beyond the walk's reach cannot be vouched for, nor can a subtree this large.
@@ -201,7 +201,7 @@ void WriteBackSession::validateOriginal(Mode mode) const
 bool WriteBackSession::selectionMatches(const WriteBackPlan& plan, const QString& original) const
 {
     // The selected text is asked for only when the range alone does not decide.
-    const std::optional<AXTextRange> selection = range();
+    const std::optional<AccessibleTextRange> selection = range();
     const bool needsText = selection == plan.replacedRange() && plan.replacedRange().length > 0;
     return plan.matches(selection, needsText ? currentSelectedText() : std::nullopt, original);
 }
@@ -246,7 +246,7 @@ QCoro::Task<> WriteBackSession::write(QString text, Mode mode, RequestContext co
             refuse(*issue);
         // The user may be looking at one of this program's own panels; any other application in
         // front means the user has moved on.
-        const std::optional<AXElement> focused = focusedElement();
+        const std::optional<AccessibleElement> focused = focusedElement();
         const std::optional<Platform::RunningApplication> front = workspace()->frontmostApplication();
         const bool frontIsFine = front
                                  && (front->processIdentifier == m_app.processIdentifier
@@ -302,7 +302,7 @@ QCoro::Task<> WriteBackSession::focusAndSelect(WriteBackPlan plan, QString origi
     };
     if (!stillHolds())
         co_return;
-    const std::optional<AXElement> selectAll = NativeTextMenu::item(NativeTextMenu::Action::selectAll, m_app);
+    const std::optional<AccessibleElement> selectAll = NativeTextMenu::item(NativeTextMenu::Action::selectAll, m_app);
     if (!selectAll || !stillHolds())
         co_return;
     if (ax->performAction(*selectAll, pressAction))
@@ -322,7 +322,7 @@ QCoro::Task<> WriteBackSession::paste(WriteBackPlan plan, QString original, Mode
     if (board->string() != plan.insertedText())
         refuse(prepareFailedMessage());
     verifyReady(plan, original);
-    const std::optional<AXElement> pasteItem = NativeTextMenu::item(NativeTextMenu::Action::paste, m_app);
+    const std::optional<AccessibleElement> pasteItem = NativeTextMenu::item(NativeTextMenu::Action::paste, m_app);
     if (!pasteItem)
         refuse(pasteNotFoundMessage());
     if (mode == Mode::replaceInput) {

@@ -27,10 +27,10 @@ public:
     static std::shared_ptr<WriteBackSession> create(std::optional<Platform::RunningApplication> app = std::nullopt);
 
     const Platform::RunningApplication& app() const { return m_app; }
-    const Platform::AXElement& element() const { return m_element; }
+    const Platform::AccessibleElement& element() const { return m_element; }
     const std::optional<QString>& originalValue() const { return m_originalValue; }
     const std::optional<QString>& selectedText() const { return m_selectedText; }
-    const std::optional<Platform::AXTextRange>& selection() const { return m_selection; }
+    const std::optional<Platform::AccessibleTextRange>& selection() const { return m_selection; }
     bool isWriting() const { return m_writing; }
 
     // Whether the captured element is still the keyboard focus of the front application.
@@ -75,8 +75,8 @@ private:
     WriteBackSession() = default;
     struct WritingFlag;
 
-    std::optional<Platform::AXElement> focusedElement() const;
-    std::optional<Platform::AXTextRange> range() const;
+    std::optional<Platform::AccessibleElement> focusedElement() const;
+    std::optional<Platform::AccessibleTextRange> range() const;
     std::optional<QString> currentValue() const;
     std::optional<QString> currentSelectedText() const;
     bool isTerminated() const;
@@ -92,10 +92,10 @@ private:
                         OfficeClipboardBridge::OwnedChangeCount owned, Sleeper sleeper, CancelToken token);
 
     Platform::RunningApplication m_app;
-    Platform::AXElement m_element;
+    Platform::AccessibleElement m_element;
     std::optional<QString> m_originalValue;
     std::optional<QString> m_selectedText;
-    std::optional<Platform::AXTextRange> m_selection;
+    std::optional<Platform::AccessibleTextRange> m_selection;
     bool m_hasAttemptedWrite = false;
     bool m_writing = false;
 };

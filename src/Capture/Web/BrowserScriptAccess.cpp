@@ -1,10 +1,10 @@
 #include "Capture/Web/BrowserScriptAccess.h"
 
+#include "Capture/ScriptRunner.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Text/Uuid.h"
@@ -41,8 +41,8 @@ BrowserScriptAccess::Check BrowserScriptAccess::Check::fromError(std::exception_
         if (e.kind() == CaptureError::Kind::permissionMissing)
             return automationDenied(e.message());
         return failed(e.description());
-    } catch (const AppleScriptError& e) {
-        if (e.kind() == AppleScriptError::Kind::notRunning || e.kind() == AppleScriptError::Kind::webpageRequired)
+    } catch (const ScriptRunError& e) {
+        if (e.kind() == ScriptRunError::Kind::notRunning || e.kind() == ScriptRunError::Kind::webpageRequired)
             return of(Kind::webpageRequired);
         return failed(e.description());
     } catch (const std::exception& e) {
@@ -72,7 +72,7 @@ QCoro::Task<BrowserScriptAccess::Check> BrowserScriptAccess::probe(QString bundl
         co_return Check::of(Check::Kind::notInstalled);
     // The browser runs when the user's own instance or the driven one does; with only the user's
     // own, the script below answers that scripting is off there.
-    if (!AppleScriptRunner::isRunning(bundleID) && drivenInstance(bundleID) == 0)
+    if (!ScriptRunner::isRunning(bundleID) && drivenInstance(bundleID) == 0)
         co_return Check::of(Check::Kind::notRunning);
     const BrowserScriptCapture capture{*row, Uuid::create()};
     std::exception_ptr failure;

@@ -6,15 +6,15 @@
 #include <climits>
 #include <cmath>
 
+#include "Capture/ScriptRunner.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/ScriptEscape.h"
 
 namespace {
@@ -30,7 +30,7 @@ QString literal(const QString& text)
 // script must never reach the user's own browser, and the driven one is not what they look at.
 bool userInstanceInFront(const BrowserProfile& profile, qint64 drivenProcess)
 {
-    const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
     return front && front->bundleIdentifier == profile.bundleID && front->processIdentifier != drivenProcess;
 }
 
@@ -44,15 +44,15 @@ QCoro::Task<BrowserScriptCapture::TabAnswer> execute(BrowserProfile profile, QSt
     case TabRun::Outcome::notDriven:
         throw CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile));
     case TabRun::Outcome::noTab:
-        throw AppleScriptError::notRunning(profile.displayName);
+        throw ScriptRunError::notRunning(profile.displayName);
     case TabRun::Outcome::notWebPage:
-        throw AppleScriptError::webpageRequired();
+        throw ScriptRunError::webpageRequired();
     case TabRun::Outcome::ended:
         throw CaptureError::providerUnavailable(Lf("%1$@ is not running.", profile.displayName));
     case TabRun::Outcome::exception:
-        throw AppleScriptError::executionFailed(run.message, 1);
+        throw ScriptRunError::executionFailed(run.message, 1);
     case TabRun::Outcome::protocolError:
-        throw AppleScriptError::executionFailed(run.message, run.code);
+        throw ScriptRunError::executionFailed(run.message, run.code);
     case TabRun::Outcome::value:
         break;
     }
@@ -125,7 +125,7 @@ BrowserScriptCapture::Failure BrowserScriptCapture::classify(const QString& mess
         return CaptureError::javascriptFromAppleEventsDisabled(profile, BrowserScriptAccess::instructions(profile));
     if (code == -600 || lower.contains(QLatin1String("isn't running")) || lower.contains(QStringLiteral("不是正在运行")))
         return CaptureError::providerUnavailable(Lf("%1$@ is not running.", profile.displayName));
-    return AppleScriptError::executionFailed(message, code);
+    return ScriptRunError::executionFailed(message, code);
 }
 
 namespace {

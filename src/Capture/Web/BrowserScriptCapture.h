@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Capture/CapturedPage.h"
+#include "Capture/ScriptRunError.h"
 #include "Translate/BrowserProfile.h"
 #include "Translate/CaptureError.h"
-#include "Capture/CapturedPage.h"
-#include "Capture/AppleScriptError.h"
 
 #include <QCoro/QCoroTask>
 
@@ -35,17 +35,17 @@ struct BrowserScriptCapture {
     // - CaptureError::javascriptFromAppleEventsDisabled when no driven instance of the browser
     //   runs, or when the user works in an instance of that browser that this application did
     //   not start (nothing runs then);
-    // - AppleScriptError::notRunning when the driven instance has no tab;
-    // - AppleScriptError::webpageRequired when a web page is required and the tab shows none;
+    // - ScriptRunError::notRunning when the driven instance has no tab;
+    // - ScriptRunError::webpageRequired when a web page is required and the tab shows none;
     // - CaptureError::providerUnavailable ("%1$@ is not running.") when the browser quits;
-    // - AppleScriptError::executionFailed for an exception in the page (code 1), a refused call
+    // - ScriptRunError::executionFailed for an exception in the page (code 1), a refused call
     //   (the protocol's code) or a call past its deadline (-1712).
     // What the page says never decides which of these is thrown.
     QCoro::Task<QString> executeJavaScript(const QString& javaScript, bool requireWebPage) const;
     // The same, with the address of the tab the script ran in.
     QCoro::Task<TabAnswer> executeJavaScriptWithAddress(const QString& javaScript, bool requireWebPage) const;
 
-    using Failure = std::variant<CaptureError, AppleScriptError>;
+    using Failure = std::variant<CaptureError, ScriptRunError>;
     // Turns one failed script (message, error number) into the error to throw; the first
     // matching rule wins, on the message in lower case.
     static Failure classify(const QString& message, qint32 code, const BrowserProfile& profile);

@@ -2,8 +2,8 @@
 
 #include "Capture/Web/JS.h"
 #include "Translate/TargetLanguage.h"
-#include "Util/Text/Uuid.h"
 #include "Util/Localization.h"
+#include "Util/Text/Uuid.h"
 
 #include <QHash>
 #include <QJsonDocument>

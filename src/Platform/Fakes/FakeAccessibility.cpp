@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-std::optional<AXElement> FakeAccessibility::applicationElement(qint64 processIdentifier)
+std::optional<AccessibleElement> FakeAccessibility::applicationElement(qint64 processIdentifier)
 {
     const auto it = m_applications.constFind(processIdentifier);
     if (it == m_applications.constEnd())
@@ -12,7 +12,7 @@ std::optional<AXElement> FakeAccessibility::applicationElement(qint64 processIde
     return *it;
 }
 
-AXValue FakeAccessibility::attribute(const AXElement& element, const QString& name)
+AXValue FakeAccessibility::attribute(const AccessibleElement& element, const QString& name)
 {
     ++reads;
     readLog.append(element.path + QLatin1Char(' ') + name);
@@ -31,7 +31,7 @@ bool FakeAccessibility::takeTimedOut()
     return std::exchange(m_timedOut, false);
 }
 
-bool FakeAccessibility::performAction(const AXElement& element, const QString& action)
+bool FakeAccessibility::performAction(const AccessibleElement& element, const QString& action)
 {
     if (!m_elements.contains(element.path))
         return false;
@@ -39,7 +39,7 @@ bool FakeAccessibility::performAction(const AXElement& element, const QString& a
     return onAction ? onAction(element, action) : true;
 }
 
-bool FakeAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
+bool FakeAccessibility::setAttribute(const AccessibleElement& element, const QString& name, const AXValue& value)
 {
     if (!m_elements.contains(element.path))
         return false;
@@ -50,12 +50,12 @@ bool FakeAccessibility::setAttribute(const AXElement& element, const QString& na
     return true;
 }
 
-bool FakeAccessibility::isAttributeSettable(const AXElement& element, const QString& name)
+bool FakeAccessibility::isAttributeSettable(const AccessibleElement& element, const QString& name)
 {
     return m_settable.value(element.path).contains(name);
 }
 
-std::optional<QRectF> FakeAccessibility::boundsForRange(const AXElement& element, const AXTextRange& range)
+std::optional<QRectF> FakeAccessibility::boundsForRange(const AccessibleElement& element, const AccessibleTextRange& range)
 {
     boundsQueries.append(range);
     const auto it = m_bounds.constFind(element.path);
@@ -64,7 +64,7 @@ std::optional<QRectF> FakeAccessibility::boundsForRange(const AXElement& element
     return *it;
 }
 
-void FakeAccessibility::setBounds(const AXElement& element, std::optional<QRectF> bounds)
+void FakeAccessibility::setBounds(const AccessibleElement& element, std::optional<QRectF> bounds)
 {
     if (bounds)
         m_bounds.insert(element.path, *bounds);
@@ -72,7 +72,7 @@ void FakeAccessibility::setBounds(const AXElement& element, std::optional<QRectF
         m_bounds.remove(element.path);
 }
 
-void FakeAccessibility::setSettable(const AXElement& element, const QString& name, bool settable)
+void FakeAccessibility::setSettable(const AccessibleElement& element, const QString& name, bool settable)
 {
     if (settable)
         m_settable[element.path].insert(name);
@@ -80,26 +80,26 @@ void FakeAccessibility::setSettable(const AXElement& element, const QString& nam
         m_settable[element.path].remove(name);
 }
 
-AXElement FakeAccessibility::add(const QHash<QString, AXValue>& attributes)
+AccessibleElement FakeAccessibility::add(const QHash<QString, AXValue>& attributes)
 {
-    AXElement element;
+    AccessibleElement element;
     element.bus = QStringLiteral(":fake");
     element.path = QStringLiteral("/fake/%1").arg(m_elements.size() + 1);
     m_elements.insert(element.path, attributes);
     return element;
 }
 
-void FakeAccessibility::set(const AXElement& element, const QString& name, const AXValue& value)
+void FakeAccessibility::set(const AccessibleElement& element, const QString& name, const AXValue& value)
 {
     m_elements[element.path].insert(name, value);
 }
 
-void FakeAccessibility::setApplication(qint64 processIdentifier, const AXElement& element)
+void FakeAccessibility::setApplication(qint64 processIdentifier, const AccessibleElement& element)
 {
     m_applications.insert(processIdentifier, element);
 }
 
-void FakeAccessibility::setMessagingTimeout(const AXElement& application, double seconds)
+void FakeAccessibility::setMessagingTimeout(const AccessibleElement& application, double seconds)
 {
     messagingTimeouts.insert(application.path, seconds);
 }

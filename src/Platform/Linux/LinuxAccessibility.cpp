@@ -76,7 +76,7 @@ std::optional<MenuKeyEquivalent> keyEquivalentOf(AtspiAccessible* accessible)
 }
 
 // Breadth first under the application's windows, active window first.
-std::optional<AXElement> findMenuBar(AtspiAccessible* application)
+std::optional<AccessibleElement> findMenuBar(AtspiAccessible* application)
 {
     QList<AtspiAccessible*> windows = childrenOf(application);
     std::stable_sort(windows.begin(), windows.end(), [](AtspiAccessible* a, AtspiAccessible* b) {
@@ -85,7 +85,7 @@ std::optional<AXElement> findMenuBar(AtspiAccessible* application)
     QQueue<std::pair<AtspiAccessible*, int>> queue;
     for (AtspiAccessible* window : std::as_const(windows))
         queue.enqueue({window, 1});
-    std::optional<AXElement> found;
+    std::optional<AccessibleElement> found;
     int examined = 0;
     while (!queue.isEmpty()) {
         auto [element, depth] = queue.dequeue();
@@ -111,10 +111,10 @@ std::optional<AXElement> findMenuBar(AtspiAccessible* application)
     return found;
 }
 
-std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
+std::optional<AccessibleElement> findActiveWindow(AtspiAccessible* application)
 {
     const QList<AtspiAccessible*> windows = childrenOf(application);
-    std::optional<AXElement> found;
+    std::optional<AccessibleElement> found;
     for (AtspiAccessible* window : windows) {
         if (!found && hasState(window, ATSPI_STATE_ACTIVE))
             found = wrap(static_cast<AtspiAccessible*>(g_object_ref(window)));
@@ -125,12 +125,12 @@ std::optional<AXElement> findActiveWindow(AtspiAccessible* application)
 
 // The frame a user would call the application's main window: the active one, else the first
 // frame (while this application is in front, none of the other's windows is active).
-std::optional<AXElement> findMainWindow(AtspiAccessible* application)
+std::optional<AccessibleElement> findMainWindow(AtspiAccessible* application)
 {
-    if (std::optional<AXElement> active = findActiveWindow(application))
+    if (std::optional<AccessibleElement> active = findActiveWindow(application))
         return active;
     const QList<AtspiAccessible*> windows = childrenOf(application);
-    std::optional<AXElement> found;
+    std::optional<AccessibleElement> found;
     for (AtspiAccessible* window : windows) {
         if (!found && roleOf<AtspiRole>(window) == ATSPI_ROLE_FRAME)
             found = wrap(static_cast<AtspiAccessible*>(g_object_ref(window)));
@@ -220,11 +220,11 @@ bool LinuxAccessibility::ready()
     return m_ready;
 }
 
-std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processIdentifier)
+std::optional<AccessibleElement> LinuxAccessibility::applicationElement(qint64 processIdentifier)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return applicationElement(processIdentifier); });
-    const AtspiTree::Call call(AXElement{});
+    const AtspiTree::Call call(AccessibleElement{});
     if (processIdentifier <= 0 || processIdentifier == qint64(::getpid()) || !ready())
         return std::nullopt;
     AtspiAccessible* desktop = atspi_get_desktop(0);
@@ -232,7 +232,7 @@ std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processId
         return std::nullopt;
     const QList<AtspiAccessible*> applications = childrenOf(desktop);
     g_object_unref(desktop);
-    std::optional<AXElement> found;
+    std::optional<AccessibleElement> found;
     for (AtspiAccessible* application : applications) {
         if (found)
             continue;
@@ -250,7 +250,7 @@ std::optional<AXElement> LinuxAccessibility::applicationElement(qint64 processId
     return found;
 }
 
-AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& name)
+AXValue LinuxAccessibility::attribute(const AccessibleElement& element, const QString& name)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return attribute(element, name); });
@@ -276,11 +276,11 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     }
     if (name == QLatin1String("AXChildren")) {
         if (element.part == 0 && isFoldedMenu(accessible, *role)) {
-            AXElement menu = element;
+            AccessibleElement menu = element;
             menu.part = 1;
-            return QList<AXElement>{menu};
+            return QList<AccessibleElement>{menu};
         }
-        QList<AXElement> out;
+        QList<AccessibleElement> out;
         for (AtspiAccessible* child : childrenOf(accessible))
             out.append(wrap(child));
         return out;
@@ -334,15 +334,15 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
         return double(key->modifiers);
     }
     if (name == QLatin1String("AXMenuBar") && *role == ATSPI_ROLE_APPLICATION) {
-        const std::optional<AXElement> bar = findMenuBar(accessible);
+        const std::optional<AccessibleElement> bar = findMenuBar(accessible);
         return bar ? AXValue{*bar} : AXValue{};
     }
     if (name == QLatin1String("AXFocusedWindow") && *role == ATSPI_ROLE_APPLICATION) {
-        const std::optional<AXElement> window = findActiveWindow(accessible);
+        const std::optional<AccessibleElement> window = findActiveWindow(accessible);
         return window ? AXValue{*window} : AXValue{};
     }
     if (name == QLatin1String("AXMainWindow") && *role == ATSPI_ROLE_APPLICATION) {
-        const std::optional<AXElement> window = findMainWindow(accessible);
+        const std::optional<AccessibleElement> window = findMainWindow(accessible);
         return window ? AXValue{*window} : AXValue{};
     }
     if (name == QLatin1String("AXDocument") && *role != ATSPI_ROLE_APPLICATION) {
@@ -352,7 +352,7 @@ AXValue LinuxAccessibility::attribute(const AXElement& element, const QString& n
     return {};
 }
 
-bool LinuxAccessibility::performAction(const AXElement& element, const QString& action)
+bool LinuxAccessibility::performAction(const AccessibleElement& element, const QString& action)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return performAction(element, action); });
@@ -392,7 +392,7 @@ bool LinuxAccessibility::takeTimedOut()
     return AtspiTree::onMainThread([] { return AtspiCalls::takeTimedOut(); });
 }
 
-void LinuxAccessibility::setMessagingTimeout(const AXElement& application, double seconds)
+void LinuxAccessibility::setMessagingTimeout(const AccessibleElement& application, double seconds)
 {
     AtspiTree::runOnMainThread([&] { AtspiTree::setTimeout(application.bus, seconds); });
 }

@@ -22,13 +22,13 @@ public:
     LinuxAccessibility();
     ~LinuxAccessibility() override;
 
-    std::optional<AXElement> applicationElement(qint64 processIdentifier) override;
-    AXValue attribute(const AXElement& element, const QString& name) override;
-    bool performAction(const AXElement& element, const QString& action) override;
+    std::optional<AccessibleElement> applicationElement(qint64 processIdentifier) override;
+    AXValue attribute(const AccessibleElement& element, const QString& name) override;
+    bool performAction(const AccessibleElement& element, const QString& action) override;
 
     // Tree walk. Calls may come from a worker thread: they run on the main thread, the only one
     // that uses libatspi, while the worker waits.
-    void setMessagingTimeout(const AXElement& application, double seconds) override;
+    void setMessagingTimeout(const AccessibleElement& application, double seconds) override;
     bool takeTimedOut() override;
     // Reads over a bus connection of its own (LinuxAccessibilityBus).
     std::shared_ptr<Accessibility> walkReader() override;
@@ -39,15 +39,15 @@ public:
     // element must still be focused, else its active window is searched; while another is
     // active, it is answered as long as it still shows. Text offsets, code points in AT-SPI,
     // are converted to UTF-16 code units against the element's text.
-    bool setAttribute(const AXElement& element, const QString& name, const AXValue& value) override;
-    bool isAttributeSettable(const AXElement& element, const QString& name) override;
+    bool setAttribute(const AccessibleElement& element, const QString& name, const AXValue& value) override;
+    bool isAttributeSettable(const AccessibleElement& element, const QString& name) override;
     // The range's extents in screen coordinates (the X root's), moved to the primary screen's corner.
-    std::optional<QRectF> boundsForRange(const AXElement& element, const AXTextRange& range) override;
+    std::optional<QRectF> boundsForRange(const AccessibleElement& element, const AccessibleTextRange& range) override;
     void followFocus() override;
 
 private:
     // The text attributes of an element, none for a name that is not one of them.
-    std::optional<AXValue> textAttribute(const AXElement& element, const QString& name);
+    std::optional<AXValue> textAttribute(const AccessibleElement& element, const QString& name);
     struct FocusMemory;
     std::unique_ptr<FocusMemory> m_focus;
     // ---- end of text of the focused input ----

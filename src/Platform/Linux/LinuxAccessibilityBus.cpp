@@ -66,14 +66,14 @@ QDBusConnection accessibilityBus()
     return *connection;
 }
 
-Node* nodeOf(const AXElement& element)
+Node* nodeOf(const AccessibleElement& element)
 {
     return static_cast<Node*>(element.native.get());
 }
 
-AXElement makeElement(const QString& bus, const QString& path, int part = 0, Node node = {})
+AccessibleElement makeElement(const QString& bus, const QString& path, int part = 0, Node node = {})
 {
-    AXElement element;
+    AccessibleElement element;
     element.bus = bus;
     element.path = path;
     element.part = part;
@@ -82,7 +82,7 @@ AXElement makeElement(const QString& bus, const QString& path, int part = 0, Nod
 }
 
 // An object reference, (so); none for the null object.
-std::optional<AXElement> reference(const QDBusArgument& argument)
+std::optional<AccessibleElement> reference(const QDBusArgument& argument)
 {
     QString bus;
     QDBusObjectPath path;
@@ -109,7 +109,7 @@ void LinuxAccessibilityBus::setScreenOrigin(QPointF origin)
     m_origin = origin;
 }
 
-void LinuxAccessibilityBus::setMessagingTimeout(const AXElement& application, double seconds)
+void LinuxAccessibilityBus::setMessagingTimeout(const AccessibleElement& application, double seconds)
 {
     QMutexLocker lock(&m_mutex);
     m_timeouts.insert(application.bus, int(std::lround(seconds * 1000)));
@@ -120,7 +120,7 @@ bool LinuxAccessibilityBus::takeTimedOut()
     return m_timedOut.exchange(false);
 }
 
-QDBusMessage LinuxAccessibilityBus::call(const AXElement& element, const QString& interface, const QString& method,
+QDBusMessage LinuxAccessibilityBus::call(const AccessibleElement& element, const QString& interface, const QString& method,
                                          const QVariantList& arguments)
 {
     int timeout = defaultTimeoutMs;
@@ -138,7 +138,7 @@ QDBusMessage LinuxAccessibilityBus::call(const AXElement& element, const QString
     return reply;
 }
 
-QVariant LinuxAccessibilityBus::property(const AXElement& element, const QString& interface, const QString& name)
+QVariant LinuxAccessibilityBus::property(const AccessibleElement& element, const QString& interface, const QString& name)
 {
     const QDBusMessage reply
         = call(element, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {interface, name});
@@ -147,7 +147,7 @@ QVariant LinuxAccessibilityBus::property(const AXElement& element, const QString
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
-std::optional<int> LinuxAccessibilityBus::role(const AXElement& element)
+std::optional<int> LinuxAccessibilityBus::role(const AccessibleElement& element)
 {
     Node* node = nodeOf(element);
     if (node && node->role)
@@ -161,7 +161,7 @@ std::optional<int> LinuxAccessibilityBus::role(const AXElement& element)
     return found;
 }
 
-bool LinuxAccessibilityBus::hasInterface(const AXElement& element, const QString& interface)
+bool LinuxAccessibilityBus::hasInterface(const AccessibleElement& element, const QString& interface)
 {
     Node* node = nodeOf(element);
     if (node && node->interfaces)
@@ -175,7 +175,7 @@ bool LinuxAccessibilityBus::hasInterface(const AXElement& element, const QString
     return interfaces.contains(interface);
 }
 
-bool LinuxAccessibilityBus::hasState(const AXElement& element, int state)
+bool LinuxAccessibilityBus::hasState(const AccessibleElement& element, int state)
 {
     Node* node = nodeOf(element);
     std::optional<quint64> states = node ? node->states : std::nullopt;
@@ -197,7 +197,7 @@ bool LinuxAccessibilityBus::hasState(const AXElement& element, int state)
     return state >= 0 && state < 64 && (*states >> state) & 1;
 }
 
-std::optional<QString> LinuxAccessibilityBus::ownText(const AXElement& element)
+std::optional<QString> LinuxAccessibilityBus::ownText(const AccessibleElement& element)
 {
     Node* node = nodeOf(element);
     if (node && node->text)
@@ -213,15 +213,15 @@ std::optional<QString> LinuxAccessibilityBus::ownText(const AXElement& element)
     return text;
 }
 
-QList<AXElement> LinuxAccessibilityBus::children(const AXElement& element)
+QList<AccessibleElement> LinuxAccessibilityBus::children(const AccessibleElement& element)
 {
-    QList<AXElement> out;
+    QList<AccessibleElement> out;
     const QDBusArgument argument = argumentOf(call(element, accessibleInterface, QStringLiteral("GetChildren")));
     if (argument.currentType() != QDBusArgument::ArrayType)
         return out;
     argument.beginArray();
     while (!argument.atEnd()) {
-        if (std::optional<AXElement> child = reference(argument))
+        if (std::optional<AccessibleElement> child = reference(argument))
             out.append(*child);
     }
     argument.endArray();
@@ -229,9 +229,9 @@ QList<AXElement> LinuxAccessibilityBus::children(const AXElement& element)
 }
 
 // The objects the U+FFFC characters of the element's text stand for, by character offset.
-QHash<int, AXElement> LinuxAccessibilityBus::embeddedObjects(const AXElement& element)
+QHash<int, AccessibleElement> LinuxAccessibilityBus::embeddedObjects(const AccessibleElement& element)
 {
-    QHash<int, AXElement> out;
+    QHash<int, AccessibleElement> out;
     if (!hasInterface(element, hypertextInterface))
         return out;
     const QDBusMessage count = call(element, hypertextInterface, QStringLiteral("GetNLinks"));
@@ -242,7 +242,7 @@ QHash<int, AXElement> LinuxAccessibilityBus::embeddedObjects(const AXElement& el
         const QDBusArgument linkArgument = argumentOf(call(element, hypertextInterface, QStringLiteral("GetLink"), {i}));
         if (linkArgument.currentType() != QDBusArgument::StructureType)
             continue;
-        const std::optional<AXElement> link = reference(linkArgument);
+        const std::optional<AccessibleElement> link = reference(linkArgument);
         if (!link)
             continue;
         bool ok = false;
@@ -252,7 +252,7 @@ QHash<int, AXElement> LinuxAccessibilityBus::embeddedObjects(const AXElement& el
         const QDBusArgument objectArgument = argumentOf(call(*link, hyperlinkInterface, QStringLiteral("GetObject"), {0}));
         if (objectArgument.currentType() != QDBusArgument::StructureType)
             continue;
-        if (std::optional<AXElement> object = reference(objectArgument))
+        if (std::optional<AccessibleElement> object = reference(objectArgument))
             out.insert(start, *object);
     }
     return out;
@@ -280,11 +280,11 @@ void forEachPiece(const QString& s, Text text, Object object)
 
 // The text of an element with every embedded object replaced by its own text, blocks set apart
 // by a space; an object that cannot be read leaves nothing behind.
-QString LinuxAccessibilityBus::expandedText(const AXElement& element, int depth)
+QString LinuxAccessibilityBus::expandedText(const AccessibleElement& element, int depth)
 {
     const QString text = ownText(element).value_or(QString());
-    const QHash<int, AXElement> embedded
-        = text.contains(QChar(AtspiTree::objectReplacement)) ? embeddedObjects(element) : QHash<int, AXElement>{};
+    const QHash<int, AccessibleElement> embedded
+        = text.contains(QChar(AtspiTree::objectReplacement)) ? embeddedObjects(element) : QHash<int, AccessibleElement>{};
     QString out;
     forEachPiece(
         text, [&out](QStringView piece) { out += piece; },
@@ -304,7 +304,7 @@ QString LinuxAccessibilityBus::expandedText(const AXElement& element, int depth)
     return out;
 }
 
-QString LinuxAccessibilityBus::inlineText(const AXElement& element, int depth)
+QString LinuxAccessibilityBus::inlineText(const AccessibleElement& element, int depth)
 {
     if (depth > AtspiTree::inlineDepthLimit)
         return {};
@@ -315,14 +315,14 @@ QString LinuxAccessibilityBus::inlineText(const AXElement& element, int depth)
 
 // A container whose text holds runs of its own between children: the runs as elements of their
 // own, the block children between them; the inline children are part of the runs.
-std::optional<QList<AXElement>> LinuxAccessibilityBus::runsAndBlocks(const AXElement& element)
+std::optional<QList<AccessibleElement>> LinuxAccessibilityBus::runsAndBlocks(const AccessibleElement& element)
 {
     const std::optional<QString> text = ownText(element);
     if (!text || AtspiTree::isBlank(*text))
         return std::nullopt;
-    const QHash<int, AXElement> embedded
-        = text->contains(QChar(AtspiTree::objectReplacement)) ? embeddedObjects(element) : QHash<int, AXElement>{};
-    QList<AXElement> out;
+    const QHash<int, AccessibleElement> embedded
+        = text->contains(QChar(AtspiTree::objectReplacement)) ? embeddedObjects(element) : QHash<int, AccessibleElement>{};
+    QList<AccessibleElement> out;
     QString run;
     int runs = 0;
     int offset = 0;
@@ -394,13 +394,13 @@ std::optional<QRectF> LinuxAccessibilityBus::rectangle(const QDBusMessage& reply
     return QRectF(x, y, width, height).translated(-origin);
 }
 
-std::optional<AXElement> LinuxAccessibilityBus::applicationElement(qint64 processIdentifier)
+std::optional<AccessibleElement> LinuxAccessibilityBus::applicationElement(qint64 processIdentifier)
 {
     if (processIdentifier <= 0 || processIdentifier == qint64(::getpid()))
         return std::nullopt;
-    const AXElement registry = makeElement(QStringLiteral("org.a11y.atspi.Registry"),
+    const AccessibleElement registry = makeElement(QStringLiteral("org.a11y.atspi.Registry"),
                                            QStringLiteral("/org/a11y/atspi/accessible/root"));
-    for (const AXElement& application : children(registry)) {
+    for (const AccessibleElement& application : children(registry)) {
         QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
                                                           QStringLiteral("/org/freedesktop/DBus"),
                                                           QStringLiteral("org.freedesktop.DBus"),
@@ -414,7 +414,7 @@ std::optional<AXElement> LinuxAccessibilityBus::applicationElement(qint64 proces
     return std::nullopt;
 }
 
-AXValue LinuxAccessibilityBus::attribute(const AXElement& element, const QString& name)
+AXValue LinuxAccessibilityBus::attribute(const AccessibleElement& element, const QString& name)
 {
     const Node* node = nodeOf(element);
     if (node && node->isRun) {
@@ -445,7 +445,7 @@ AXValue LinuxAccessibilityBus::attribute(const AXElement& element, const QString
                 const auto parent = property(element, accessibleInterface, QStringLiteral("Parent")).value<QDBusArgument>();
                 if (parent.currentType() != QDBusArgument::StructureType)
                     return std::nullopt;
-                const std::optional<AXElement> up = reference(parent);
+                const std::optional<AccessibleElement> up = reference(parent);
                 return up ? role(*up) : std::nullopt;
             });
     };
@@ -461,14 +461,14 @@ AXValue LinuxAccessibilityBus::attribute(const AXElement& element, const QString
         return *atspiRole == ATSPI_ROLE_APPLICATION ? AXValue{children(element)} : AXValue{};
     if (name == QLatin1String("AXChildren")) {
         if (secret)
-            return QList<AXElement>{};
+            return QList<AccessibleElement>{};
         if (!AtspiTree::keepsNativeChildren(*atspiRole)) {
             if (AtspiTree::isTextLeafRole(AtspiTree::roleFor(nullptr, *atspiRole)) || *atspiRole == ATSPI_ROLE_PUSH_BUTTON
                 || *atspiRole == ATSPI_ROLE_ENTRY || *atspiRole == ATSPI_ROLE_TEXT) {
                 // Its text, read as its value, already holds what its children say.
                 if (const std::optional<QString> text = ownText(element); text && !AtspiTree::isBlank(*text))
-                    return QList<AXElement>{};
-            } else if (std::optional<QList<AXElement>> runs = runsAndBlocks(element)) {
+                    return QList<AccessibleElement>{};
+            } else if (std::optional<QList<AccessibleElement>> runs = runsAndBlocks(element)) {
                 return *runs;
             }
         }
@@ -510,7 +510,7 @@ AXValue LinuxAccessibilityBus::attribute(const AXElement& element, const QString
     return {};
 }
 
-bool LinuxAccessibilityBus::isAttributeSettable(const AXElement& element, const QString& name)
+bool LinuxAccessibilityBus::isAttributeSettable(const AccessibleElement& element, const QString& name)
 {
     const Node* node = nodeOf(element);
     if (element.part != 0 || (node && node->isRun) || name != QLatin1String("AXValue"))

@@ -22,11 +22,11 @@ namespace Platform {
 // "AXValue"; anything else reads as absent. Any one thread at a time.
 class LinuxAccessibilityBus final : public Accessibility {
 public:
-    std::optional<AXElement> applicationElement(qint64 processIdentifier) override;
-    AXValue attribute(const AXElement& element, const QString& name) override;
-    bool performAction(const AXElement&, const QString&) override { return false; }
-    bool isAttributeSettable(const AXElement& element, const QString& name) override;
-    void setMessagingTimeout(const AXElement& application, double seconds) override;
+    std::optional<AccessibleElement> applicationElement(qint64 processIdentifier) override;
+    AXValue attribute(const AccessibleElement& element, const QString& name) override;
+    bool performAction(const AccessibleElement&, const QString&) override { return false; }
+    bool isAttributeSettable(const AccessibleElement& element, const QString& name) override;
+    void setMessagingTimeout(const AccessibleElement& application, double seconds) override;
     bool takeTimedOut() override;
 
     // Where the primary screen's top-left corner is in the root window's space, which AT-SPI
@@ -36,18 +36,18 @@ public:
     struct Node;
 
 private:
-    QDBusMessage call(const AXElement& element, const QString& interface, const QString& method,
+    QDBusMessage call(const AccessibleElement& element, const QString& interface, const QString& method,
                       const QVariantList& arguments = {});
-    QVariant property(const AXElement& element, const QString& interface, const QString& name);
-    std::optional<int> role(const AXElement& element);
-    bool hasInterface(const AXElement& element, const QString& interface);
-    bool hasState(const AXElement& element, int state);
-    std::optional<QString> ownText(const AXElement& element);
-    QList<AXElement> children(const AXElement& element);
-    QString inlineText(const AXElement& element, int depth);
-    QString expandedText(const AXElement& element, int depth);
-    std::optional<QList<AXElement>> runsAndBlocks(const AXElement& element);
-    QHash<int, AXElement> embeddedObjects(const AXElement& element);
+    QVariant property(const AccessibleElement& element, const QString& interface, const QString& name);
+    std::optional<int> role(const AccessibleElement& element);
+    bool hasInterface(const AccessibleElement& element, const QString& interface);
+    bool hasState(const AccessibleElement& element, int state);
+    std::optional<QString> ownText(const AccessibleElement& element);
+    QList<AccessibleElement> children(const AccessibleElement& element);
+    QString inlineText(const AccessibleElement& element, int depth);
+    QString expandedText(const AccessibleElement& element, int depth);
+    std::optional<QList<AccessibleElement>> runsAndBlocks(const AccessibleElement& element);
+    QHash<int, AccessibleElement> embeddedObjects(const AccessibleElement& element);
     std::optional<QRectF> rectangle(const QDBusMessage& reply) const;
 
     mutable QMutex m_mutex;

@@ -162,7 +162,7 @@ std::optional<TextUnits> textOf(AtspiText* text)
 }
 
 struct Selection {
-    AXTextRange range;
+    AccessibleTextRange range;
     bool selected = false;
 };
 
@@ -221,7 +221,7 @@ struct TextInterface {
 struct LinuxAccessibility::FocusMemory {
     AtspiEventListener* listener = nullptr;
     // The last element that gained the focus, per application (its bus name).
-    QHash<QString, AXElement> lastFocused;
+    QHash<QString, AccessibleElement> lastFocused;
 
     static void onFocusChanged(AtspiEvent* event, void* data)
     {
@@ -235,7 +235,7 @@ struct LinuxAccessibility::FocusMemory {
         if (error)
             g_clear_error(&error);
         if (event->source && !own && event->detail1 == 1 && !isMenu(event->source)) {
-            AXElement element = wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+            AccessibleElement element = wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
             if (!element.bus.isEmpty())
                 memory->lastFocused.insert(element.bus, element);
         }
@@ -266,7 +266,7 @@ void LinuxAccessibility::followFocus()
         failed(error);
 }
 
-std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& element, const QString& name)
+std::optional<AXValue> LinuxAccessibility::textAttribute(const AccessibleElement& element, const QString& name)
 {
     AtspiAccessible* accessible = nativeOf(element);
     if (name == QLatin1String("AXFocused"))
@@ -278,7 +278,7 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
         if (failed(error) || role != ATSPI_ROLE_APPLICATION)
             return AXValue{};
         followFocus();
-        std::optional<AXElement> remembered;
+        std::optional<AccessibleElement> remembered;
         if (m_focus)
             remembered = m_focus->lastFocused.value(element.bus);
         if (remembered && remembered->path.isEmpty())
@@ -305,7 +305,7 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
                 return *remembered;
             return AXValue{};
         }
-        AXElement found = wrap(focused);
+        AccessibleElement found = wrap(focused);
         if (m_focus)
             m_focus->lastFocused.insert(element.bus, found);
         return found;
@@ -332,7 +332,7 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AXElement& elemen
     return selection->selected ? units->text.mid(selection->range.location, selection->range.length) : QString();
 }
 
-bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& name, const AXValue& value)
+bool LinuxAccessibility::setAttribute(const AccessibleElement& element, const QString& name, const AXValue& value)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return setAttribute(element, name, value); });
@@ -355,7 +355,7 @@ bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& n
 
     if (name != QLatin1String("AXSelectedTextRange"))
         return false;
-    const std::optional<AXTextRange> range = AX::range(value);
+    const std::optional<AccessibleTextRange> range = AX::range(value);
     if (!range || range->location < 0 || range->length < 0 || isPassword(accessible))
         return false;
     const TextInterface iface(accessible);
@@ -395,7 +395,7 @@ bool LinuxAccessibility::setAttribute(const AXElement& element, const QString& n
     return done;
 }
 
-std::optional<QRectF> LinuxAccessibility::boundsForRange(const AXElement& element, const AXTextRange& range)
+std::optional<QRectF> LinuxAccessibility::boundsForRange(const AccessibleElement& element, const AccessibleTextRange& range)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return boundsForRange(element, range); });
@@ -422,7 +422,7 @@ std::optional<QRectF> LinuxAccessibility::boundsForRange(const AXElement& elemen
     return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
 }
 
-bool LinuxAccessibility::isAttributeSettable(const AXElement& element, const QString& name)
+bool LinuxAccessibility::isAttributeSettable(const AccessibleElement& element, const QString& name)
 {
     if (!AtspiTree::onMainThread())
         return AtspiTree::onMainThread([&] { return isAttributeSettable(element, name); });

@@ -162,9 +162,9 @@ QString inlineText(AtspiAccessible* accessible, int depth)
     return nameOf(accessible);
 }
 
-AXElement textRun(const AXElement& container, int index, const QString& text, int start, int end)
+AccessibleElement textRun(const AccessibleElement& container, int index, const QString& text, int start, int end)
 {
-    AXElement run;
+    AccessibleElement run;
     run.bus = container.bus;
     run.path = container.path;
     run.part = textRunPart + index;
@@ -175,12 +175,12 @@ AXElement textRun(const AXElement& container, int index, const QString& text, in
 // A container whose text holds runs of its own between children: the runs as elements of their
 // own, the block children between them; the inline children are part of the runs. Children the
 // text does not stand for are already in it as plain text (as Chromium's text leaves are).
-std::optional<QList<AXElement>> runsAndBlocks(AtspiAccessible* accessible, const AXElement& element)
+std::optional<QList<AccessibleElement>> runsAndBlocks(AtspiAccessible* accessible, const AccessibleElement& element)
 {
     const std::unique_ptr<Hypertext> hypertext = hypertextOf(accessible);
     if (!hypertext || isBlank(hypertext->text))
         return std::nullopt;
-    QList<AXElement> out;
+    QList<AccessibleElement> out;
     QString run;
     int runs = 0;
     // Character offsets: every piece, text or object, is one character of the container's text.
@@ -323,7 +323,7 @@ void release(void* object)
     QMetaObject::invokeMethod(QCoreApplication::instance(), [object] { g_object_unref(object); }, Qt::QueuedConnection);
 }
 
-Call::Call(const AXElement& element)
+Call::Call(const AccessibleElement& element)
 {
     keepOnSharedBus(static_cast<AtspiAccessible*>(element.native.get()));
     // Set on every call: other calls of this backend may change it for a moment.
@@ -552,12 +552,12 @@ Roles rolesFor(int atspiRole, int part, const std::function<bool(int)>& hasState
     }
 }
 
-bool isTextRun(const AXElement& element)
+bool isTextRun(const AccessibleElement& element)
 {
     return element.part >= textRunPart && std::get_deleter<TextRunHolder>(element.native) != nullptr;
 }
 
-AXValue textRunAttribute(const AXElement& element, const QString& name)
+AXValue textRunAttribute(const AccessibleElement& element, const QString& name)
 {
     const TextRunHolder* run = std::get_deleter<TextRunHolder>(element.native);
     if (name == QLatin1String("AXRole"))
@@ -593,7 +593,7 @@ AXValue textRunAttribute(const AXElement& element, const QString& name)
     return {};
 }
 
-std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, const AXElement& element,
+std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, const AccessibleElement& element,
                                  const QString& name)
 {
     const AtspiRole role = AtspiRole(atspiRole);
@@ -644,14 +644,14 @@ std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, con
     if (name == QLatin1String("AXWindows")) {
         if (role != ATSPI_ROLE_APPLICATION)
             return AXValue{};
-        QList<AXElement> windows;
+        QList<AccessibleElement> windows;
         for (AtspiAccessible* window : childrenOf(accessible))
             windows.append(wrap(window));
         return AXValue{windows};
     }
     if (name == QLatin1String("AXChildren") && element.part == 0) {
         if (isSecret(role))
-            return AXValue{QList<AXElement>{}};
+            return AXValue{QList<AccessibleElement>{}};
         // Menus keep their own structure: their items are what the menu readers look for.
         if (keepsNativeChildren(role))
             return std::nullopt;
@@ -660,10 +660,10 @@ std::optional<AXValue> attribute(AtspiAccessible* accessible, int atspiRole, con
             || role == ATSPI_ROLE_TEXT) {
             // Its text, read as its value, already holds what its children say.
             if (const std::optional<QString> text = ownText(accessible); text && !isBlank(*text))
-                return AXValue{QList<AXElement>{}};
+                return AXValue{QList<AccessibleElement>{}};
             return std::nullopt;
         }
-        if (std::optional<QList<AXElement>> children = runsAndBlocks(accessible, element))
+        if (std::optional<QList<AccessibleElement>> children = runsAndBlocks(accessible, element))
             return AXValue{*children};
         return std::nullopt;
     }

@@ -35,7 +35,7 @@ void release(void* object);
 // Prepares one call on an element's application: its messaging time-out, and the shared bus.
 class Call {
 public:
-    explicit Call(const AXElement& element);
+    explicit Call(const AccessibleElement& element);
 };
 
 // libatspi talks to an application over a direct connection once the application offers one, and
@@ -85,12 +85,12 @@ inline constexpr int textRunPart = 1000;
 inline constexpr int inlineDepthLimit = 8;
 
 // A text run: a piece of a container's text between its block children, an element of its own.
-bool isTextRun(const AXElement& element);
-AXValue textRunAttribute(const AXElement& element, const QString& name);
+bool isTextRun(const AccessibleElement& element);
+AXValue textRunAttribute(const AccessibleElement& element, const QString& name);
 
 // "AXValue", "AXURL", "AXWindows", and "AXChildren" where the element's text stands for some of
 // its children; none when the attribute is not one of these.
-std::optional<AXValue> attribute(AtspiAccessible* accessible, int role, const AXElement& element,
+std::optional<AXValue> attribute(AtspiAccessible* accessible, int role, const AccessibleElement& element,
                                  const QString& name);
 
 } // namespace Platform::AtspiTree

@@ -51,16 +51,16 @@ std::optional<QString> takeString(gchar* text, GError*& error)
 }
 
 // The reference an element handle keeps on its libatspi object.
-AtspiAccessible* nativeOf(const AXElement& element)
+AtspiAccessible* nativeOf(const AccessibleElement& element)
 {
     return static_cast<AtspiAccessible*>(element.native.get());
 }
 
 // A handle on `accessible`, taking over the caller's reference; the reference is dropped on the
 // main thread, as libatspi needs.
-AXElement wrap(AtspiAccessible* accessible, int part)
+AccessibleElement wrap(AtspiAccessible* accessible, int part)
 {
-    AXElement element;
+    AccessibleElement element;
     const auto* object = reinterpret_cast<const AtspiObject*>(accessible);
     element.bus = object->app && object->app->bus_name ? QString::fromUtf8(object->app->bus_name) : QString();
     element.path = object->path ? QString::fromUtf8(object->path) : QString();

@@ -23,10 +23,10 @@ bool takeTimedOut();
 // A string libatspi handed over, freed; none on an error or no string.
 std::optional<QString> takeString(gchar* text, GError*& error);
 // The reference an element handle keeps on its libatspi object.
-AtspiAccessible* nativeOf(const AXElement& element);
+AtspiAccessible* nativeOf(const AccessibleElement& element);
 // A handle on `accessible`, taking over the caller's reference; the reference is dropped on the
 // main thread, as libatspi needs.
-AXElement wrap(AtspiAccessible* accessible, int part = 0);
+AccessibleElement wrap(AtspiAccessible* accessible, int part = 0);
 // Whether the element's state set holds `state` (an AtspiStateType); false when it has none.
 bool hasState(AtspiAccessible* accessible, int state);
 // The element's AtspiRole as a number; none when it does not answer.

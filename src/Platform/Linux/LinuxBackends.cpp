@@ -1,30 +1,30 @@
 #include "Platform/Appearance.h"
 #include "Platform/AudioCapture.h"
+#include "Platform/Autostart.h"
 #include "Platform/BarcodeReader.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Compositor.h"
 #include "Platform/Desktop.h"
 #include "Platform/DeviceName.h"
 #include "Platform/DiagnosticReports.h"
-#include "Platform/Linux/LinuxAccessibility.h"
-#include "Platform/Linux/LinuxInputMonitor.h"
-#include "Platform/Linux/LinuxPasteboard.h"
-#include "Platform/Linux/LinuxSyntheticKeys.h"
 #include "Platform/DocumentBackends.h"
 #include "Platform/FileSearch.h"
 #include "Platform/GlobalHotkeys.h"
 #include "Platform/ImageFiles.h"
 #include "Platform/LanguageRecognizer.h"
+#include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Linux/LinuxGlobalHotkeys.h"
+#include "Platform/Linux/LinuxInputMonitor.h"
 #include "Platform/Linux/LinuxOnDeviceTranslation.h"
+#include "Platform/Linux/LinuxPasteboard.h"
+#include "Platform/Linux/LinuxSyntheticKeys.h"
+#include "Platform/Linux/LinuxSystemDictionary.h"
 #include "Platform/Linux/LinuxWorkspace.h"
-#include "Platform/LoginItems.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/ScriptHost.h"
-#include "Platform/Linux/LinuxSystemDictionary.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Platform/SessionLock.h"
@@ -61,7 +61,7 @@ void installLinuxBackends()
     Services::install<SpeechService>(std::make_shared<LinuxSpeechService>());
     Services::install<Screens>(std::make_shared<LinuxScreens>());
     Services::install<ScreenGrabber>(std::make_shared<LinuxScreenGrabber>());
-    Services::install<LoginItems>(std::make_shared<LinuxLoginItems>());
+    Services::install<Autostart>(std::make_shared<LinuxAutostart>());
     Services::installModule<TextRecognizer>(QStringLiteral("tesseract"),
                                             [] { return L("Text recognition is not installed"); });
     Services::installModule<BarcodeReader>(QStringLiteral("zxing"),

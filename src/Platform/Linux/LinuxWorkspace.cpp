@@ -271,6 +271,12 @@ struct LinuxWorkspace::Private {
                 bundle = names.first();
         }
         app.bundleIdentifier = bundle;
+        if (!f.desktopId.isEmpty())
+            app.desktopId = f.desktopId;
+        else if (entry)
+            app.desktopId = entry->id;
+        else if (!names.isEmpty())
+            app.desktopId = names.first();
         if (entry)
             app.localizedName = entry->displayName(Localization::currentLanguage());
         else if (!f.wmClass.isEmpty())

@@ -1,7 +1,7 @@
 #include "Translate/Assistant/ExplanationAttachment.h"
 
-#include "Translate/CaptureError.h"
 #include "Platform/ImageFiles.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

@@ -1,21 +1,21 @@
 #include "Translate/Dictionary/DictionaryLookup.h"
 
-#include "Translate/Engines/ProviderConfig.h"
-#include "Translate/CaptureError.h"
 #include "Platform/Services.h"
 #include "Platform/SystemDictionary.h"
+#include "Translate/CaptureError.h"
 #include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/JSONPost.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Text/Graphemes.h"
+#include "Util/Async/TimeoutError.h"
 #include "Util/Json/JSONReadError.h"
-#include "Util/Text/LineBreaks.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Network/NetworkError.h"
-#include "Util/Async/TimeoutError.h"
+#include "Util/Text/Graphemes.h"
+#include "Util/Text/LineBreaks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
 #include "Translate/Engines/ChatEndpointClient.h"
 
-#include "Translate/TranslateEvents.h"
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/JSONPost.h"
+#include "Translate/TranslateEvents.h"
 #include "Util/Async/Async.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkError.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

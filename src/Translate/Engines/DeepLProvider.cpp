@@ -1,10 +1,10 @@
 #include "Translate/Engines/DeepLProvider.h"
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/BlockProgress.h"
 #include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/JSONPost.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
 #include "Util/Async/Async.h"
 #include "Util/Json/JSONReadError.h"

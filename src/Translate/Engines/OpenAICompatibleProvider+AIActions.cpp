@@ -5,10 +5,10 @@
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 
 #include "Translate/InterfaceLanguage.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Json/JSONReadError.h"
-#include "Util/Text/LineBreaks.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
+#include "Util/Text/LineBreaks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -8,10 +8,10 @@
 #include "Translate/Engines/CredentialHeader.h"
 #include "Translate/Engines/JSONPost.h"
 #include "Util/Async/Async.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkError.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Translate/Assistant/ExplanationMessage.h"
+#include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/Engines/LLMCapabilityReport.h"
 #include "Translate/Engines/ProviderConfig.h"
-#include "Translate/Engines/ChatEndpointClient.h"
-#include "Translate/Assistant/ExplanationMessage.h"
-#include "Translate/Tone.h"
 #include "Translate/Engines/TranslateProvider.h"
+#include "Translate/Tone.h"
 #include "Util/Async/RequestContext.h"
 
 #include <QJsonObject>

@@ -13,8 +13,8 @@
 #include "UI/DesignSystem/SystemColors.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoTheme.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QBitmap>
 #include <QDateTime>

@@ -3,10 +3,10 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Capsule/VeltoPetPanel.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,11 +3,11 @@
 #include "App/Capsule/CapsuleDockEdge.h"
 #include "App/Capsule/CapsuleStyle.h"
 #include "Platform/Screens.h"
-#include "UI/DesignSystem/UiClock.h"
-#include "UI/Capsule/EdgeDockZone.h"
 #include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
+#include "UI/Capsule/EdgeDockZone.h"
+#include "UI/DesignSystem/UiClock.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Async/RequestContext.h"
 

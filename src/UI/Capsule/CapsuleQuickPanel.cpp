@@ -2,6 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
 #include "UI/Capsule/AlienPetArtwork.h"
 #include "UI/Capsule/CapsuleController.h"
@@ -17,7 +18,6 @@
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -346,7 +346,7 @@ QWidget* CapsuleQuickPanel::buildHeader()
     });
     row->addWidget(m_summary, 0, Qt::AlignVCenter);
 
-    m_collapse = new VeltoButton(MacIconButtonStyle{false, 24, 6}, QString(), header);
+    m_collapse = new VeltoButton(IconButtonStyle{false, 24, 6}, QString(), header);
     m_collapse->setSymbol(QStringLiteral("chevron.down"));
     m_collapse->setLabelFont(VeltoTypography::systemFont(11, QFont::DemiBold));
     connect(m_collapse, &QAbstractButton::clicked, this, [this] { m_state.setCapsuleExpanded(false); });
@@ -364,7 +364,7 @@ CapsulePrimaryAction* CapsuleQuickPanel::primaryAction(bool prominent, std::func
 VeltoButton* CapsuleQuickPanel::action(const QString& title, const QString& icon, const QString& hint,
                                        std::function<void()> run)
 {
-    auto* button = new VeltoButton(MacHoverButtonStyle{false, 7, VeltoTheme::accent()}, title);
+    auto* button = new VeltoButton(HoverButtonStyle{false, 7, VeltoTheme::accent()}, title);
     button->setSymbol(icon);
     button->setLabelFont(VeltoTypography::caption());
     button->setLabelInsets(QMarginsF(3, 0, 3, 0));
@@ -401,7 +401,7 @@ QWidget* CapsuleQuickPanel::buildTiles()
     row->addSpacing(2);
     row->addWidget(divider, 0, Qt::AlignVCenter);
     row->addSpacing(2);
-    m_workbench = new VeltoButton(MacIconButtonStyle{false, 26, 6}, QString(), tray);
+    m_workbench = new VeltoButton(IconButtonStyle{false, 26, 6}, QString(), tray);
     m_workbench->setSymbol(QStringLiteral("square.grid.2x2"));
     m_workbench->setLabelFont(VeltoTypography::systemFont(12, QFont::Medium));
     m_workbench->setToolTip(L("Open full workbench"));

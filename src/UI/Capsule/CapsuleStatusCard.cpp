@@ -6,6 +6,7 @@
 #include "App/RunSeams.h"
 #include "Capture/AccessibilityCapture.h"
 #include "Capture/CaptureRouter.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/Desktop.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
@@ -19,7 +20,6 @@
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/AppRelauncher.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/QuickActionStatus.h"
 #include "App/Capsule/TargetMonitor.h"
+#include "App/QuickActionStatus.h"
 
 #include <QString>
 #include <QWidget>

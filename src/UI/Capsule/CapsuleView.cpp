@@ -2,6 +2,7 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
 #include "UI/Capsule/AlienPetCompact.h"
 #include "UI/Capsule/CapsuleController.h"
@@ -10,7 +11,6 @@
 #include "UI/Capsule/CapsuleQuickPanel.h"
 #include "UI/Capsule/FaceAnimation.h"
 #include "UI/Capsule/PetVoiceSpeaker.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

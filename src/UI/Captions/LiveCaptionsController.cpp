@@ -1,8 +1,8 @@
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/DesignSystem/UiClockSleep.h"

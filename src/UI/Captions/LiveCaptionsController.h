@@ -2,14 +2,14 @@
 
 #include "Platform/SpeechRecognizer.h"
 #include "Translate/TargetLanguage.h"
-#include "UI/Captions/CaptionTranscript.h"
 #include "UI/Captions/CaptionSystemAudioCapture.h"
+#include "UI/Captions/CaptionTranscript.h"
 #include "UI/Captions/LiveCaptionsIssue.h"
 #include "UI/Captions/SpeechBufferSink.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/RawValueEnum.h"
 #include "Util/Async/RequestContext.h"
+#include "Util/RawValueEnum.h"
 
 #include <QCoroTask>
 #include <QHash>

@@ -4,11 +4,11 @@
 #include "UI/Captions/LiveCaptionsController.h"
 
 #include "App/Permissions.h"
-#include "Translate/CaptureError.h"
 #include "Platform/AudioCapture.h"
 #include "Platform/BackendModules.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 

@@ -707,7 +707,7 @@ void LivePane::refreshIssue()
     if (issue->details) {
         auto* disclosure = new QWidget;
         QVBoxLayout* column = columnOf(disclosure, 6);
-        auto* toggle = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("Error details"));
+        auto* toggle = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("Error details"));
         toggle->setLabelFont(VeltoTypography::caption());
         toggle->setSymbol(QStringLiteral("chevron.down"));
         toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -537,7 +537,7 @@ QWidget* ClipboardHistoryView::buildSearchHeader()
     m_filterButton = filter;
     row->addWidget(filter);
 
-    auto* settings = new VeltoButton(MacIconButtonStyle{false, 26, 6}, QString(), header);
+    auto* settings = new VeltoButton(IconButtonStyle{false, 26, 6}, QString(), header);
     settings->setSymbol(QStringLiteral("gearshape"));
     settings->setLabelFont(points(14, QFont::Medium));
     settings->setToolTip(L("Shortcut keys and settings"));
@@ -549,7 +549,7 @@ QWidget* ClipboardHistoryView::buildSearchHeader()
     });
     row->addWidget(settings);
 
-    m_pinButton = new VeltoButton(MacIconButtonStyle{false, 26, 6}, QString(), header);
+    m_pinButton = new VeltoButton(IconButtonStyle{false, 26, 6}, QString(), header);
     m_pinButton->setLabelFont(points(14, QFont::Medium));
     m_pinButton->setFocusPolicy(Qt::NoFocus);
     m_pinButton->setObjectName(QStringLiteral("pinButton"));
@@ -597,7 +597,7 @@ QWidget* ClipboardHistoryView::buildFooter()
     row->addWidget(m_footerCount);
     row->addStretch(1);
 
-    auto* shortcuts = new VeltoButton(MacHoverButtonStyle{}, L("Shortcut keys"), footer);
+    auto* shortcuts = new VeltoButton(HoverButtonStyle{}, L("Shortcut keys"), footer);
     shortcuts->setObjectName(QStringLiteral("shortcutKeysButton"));
     shortcuts->setSymbol(QStringLiteral("questionmark.circle"));
     shortcuts->setLabelFont(VeltoTypography::caption());
@@ -897,7 +897,7 @@ void ClipboardHistoryView::refreshHeader()
     else
         filter->setSymbol(QStringLiteral("line.3.horizontal.decrease.circle.fill"), VeltoTheme::accent());
     const bool pinned = m_ui.isPinned();
-    m_pinButton->setButtonStyle(MacIconButtonStyle{pinned, 26, 6});
+    m_pinButton->setButtonStyle(IconButtonStyle{pinned, 26, 6});
     m_pinButton->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(pinned ? L("Unpin (click outside to collapse automatically)")
                                    : L("Fixed window (not automatically closed)"));

@@ -20,9 +20,9 @@ namespace {
 constexpr double chipRadius = 6;
 constexpr int stateAnimationMs = 150;
 
-MacHoverButtonStyle chipStyle(bool copied)
+HoverButtonStyle chipStyle(bool copied)
 {
-    return MacHoverButtonStyle{copied, chipRadius, SystemColors::green()};
+    return HoverButtonStyle{copied, chipRadius, SystemColors::green()};
 }
 
 } // namespace

@@ -51,7 +51,7 @@ ButtonLook blend(const ButtonLook& from, const ButtonLook& to, double t)
 // Styles that draw a 1-point inner border.
 bool hasBorder(const ButtonStyle& style)
 {
-    return std::holds_alternative<MacInteractiveCardButtonStyle>(style)
+    return std::holds_alternative<InteractiveCardButtonStyle>(style)
            || std::holds_alternative<VeltoSecondaryButtonStyle>(style);
 }
 

@@ -18,7 +18,7 @@ QColor at(const VeltoTheme::DynamicColor& color, double opacity, std::optional<A
 
 // In every table below the first matching condition wins.
 
-ButtonLook MacHoverButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
+ButtonLook HoverButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
 {
     const auto& primary = SystemColors::label();
     ButtonLook look;
@@ -48,7 +48,7 @@ ButtonLook MacHoverButtonStyle::look(ButtonState s, std::optional<Appearance> a)
     return look;
 }
 
-ButtonMetrics MacHoverButtonStyle::metrics() const
+ButtonMetrics HoverButtonStyle::metrics() const
 {
     ButtonMetrics m;
     m.cornerRadius = cornerRadius;
@@ -57,7 +57,7 @@ ButtonMetrics MacHoverButtonStyle::metrics() const
     return m;
 }
 
-ButtonLook MacIconButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
+ButtonLook IconButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
 {
     const auto& primary = SystemColors::label();
     const auto& accent = VeltoTheme::accent();
@@ -86,7 +86,7 @@ ButtonLook MacIconButtonStyle::look(ButtonState s, std::optional<Appearance> a) 
     return look;
 }
 
-ButtonMetrics MacIconButtonStyle::metrics() const
+ButtonMetrics IconButtonStyle::metrics() const
 {
     ButtonMetrics m;
     m.cornerRadius = cornerRadius;
@@ -95,7 +95,7 @@ ButtonMetrics MacIconButtonStyle::metrics() const
     return m;
 }
 
-ButtonLook MacMenuRowButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
+ButtonLook MenuRowButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
 {
     ButtonLook look;
     if (s.pressed)
@@ -105,7 +105,7 @@ ButtonLook MacMenuRowButtonStyle::look(ButtonState s, std::optional<Appearance> 
     return look;
 }
 
-ButtonMetrics MacMenuRowButtonStyle::metrics() const
+ButtonMetrics MenuRowButtonStyle::metrics() const
 {
     ButtonMetrics m;
     m.cornerRadius = 6;
@@ -113,7 +113,7 @@ ButtonMetrics MacMenuRowButtonStyle::metrics() const
     return m;
 }
 
-ButtonLook MacInteractiveCardButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
+ButtonLook InteractiveCardButtonStyle::look(ButtonState s, std::optional<Appearance> a) const
 {
     ButtonLook look;
     if (s.hovered) {
@@ -124,7 +124,7 @@ ButtonLook MacInteractiveCardButtonStyle::look(ButtonState s, std::optional<Appe
     return look;
 }
 
-ButtonMetrics MacInteractiveCardButtonStyle::metrics() const
+ButtonMetrics InteractiveCardButtonStyle::metrics() const
 {
     ButtonMetrics m;
     m.cornerRadius = cornerRadius;

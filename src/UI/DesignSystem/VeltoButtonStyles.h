@@ -44,7 +44,7 @@ struct ButtonMetrics {
 };
 
 // A borderless button that highlights under the pointer and can show a selected state in a tint.
-struct MacHoverButtonStyle {
+struct HoverButtonStyle {
     bool selected = false;
     double cornerRadius = 6;
     VeltoTheme::DynamicColor tint = VeltoTheme::accent();
@@ -54,7 +54,7 @@ struct MacHoverButtonStyle {
 };
 
 // A square icon button with an active state.
-struct MacIconButtonStyle {
+struct IconButtonStyle {
     bool active = false;
     double size = 28;
     double cornerRadius = 7;
@@ -64,14 +64,14 @@ struct MacIconButtonStyle {
 };
 
 // A row of the menu-bar popover. It has no disabled look and leaves the label's colours alone.
-struct MacMenuRowButtonStyle {
+struct MenuRowButtonStyle {
     ButtonLook look(ButtonState state, std::optional<VeltoTheme::Appearance> appearance) const;
     ButtonMetrics metrics() const;
 };
 
 // A whole card that reacts to the pointer: a faint fill and an accent edge on hover, and a slight
 // shrink while pressed. It has no disabled look and leaves the label's colours alone.
-struct MacInteractiveCardButtonStyle {
+struct InteractiveCardButtonStyle {
     double cornerRadius = 12;
 
     ButtonLook look(ButtonState state, std::optional<VeltoTheme::Appearance> appearance) const;
@@ -94,8 +94,8 @@ struct VeltoSecondaryButtonStyle {
     ButtonMetrics metrics() const;
 };
 
-using ButtonStyle = std::variant<MacHoverButtonStyle, MacIconButtonStyle, MacMenuRowButtonStyle,
-                                 MacInteractiveCardButtonStyle, VeltoPrimaryButtonStyle, VeltoSecondaryButtonStyle>;
+using ButtonStyle = std::variant<HoverButtonStyle, IconButtonStyle, MenuRowButtonStyle,
+                                 InteractiveCardButtonStyle, VeltoPrimaryButtonStyle, VeltoSecondaryButtonStyle>;
 
 ButtonLook lookOf(const ButtonStyle& style, ButtonState state, std::optional<VeltoTheme::Appearance> appearance);
 ButtonMetrics metricsOf(const ButtonStyle& style);

@@ -1,17 +1,18 @@
 #include "UI/Documents/DocumentsPane.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/Workflows/FrontDocumentWorkflows.h"
-#include "Translate/Engines/ProviderConfig.h"
 #include "Capture/Documents/BilingualTextFile.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/DocumentCapture.h"
 #include "Capture/Documents/OfficeRewriter.h"
 #include "Capture/Documents/PDFTranslationExporter.h"
 #include "Platform/Desktop.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/ProviderID.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/DesignSystem/VeltoButton.h"
@@ -24,7 +25,6 @@
 #include "Util/FreedMemory.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -352,7 +352,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        m_header = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, title);
+        m_header = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, title);
         m_header->setSymbol(QStringLiteral("chevron.down"));
         m_header->setLabelFont(VeltoTypography::bodyMedium());
         m_header->setLabelInsets(QMarginsF(4, 3, 6, 3));

@@ -12,8 +12,8 @@
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionCardParts.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -140,7 +140,7 @@ QWidget* OfficeInlineResult::makeHeader()
     connect(m_sourceToggle, &QPushButton::clicked, this, [this] { setShowSource(!m_showSource); });
     row->addWidget(m_sourceToggle, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    m_speak = new VeltoButton(MacIconButtonStyle{false, 24, 6});
+    m_speak = new VeltoButton(IconButtonStyle{false, 24, 6});
     m_speak->setObjectName(QStringLiteral("speak"));
     m_speak->setSymbol(QStringLiteral("speaker.wave.2"));
     m_speak->setLabelFont(VeltoTypography::systemFont(12, QFont::Medium));

@@ -7,13 +7,12 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Translate/ErrorDescription.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Office/OfficeEditSession.h"
 #include "Capture/Office/OfficePageCapture.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"
@@ -21,14 +20,15 @@
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/CaptureError.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QMetaMethod>
 
@@ -314,7 +314,7 @@ void OfficeReadingController::showBar()
 {
     if (!m_isRunning || m_writing || !foreground() || !m_panels)
         return;
-    const std::optional<QRectF> frame = m_document ? AXText::frame(m_document->window) : std::nullopt;
+    const std::optional<QRectF> frame = m_document ? AccessibleText::frame(m_document->window) : std::nullopt;
     if (!frame)
         return;
     m_panels->showBar(*frame, m_barPinned);
@@ -514,7 +514,7 @@ void OfficeReadingController::endAttachmentCapture()
 
 void OfficeReadingController::start(Mode mode)
 {
-    const std::optional<Platform::RunningApplication> app = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> app = ScriptRunner::frontmostApp();
     const std::optional<OfficeDocumentIdentity> identity = app ? OfficeDocumentIdentity::capture(*app) : std::nullopt;
     if (identity) {
         if (m_isRunning && m_document && m_document->app.processIdentifier == app->processIdentifier
@@ -552,7 +552,7 @@ void OfficeReadingController::bind(const OfficeDocumentIdentity& identity)
     setTargetLanguageCode(AppSettings::shared().targetLanguageCode());
     setRunning(true);
     m_barPinned = false;
-    m_lastFrame = AXText::frame(identity.window).value_or(QRectF());
+    m_lastFrame = AccessibleText::frame(identity.window).value_or(QRectF());
     // Held from now on, every image of the window is whole at once: a window taken cold needs
     // time to paint what was covered.
     if (auto* grabber = Platform::Services::get<Platform::ScreenGrabber>()) {
@@ -673,7 +673,7 @@ void OfficeReadingController::tick()
         if (!m_dirty)
             invalidate();
     }
-    if (const std::optional<QRectF> frame = AXText::frame(m_document->window); frame && *frame != m_lastFrame) {
+    if (const std::optional<QRectF> frame = AccessibleText::frame(m_document->window); frame && *frame != m_lastFrame) {
         m_lastFrame = *frame;
         m_barPinned = false;
         invalidate();

@@ -148,7 +148,7 @@ QWidget* row(QWidget* parent, QHBoxLayout*& layout, int spacing, int padding, do
 
 ButtonStyle hoverStyle(bool selected)
 {
-    MacHoverButtonStyle style;
+    HoverButtonStyle style;
     style.selected = selected;
     style.cornerRadius = 7;
     style.tint = VeltoTheme::accent();
@@ -271,7 +271,7 @@ void OfficeReadingToolbar::buildRows()
     m_scopeLabel->setContentsMargins(9, 4, 9, 4);
     m_scopeLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     scopeLayout->addWidget(m_scopeLabel, 0, Qt::AlignVCenter);
-    m_returnButton = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()},
+    m_returnButton = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()},
                                      L("Return to current page"), m_scope);
     m_returnButton->setLabelFont(VeltoTypography::font(VeltoTypography::Role::Caption));
     m_returnButton->setLabelInsets(QMarginsF(4, 0, 4, 0));
@@ -279,7 +279,7 @@ void OfficeReadingToolbar::buildRows()
     scopeLayout->addWidget(m_returnButton);
     m_titleRow->addWidget(m_scope);
 
-    m_closeButton = new VeltoButton(MacIconButtonStyle{false, 26, 6}, QString(), title);
+    m_closeButton = new VeltoButton(IconButtonStyle{false, 26, 6}, QString(), title);
     m_closeButton->setSymbol(QStringLiteral("xmark"));
     m_closeButton->setLabelFont(VeltoTypography::systemFont(11, QFont::DemiBold));
     m_closeButton->setToolTip(L("Turn off document translation"));
@@ -322,7 +322,7 @@ void OfficeReadingToolbar::buildRows()
     actions->addWidget(m_selectionActions);
     actions->addStretch(1);
 
-    m_more = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("More"), actionRow);
+    m_more = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("More"), actionRow);
     m_more->setObjectName(QStringLiteral("officeMoreButton"));
     m_more->setLabelFont(VeltoTypography::systemFont(12, QFont::Normal));
     m_more->setLabelInsets(QMarginsF(8, 0, 8, 0));
@@ -341,7 +341,7 @@ void OfficeReadingToolbar::buildRows()
     m_status->setFont(VeltoTypography::font(VeltoTypography::Role::Caption));
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status->addWidget(m_status, 1);
-    m_refreshButton = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, L("Refresh"), statusRow);
+    m_refreshButton = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, L("Refresh"), statusRow);
     m_refreshButton->setLabelFont(VeltoTypography::font(VeltoTypography::Role::Caption));
     m_refreshButton->setLabelInsets(QMarginsF(4, 0, 4, 0));
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] { m_controller.refresh(); });

@@ -1,27 +1,27 @@
 #include "UI/Screen/GlobalOverlayController.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
 #include "App/Permissions.h"
 #include "Capture/AccessibilityCapture.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TranslateRouter.h"
 #include "UI/Screen/CoveringWindow.h"
 #include "UI/Screen/GlobalOverlayView.h"
-#include "Capture/AppleScriptRunner.h"
 #include "Util/Async/Async.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Text/Graphemes.h"
+#include "Util/Async/OffThread.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "Util/Async/OffThread.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QSet>
 
 #include <cmath>
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 namespace AX = Platform::AX;
 
 namespace {
@@ -74,7 +74,7 @@ QCoro::Task<QList<OCRCapture::PositionedLine>> recognise(QRectF rect)
 GlobalOverlayController::Environment GlobalOverlayController::Environment::application()
 {
     Environment env;
-    env.frontmostApp = [] { return AppleScriptRunner::frontmostApp(); };
+    env.frontmostApp = [] { return ScriptRunner::frontmostApp(); };
     env.accessibilityTrusted = [] {
         auto* access = Platform::Services::get<Platform::PrivacyAccess>();
         return access && access->isAccessibilityTrusted(false);
@@ -310,12 +310,12 @@ QList<GlobalOverlayController::Collected> GlobalOverlayController::collectTexts(
 QList<GlobalOverlayController::Collected> GlobalOverlayController::readWindowTexts(Platform::Accessibility& ax, qint64 pid)
 {
     QList<Collected> out;
-    const std::optional<AXElement> application = ax.applicationElement(pid);
+    const std::optional<AccessibleElement> application = ax.applicationElement(pid);
     if (!application)
         return out;
     ax.setMessagingTimeout(*application, callTimeoutSeconds);
     ax.takeTimedOut();
-    const std::optional<QList<AXElement>> windows = AX::elements(ax.attribute(*application, QStringLiteral("AXWindows")));
+    const std::optional<QList<AccessibleElement>> windows = AX::elements(ax.attribute(*application, QStringLiteral("AXWindows")));
     Walk walk{ax, std::nullopt, out, ax.takeTimedOut()};
     if (!walk.timedOut && windows && !windows->isEmpty()) {
         walk.windowFrame = AX::rect(ax.attribute(windows->first(), QStringLiteral("AXFrame")));
@@ -328,7 +328,7 @@ QList<GlobalOverlayController::Collected> GlobalOverlayController::readWindowTex
     return out;
 }
 
-void GlobalOverlayController::walkElement(Walk& walk, const AXElement& element, int depth)
+void GlobalOverlayController::walkElement(Walk& walk, const AccessibleElement& element, int depth)
 {
     if (walk.timedOut || depth > maxDepth || walk.out.size() >= maxItems)
         return;
@@ -365,10 +365,10 @@ void GlobalOverlayController::walkElement(Walk& walk, const AXElement& element, 
                 walk.out.append(item);
         }
     }
-    const std::optional<QList<AXElement>> children = AX::elements(read("AXChildren"));
+    const std::optional<QList<AccessibleElement>> children = AX::elements(read("AXChildren"));
     if (walk.timedOut || !children)
         return;
-    for (const AXElement& child : *children) {
+    for (const AccessibleElement& child : *children) {
         walkElement(walk, child, depth + 1);
         if (walk.timedOut)
             return;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Capture/Screen/OCRCapture.h"
 #include "Platform/Accessibility.h"
 #include "Platform/RunningApplication.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 
@@ -131,7 +131,7 @@ private:
     };
     // What the walk reads through: the backend's reader for workers when it has one.
     static std::shared_ptr<Platform::Accessibility> walkReader();
-    static void walkElement(Walk& walk, const Platform::AXElement& element, int depth);
+    static void walkElement(Walk& walk, const Platform::AccessibleElement& element, int depth);
     void setLabels(QList<OverlayLabel> labels);
     void setRunning(bool running);
     void setStatusMessage(const QString& message);

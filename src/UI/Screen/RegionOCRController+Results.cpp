@@ -3,7 +3,6 @@
 #include "UI/Screen/RegionOCRController.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
 #include "App/QuickActionStatus.h"
 #include "Capture/Screen/OCRCapture.h"
 #include "Platform/FloatingWindowHints.h"
@@ -11,6 +10,7 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/DesignSystem/ResizableResultWindow.h"
 #include "UI/Screen/RegionOCRResultPanelView.h"
 #include "UI/Screen/RegionResultModel.h"

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "App/QuickActionStatus.h"
 #include "Capture/Screen/OCRCapture.h"
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/ProviderID.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
-#include "Util/Async/CancelToken.h"
-#include "Util/Async/RequestContext.h"
-#include "Translate/Assistant/ExplanationAttachment.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Screen/Studio/ScreenBackdrop.h"
 #include "UI/Screen/Studio/ScreenshotStudioState.h"
+#include "Util/Async/CancelToken.h"
+#include "Util/Async/RequestContext.h"
 
 #include <QCoroTask>
 #include <QImage>

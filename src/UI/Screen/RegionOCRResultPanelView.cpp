@@ -192,7 +192,7 @@ void RegionOCRResultPanelView::refreshPin()
     if (!m_model)
         return;
     const bool pinned = m_model->isPinned();
-    m_pinButton->setButtonStyle(MacIconButtonStyle{pinned, 26, 6});
+    m_pinButton->setButtonStyle(IconButtonStyle{pinned, 26, 6});
     m_pinButton->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(pinned ? L("Floating panel pinned") : L("Fixed result floating layer"));
 }

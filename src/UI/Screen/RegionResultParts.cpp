@@ -58,7 +58,7 @@ QWidget* makeDivider(QWidget* parent)
 
 VeltoButton* makeIconButton(bool active, const QString& symbol, QFont::Weight weight)
 {
-    auto* button = new VeltoButton(MacIconButtonStyle{active, 26, 6});
+    auto* button = new VeltoButton(IconButtonStyle{active, 26, 6});
     button->setSymbol(symbol);
     button->setLabelFont(VeltoTypography::systemFont(11, weight));
     button->setFocusPolicy(Qt::NoFocus);

@@ -81,7 +81,7 @@ void RegionResultView::setPinned(bool pinned)
 
 void RegionResultView::updatePinButton()
 {
-    m_pinButton->setButtonStyle(MacIconButtonStyle{m_pinned, 26, 6});
+    m_pinButton->setButtonStyle(IconButtonStyle{m_pinned, 26, 6});
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Pin floating panel"));
 }

@@ -1,6 +1,7 @@
 #include "UI/Screen/ScreenWorkspacePane.h"
 
 #include "App/AppSettings.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "UI/DesignSystem/KeycapBadge.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoCard.h"
@@ -12,7 +13,6 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

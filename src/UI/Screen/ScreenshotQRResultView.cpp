@@ -99,7 +99,7 @@ void ScreenshotQRResultView::setPinned(bool pinned)
 
 void ScreenshotQRResultView::refreshPin()
 {
-    m_pinButton->setButtonStyle(MacIconButtonStyle{m_pinned, 26, 6});
+    m_pinButton->setButtonStyle(IconButtonStyle{m_pinned, 26, 6});
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Fixed result floating layer"));
 }

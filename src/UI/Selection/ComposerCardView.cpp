@@ -134,7 +134,7 @@ QWidget* progressRow(const QString& text, int side, const QFont& font, const QSt
 
 VeltoButton* iconButton(const QString& symbol, QFont::Weight weight, const QString& name)
 {
-    auto* button = new VeltoButton(MacIconButtonStyle{false, 26, 6});
+    auto* button = new VeltoButton(IconButtonStyle{false, 26, 6});
     button->setObjectName(name);
     button->setSymbol(symbol);
     button->setLabelFont(VeltoTypography::systemFont(11, weight));
@@ -402,7 +402,7 @@ void ComposerCardView::rebuildToneBar()
     m_shownTones = m_model->availableTones();
     for (qsizetype i = 0; i < m_shownTones.size(); ++i) {
         const Tone tone = m_shownTones.at(i);
-        auto* button = new VeltoButton(MacHoverButtonStyle{false, 12, VeltoTheme::accent()},
+        auto* button = new VeltoButton(HoverButtonStyle{false, 12, VeltoTheme::accent()},
                                        Lf("%1$@ %2$@", int(i + 1), tone.title()));
         button->setObjectName(QStringLiteral("tone:") + tone.rawValue());
         button->setLabelInsets(QMarginsF(8, 4, 8, 4));
@@ -421,7 +421,7 @@ void ComposerCardView::refresh()
 {
     const ComposerModel& model = *m_model;
     m_targetLabel->setText(QStringLiteral("→ ") + model.targetName());
-    m_pinButton->setButtonStyle(MacIconButtonStyle{model.isPinned(), 26, 6});
+    m_pinButton->setButtonStyle(IconButtonStyle{model.isPinned(), 26, 6});
     m_pinButton->setSymbol(model.isPinned() ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pinButton->setToolTip(model.isPinned() ? L("Unpin") : L("Fixed input card"));
     updateDraft();
@@ -431,7 +431,7 @@ void ComposerCardView::refresh()
     for (qsizetype i = 0; i < m_toneButtons.size(); ++i) {
         VeltoButton* button = m_toneButtons.at(i);
         const bool chosen = m_shownTones.at(i) == model.tone();
-        button->setButtonStyle(MacHoverButtonStyle{chosen, 12, VeltoTheme::accent()});
+        button->setButtonStyle(HoverButtonStyle{chosen, 12, VeltoTheme::accent()});
         button->setLabelFont(caption2(chosen ? QFont::DemiBold : QFont::Normal));
         button->setEnabled(!model.isWriting());
     }

@@ -87,7 +87,7 @@ QWidget* DictionaryResultSection::makeEntryCard(const DictionaryEntry& entry)
     word->setWordWrap(false);
     wordRow->addWidget(word);
     auto speakButton = [this, &entry](const QString& label, const QString& language) {
-        auto* button = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, label);
+        auto* button = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, label);
         button->setSymbol(QStringLiteral("speaker.wave.2"));
         button->setLabelFont(SystemTextStyles::caption());
         button->setLabelInsets(QMarginsF(7, 3, 7, 3));

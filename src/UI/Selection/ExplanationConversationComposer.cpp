@@ -173,7 +173,7 @@ void ConversationQuestionField::insertFromMimeData(const QMimeData* source)
 VeltoButton* ExplanationConversationComposer::composerAction(const QString& title, const QString& icon,
                                                              std::function<void()> action)
 {
-    auto* button = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, title);
+    auto* button = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, title);
     button->setSymbol(icon);
     button->setLabelFont(SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium));
     button->setLabelInsets(QMarginsF(7, 0, 7, 0));

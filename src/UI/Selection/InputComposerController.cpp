@@ -2,11 +2,11 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Translate/ErrorDescription.h"
+#include "App/History/TranslationHistoryStore.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "App/History/TranslationHistoryStore.h"
+#include "Capture/ScriptRunner.h"
 #include "Capture/Selection/NativeTextMenu.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/InputMonitor.h"
@@ -16,15 +16,15 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Translate/LanguageDetector.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
+#include "Translate/LanguageDetector.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
 #include "UI/Selection/ComposerCardView.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkSession.h"
 #include "Util/ProductIdentity.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@
 #include <chrono>
 #include <exception>
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 
 namespace {
 
@@ -46,7 +46,7 @@ namespace {
 QCoro::Task<bool> pressOrPost(std::shared_ptr<WriteBackSession> session, NativeTextMenu::Action action,
                               quint32 keyCode, Sleeper sleeper, CancelToken token)
 {
-    const std::optional<AXElement> item = NativeTextMenu::item(action, session->app());
+    const std::optional<AccessibleElement> item = NativeTextMenu::item(action, session->app());
     if (item) {
         if (!session->isFocused())
             co_return false;
@@ -355,7 +355,7 @@ void InputComposerController::start()
         status().fail(token, noInputMessage(), QString());
         expandCapsule();
     };
-    const std::optional<Platform::RunningApplication> app = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> app = ScriptRunner::frontmostApp();
     if (!app || isFamily(*app))
         return noInput();
     const std::shared_ptr<WriteBackSession> session = WriteBackSession::create(*app);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Screens.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/Tone.h"
 #include "Translate/TranslateRouter.h"

@@ -3,10 +3,10 @@
 #include "UI/Selection/SelectionCardController.h"
 
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
-#include "Translate/Engines/LLMCapabilityState.h"
 #include "Translate/CaptureError.h"
+#include "Translate/Engines/LLMCapabilityState.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/Screen/ConversationScreenshotController.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"

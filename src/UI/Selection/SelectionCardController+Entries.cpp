@@ -14,9 +14,9 @@
 #include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
+#include "Util/Text/Graphemes.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,20 +2,20 @@
 
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
-#include "App/QuickActionStatus.h"
 #include "App/History/TranslationHistoryStore.h"
-#include "Translate/CaptureError.h"
+#include "App/QuickActionStatus.h"
 #include "Capture/Selection/SelectionWritingSession.h"
 #include "Platform/Services.h"
 #include "Platform/SpeechSynthesizer.h"
+#include "Translate/CaptureError.h"
 #include "Translate/Dictionary/DictionaryLookup.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/Office/OfficeReadingController.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Network/NetworkSession.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QNetworkAccessManager>
 

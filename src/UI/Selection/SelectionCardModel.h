@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Capture/Selection/SelectionAction.h"
-#include "Translate/Dictionary/DictionaryEntry.h"
-#include "Translate/EngineComparisonItem.h"
 #include "Translate/Assistant/ExplanationAttachment.h"
 #include "Translate/Assistant/ExplanationMessage.h"
+#include "Translate/Dictionary/DictionaryEntry.h"
+#include "Translate/EngineComparisonItem.h"
 
 #include <QList>
 #include <QObject>

@@ -36,7 +36,7 @@ namespace {
 
 VeltoButton* headerButton(const QString& symbol, double points, QFont::Weight weight)
 {
-    auto* button = new VeltoButton(MacIconButtonStyle{false, 26, 6});
+    auto* button = new VeltoButton(IconButtonStyle{false, 26, 6});
     button->setSymbol(symbol);
     button->setLabelFont(VeltoTypography::systemFont(points, weight));
     button->setFocusPolicy(Qt::NoFocus);
@@ -560,7 +560,7 @@ void SelectionCardView::refreshHeader()
         m_dragArea = replacement;
     }
     const bool pinned = m_model->isPinned();
-    m_pin->setButtonStyle(MacIconButtonStyle{pinned, 26, 6});
+    m_pin->setButtonStyle(IconButtonStyle{pinned, 26, 6});
     m_pin->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
     m_pin->setToolTip(pinned ? L("Unpin: Click outside to collapse") : L("Fixed result floating layer"));
     m_speaker->setEnabled(m_model->state() == State::done);

@@ -2,14 +2,13 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Translate/ErrorDescription.h"
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Office/OfficeEditSession.h"
-#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/ScriptRunner.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/SelectionAction.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/Pasteboard.h"
@@ -17,13 +16,14 @@
 #include "Platform/ScreenGeometry.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Translate/CaptureError.h"
+#include "Translate/ErrorDescription.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarModel.h"
 #include "UI/Selection/SelectionToolbarView.h"
-#include "Capture/AppleScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
 
@@ -511,7 +511,7 @@ void SelectionToolbarController::showForSelection()
         return;
     }
     refreshMonitorsIfAccessibilityChanged();
-    const std::optional<Platform::RunningApplication> front = AppleScriptRunner::frontmostApp();
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
     const CancelToken token;
     m_hotkeyToken = token;
     m_hotkeyReading = true;

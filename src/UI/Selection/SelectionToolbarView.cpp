@@ -125,7 +125,7 @@ QString SelectionToolbarView::tooltipOf(SelectionAction action)
 
 VeltoButton* SelectionToolbarView::textButton(const QString& title, const QString& symbol)
 {
-    auto* button = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, title, m_row);
+    auto* button = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, title, m_row);
     button->setSymbol(symbol);
     button->setLabelFont(VeltoTypography::systemFont(12, QFont::Medium));
     button->setLabelInsets(QMarginsF(7, 0, 7, 0));
@@ -207,7 +207,7 @@ void SelectionToolbarView::rebuild()
             m_customButtons.append(button);
         }
         if (custom.size() > 2) {
-            m_moreButton = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::accent()}, QString(), m_row);
+            m_moreButton = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::accent()}, QString(), m_row);
             m_moreButton->setObjectName(QStringLiteral("moreCustomActions"));
             m_moreButton->setSymbol(QStringLiteral("ellipsis.circle"));
             m_moreButton->setLabelFont(VeltoTypography::systemFont(12, QFont::Medium));
@@ -234,7 +234,7 @@ void SelectionToolbarView::rebuild()
 
     row->addStretch(1);
     if (m_model && m_model->pinned()) {
-        m_unpinButton = new VeltoButton(MacIconButtonStyle{true, 24, 6}, QString(), m_row);
+        m_unpinButton = new VeltoButton(IconButtonStyle{true, 24, 6}, QString(), m_row);
         m_unpinButton->setObjectName(QStringLiteral("unpin"));
         m_unpinButton->setSymbol(QStringLiteral("pin.fill"));
         m_unpinButton->setLabelFont(VeltoTypography::systemFont(11, QFont::Medium));
@@ -246,7 +246,7 @@ void SelectionToolbarView::rebuild()
         });
         row->addWidget(m_unpinButton, 0, Qt::AlignVCenter);
     }
-    m_closeButton = new VeltoButton(MacIconButtonStyle{false, 24, 6}, QString(), m_row);
+    m_closeButton = new VeltoButton(IconButtonStyle{false, 24, 6}, QString(), m_row);
     m_closeButton->setObjectName(QStringLiteral("close"));
     m_closeButton->setSymbol(QStringLiteral("xmark"));
     m_closeButton->setLabelFont(VeltoTypography::systemFont(10, QFont::DemiBold));

@@ -2,9 +2,9 @@
 
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
+#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/ErrorDescription.h"
 #include "Translate/InterfaceLanguage.h"
-#include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
@@ -16,9 +16,9 @@
 #include "UI/Settings/EngineDrafts.h"
 #include "UI/Settings/SettingsControls.h"
 #include "UI/Settings/SettingsDivider.h"
+#include "Util/Async/RequestContext.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkSession.h"
-#include "Util/Async/RequestContext.h"
 
 #include <QNetworkAccessManager>
 
@@ -371,7 +371,7 @@ QWidget* BackendTab::makeKeyRow()
     connect(m_key, &QLineEdit::textEdited, m_drafts, &EngineDrafts::setAPIKey);
     connect(m_key, &QLineEdit::returnPressed, m_drafts, &EngineDrafts::flush);
     keyLayout->addWidget(m_key, 1);
-    m_reveal = new VeltoButton(MacIconButtonStyle{false, 24, 6});
+    m_reveal = new VeltoButton(IconButtonStyle{false, 24, 6});
     m_reveal->setObjectName(QStringLiteral("revealKeyButton"));
     m_reveal->setSymbolColor(VeltoTheme::textSecondary());
     m_reveal->setLabelFont(VeltoTypography::font(Role::Caption));

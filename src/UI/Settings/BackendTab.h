@@ -2,8 +2,8 @@
 
 #include "Translate/Engines/LLMCapabilityReport.h"
 #include "UI/DesignSystem/UiClock.h"
-#include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoSettings.h"
+#include "UI/DesignSystem/VeltoTheme.h"
 
 #include <QCoroTask>
 #include <QPointer>

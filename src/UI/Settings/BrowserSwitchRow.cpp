@@ -71,7 +71,7 @@ BrowserSwitchRow::BrowserSwitchRow(const QString& name, const QString& bundleID,
     m_relaunch->setToolTip(BrowserScriptAccess::openInOwnWindowTitle());
     connect(m_relaunch, &QAbstractButton::clicked, this, &BrowserSwitchRow::relaunch);
     lineLayout->addWidget(m_relaunch, 0, Qt::AlignVCenter);
-    m_check = new VeltoButton(MacHoverButtonStyle{}, L("Check Browser"));
+    m_check = new VeltoButton(HoverButtonStyle{}, L("Check Browser"));
     m_check->setObjectName(QStringLiteral("checkBrowserButton"));
     m_check->setLabelFont(VeltoTypography::caption());
     m_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

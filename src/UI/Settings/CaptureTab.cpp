@@ -2,8 +2,8 @@
 
 #include "App/AppSettings.h"
 #include "Capture/CapturePreference.h"
-#include "Translate/InterfaceLanguage.h"
 #include "Capture/Web/SiteRule.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Settings/SettingsControls.h"
 #include "UI/Settings/SettingsStepper.h"

@@ -112,7 +112,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     auto* line3 = new QWidget;
     QHBoxLayout* l3 = SettingsControls::row(line3, 10);
     m_add = SettingsControls::secondaryButton(L("Add action"));
-    m_restore = new VeltoButton(MacHoverButtonStyle{}, L("Restore default example"));
+    m_restore = new VeltoButton(HoverButtonStyle{}, L("Restore default example"));
     m_restore->setLabelFont(VeltoTypography::caption());
     m_restore->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     l3->addSpacing(labelsWidth);
@@ -219,7 +219,7 @@ QWidget* CustomSelectionActionsEditor::makeRow(int index)
     textLayout->addWidget(title);
     textLayout->addWidget(prompt);
 
-    auto* remove = new VeltoButton(MacIconButtonStyle{false, 24, 6});
+    auto* remove = new VeltoButton(IconButtonStyle{false, 24, 6});
     remove->setObjectName(QStringLiteral("delete"));
     remove->setSymbol(QStringLiteral("trash"));
     remove->setAccessibleName(L("Delete"));

@@ -2,8 +2,8 @@
 
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
-#include "Translate/InterfaceLanguage.h"
 #include "Hotkey/HotkeyCenter.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoText.h"

@@ -1,8 +1,8 @@
 #include "UI/Settings/LaunchAtLoginToggle.h"
 
-#include "Translate/InterfaceLanguage.h"
-#include "Platform/LoginItems.h"
+#include "Platform/Autostart.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoSettings.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
@@ -15,22 +15,22 @@
 namespace {
 
 // The installed service, else the desktop's own: the row works in every process that shows it.
-Platform::LoginItems& installedLoginItems()
+Platform::Autostart& installedAutostart()
 {
-    if (Platform::LoginItems* items = Platform::Services::get<Platform::LoginItems>())
+    if (Platform::Autostart* items = Platform::Services::get<Platform::Autostart>())
         return *items;
-    static Platform::LinuxLoginItems desktop;
+    static Platform::LinuxAutostart desktop;
     return desktop;
 }
 
 } // namespace
 
 LaunchAtLoginToggle::LaunchAtLoginToggle(QWidget* parent)
-    : LaunchAtLoginToggle(installedLoginItems(), parent)
+    : LaunchAtLoginToggle(installedAutostart(), parent)
 {
 }
 
-LaunchAtLoginToggle::LaunchAtLoginToggle(Platform::LoginItems& items, QWidget* parent)
+LaunchAtLoginToggle::LaunchAtLoginToggle(Platform::Autostart& items, QWidget* parent)
     : QWidget(parent)
     , m_items(items)
     , m_enabled(items.isEnabled())

@@ -10,7 +10,7 @@ class VeltoInlineBanner;
 class VeltoSwitch;
 class QVBoxLayout;
 namespace Platform {
-class LoginItems;
+class Autostart;
 }
 
 // The "start at login" row of the General tab, with a warning under it when the last change
@@ -20,10 +20,10 @@ class LaunchAtLoginToggle : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads the status of the installed Platform::LoginItems once (the XDG autostart entry when
+    // Reads the status of the installed Platform::Autostart once (the XDG autostart entry when
     // none is installed).
     explicit LaunchAtLoginToggle(QWidget* parent = nullptr);
-    LaunchAtLoginToggle(Platform::LoginItems& items, QWidget* parent = nullptr);
+    LaunchAtLoginToggle(Platform::Autostart& items, QWidget* parent = nullptr);
 
     bool isEnabled() const { return m_enabled; }
     std::optional<QString> message() const { return m_message; }
@@ -35,7 +35,7 @@ private:
     void change(bool enabled);
     void setMessage(std::optional<QString> message);
 
-    Platform::LoginItems& m_items;
+    Platform::Autostart& m_items;
     bool m_enabled;
     std::optional<QString> m_message;
     VeltoSwitch* m_switch;

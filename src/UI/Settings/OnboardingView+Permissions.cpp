@@ -124,7 +124,7 @@ QWidget* OnboardingView::makePermissionsStep()
     // 3. The optional permissions, collapsed at first.
     auto* optional = new QWidget;
     QVBoxLayout* optionalColumn = SettingsControls::column(optional, 0);
-    auto* disclosure = new VeltoButton(MacHoverButtonStyle{});
+    auto* disclosure = new VeltoButton(HoverButtonStyle{});
     disclosure->setObjectName(QStringLiteral("onboardingOptionalPermissions"));
     disclosure->setAccessibleName(L("Optional permissions (enable when needed)"));
     auto* disclosureLabel = new QWidget;

@@ -314,7 +314,7 @@ QWidget* OnboardingView::makeEngineModeContent()
             row->addWidget(signIn);
         }
         row->addStretch(1);
-        auto* custom = new VeltoButton(MacHoverButtonStyle{}, L("Use Custom API Key"));
+        auto* custom = new VeltoButton(HoverButtonStyle{}, L("Use Custom API Key"));
         custom->setObjectName(QStringLiteral("onboardingUseCustomKey"));
         custom->setLabelFont(VeltoTypography::caption());
         custom->setLabelInsets(QMarginsF(6, 3, 6, 3));
@@ -349,7 +349,7 @@ QWidget* OnboardingView::makeEngineModeContent()
     connect(m_keyField, &QLineEdit::textEdited, m_drafts, &EngineDrafts::setAPIKey);
     connect(m_keyField, &QLineEdit::returnPressed, m_drafts, &EngineDrafts::flush);
     keyRow->addWidget(m_keyField, 1);
-    auto* reveal = new VeltoButton(MacIconButtonStyle{false, 24, 6});
+    auto* reveal = new VeltoButton(IconButtonStyle{false, 24, 6});
     reveal->setObjectName(QStringLiteral("onboardingRevealKey"));
     reveal->setSymbolColor(VeltoTheme::textSecondary());
     reveal->setLabelFont(VeltoTypography::systemFont(12, QFont::Normal));

@@ -1,11 +1,11 @@
 #include "UI/Settings/OnboardingView.h"
 
 #include "App/Account/AccountSessionStore.h"
+#include "App/Account/CommunityEditionImport.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/BundleInfo.h"
-#include "App/Account/CommunityEditionImport.h"
+#include "App/BuildInfo.h"
 #include "App/RunSeams.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
@@ -148,7 +148,7 @@ QWidget* OnboardingView::make(QWidget* parent)
 
 QString OnboardingView::versionString()
 {
-    const QString version = BundleInfo::current().shortVersion;
+    const QString version = BuildInfo::current().shortVersion;
     return version.isEmpty() ? fallbackVersion : version;
 }
 
@@ -240,7 +240,7 @@ QWidget* OnboardingView::makeHeader()
     version->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(version, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    auto* skip = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("skip guide"));
+    auto* skip = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("skip guide"));
     skip->setObjectName(QStringLiteral("onboardingSkip"));
     skip->setLabelFont(VeltoTypography::caption());
     skip->setLabelInsets(QMarginsF(6, 3, 6, 3));

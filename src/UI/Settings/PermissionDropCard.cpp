@@ -70,7 +70,7 @@ PermissionDropCard::PermissionDropCard(Permissions::SettingsPane pane, const QUr
     // Dragging the strip only moves the panel.
     auto* strip = new FloatingPanelDragArea(titleFor(pane), QStringLiteral("hand.tap"), [] {});
     header->addWidget(strip, 1);
-    m_close = new VeltoButton(MacHoverButtonStyle{false, 6, VeltoTheme::textSecondary()});
+    m_close = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()});
     m_close->setObjectName(QStringLiteral("permissionCardClose"));
     m_close->setSymbol(QStringLiteral("xmark"));
     m_close->setLabelFont(VeltoTypography::systemFont(12, QFont::DemiBold));

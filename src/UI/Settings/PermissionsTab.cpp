@@ -1,10 +1,11 @@
 #include "UI/Settings/PermissionsTab.h"
 
 #include "App/Account/AccountSessionStore.h"
-#include "App/BundleInfo.h"
 #include "App/Account/CommunityEditionImport.h"
+#include "App/BuildInfo.h"
 #include "App/Permissions.h"
 #include "Capture/Web/BrowserExtensionConnection.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/RoundedShape.h"
@@ -21,7 +22,6 @@
 #include "UI/Settings/SoftwareUpdateRow.h"
 #include "UI/Settings/UpdateAndPrivacyToggles.h"
 #include "Util/AppRelauncher.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Localization.h"
 
 #include <QCoroFuture>
@@ -127,12 +127,12 @@ PermissionsTab::~PermissionsTab()
         m_pendingTick->cancel();
 }
 
-QString PermissionsTab::version(const BundleInfo& info)
+QString PermissionsTab::version(const BuildInfo& info)
 {
     return info.shortVersion.isEmpty() ? QStringLiteral("1.0") : info.shortVersion;
 }
 
-QString PermissionsTab::build(const BundleInfo& info)
+QString PermissionsTab::build(const BuildInfo& info)
 {
     return info.buildVersion.isEmpty() ? QStringLiteral("1") : info.buildVersion;
 }
@@ -300,7 +300,7 @@ void PermissionsTab::rebuildRows()
                                       Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
                                   }));
 
-    const QString path = BundleInfo::current().bundlePath;
+    const QString path = BuildInfo::current().bundlePath;
     if (locationWarns(path)) {
         rows->addWidget(new SettingsDivider);
         auto* banner = new VeltoInlineBanner(
@@ -350,7 +350,7 @@ void PermissionsTab::rebuildRows()
         rows->addWidget(line);
     } else {
         rows->addWidget(new SettingsDivider);
-        auto* link = new VeltoButton(MacHoverButtonStyle{},
+        auto* link = new VeltoButton(HoverButtonStyle{},
                                      m_resettingPermissions
                                          ? resetTitle
                                          : L("If other applications cannot be read after an update, click here to "
@@ -450,7 +450,7 @@ VeltoSettingsSection* PermissionsTab::makeAboutSection(AccountSessionStore& acco
     column->addWidget(bannerHolder);
     refreshCommunityBanner();
 
-    const BundleInfo info = BundleInfo::current();
+    const BuildInfo info = BuildInfo::current();
     const auto valueText = [](const QString& value, Role role) {
         return SettingsControls::text(value, role, VeltoTheme::textSecondary(), false);
     };

@@ -16,7 +16,7 @@
 #include <optional>
 
 class AccountSessionStore;
-struct BundleInfo;
+struct BuildInfo;
 
 class QVBoxLayout;
 class VeltoButton;
@@ -49,8 +49,8 @@ public:
     ~PermissionsTab() override;
 
     // The build's version and number, or "1.0" and "1" when it names none.
-    static QString version(const BundleInfo& info);
-    static QString build(const BundleInfo& info);
+    static QString version(const BuildInfo& info);
+    static QString build(const BuildInfo& info);
     // Whether the application runs from a place where the system does not keep its permissions:
     // a translocated copy, or an application bundle outside the applications folder. An
     // executable that is no bundle never warns.

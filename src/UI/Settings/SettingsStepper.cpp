@@ -12,7 +12,7 @@ namespace {
 
 VeltoButton* arrow(const char* symbol, const QString& name)
 {
-    auto* button = new VeltoButton(MacIconButtonStyle{false, 14, 4});
+    auto* button = new VeltoButton(IconButtonStyle{false, 14, 4});
     button->setSymbol(QString::fromLatin1(symbol));
     button->setAccessibleName(name);
     button->setFixedSize(20, 13);

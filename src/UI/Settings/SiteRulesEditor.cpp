@@ -5,8 +5,8 @@
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Settings/SettingsControls.h"
-#include "Util/Text/LineBreaks.h"
 #include "Util/Localization.h"
+#include "Util/Text/LineBreaks.h"
 #include "Util/UserDefaults.h"
 
 #include <QComboBox>
@@ -186,7 +186,7 @@ QWidget* SiteRulesEditor::makeRow(const SiteRule& rule, int occurrence)
         [](const QVariant& raw) { return InjectStyle::fromRawValue(raw.toString()).value_or(InjectStyle::replace).displayName(); },
         rule.mode.rawValue());
 
-    auto* remove = new VeltoButton(MacIconButtonStyle{false, 24, 6});
+    auto* remove = new VeltoButton(IconButtonStyle{false, 24, 6});
     remove->setObjectName(QStringLiteral("delete"));
     remove->setSymbol(QStringLiteral("trash"));
     remove->setAccessibleName(L("Delete"));

@@ -2,7 +2,7 @@
 
 #include "Platform/OnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/Engines/AppleTranslationBridge.h"
+#include "Translate/Engines/OnDeviceTranslationBridge.h"
 #include "Util/Localization.h"
 
 #include <QVBoxLayout>
@@ -27,7 +27,7 @@ public:
 
 } // namespace
 
-TranslationBridgeView::TranslationBridgeView(AppleTranslationBridge* bridge, QWidget* parent)
+TranslationBridgeView::TranslationBridgeView(OnDeviceTranslationBridge* bridge, QWidget* parent)
     : QWidget(parent)
     , m_bridge(bridge)
 {
@@ -36,7 +36,7 @@ TranslationBridgeView::TranslationBridgeView(AppleTranslationBridge* bridge, QWi
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAutoFillBackground(false);
     if (m_bridge) {
-        connect(m_bridge, &AppleTranslationBridge::taskConfigurationChanged, this,
+        connect(m_bridge, &OnDeviceTranslationBridge::taskConfigurationChanged, this,
                 &TranslationBridgeView::configurationChanged);
         // A configuration published before the view existed is served too.
         if (m_bridge->taskConfiguration())
@@ -48,7 +48,7 @@ void TranslationBridgeView::configurationChanged()
 {
     if (!m_bridge || !m_bridge->taskConfiguration())
         return;
-    const AppleTranslationBridge::Configuration configuration = *m_bridge->taskConfiguration();
+    const OnDeviceTranslationBridge::Configuration configuration = *m_bridge->taskConfiguration();
     std::shared_ptr<Platform::OnDeviceTranslationSession> session;
     if (Platform::OnDeviceTranslation* translator = Platform::Services::get<Platform::OnDeviceTranslation>();
         translator && translator->isAvailable())
@@ -59,7 +59,7 @@ void TranslationBridgeView::configurationChanged()
     QCoro::Task<> task = m_bridge->run(std::move(session));
 }
 
-QWidget* TranslationBridgeView::createHostWindow(AppleTranslationBridge* bridge)
+QWidget* TranslationBridgeView::createHostWindow(OnDeviceTranslationBridge* bridge)
 {
     auto* window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus
                                             | Qt::NoDropShadowWindowHint | Qt::X11BypassWindowManagerHint);

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class AppleTranslationBridge;
+class OnDeviceTranslationBridge;
 
 // An invisible 1 × 1 view that serves the bridge: whenever the bridge publishes a configuration,
 // it opens a session of the offline translator for that pair and hands it to the bridge's run().
@@ -12,17 +12,17 @@ class TranslationBridgeView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TranslationBridgeView(AppleTranslationBridge* bridge, QWidget* parent = nullptr);
+    explicit TranslationBridgeView(OnDeviceTranslationBridge* bridge, QWidget* parent = nullptr);
 
-    AppleTranslationBridge* bridge() const { return m_bridge; }
+    OnDeviceTranslationBridge* bridge() const { return m_bridge; }
 
     // The hidden window that keeps a view alive for the life of the process: borderless, clear,
     // 1 × 1 at (-20000, -20000), transparent to the mouse and kept out of the taskbar and the
     // window switcher. The caller owns it and shows it.
-    static QWidget* createHostWindow(AppleTranslationBridge* bridge);
+    static QWidget* createHostWindow(OnDeviceTranslationBridge* bridge);
 
 private:
     void configurationChanged();
 
-    QPointer<AppleTranslationBridge> m_bridge;
+    QPointer<OnDeviceTranslationBridge> m_bridge;
 };

@@ -3,18 +3,18 @@
 #include "UI/Workbench/AIPane.h"
 
 #include "App/AppSettings.h"
-#include "Translate/InterfaceLanguage.h"
-#include "Translate/Engines/LLMCapabilityState.h"
 #include "Capture/CapturedPage.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
+#include "Translate/Engines/LLMCapabilityState.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/DesignSystem/VeltoTypography.h"
 #include "UI/Workbench/AIAssistantModel.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -297,7 +297,7 @@ QWidget* AIPane::buildActionBar()
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(6);
     for (AIAssistantModel::Action action : AIAssistantModel::allActions()) {
-        MacHoverButtonStyle style;
+        HoverButtonStyle style;
         style.selected = true;
         style.cornerRadius = 16;
         style.tint = VeltoTheme::accent();

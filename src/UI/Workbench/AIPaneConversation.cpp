@@ -738,7 +738,7 @@ void AIPane::refreshHeader()
 
 VeltoButton* AIPane::composerButton(const QString& title, const QString& icon, std::function<void()> action)
 {
-    MacHoverButtonStyle style;
+    HoverButtonStyle style;
     style.selected = false;
     style.cornerRadius = 7;
     style.tint = VeltoTheme::accent();

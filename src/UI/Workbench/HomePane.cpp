@@ -17,8 +17,8 @@
 #include "UI/Workbench/TextWorkspacePane.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
 #include "UI/Workbench/WorkbenchPanes.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -191,7 +191,7 @@ HomePane::HomePane(AppState& state, AppSettings& settings, GlobalOverlayControll
     recentLayout->setContentsMargins(0, 0, 0, 0);
     recentLayout->setSpacing(10);
     VeltoText* recentTitle = text(L("Recently translated"), Role::CardTitle, VeltoTheme::textPrimary(), false);
-    m_clear = new VeltoButton(MacHoverButtonStyle{}, L("Clear"));
+    m_clear = new VeltoButton(HoverButtonStyle{}, L("Clear"));
     m_clear->setObjectName(QStringLiteral("clearHistory"));
     m_clear->setLabelFont(VeltoTypography::caption());
     m_clear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -301,7 +301,7 @@ HomePane::Scenario HomePane::scenario(const QString& title, const QString& descr
     static_cast<QBoxLayout*>(label->layout())->addStretch(1);
     label->setMinimumHeight(118);
     VeltoCard* surface = veltoCard(label, 16, 12);
-    card.card = new VeltoButton(MacInteractiveCardButtonStyle{12});
+    card.card = new VeltoButton(InteractiveCardButtonStyle{12});
     card.card->setContent(surface);
     card.card->setAccessibleName(title);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -1,7 +1,7 @@
 #include "UI/Workbench/MainView.h"
 
-#include "App/AppSettings.h"
 #include "App/Account/CloudSpeedTier.h"
+#include "App/AppSettings.h"
 #include "App/EngineMode.h"
 #include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/RoundedShape.h"
@@ -270,7 +270,7 @@ ContextErrorBanner::ContextErrorBanner(QWidget* parent)
     row->setSpacing(10);
     auto* symbol = new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), VeltoTheme::warning(), 15, this);
     m_message = new VeltoText(QString(), VeltoTypography::Role::Body, VeltoTheme::textPrimary(), this);
-    m_close = new VeltoButton(MacHoverButtonStyle{}, L("Close"), this);
+    m_close = new VeltoButton(HoverButtonStyle{}, L("Close"), this);
     m_close->setObjectName(QStringLiteral("contextErrorClose"));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     row->addWidget(m_message, 1);
@@ -378,7 +378,7 @@ void MainView::buildToolBar()
     m_toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolBar->toggleViewAction()->setEnabled(false);
 
-    m_sidebarToggle = new VeltoButton(MacIconButtonStyle{}, QString(), m_toolBar);
+    m_sidebarToggle = new VeltoButton(IconButtonStyle{}, QString(), m_toolBar);
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     m_sidebarToggle->setSymbol(QStringLiteral("sidebar.left"));
     m_sidebarToggle->setToolTip(L("Hide the sidebar"));
@@ -392,7 +392,7 @@ void MainView::buildToolBar()
     m_badge = new EngineBadge(m_toolBar);
     m_badge->setObjectName(QStringLiteral("engineBadge"));
 
-    m_foldButton = new VeltoButton(MacHoverButtonStyle{}, L("Fold into capsule"), m_toolBar);
+    m_foldButton = new VeltoButton(HoverButtonStyle{}, L("Fold into capsule"), m_toolBar);
     m_foldButton->setObjectName(QStringLiteral("foldIntoCapsule"));
     m_foldButton->setSymbol(QStringLiteral("pip.enter"));
     m_foldButton->setToolTip(L("Hide the main window and show the desktop capsule"));

@@ -2,9 +2,9 @@
 
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
-#include "Translate/ErrorDescription.h"
 #include "App/History/TranslationHistoryStore.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/ErrorDescription.h"
 #include "Translate/TranslateRouter.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkSession.h"

@@ -5,8 +5,8 @@
 #include "Translate/Tone.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/RawValueEnum.h"
 #include "Util/Async/RequestContext.h"
+#include "Util/RawValueEnum.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -17,8 +17,8 @@
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Workbench/TextWorkspaceModel.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -393,7 +393,7 @@ QWidget* TextWorkspacePane::buildSourceCard()
 
     m_count = text(QString(), Role::Caption, VeltoTheme::textSecondary(), false);
     m_count->setObjectName(QStringLiteral("characterCount"));
-    m_clear = button(MacHoverButtonStyle{}, L("Clear"));
+    m_clear = button(HoverButtonStyle{}, L("Clear"));
     m_clear->setObjectName(QStringLiteral("clearButton"));
     m_clear->setLabelFont(VeltoTypography::caption());
     connect(m_clear, &QAbstractButton::clicked, this, [this] {

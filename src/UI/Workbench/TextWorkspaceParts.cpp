@@ -73,7 +73,7 @@ SymbolText::SymbolText(const QString& symbol, VeltoText* text, const VeltoTheme:
 }
 
 TintedTextButton::TintedTextButton(const QString& title, const VeltoTheme::DynamicColor& color, QWidget* parent)
-    : VeltoButton(MacHoverButtonStyle{}, QString(), parent)
+    : VeltoButton(HoverButtonStyle{}, QString(), parent)
     , m_caption(WorkbenchParts::text(title, VeltoTypography::Role::Caption, color, false))
     , m_color(color)
 {

@@ -1,8 +1,9 @@
 #include "UI/Workbench/TranslatePane.h"
 
 #include "App/AppSettings.h"
-#include "Capture/CapturePreference.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/RunSeams.h"
+#include "Capture/CapturePreference.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/SystemTextStyles.h"
@@ -12,9 +13,8 @@
 #include "UI/Selection/SelectionCardParts.h"
 #include "UI/Workbench/TranslatePaneParts.h"
 #include "Util/AppRelauncher.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -338,7 +338,7 @@ QWidget* TranslatePane::buildActionBar()
     m_shortcut->setContext(Qt::WindowShortcut);
     connect(m_shortcut, &QShortcut::activated, m_runButton, &QAbstractButton::click);
 
-    m_moreButton = new VeltoButton(MacHoverButtonStyle{}, L("More"));
+    m_moreButton = new VeltoButton(HoverButtonStyle{}, L("More"));
     m_moreButton->setObjectName(QStringLiteral("moreButton"));
     m_moreButton->setSymbol(QStringLiteral("ellipsis.circle"));
     m_moreButton->setLabelInsets(QMarginsF(6, 3, 6, 3));
@@ -354,7 +354,7 @@ QWidget* TranslatePane::buildActionBar()
     first->addWidget(m_moreButton, 0, Qt::AlignVCenter);
     first->addStretch(1);
 
-    m_copyButton = new VeltoButton(MacHoverButtonStyle{});
+    m_copyButton = new VeltoButton(HoverButtonStyle{});
     m_copyButton->setObjectName(QStringLiteral("copyMenuButton"));
     m_copyButton->setSymbol(QStringLiteral("doc.on.doc"));
     m_copyButton->setFixedWidth(36);

@@ -13,10 +13,10 @@
 
 #include <QNetworkAccessManager>
 #include <utility>
-#include "Capture/AppleScriptRunner.h"
+#include "App/Capsule/TargetMonitor.h"
+#include "Capture/ScriptRunner.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
-#include "App/Capsule/TargetMonitor.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ void VeltoActions::inContext(std::function<void()> action)
     const std::shared_ptr<WorkbenchPresenter> workbench = state.seams().workbench;
     handBack.fromOutsideWorkbench = !(workbench && workbench->isInFront());
     state.setContextError(std::nullopt);
-    handBack.target = AppleScriptRunner::frontmostApp();
+    handBack.target = ScriptRunner::frontmostApp();
     if (workbench)
         workbench->orderOut();
     if (handBack.target) {
@@ -236,7 +236,7 @@ void VeltoActions::contextualTranslation()
         AppState& state = AppState::shared();
         state.setReadingMode(AppState::ReadingMode::translate);
         if (monitor.kind() == TargetMonitor::Kind::document) {
-            const std::optional<Platform::RunningApplication> app = AppleScriptRunner::frontmostApp();
+            const std::optional<Platform::RunningApplication> app = ScriptRunner::frontmostApp();
             if (app && app->bundleIdentifier && DocumentCapture::officeBundleIDs().contains(*app->bundleIdentifier)) {
                 if (const auto& start = features().startOfficeReadingPage)
                     start();

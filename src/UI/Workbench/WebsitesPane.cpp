@@ -1,6 +1,7 @@
 #include "UI/Workbench/WebsitesPane.h"
 
 #include "App/AppSettings.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/Web/WebSessionWatcher.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
@@ -17,7 +18,6 @@
 #include "UI/DesignSystem/WorkspaceHeading.h"
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include <QComboBox>
@@ -599,7 +599,7 @@ QWidget* WebsitesPane::buildRuleRow(const SiteRule& rule, int occurrence)
     parts.mode->setAccessibleName(L("mode"));
     parts.mode->setFixedWidth(rulePickerWidth);
     fillModePicker(parts.mode, rule.mode);
-    parts.remove = new VeltoButton(MacIconButtonStyle{false, 26, 6});
+    parts.remove = new VeltoButton(IconButtonStyle{false, 26, 6});
     parts.remove->setSymbol(QStringLiteral("trash"));
     parts.remove->setAccessibleName(L("Delete"));
     parts.remove->setToolTip(L("Delete"));

@@ -4,7 +4,7 @@
 // own, a fake service with a server certificate it signed, a session that trusts that authority
 // alone, and build information that makes the fake the trusted portal.
 
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 
 #include "AccountStoreRig.h"
 #include "support/AccountServiceFake.h"
@@ -38,9 +38,9 @@ inline std::unique_ptr<TestCertificateAuthority> prepareTestPortal()
     return std::make_unique<TestCertificateAuthority>();
 }
 
-inline BundleInfo bundleWithPortal(const QString& portal, const QString& gateway = QString())
+inline BuildInfo bundleWithPortal(const QString& portal, const QString& gateway = QString())
 {
-    BundleInfo info = BundleInfo::builtIn();
+    BuildInfo info = BuildInfo::builtIn();
     info.accountPortalURL = portal;
     info.cloudGatewayURL = gateway;
     return info;
@@ -51,7 +51,7 @@ inline BundleInfo bundleWithPortal(const QString& portal, const QString& gateway
 template <class Session = TrustingSession>
 struct TrustedPortalRig {
     std::unique_ptr<AccountServiceFake> fake;
-    std::unique_ptr<BundleInfo::Override> bundle;
+    std::unique_ptr<BuildInfo::Override> bundle;
     AccountStoreRig accounts;
     std::unique_ptr<Session> session;
     bool listening = false;
@@ -72,6 +72,6 @@ struct TrustedPortalRig {
     {
         // One override at a time: each puts back what was before it when it goes.
         bundle.reset();
-        bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(portal));
+        bundle = std::make_unique<BuildInfo::Override>(bundleWithPortal(portal));
     }
 };

@@ -46,7 +46,7 @@ struct AccountStoreRig {
     bool sandboxed = (PreferencesSandbox::reset(), true);
     QString suiteName = QStringLiteral("com.brannic.VeltoraPro.account-test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::shared_ptr<CountingSecretStore> secrets = std::make_shared<CountingSecretStore>();
-    KeychainStore keychain{suiteName};
+    KeyringStore keychain{suiteName};
     UserDefaults& defaults = UserDefaults::suite(suiteName);
     std::unique_ptr<AccountSessionStore> store;
 

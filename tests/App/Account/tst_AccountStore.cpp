@@ -1,6 +1,6 @@
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppDelegate.h"
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 
 #include "AccountStoreRig.h"
 #include "support/AccountServiceFake.h"
@@ -233,10 +233,10 @@ private Q_SLOTS:
     {
         auto keychain = PreferencesSandbox::reset();
         // No portal is configured, so the refresh has nowhere to go and ends at once.
-        BundleInfo unconfigured = BundleInfo::builtIn();
+        BuildInfo unconfigured = BuildInfo::builtIn();
         unconfigured.accountPortalURL.clear();
         unconfigured.cloudGatewayURL.clear();
-        const BundleInfo::Override bundle(unconfigured);
+        const BuildInfo::Override bundle(unconfigured);
         const AppDelegateServices services = AppDelegateServices::defaults();
         AccountSessionStore& store = AccountSessionStore::shared();
 

@@ -52,7 +52,7 @@ class TestAccountSync : public QObject {
     std::unique_ptr<TestCertificateAuthority> m_authority;
     std::unique_ptr<AccountStoreRig> m_rig;
     std::unique_ptr<AccountServiceFake> m_fake;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     std::unique_ptr<TrustingSession> m_session;
 
     AccountSessionStore& store() { return *m_rig->store; }
@@ -77,7 +77,7 @@ private Q_SLOTS:
         m_rig = std::make_unique<AccountStoreRig>();
         m_fake = std::make_unique<AccountServiceFake>(*m_authority);
         QVERIFY(m_fake->listen());
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(m_fake->portal()));
+        m_bundle = std::make_unique<BuildInfo::Override>(bundleWithPortal(m_fake->portal()));
         m_session = std::make_unique<TrustingSession>(QList<QSslCertificate>{m_authority->caCertificate()});
         m_rig->open();
         m_rig->storeToken(token);

@@ -1,10 +1,10 @@
 #include "App/Account/AccountSessionStore.h"
-#include "App/BundleInfo.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/Account/CloudGatewayConfig.h"
 #include "App/Account/ProductTelemetry.h"
+#include "App/BuildInfo.h"
 #include "Platform/DeviceName.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 
 #include "AccountPortalRig.h"
 #include "support/LogCapture.h"
@@ -42,7 +42,7 @@ class TestBrowserSignIn : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AccountStoreRig> m_rig;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     std::shared_ptr<Platform::FakeDeviceName> m_deviceName;
     double m_now = t0;
     int m_signedInEvents = 0;
@@ -76,7 +76,7 @@ class TestBrowserSignIn : public QObject {
     void useBundle(const QString& gateway = QString(), const QString& accountPortal = portal)
     {
         m_bundle.reset();
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(accountPortal, gateway));
+        m_bundle = std::make_unique<BuildInfo::Override>(bundleWithPortal(accountPortal, gateway));
     }
 
 private Q_SLOTS:

@@ -1,14 +1,14 @@
 // The community-edition import over temporary XDG folders: the community edition's preferences
 // file and data folder are written where it keeps them, this application's preferences start
 // empty, the keyring is the in-memory one and the running applications are a stand-in's.
+#include "App/Account/CommunityEditionImport.h"
 #include "App/AppSettings.h"
 #include "App/Clipboard/ClipboardHistoryStore.h"
-#include "App/Account/CommunityEditionImport.h"
 #include "App/History/TranslationHistoryStore.h"
+#include "App/KeyringStore.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Translate/TranslationCache.h"
 #include "Util/AppPaths.h"
-#include "App/KeychainStore.h"
 #include "Util/Localization.h"
 #include "Util/UserDefaults.h"
 

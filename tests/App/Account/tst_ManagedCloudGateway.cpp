@@ -1,6 +1,6 @@
 #include "App/Account/AccountSessionStore.h"
-#include "App/AppSettings.h"
 #include "App/Account/ProductTelemetry.h"
+#include "App/AppSettings.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/TranslateError.h"
 #include "Translate/TranslateRouter.h"
@@ -31,7 +31,7 @@ class TestManagedCloudGateway : public QObject {
     std::unique_ptr<TestCertificateAuthority> m_authority;
     std::shared_ptr<Platform::MemorySecretStore> m_keychain;
     std::unique_ptr<AccountServiceFake> m_gateway;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     std::unique_ptr<CountingSession> m_session;
 
     AccountSessionStore& store() { return AccountSessionStore::shared(); }
@@ -78,7 +78,7 @@ private Q_SLOTS:
         ProductTelemetry::setRecorder([](ProductTelemetry::Event) {});
         m_gateway = std::make_unique<AccountServiceFake>(*m_authority);
         QVERIFY(m_gateway->listen());
-        m_bundle = std::make_unique<BundleInfo::Override>(bundleWithPortal(QString()));
+        m_bundle = std::make_unique<BuildInfo::Override>(bundleWithPortal(QString()));
         m_session = std::make_unique<CountingSession>(QList<QSslCertificate>{m_authority->caCertificate()});
         TranslateRouter::setRegistryForTesting(
             TranslateRouter::Registry{{ProviderID::openAI, std::make_shared<OpenAICompatibleProvider>(m_session.get())}});

@@ -2,8 +2,8 @@
 #include "App/Account/ProductTelemetry.h"
 #include "Platform/DiagnosticReports.h"
 #include "Platform/Services.h"
-#include "Util/Network/NetworkSession.h"
 #include "Util/Async/TaskClock.h"
+#include "Util/Network/NetworkSession.h"
 
 #include "AccountPortalRig.h"
 
@@ -86,7 +86,7 @@ class TestProductTelemetry : public QObject {
     std::unique_ptr<TestCertificateAuthority> m_authority;
     RecordingSession* m_session = nullptr;
     std::unique_ptr<AccountServiceFake> m_fake;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     std::shared_ptr<ManualTaskClock> m_clock;
     std::shared_ptr<Platform::FakeDiagnosticReports> m_reports;
 
@@ -96,9 +96,9 @@ class TestProductTelemetry : public QObject {
     void useBundle(const QString& portal, const QString& version = QStringLiteral("2.4.1"))
     {
         m_bundle.reset();
-        BundleInfo info = bundleWithPortal(portal);
+        BuildInfo info = bundleWithPortal(portal);
         info.shortVersion = version;
-        m_bundle = std::make_unique<BundleInfo::Override>(info);
+        m_bundle = std::make_unique<BuildInfo::Override>(info);
     }
 
     // A new process on the same computer: nothing started, the same preferences.

@@ -1,8 +1,8 @@
 #include "App/Account/AccountSessionStore.h"
 #include "App/Account/AutomaticUpdateChecker.h"
 #include "App/Account/ProductTelemetry.h"
-#include "Util/Network/NetworkSession.h"
 #include "Util/Async/TaskClock.h"
+#include "Util/Network/NetworkSession.h"
 
 #include "AccountPortalRig.h"
 #include "support/AwaitTask.h"
@@ -65,7 +65,7 @@ class TestUpdateCheck : public QObject {
     std::unique_ptr<TestCertificateAuthority> m_authority;
     TrustingSession* m_session = nullptr;
     std::unique_ptr<AccountServiceFake> m_fake;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     std::shared_ptr<ManualTaskClock> m_clock;
     QList<AppUpdateInfo> m_prompts;
     AutomaticUpdateChecker::PromptChoice m_answer = AutomaticUpdateChecker::PromptChoice::later;
@@ -78,9 +78,9 @@ class TestUpdateCheck : public QObject {
     void useBundle(const QString& portal)
     {
         m_bundle.reset();
-        BundleInfo info = bundleWithPortal(portal);
+        BuildInfo info = bundleWithPortal(portal);
         info.shortVersion = running;
-        m_bundle = std::make_unique<BundleInfo::Override>(info);
+        m_bundle = std::make_unique<BuildInfo::Override>(info);
     }
 
     AppUpdateCheckState check()

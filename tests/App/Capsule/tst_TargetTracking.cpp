@@ -1,10 +1,10 @@
 // Which application is the user's target: the user-facing test, the last-active tracker and the
 // target monitor's poll, over a stand-in workspace.
+#include "App/Capsule/TargetMonitor.h"
 #include "Capture/Documents/DocumentCapture.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include <QSignalSpy>
 #include <QTest>

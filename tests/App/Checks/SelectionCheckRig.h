@@ -71,7 +71,7 @@ inline std::optional<Platform::RunningApplication> startFixture(TestSupport::Des
 
 // Selects `range` (UTF-16) of the application's focused input through AT-SPI, as a person's
 // selection would stand; whether the input then shows exactly that selection.
-inline bool select(const Platform::RunningApplication& app, const QString& value, Platform::AXTextRange range)
+inline bool select(const Platform::RunningApplication& app, const QString& value, Platform::AccessibleTextRange range)
 {
     const std::shared_ptr<WriteBackSession> session = TestSupport::DesktopApps::focusedInputShowing(app, value);
     if (!session || session->originalValue() != value)

@@ -11,7 +11,7 @@
 #include <QMimeData>
 
 using namespace SelectionCheckRig;
-using Platform::AXTextRange;
+using Platform::AccessibleTextRange;
 using Platform::RunningApplication;
 
 namespace {
@@ -57,7 +57,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("go 👍🏽 now");
         const std::optional<RunningApplication> app = startFixture(m_desktop, m_fixture, QStringLiteral("wechat"), text);
         QVERIFY(app);
-        QVERIFY(select(*app, text, AXTextRange{0, text.size()}));
+        QVERIFY(select(*app, text, AccessibleTextRange{0, text.size()}));
         QGuiApplication::clipboard()->setMimeData(usersClipboard());
         QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("The project is going well.");
         const std::optional<RunningApplication> app = startFixture(m_desktop, m_fixture, QStringLiteral("gedit"), text);
         QVERIFY(app);
-        QVERIFY(select(*app, text, AXTextRange{0, text.size()}));
+        QVERIFY(select(*app, text, AccessibleTextRange{0, text.size()}));
         QGuiApplication::clipboard()->setMimeData(usersClipboard());
         QTRY_VERIFY(QGuiApplication::clipboard()->ownsClipboard());
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("The project is going well");
         const std::optional<RunningApplication> app = startFixture(m_desktop, m_fixture, QStringLiteral("gedit"), text);
         QVERIFY(app);
-        QVERIFY(select(*app, text, AXTextRange{0, text.size()}));
+        QVERIFY(select(*app, text, AccessibleTextRange{0, text.size()}));
         const CheckRun run = runCheck({QStringLiteral("--wechat-selection-check"), QStringLiteral("--native-fixture")});
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.lines.value(1), QStringLiteral("FAIL: Only the exact selected public text fixture is allowed"));

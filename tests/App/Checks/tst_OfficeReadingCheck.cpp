@@ -10,8 +10,8 @@
 #include "Util/UserDefaults.h"
 
 #include "SelectionCheckRig.h"
-#include "support/TestFiles.h"
 #include "support/OfficeWriterDesktop.h"
+#include "support/TestFiles.h"
 
 #include <QImage>
 #include <QRegularExpression>

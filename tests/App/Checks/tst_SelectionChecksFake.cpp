@@ -6,8 +6,8 @@
 #include "App/Checks/SelectionWritebackCheck.h"
 #include "App/Checks/WeChatSelectionCheck.h"
 #include "App/QuickActionStatus.h"
-#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
@@ -48,10 +48,10 @@ class TestSelectionChecksFake : public QObject {
     std::shared_ptr<FakeInputMonitor> m_monitor;
     std::shared_ptr<CardFixtures::FakeEngine> m_engine;
     std::shared_ptr<CardFixtures::RecordingPanel> m_panel;
-    AXElement m_application;
-    AXElement m_window;
-    AXElement m_input;
-    AXElement m_copy;
+    AccessibleElement m_application;
+    AccessibleElement m_window;
+    AccessibleElement m_input;
+    AccessibleElement m_copy;
     // Runs when the host's Copy item is pressed.
     std::function<void()> m_onCopy;
     // The check's clock, moved only by its own sleeps.
@@ -67,24 +67,24 @@ class TestSelectionChecksFake : public QObject {
                             {QStringLiteral("AXEnabled"), true},
                             {QStringLiteral("AXMenuItemCmdChar"), QStringLiteral("c")},
                             {QStringLiteral("AXMenuItemCmdModifiers"), 0.0}});
-        const AXElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
-                                          {QStringLiteral("AXChildren"), QList<AXElement>{m_copy}}});
-        const AXElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
-                                           {QStringLiteral("AXChildren"), QList<AXElement>{menu}}});
-        const AXElement bar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
-                                         {QStringLiteral("AXChildren"), QList<AXElement>{title}}});
+        const AccessibleElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+                                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{m_copy}}});
+        const AccessibleElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
+                                           {QStringLiteral("AXChildren"), QList<AccessibleElement>{menu}}});
+        const AccessibleElement bar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
+                                         {QStringLiteral("AXChildren"), QList<AccessibleElement>{title}}});
         m_window = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXWindow")},
                               {QStringLiteral("AXTitle"), QStringLiteral("Chats")}});
         m_input = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")},
                              {QStringLiteral("AXValue"), text},
                              {QStringLiteral("AXSelectedText"), text},
-                             {QStringLiteral("AXSelectedTextRange"), AXTextRange{0, text.size()}},
+                             {QStringLiteral("AXSelectedTextRange"), AccessibleTextRange{0, text.size()}},
                              {QStringLiteral("AXFocused"), true}});
         m_application = m_ax->add({{QStringLiteral("AXMenuBar"), bar},
                                    {QStringLiteral("AXFocusedWindow"), m_window},
                                    {QStringLiteral("AXFocusedUIElement"), m_input}});
         m_ax->setApplication(app.processIdentifier, m_application);
-        m_ax->onAction = [this, text](const AXElement& item, const QString&) {
+        m_ax->onAction = [this, text](const AccessibleElement& item, const QString&) {
             if (item != m_copy)
                 return false;
             if (m_onCopy)

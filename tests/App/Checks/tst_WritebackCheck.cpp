@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 using namespace SelectionCheckRig;
-using Platform::AXTextRange;
+using Platform::AccessibleTextRange;
 using Platform::RunningApplication;
 
 namespace {
@@ -28,7 +28,7 @@ const QString chat = QStringLiteral("bytedance-lark");   // the chat application
 const QString passTail =
     QStringLiteral(", complete input readback, clipboard restored and duplicate write rejected; no message sent");
 
-AXTextRange sentenceIn(const QString& value, qsizetype extra = 0)
+AccessibleTextRange sentenceIn(const QString& value, qsizetype extra = 0)
 {
     return {value.indexOf(SelectionWritebackCheck::selectedSentence),
             SelectionWritebackCheck::selectedSentence.size() + extra};
@@ -59,7 +59,7 @@ class TestWritebackCheck : public QObject {
     }
 
     // The fixture in front under `identity` with `value` and `range` of it selected.
-    std::optional<RunningApplication> prepared(const QString& identity, const QString& value, AXTextRange range,
+    std::optional<RunningApplication> prepared(const QString& identity, const QString& value, AccessibleTextRange range,
                                                const QStringList& more = {})
     {
         const std::optional<RunningApplication> app = startFixture(m_desktop, m_fixture, identity, value, more);
@@ -210,7 +210,7 @@ private Q_SLOTS:
 
     void oneMoreSpaceSelected()
     {
-        const AXTextRange range = sentenceIn(fixture, 1);
+        const AccessibleTextRange range = sentenceIn(fixture, 1);
         const std::optional<RunningApplication> app = prepared(editor, fixture, range);
         QVERIFY(app);
         holdUsersClipboard();

@@ -1,8 +1,8 @@
 #include "App/History/TranslationHistoryStore.h"
 #include "Translate/TargetLanguage.h"
 #include "Util/AppPaths.h"
-#include "Util/Text/Graphemes.h"
 #include "Util/Localization.h"
+#include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 
 #include "support/FrozenFolder.h"

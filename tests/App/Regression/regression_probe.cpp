@@ -9,6 +9,7 @@
 // When the hanging test has made everything it writes <work>/ready: the folder, the suite's
 // file, the Keychain service and the child's process id, one per line. Clean-up steps append to
 // <work>/drained.
+#include "App/KeyringStore.h"
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
@@ -16,9 +17,8 @@
 #include "App/Regression/RuntimeRegression.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
-#include "App/KeychainStore.h"
-#include "Util/UserDefaults.h"
 #include "Util/Text/Uuid.h"
+#include "Util/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
@@ -56,14 +56,14 @@ QCoro::Task<> makeEverythingThenHang(QString work) {
     cleanup.addCallback(QStringLiteral("first"), [=] {
         append(drained, QStringLiteral("first folder=%1 suite=%2 keychain=%3")
                             .arg(presence(QFileInfo::exists(folder)), presence(QFileInfo::exists(suiteFile)),
-                                 presence(KeychainStore(service).string(key).isFound())));
+                                 presence(KeyringStore(service).string(key).isFound())));
     });
     QDir().mkpath(folder);
     QFile(folder + QStringLiteral("/work.txt")).open(QIODevice::WriteOnly);
     cleanup.addFolder(folder);
     UserDefaults::setPersistentDomain({{QStringLiteral("velto.probe"), true}}, suite);
     cleanup.addDefaultsSuite(suite);
-    KeychainStore(service).set(QStringLiteral("fixture-secret"), key);
+    KeyringStore(service).set(QStringLiteral("fixture-secret"), key);
     cleanup.addKeychainItem(service, key);
     auto* child = new QProcess(QCoreApplication::instance());
     child->start(QStringLiteral("sleep"), {QStringLiteral("600")});

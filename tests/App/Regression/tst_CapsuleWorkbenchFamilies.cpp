@@ -6,17 +6,17 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/Clipboard/ClipboardHistoryStore.h"
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/RuntimeTests+Windows.h"
 #include "Platform/Services.h"
 #include "Translate/Assistant/ExplanationMessage.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/Capsule/CapsuleController.h"
 #include "UI/Capsule/VeltoPetPanel.h"
 #include "UI/Workbench/AIAssistantModel.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "Util/Localization.h"
-#include "support/RegressionRows.h"
 #include "support/FrozenFolder.h"
+#include "support/RegressionRows.h"
 
 #include <QDir>
 #include <QElapsedTimer>

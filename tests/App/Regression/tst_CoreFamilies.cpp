@@ -1,16 +1,16 @@
 // The suite's families of the application core and the key-capable panel check, each run
 // through the regression runner on the real code: what they record, and that they record when
 // their subject is wrong (the English interface, no other application, a panel never activated).
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/KeyCapablePanelCheck.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RegressionRunner.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoFocusablePanel.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "support/RegressionRows.h"
 

@@ -1,13 +1,13 @@
 // The engine families of the regression suite, each run alone through the suite's runner as a
 // --regression run sets it up (the refusing shared session, the Simplified Chinese interface),
 // and shown to catch a wrong server: a family that records, and one that throws.
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/FixtureProtocols.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RegressionRunner.h"
 #include "App/Regression/RuntimeRegression.h"
 #include "Platform/DocumentBackends.h"
+#include "Translate/InterfaceLanguage.h"
 
 #include <QBuffer>
 #include <QTest>

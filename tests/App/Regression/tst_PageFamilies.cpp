@@ -2,11 +2,11 @@
 // in headless Chromium: what they record as built, when the page object breaks one of their
 // rules, when a collect reply lacks its blocks, and under the English interface. The browser and
 // its folders end with the run.
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/DOMTests.h"
 #include "App/Regression/RegressionLog.h"
 #include "App/Regression/RegressionRunner.h"
 #include "App/Regression/RuntimeRegression.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/Localization.h"
 
 #include <QBuffer>

@@ -6,12 +6,12 @@
 //
 // The preferences stay on disk in the test's own folders (a regression run keeps them in memory),
 // so a suite that a family forgets to remove shows up as its file.
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/FixtureProtocols.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionRunner.h"
 #include "Platform/SecretStore.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/AppPaths.h"
 #include "Util/UserDefaults.h"
 

@@ -1,5 +1,6 @@
 // A regression run never reaches the user's preferences, data files or keyring: the
 // application as CI starts it, and the stores of a process set up for such a run.
+#include "App/KeyringStore.h"
 #include "App/Regression/RegressionIsolation.h"
 #include "App/Regression/RegressionRunner.h"
 #include "App/Regression/RuntimeRegression.h"
@@ -7,7 +8,6 @@
 #include "Platform/Services.h"
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
-#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include <QDirIterator>
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(::stat(QFile::encodeName(root).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, 0700u);
 
-        QVERIFY(KeychainStore::shared().set(QStringLiteral("fixture-secret"), QStringLiteral("qx.openAIKey")));
-        QCOMPARE(KeychainStore::shared().string(QStringLiteral("qx.openAIKey")).value(),
+        QVERIFY(KeyringStore::shared().set(QStringLiteral("fixture-secret"), QStringLiteral("qx.openAIKey")));
+        QCOMPARE(KeyringStore::shared().string(QStringLiteral("qx.openAIKey")).value(),
                  std::optional<QString>(QStringLiteral("fixture-secret")));
         for (const QString& folder : {AppPaths::applicationSupportDir(), AppPaths::configDir(), AppPaths::cacheDir(),
                                       AppPaths::runtimeDir(), QDir::tempPath()}) {

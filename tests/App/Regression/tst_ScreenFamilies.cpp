@@ -7,8 +7,8 @@
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Services.h"
 #include "Util/Localization.h"
-#include "support/RegressionRows.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RegressionRows.h"
 #include "support/StandardErrorCapture.h"
 
 #include <QDir>

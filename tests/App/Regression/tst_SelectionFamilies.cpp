@@ -2,13 +2,13 @@
 // reader, plan, toolbar, card and side panel in the desktop session: what they record, that they
 // leave every panel hidden, and that they record when their subject is wrong (a board whose clear
 // keeps the old text, waits that a cancellation cuts short, a side panel that takes the focus).
-#include "Translate/InterfaceLanguage.h"
 #include "App/Regression/RuntimeTests+Selection.h"
 #include "App/Regression/SelectionDescriptions.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Modules/PdfReading/PopplerPdfDocuments.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/InterfaceLanguage.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
 #include "UI/Selection/SelectionToolbarController.h"

@@ -1,8 +1,8 @@
 // The render modes of the real executable in the desktop session: each surface to a PNG of its
 // table size, the capsule at twice its size, failures that leave no file, and the user's
 // preferences and keyring untouched by the sample content.
-#include "Translate/InterfaceLanguage.h"
 #include "App/Render/RenderSurface.h"
+#include "Translate/InterfaceLanguage.h"
 
 #include "support/TestFiles.h"
 

@@ -3,6 +3,7 @@
 // "Auto for site" switch, clicked with the pointer, becomes a site rule. The ticks are run here.
 #include "App/AppState.h"
 #include "App/Web/WebSessionWatcher.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Capture/Web/SiteRule.h"
@@ -10,7 +11,6 @@
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
 #include "Translate/TranslationCache.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "Util/Text/Uuid.h"
 #include "Util/UserDefaults.h"
 

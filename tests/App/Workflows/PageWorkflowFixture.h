@@ -4,20 +4,20 @@
 // a workbench stand-in that records what the workflows ask of it, capture methods that answer
 // with the page a test scripts, and the user's own chat endpoint on a loopback server.
 
-#include "App/Workflows/AppPageWorkflows.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/EngineMode.h"
-#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
+#include "App/Workflows/AppPageWorkflows.h"
+#include "App/Workflows/RunHandle.h"
 #include "Capture/CaptureRouter.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/LanguageRecognizer.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Translate/TranslationCache.h"
 #include "Util/AppIdentity.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"

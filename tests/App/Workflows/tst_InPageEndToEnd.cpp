@@ -4,14 +4,14 @@
 #include "PageWorkflowFixture.h"
 
 #include "App/Web/WebSessionWatcher.h"
-#include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Capture/Web/BrowserScriptCapture.h"
 #include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Linux/LinuxWorkspace.h"
-#include "Capture/Web/BrowserScriptAccess.h"
-#include "Util/UserDefaults.h"
+#include "Translate/CaptureError.h"
 #include "Util/Text/Uuid.h"
+#include "Util/UserDefaults.h"
 
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"

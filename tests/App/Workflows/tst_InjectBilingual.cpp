@@ -4,8 +4,8 @@
 // a loopback chat server.
 #include "InPageFixture.h"
 
-#include "Translate/CaptureError.h"
 #include "Capture/Web/SiteRule.h"
+#include "Translate/CaptureError.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Util/Text/Uuid.h"
 #include "support/LogCapture.h"

@@ -4,8 +4,8 @@
 // to a loopback chat server.
 #include "InPageFixture.h"
 
-#include "Translate/CaptureError.h"
 #include "Capture/Web/SiteRule.h"
+#include "Translate/CaptureError.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Util/Text/Graphemes.h"
 #include "support/AwaitTask.h"

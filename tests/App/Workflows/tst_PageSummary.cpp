@@ -3,9 +3,9 @@
 // loopback chat server, and stand-ins for the workbench and the result card.
 #include "PageWorkflowFixture.h"
 
-#include "Translate/CaptureError.h"
 #include "Capture/Web/JS.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
+#include "Translate/CaptureError.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LogCapture.h"
 

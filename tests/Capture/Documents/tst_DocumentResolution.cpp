@@ -49,8 +49,8 @@ class TestDocumentResolution : public QObject {
     std::shared_ptr<FakeAccessibility> m_accessibility;
     std::shared_ptr<FakePrivacyAccess> m_privacy;
     std::shared_ptr<FakeFileSearch> m_search;
-    AXElement m_application;
-    AXElement m_window;
+    AccessibleElement m_application;
+    AccessibleElement m_window;
     // Timer callbacks the code asked for, fired by the test.
     QList<std::pair<std::chrono::milliseconds, std::function<void()>>> m_timers;
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void windowElement()
     {
         QCOMPARE(DocumentCapture::focusedWindow(wordID), std::optional(m_window));
-        const AXElement main = m_accessibility->add();
+        const AccessibleElement main = m_accessibility->add();
         m_accessibility->set(m_application, QStringLiteral("AXFocusedWindow"), AXValue());
         m_accessibility->set(m_application, QStringLiteral("AXMainWindow"), main);
         QCOMPARE(DocumentCapture::focusedWindow(wordID), std::optional(main));

@@ -3,11 +3,11 @@
 // back in the same session and after a restart. The rollback gives back the original's bytes.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/QuickActionStatus.h"
+#include "App/RunSeams.h"
 #include "App/Workflows/FrontDocumentWorkflows.h"
 #include "App/Workflows/InPlaceBackup.h"
-#include "App/QuickActionStatus.h"
 #include "App/Workflows/RunHandle.h"
-#include "App/RunSeams.h"
 #include "Capture/Documents/DocumentCapture.h"
 #include "Platform/Desktop.h"
 #include "Platform/DocumentBackends.h"

@@ -1,10 +1,10 @@
 // Reading documents into text blocks: the XML text scan, the line splitter, the Office package
 // readers on packages written by the test's zip writer (hostile ones included), RTF and plain text.
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/DocumentCapture.h"
 #include "Capture/Documents/OfficePackage.h"
 #include "Platform/Modules/OfficePackages/LibzipOfficeArchives.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 
 #include "support/TestFiles.h"
 #include "support/ZipWriter.h"

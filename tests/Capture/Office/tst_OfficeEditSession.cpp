@@ -4,9 +4,8 @@
 
 #include "Capture/Office/OfficeEditSession.h"
 
-#include "Translate/CaptureError.h"
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
@@ -14,6 +13,7 @@
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "support/AwaitTask.h"
 #include "support/CaptureErrorText.h"
 #include "support/FakeOfficeEditor.h"
@@ -76,8 +76,8 @@ class TestOfficeEditSession : public QObject {
         QHash<QString, AXValue> attributes{{QStringLiteral("AXRole"), role}};
         if (!subrole.isEmpty())
             attributes.insert(QStringLiteral("AXSubrole"), subrole);
-        const AXElement focused = m_ax->add(attributes);
-        const AXElement app = m_ax->add({{QStringLiteral("AXFocusedUIElement"), focused}});
+        const AccessibleElement focused = m_ax->add(attributes);
+        const AccessibleElement app = m_ax->add({{QStringLiteral("AXFocusedUIElement"), focused}});
         m_ax->setApplication(officePid, app);
     }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(identity->isWPS());
         QVERIFY(identity->isWriter());
         QCOMPARE(identity->application(), office());
-        QCOMPARE(AXText::frame(identity->window), std::optional(QRectF(0, 19, 1280, 781)));
+        QCOMPARE(AccessibleText::frame(identity->window), std::optional(QRectF(0, 19, 1280, 781)));
         QVERIFY(identity->matchesCurrent());
         // Any of the document applications, not only WPS.
         const std::optional<OfficeDocumentIdentity> word = OfficeDocumentIdentity::capture(office(4242, QStringLiteral("com.microsoft.Word")));

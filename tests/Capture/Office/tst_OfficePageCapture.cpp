@@ -2,13 +2,13 @@
 // into blocks, and the capture's road through the window list, the window's own image and the
 // recogniser, on the platform fakes.
 
-#include "Translate/CaptureError.h"
 #include "Capture/Office/OfficePageCapture.h"
 #include "Platform/Fakes/FakeTextRecognizer.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 

@@ -2,13 +2,13 @@
 // through the X window focus and title, its window's own image under an xterm, the paper search
 // and Tesseract; and a window classed as Calc that paints a sheet's cells.
 
-#include "Translate/CaptureError.h"
 #include "Capture/Office/OfficePageCapture.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 
 #include "support/AwaitTask.h"
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(identity.documentURL, std::nullopt);
         QVERIFY(identity.matchesCurrent());
         // The frame is the client window, the same rectangle the window list gives.
-        const std::optional<QRectF> frame = AXText::frame(identity.window);
+        const std::optional<QRectF> frame = AccessibleText::frame(identity.window);
         QVERIFY(frame && frame->width() > 300 && frame->height() > 300);
         bool listed = false;
         for (const Workspace::WindowInfo& info : m_workspace->onScreenWindows())
@@ -164,7 +164,7 @@ private Q_SLOTS:
     {
         QVERIFY(TestSupport::activateWindow(m_reportWindow));
         const OfficeDocumentIdentity identity = frontDocument();
-        const QRectF frame = *AXText::frame(identity.window);
+        const QRectF frame = *AccessibleText::frame(identity.window);
         // The reading bar holds its window from the start.
         m_grabber->retainWindow(identity.window);
         QTest::qWait(500);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QTRY_VERIFY(identity.matchesCurrent());
         // The second window opened where the first one is: the page is still read, from the
         // document's own window.
-        QCOMPARE(AXText::frame(secondWindow.toUInt()), AXText::frame(identity.window));
+        QCOMPARE(AccessibleText::frame(secondWindow.toUInt()), AccessibleText::frame(identity.window));
         m_grabber->retainWindow(identity.window);
         QTest::qWait(500);
         try {

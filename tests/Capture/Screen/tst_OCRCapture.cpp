@@ -1,14 +1,14 @@
 // The recognition engine on stand-ins: a scripted recogniser, grabber, workspace and privacy
 // switch, with Qt's own screens (the offscreen platform with two screens) for the fallback.
-#include "Translate/CaptureError.h"
 #include "Capture/Screen/OCRCapture.h"
-#include "Platform/PrivacyAccess.h"
-#include "Platform/ScreenGeometry.h"
 #include "Platform/Fakes/FakeTextRecognizer.h"
 #include "Platform/Fakes/FakeWorkspace.h"
+#include "Platform/PrivacyAccess.h"
+#include "Platform/ScreenGeometry.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"

@@ -1,15 +1,15 @@
 // Screen text on the real desktop: a window of another process showing known text is read by
 // the engine through the X server's screen grabs, the window list and the Tesseract module.
 #include "Capture/AccessibilityCapture.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Screen/OCRCapture.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
-#include "Capture/AppleScriptRunner.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "support/AwaitTask.h"
 #include "support/DesktopWindows.h"
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void theFrontWindowIsReadWithoutARegion()
     {
-        const auto app = AppleScriptRunner::frontmostApp();
+        const auto app = ScriptRunner::frontmostApp();
         QVERIFY(app && app->processIdentifier == m_fixture.processId());
         QVERIFY(app->localizedName && !app->localizedName->isEmpty());
 

@@ -30,7 +30,7 @@ class TestNativeTextMenu : public QObject {
     std::shared_ptr<FakeAccessibility> m_ax;
     RunningApplication m_app{applicationPid, 1, 0, std::nullopt, std::nullopt};
 
-    AXElement item(const Item& spec)
+    AccessibleElement item(const Item& spec)
     {
         QHash<QString, AXValue> attributes{{QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")},
                                            {QStringLiteral("AXTitle"), spec.title},
@@ -45,25 +45,25 @@ class TestNativeTextMenu : public QObject {
     }
 
     // A menu bar title with its menu holding `items`; returns the title.
-    AXElement menu(const QString& title, const QList<AXElement>& items)
+    AccessibleElement menu(const QString& title, const QList<AccessibleElement>& items)
     {
-        const AXElement list = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+        const AccessibleElement list = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
                                           {QStringLiteral("AXChildren"), items}});
         return m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
                           {QStringLiteral("AXTitle"), title},
-                          {QStringLiteral("AXChildren"), QList<AXElement>{list}}});
+                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{list}}});
     }
 
-    void setMenuBar(const QList<AXElement>& titles)
+    void setMenuBar(const QList<AccessibleElement>& titles)
     {
-        const AXElement bar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
+        const AccessibleElement bar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
                                          {QStringLiteral("AXChildren"), titles}});
         m_ax->setApplication(applicationPid, m_ax->add({{QStringLiteral("AXMenuBar"), bar}}));
     }
 
     QString found(Action action)
     {
-        const std::optional<AXElement> element = NativeTextMenu::item(action, m_app);
+        const std::optional<AccessibleElement> element = NativeTextMenu::item(action, m_app);
         return element ? AX::string(m_ax->attribute(*element, QStringLiteral("AXTitle"))).value_or(QString())
                        : QStringLiteral("<none>");
     }
@@ -131,13 +131,13 @@ private Q_SLOTS:
         QFETCH(int, itemsBefore);
         QFETCH(int, itemsAfter);
         QFETCH(bool, found);
-        QList<AXElement> items;
+        QList<AccessibleElement> items;
         for (int i = 0; i < itemsBefore; ++i)
             items.append(item({QStringLiteral("Item %1").arg(i), {}, QStringLiteral("x"), 0}));
         items.append(item({QStringLiteral("Copy"), {}, QStringLiteral("c"), 0}));
         for (int i = 0; i < itemsAfter; ++i)
             items.append(item({QStringLiteral("After %1").arg(i), {}, QStringLiteral("y"), 0}));
-        QList<AXElement> titles{menu(QStringLiteral("Edit"), items)};
+        QList<AccessibleElement> titles{menu(QStringLiteral("Edit"), items)};
         for (int i = 1; i < 10; ++i)
             titles.append(menu(QStringLiteral("Menu %1").arg(i), {}));
         setMenuBar(titles);
@@ -149,11 +149,11 @@ private Q_SLOTS:
 
     void submenuItemsAreOutOfReach()
     {
-        const AXElement submenu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+        const AccessibleElement submenu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
                                              {QStringLiteral("AXChildren"),
-                                              QList<AXElement>{item({QStringLiteral("Copy"), {}, QStringLiteral("c"), 0})}}});
-        const AXElement more = item({QStringLiteral("More"), {}, {}, 0});
-        m_ax->set(more, QStringLiteral("AXChildren"), QList<AXElement>{submenu});
+                                              QList<AccessibleElement>{item({QStringLiteral("Copy"), {}, QStringLiteral("c"), 0})}}});
+        const AccessibleElement more = item({QStringLiteral("More"), {}, {}, 0});
+        m_ax->set(more, QStringLiteral("AXChildren"), QList<AccessibleElement>{submenu});
         setMenuBar({menu(QStringLiteral("Edit"), {more})});
         QCOMPARE(found(Action::copy), QStringLiteral("<none>"));
     }

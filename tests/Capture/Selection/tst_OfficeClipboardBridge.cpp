@@ -1,8 +1,8 @@
 // The pasteboard guard, the input revision and the document copy on the platform's stand-ins:
 // the clipboard is put back unless somebody else wrote it, one operation runs at a time, and a
 // copy gives up as soon as the user has moved on.
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Fakes/FakeSyntheticKeys.h"

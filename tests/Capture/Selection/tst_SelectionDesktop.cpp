@@ -4,8 +4,8 @@
 // translation coming from the chat engine on a loopback server.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
-#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/SelectionSnapshot.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Linux/LinuxAccessibility.h"
@@ -22,9 +22,9 @@
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopApps.h"
 #include "support/DesktopWindows.h"
-#include "support/ProgramsUnderTest.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
+#include "support/ProgramsUnderTest.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(SelectionSnapshot::string(
                                      AX::element(Services::require<Accessibility>().attribute(
                                                      *application, QStringLiteral("AXFocusedUIElement")))
-                                         .value_or(AXElement{}),
+                                         .value_or(AccessibleElement{}),
                                      QStringLiteral("AXSubrole"))
                                      == QStringLiteral("AXSecureTextField"),
                                  10000);

@@ -1,8 +1,7 @@
 // Reading another application's selection into a snapshot, the keyboard-selection test, and the
 // read-later selection of an application read through its Copy item, on the platform's stand-ins.
-#include "Translate/CaptureError.h"
-#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/SelectionAction.h"
 #include "Capture/Selection/SelectionSnapshot.h"
 #include "Capture/Selection/WriteBackSession.h"
@@ -13,6 +12,7 @@
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "support/AwaitTask.h"
 
 #include <QTest>
@@ -36,7 +36,7 @@ struct Input {
     QString subrole;
     std::optional<QString> value = QStringLiteral("Hello world");
     std::optional<QString> selectedText = QStringLiteral("world");
-    std::optional<AXTextRange> range = AXTextRange{6, 5};
+    std::optional<AccessibleTextRange> range = AccessibleTextRange{6, 5};
     bool valueSettable = true;
     std::optional<QRectF> bounds = QRectF(100, 50, 200, 20);
     // PRIMARY: its text and whether the application itself owns it.
@@ -69,31 +69,31 @@ class TestSelectionSnapshot : public QObject {
     std::shared_ptr<FakeScreens> m_screens;
     std::shared_ptr<FakeInputMonitor> m_monitor;
     RunningApplication m_app{501, 9, 0, QStringLiteral("org.example.Editor"), QStringLiteral("Editor")};
-    AXElement m_application;
-    AXElement m_input;
+    AccessibleElement m_application;
+    AccessibleElement m_input;
 
     // WeChat: its window and its Edit menu's Copy item.
     RunningApplication m_weChat{601, 5, 0, weChat, QStringLiteral("WeChat")};
-    AXElement m_weChatApplication;
-    AXElement m_window;
-    AXElement m_copy;
+    AccessibleElement m_weChatApplication;
+    AccessibleElement m_window;
+    AccessibleElement m_copy;
     QString m_message;
     QList<std::chrono::nanoseconds> m_sleeps;
     std::function<void()> m_duringSleep;
 
-    AXElement weChatMenuBar()
+    AccessibleElement weChatMenuBar()
     {
         m_copy = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")},
                             {QStringLiteral("AXTitle"), QStringLiteral("Copy")},
                             {QStringLiteral("AXEnabled"), true},
                             {QStringLiteral("AXMenuItemCmdChar"), QStringLiteral("c")},
                             {QStringLiteral("AXMenuItemCmdModifiers"), 0.0}});
-        const AXElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
-                                          {QStringLiteral("AXChildren"), QList<AXElement>{m_copy}}});
-        const AXElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
-                                           {QStringLiteral("AXChildren"), QList<AXElement>{menu}}});
+        const AccessibleElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+                                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{m_copy}}});
+        const AccessibleElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
+                                           {QStringLiteral("AXChildren"), QList<AccessibleElement>{menu}}});
         return m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
-                          {QStringLiteral("AXChildren"), QList<AXElement>{title}}});
+                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{title}}});
     }
 
     std::optional<SelectionSnapshot> capture(const RunningApplication& app)
@@ -119,7 +119,7 @@ class TestSelectionSnapshot : public QObject {
     // The user copies `text` when Copy is pressed.
     void copyGives(const QString& text)
     {
-        m_ax->onAction = [this, text](const AXElement& item, const QString&) {
+        m_ax->onAction = [this, text](const AccessibleElement& item, const QString&) {
             if (item == m_copy)
                 m_board->writeStringFromOtherProgram(text);
             return true;
@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTest::newRow("a word in a writable input") << base << writable;
         Input in = base;
         in.selectedText = QStringLiteral(" \n\t ");
-        in.range = AXTextRange{5, 4};
+        in.range = AccessibleTextRange{5, 4};
         in.value = QStringLiteral("Hello \n\t world");
         QTest::newRow("blank selection") << in << none;
         in = base;
@@ -206,7 +206,7 @@ private Q_SLOTS:
         // user deselected is not offered.
         in = base;
         in.selectedText = QString();
-        in.range = AXTextRange{3, 0};
+        in.range = AccessibleTextRange{3, 0};
         in.primary = QStringLiteral("deselected a moment ago");
         QTest::newRow("PRIMARY beside an input with nothing selected") << in << none;
         // A focused element without text (a terminal): the application's PRIMARY, read-only.
@@ -245,7 +245,7 @@ private Q_SLOTS:
         Expected unverifiable{true, QStringLiteral("world"), false, true, true};
         QTest::newRow("no stored value") << in << unverifiable;
         in = base;
-        in.range = AXTextRange{20, 5};
+        in.range = AccessibleTextRange{20, 5};
         QTest::newRow("range outside the value") << in << unverifiable;
         in = base;
         in.valueSettable = false;
@@ -361,7 +361,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         m_workspace->setFrontmost(m_weChat);
-        const AXElement field = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")}});
+        const AccessibleElement field = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")}});
         m_ax->set(m_weChatApplication, QStringLiteral("AXFocusedUIElement"), field);
         QVERIFY(ClipboardSelectionCandidate::candidate(m_weChat));
         RunningApplication app = m_weChat;
@@ -401,7 +401,7 @@ private Q_SLOTS:
         // The copied text keeps its white space, and the user's clipboard comes back.
         const QString copied = QStringLiteral("  see you at 9 \n");
         int polls = 0;
-        m_ax->onAction = [&](const AXElement& item, const QString&) { return item == m_copy; };
+        m_ax->onAction = [&](const AccessibleElement& item, const QString&) { return item == m_copy; };
         m_duringSleep = [&] {
             if (++polls == 3)
                 m_board->writeStringFromOtherProgram(copied);
@@ -445,7 +445,7 @@ private Q_SLOTS:
         if (!copy.isNull())
             copyGives(copy);
         else
-            m_ax->onAction = [](const AXElement&, const QString&) { return true; };
+            m_ax->onAction = [](const AccessibleElement&, const QString&) { return true; };
         const std::optional<SelectionSnapshot> snapshot = read(later->clipboardCandidate);
         QCOMPARE(m_message, message);
         QCOMPARE(snapshot.has_value(), message.isEmpty());
@@ -512,7 +512,7 @@ private Q_SLOTS:
         m_workspace->setFrontmost(m_weChat);
         const auto later = ClipboardSelectionCandidate::candidate(m_weChat);
         QVERIFY(later);
-        m_ax->onAction = [](const AXElement&, const QString&) { return true; };
+        m_ax->onAction = [](const AccessibleElement&, const QString&) { return true; };
         CancelToken token;
         int polls = 0;
         m_duringSleep = [&] {

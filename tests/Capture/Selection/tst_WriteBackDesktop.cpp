@@ -1,7 +1,6 @@
 // Writing into real applications and reading their inputs through the clipboard, in the desktop
 // session: the Qt fixture and mousepad read and driven through AT-SPI, keys from xdotool and
 // XTEST, and the user's clipboard held by xclip.
-#include "Translate/CaptureError.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Linux/LinuxAccessibility.h"
 #include "Platform/Linux/LinuxPasteboard.h"
@@ -9,6 +8,7 @@
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "UI/Selection/InputComposerController.h"
 #include "support/AwaitTask.h"
 #include "support/DesktopApps.h"
@@ -36,12 +36,12 @@ void xdotool(const QStringList& args)
     TestSupport::runTool(QStringLiteral("xdotool"), args);
 }
 
-QString attributeText(const AXElement& element, const QString& name)
+QString attributeText(const AccessibleElement& element, const QString& name)
 {
     return AX::string(Services::require<Accessibility>().attribute(element, name)).value_or(QStringLiteral("<none>"));
 }
 
-std::optional<AXTextRange> selectionOf(const AXElement& element)
+std::optional<AccessibleTextRange> selectionOf(const AccessibleElement& element)
 {
     return AX::range(Services::require<Accessibility>().attribute(element, QStringLiteral("AXSelectedTextRange")));
 }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         std::shared_ptr<WriteBackSession> session;
         QTRY_VERIFY_WITH_TIMEOUT((session = WriteBackSession::create(app)) && session->selectedText() == QStringLiteral("beta"),
                                  10000);
-        QCOMPARE(session->selection(), AXTextRange({6, 4}));
+        QCOMPARE(session->selection(), AccessibleTextRange({6, 4}));
         QVERIFY(session->isEditableInput());
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
         std::shared_ptr<WriteBackSession> session;
         QTRY_VERIFY_WITH_TIMEOUT((session = WriteBackSession::create(app)) && session->selectedText() == QStringLiteral("mousepad"),
                                  15000);
-        QCOMPARE(session->selection(), AXTextRange({9, 8}));
+        QCOMPARE(session->selection(), AccessibleTextRange({9, 8}));
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
 
         // Its Paste item replaces the selection here, as Ctrl+V does.
@@ -297,7 +297,7 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(m_desktop.holdUsersClipboard(usersHtml));
         QCOMPARE(readThroughClipboard(session).value_or(QStringLiteral("<none>")), QStringLiteral("typed by hand"));
-        QTRY_COMPARE(selectionOf(session->element()), std::optional<AXTextRange>(AXTextRange{11, 2}));
+        QTRY_COMPARE(selectionOf(session->element()), std::optional<AccessibleTextRange>(AccessibleTextRange{11, 2}));
         QVERIFY(usersClipboardIsBack());
 
         // The hotkey's Alt still held: the keys wait for it, and a read that it outlasts gives no
@@ -309,7 +309,7 @@ private Q_SLOTS:
         const std::optional<QString> whileHeld = readThroughClipboard(session);
         xdotool({QStringLiteral("keyup"), QStringLiteral("alt")});
         QCOMPARE(whileHeld.value_or(QStringLiteral("<none>")), QStringLiteral("<none>"));
-        QTRY_COMPARE(selectionOf(session->element()), std::optional<AXTextRange>(AXTextRange{11, 2}));
+        QTRY_COMPARE(selectionOf(session->element()), std::optional<AccessibleTextRange>(AccessibleTextRange{11, 2}));
         QVERIFY(usersClipboardIsBack());
 
         // The user switches to another window before the copy: no text, and no key goes there.
@@ -321,7 +321,7 @@ private Q_SLOTS:
         const QString otherWindow = TestSupport::windowOfProcess(other->processId());
         const auto otherSession = captureWhenShown(otherApp, QStringLiteral("someone else's text"));
         QVERIFY(otherSession);
-        const std::optional<AXTextRange> otherSelection = otherSession->selection();
+        const std::optional<AccessibleTextRange> otherSelection = otherSession->selection();
         QVERIFY(TestSupport::activateWindow(TestSupport::windowOfProcess(fixture->processId())));
         QTRY_VERIFY(session->isFocused());
         InputComposerController::shared().setSleeper([otherWindow](std::chrono::nanoseconds duration, CancelToken token) {

@@ -1,7 +1,6 @@
 // The guarded write into another application's input and the read through its Select All and
 // Copy, on the platform's stand-ins: an input whose Edit menu acts on it, a clipboard that holds
 // the user's contents, and waits that take no time.
-#include "Translate/CaptureError.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakePasteboard.h"
@@ -9,6 +8,7 @@
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "UI/Selection/InputComposerController.h"
 #include "support/AwaitTask.h"
 
@@ -46,15 +46,15 @@ class TestWriteBackSession : public QObject {
     const RunningApplication m_other{777, 4, 0, QStringLiteral("org.example.Other"), QStringLiteral("Other")};
 
     // The other application's input.
-    AXElement m_application;
-    AXElement m_input;
+    AccessibleElement m_application;
+    AccessibleElement m_input;
     QString m_value;
-    AXTextRange m_selection;
+    AccessibleTextRange m_selection;
     // Its Edit menu.
-    AXElement m_menuBar;
-    AXElement m_copy;
-    AXElement m_paste;
-    AXElement m_selectAll;
+    AccessibleElement m_menuBar;
+    AccessibleElement m_copy;
+    AccessibleElement m_paste;
+    AccessibleElement m_selectAll;
     bool m_ignoresRangeSetting = false;
     // What the application makes of a pasted text.
     std::function<QString(const QString&)> m_reformat;
@@ -72,14 +72,14 @@ class TestWriteBackSession : public QObject {
     }
 
     // The user edits the input.
-    void type(const QString& value, AXTextRange selection)
+    void type(const QString& value, AccessibleTextRange selection)
     {
         m_value = value;
         m_selection = selection;
         show();
     }
 
-    AXElement menuItem(const QString& title, const QString& key)
+    AccessibleElement menuItem(const QString& title, const QString& key)
     {
         return m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")},
                           {QStringLiteral("AXTitle"), title},
@@ -88,11 +88,11 @@ class TestWriteBackSession : public QObject {
                           {QStringLiteral("AXMenuItemCmdModifiers"), 0.0}});
     }
 
-    void removeMenuItem(const AXElement& item) { m_ax->set(item, QStringLiteral("AXEnabled"), false); }
+    void removeMenuItem(const AccessibleElement& item) { m_ax->set(item, QStringLiteral("AXEnabled"), false); }
 
     void removeMenuBar() { m_ax->set(m_application, QStringLiteral("AXMenuBar"), AXValue{}); }
 
-    void focus(const AXElement& element) { m_ax->set(m_application, QStringLiteral("AXFocusedUIElement"), element); }
+    void focus(const AccessibleElement& element) { m_ax->set(m_application, QStringLiteral("AXFocusedUIElement"), element); }
 
     QCoro::Task<> step(std::chrono::nanoseconds duration, CancelToken token)
     {
@@ -163,12 +163,12 @@ private Q_SLOTS:
         m_copy = menuItem(QStringLiteral("Copy"), QStringLiteral("c"));
         m_paste = menuItem(QStringLiteral("Paste"), QStringLiteral("v"));
         m_selectAll = menuItem(QStringLiteral("Select All"), QStringLiteral("a"));
-        const AXElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
-                                          {QStringLiteral("AXChildren"), QList<AXElement>{m_copy, m_paste, m_selectAll}}});
-        const AXElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
-                                           {QStringLiteral("AXChildren"), QList<AXElement>{menu}}});
+        const AccessibleElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+                                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{m_copy, m_paste, m_selectAll}}});
+        const AccessibleElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
+                                           {QStringLiteral("AXChildren"), QList<AccessibleElement>{menu}}});
         m_menuBar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
-                               {QStringLiteral("AXChildren"), QList<AXElement>{title}}});
+                               {QStringLiteral("AXChildren"), QList<AccessibleElement>{title}}});
         m_application = m_ax->add({{QStringLiteral("AXMenuBar"), m_menuBar}});
         m_ax->setApplication(m_app.processIdentifier, m_application);
         focus(m_input);
@@ -177,7 +177,7 @@ private Q_SLOTS:
         m_pastes = 0;
         type(QStringLiteral("Hello world"), {6, 5});
 
-        m_ax->onSet = [this](const AXElement& element, const QString& name, const AXValue& value) {
+        m_ax->onSet = [this](const AccessibleElement& element, const QString& name, const AXValue& value) {
             if (element == m_input && name == rangeName) {
                 // An application that ignores the request still says it took it.
                 if (!m_ignoresRangeSetting)
@@ -186,7 +186,7 @@ private Q_SLOTS:
             }
             return name == QLatin1String("AXFocused");
         };
-        m_ax->onAction = [this](const AXElement& item, const QString&) {
+        m_ax->onAction = [this](const AccessibleElement& item, const QString&) {
             if (item == m_selectAll) {
                 type(m_value, {0, m_value.size()});
             } else if (item == m_copy) {
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(session->element(), m_input);
         QCOMPARE(session->originalValue(), QStringLiteral("Hello world"));
         QCOMPARE(session->selectedText(), QStringLiteral("world"));
-        QCOMPARE(session->selection(), AXTextRange({6, 5}));
+        QCOMPARE(session->selection(), AccessibleTextRange({6, 5}));
         QVERIFY(!session->hasAttemptedWrite());
         QVERIFY(session->isFocused());
 
@@ -322,13 +322,13 @@ private Q_SLOTS:
         else
             type(value, {0, 0});
         m_ax->set(m_input, QStringLiteral("AXRole"), role);
-        QList<AXElement> children;
+        QList<AccessibleElement> children;
         for (int i = 0; i < plainChildren; ++i)
             children.append(m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXStaticText")}}));
         if (!nestedRole.isEmpty()) {
-            const AXElement nested = m_ax->add({{QStringLiteral("AXRole"), nestedRole}});
+            const AccessibleElement nested = m_ax->add({{QStringLiteral("AXRole"), nestedRole}});
             children.append(m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXGroup")},
-                                       {QStringLiteral("AXChildren"), QList<AXElement>{nested}}}));
+                                       {QStringLiteral("AXChildren"), QList<AccessibleElement>{nested}}}));
         }
         m_ax->set(m_input, QStringLiteral("AXChildren"), children);
         const auto session = capture();
@@ -538,7 +538,7 @@ private Q_SLOTS:
         const std::optional<QString> text
             = read(session);
         QCOMPARE(text, QStringLiteral("Hello  world \n"));
-        QCOMPARE(m_selection, AXTextRange({2, 3}));
+        QCOMPARE(m_selection, AccessibleTextRange({2, 3}));
         QVERIFY(clipboardIsTheUsers());
         QCOMPARE(m_ax->actions.size(), 2);
         QCOMPARE(m_sleeps.first(), InputComposerController::selectAllWaitMs);
@@ -554,7 +554,7 @@ private Q_SLOTS:
         const QList<FakeSyntheticKeys::Press> expected{{InputComposerController::selectAllKeyCode, 0x100, m_app.processIdentifier},
                                                       {InputComposerController::copyKeyCode, 0x100, m_app.processIdentifier}};
         QCOMPARE(m_keys->presses, expected);
-        QCOMPARE(m_selection, AXTextRange({6, 5}));
+        QCOMPARE(m_selection, AccessibleTextRange({6, 5}));
         QVERIFY(clipboardIsTheUsers());
     }
 
@@ -587,11 +587,11 @@ private Q_SLOTS:
             };
         } else if (what == QLatin1String("other input")) {
             // The user clicks into another field just as the read clears the clipboard.
-            const AXElement other = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")}});
+            const AccessibleElement other = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXTextField")}});
             connect(m_board.get(), &Pasteboard::changed, this, [this, other] { focus(other); }, Qt::SingleShotConnection);
         } else if (what == QLatin1String("no copy")) {
             // Copy is there but copies nothing.
-            m_ax->onAction = [this](const AXElement& item, const QString&) {
+            m_ax->onAction = [this](const AccessibleElement& item, const QString&) {
                 if (item == m_selectAll)
                     type(m_value, {0, m_value.size()});
                 return true;
@@ -619,7 +619,7 @@ private Q_SLOTS:
             QVERIFY(m_keys->presses.isEmpty());
         if (what == QLatin1String("no copy")) {
             QCOMPARE(count(InputComposerController::copyPollIntervalMs), InputComposerController::copyPolls);
-            QCOMPARE(m_selection, AXTextRange({6, 5}));
+            QCOMPARE(m_selection, AccessibleTextRange({6, 5}));
         }
     }
 

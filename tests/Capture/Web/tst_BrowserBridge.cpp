@@ -2,14 +2,14 @@
 // loopback server: what arrives in the page and comes back, the web-page check, exceptions, the
 // isolated world, strict content-security policies, a browser without tabs or gone, and the page
 // text collection script on fixture pages. One browser serves every case; each case opens its own tab.
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/Web/JS.h"
-#include "Platform/Linux/CdpPage.h"
 #include "Platform/Fakes/FakeWorkspace.h"
+#include "Platform/Linux/CdpPage.h"
 #include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
@@ -39,7 +39,7 @@ QString run(const QString& script, bool requireWebPage = false)
         return QStringLiteral("value:") + TestSupport::awaitTask(capture().executeJavaScript(script, requireWebPage));
     } catch (const CaptureError& e) {
         return QStringLiteral("error:") + e.description();
-    } catch (const AppleScriptError& e) {
+    } catch (const ScriptRunError& e) {
         return QStringLiteral("error:") + e.description();
     }
 }

@@ -2,11 +2,11 @@
 // relaunch, the readiness check at each stage, the tab that scripts run in as focus moves between
 // its windows and to another application, the workspace's view of its windows, and a second
 // Chromium of the user's own that must never be scripted.
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
@@ -36,7 +36,7 @@ QString run(const QString& script)
         return QStringLiteral("value:") + TestSupport::awaitTask(capture().executeJavaScript(script, false));
     } catch (const CaptureError& e) {
         return QStringLiteral("error:") + e.description();
-    } catch (const AppleScriptError& e) {
+    } catch (const ScriptRunError& e) {
         return QStringLiteral("error:") + e.description();
     }
 }

@@ -1,12 +1,12 @@
 // Page scripts through a stand-in browser bridge: how each thing a browser can do to a call
 // becomes the error the user sees, how completion values become text, the order of overlapping
 // calls, the settings' readiness check, and reading the text collection script's reply.
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "Translate/TranslateError.h"
-#include "Capture/Web/BrowserScriptAccess.h"
 
 #include "support/AwaitTask.h"
 
@@ -59,7 +59,7 @@ QString outcomeOf(const TabRun& run)
             return QStringLiteral("value:") + TestSupport::awaitTask(capture().executeJavaScript(QStringLiteral("1"), false));
         } catch (const CaptureError& e) {
             return QStringLiteral("error:capture:") + e.description();
-        } catch (const AppleScriptError& e) {
+        } catch (const ScriptRunError& e) {
             return QStringLiteral("error:script:") + e.description();
         }
     }();

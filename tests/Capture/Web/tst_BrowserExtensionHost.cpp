@@ -2,11 +2,11 @@
 // flag or the extension's origin, fed one framed request on standard input, answering with one
 // framed reply on standard output. Preferences are written by the test into temporary XDG
 // folders; the chat endpoint is a keyless server on the loopback interface.
+#include "App/KeyringStore.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
-#include "App/KeychainStore.h"
 #include "Util/UserDefaults.h"
 
 #include "support/ChatCompletionFixtures.h"
@@ -199,12 +199,12 @@ private Q_SLOTS:
     {
         m_server = std::make_unique<LoopbackHttpServer>();
         QVERIFY(m_server->listen());
-        QVERIFY(KeychainStore::shared().remove(openAIKeyItem));
+        QVERIFY(KeyringStore::shared().remove(openAIKeyItem));
     }
 
     void cleanup()
     {
-        KeychainStore::shared().remove(openAIKeyItem);
+        KeyringStore::shared().remove(openAIKeyItem);
         m_server.reset();
     }
 
@@ -390,7 +390,7 @@ private Q_SLOTS:
     void theKeyReachesOnlyTheEndpoint()
     {
         const QString key = QStringLiteral("sk-host-test-4f1d9c2b7e");
-        QVERIFY(KeychainStore::shared().set(key, openAIKeyItem));
+        QVERIFY(KeyringStore::shared().set(key, openAIKeyItem));
         writePreferences(loopbackEndpoint());
         echoTranslations();
 
@@ -406,7 +406,7 @@ private Q_SLOTS:
     // not configured, and a keyless local one still serves.
     void unreachableKeyringReadsAsNoKey()
     {
-        QVERIFY(KeychainStore::shared().set(QStringLiteral("sk-unreachable"), openAIKeyItem));
+        QVERIFY(KeyringStore::shared().set(QStringLiteral("sk-unreachable"), openAIKeyItem));
         QProcessEnvironment environment = hostEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + m_root.filePath(QStringLiteral("no-bus")));

@@ -1,11 +1,11 @@
 // The steps shown to allow page scripts in a browser, what errors mean for the browser settings'
 // check, and starting the browser instance that page scripts run in.
-#include "Translate/CaptureError.h"
+#include "Capture/ScriptRunError.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptError.h"
-#include "Capture/Web/BrowserScriptAccess.h"
+#include "Translate/CaptureError.h"
 
 #include "support/AwaitTask.h"
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
         const BrowserProfile arc = *BrowserProfile::profile(QStringLiteral("company.thebrowser.Browser"));
         QCOMPARE(Check::fromError(std::make_exception_ptr(CaptureError::javascriptFromAppleEventsDisabled(arc, BrowserScriptAccess::instructions(arc)))),
                  Check::of(Kind::switchOff));
-        QCOMPARE(Check::fromError(std::make_exception_ptr(AppleScriptError::notRunning(QStringLiteral("Safari")))),
+        QCOMPARE(Check::fromError(std::make_exception_ptr(ScriptRunError::notRunning(QStringLiteral("Safari")))),
                  Check::of(Kind::webpageRequired));
         QCOMPARE(Check::fromError(std::make_exception_ptr(CaptureError::noTarget())),
                  Check::failed(QStringLiteral("The foreground application window cannot be found.")));

@@ -1,7 +1,7 @@
 // The AI actions of the chat engine, checked on the requests they send: prompts, body fields,
 // time-outs, cuts, conversation windows, the minutes' block reduction and draft rewriting.
-#include "Translate/InterfaceLanguage.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"

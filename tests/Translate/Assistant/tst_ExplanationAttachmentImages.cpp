@@ -3,8 +3,8 @@
 // that cannot be read fail.
 #include "Platform/ImageFiles.h"
 #include "Platform/Services.h"
-#include "Translate/CaptureError.h"
 #include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/CaptureError.h"
 #include "Util/Localization.h"
 #include "support/TestImages.h"
 

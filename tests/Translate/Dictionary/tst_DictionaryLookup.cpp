@@ -2,11 +2,11 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 
-#include "Translate/Engines/ProviderConfig.h"
-#include "Translate/CaptureError.h"
 #include "Platform/Fakes/FakeSystemDictionary.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "Translate/Dictionary/DictionaryLookup.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
 #include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"

@@ -1,8 +1,8 @@
 #include "support/AwaitTask.h"
 #include "support/LoopbackHttpServer.h"
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/Engines/DeepLProvider.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
 #include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"

@@ -1,7 +1,7 @@
 #include "Translate/Engines/ProviderID.h"
+#include "Translate/Engines/TranslateProvider.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateError.h"
-#include "Translate/Engines/TranslateProvider.h"
 #include "Util/Localization.h"
 
 #include <QJsonDocument>

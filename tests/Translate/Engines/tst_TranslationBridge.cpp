@@ -2,7 +2,7 @@
 
 #include "Platform/Fakes/FakeOnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/Engines/AppleTranslationBridge.h"
+#include "Translate/Engines/OnDeviceTranslationBridge.h"
 #include "UI/Shell/TranslationBridgeView.h"
 
 #include <QTest>
@@ -18,7 +18,7 @@ struct Answer {
     QString error;
 };
 
-AppleTranslationBridge::Pending pendingFor(const QStringList& texts, Answer& answer)
+OnDeviceTranslationBridge::Pending pendingFor(const QStringList& texts, Answer& answer)
 {
     return {texts, [&answer](QStringList translations, std::exception_ptr error) {
                 ++answer.calls;
@@ -51,7 +51,7 @@ private Q_SLOTS:
 
     void firingWithNothingPendingOnlyLogs()
     {
-        AppleTranslationBridge bridge;
+        OnDeviceTranslationBridge bridge;
         QCoro::Task<> task = bridge.run(m_fake->makeSession(QStringLiteral("en"), QStringLiteral("es")));
         QCOMPARE(bridge.generation(), 0);
         QVERIFY(LogCapture::takeMessages().contains(QStringLiteral("translationTask fired with no pending request")));
@@ -62,7 +62,7 @@ private Q_SLOTS:
     // pending request with it, numbering the texts by position.
     void viewServesThePendingRequest()
     {
-        AppleTranslationBridge bridge;
+        OnDeviceTranslationBridge bridge;
         TranslationBridgeView view(&bridge);
         m_fake->setTranslator([](const QList<FakeOnDeviceTranslation::Request>& requests) {
             QList<FakeOnDeviceTranslation::Response> responses;
@@ -73,7 +73,7 @@ private Q_SLOTS:
         });
         Answer answer;
         bridge.setPending(pendingFor({QStringLiteral("uno"), QStringLiteral("dos")}, answer));
-        bridge.setTaskConfiguration(AppleTranslationBridge::Configuration{QStringLiteral("es"), QStringLiteral("en")});
+        bridge.setTaskConfiguration(OnDeviceTranslationBridge::Configuration{QStringLiteral("es"), QStringLiteral("en")});
 
         QTRY_COMPARE(answer.calls, 1);
         QCOMPARE(answer.translations, (QStringList{QStringLiteral("UNO"), QStringLiteral("DOS")}));
@@ -105,11 +105,11 @@ private Q_SLOTS:
         else
             Platform::Services::uninstall<OnDeviceTranslation>();
 
-        AppleTranslationBridge bridge;
+        OnDeviceTranslationBridge bridge;
         TranslationBridgeView view(&bridge);
         Answer answer;
         bridge.setPending(pendingFor({QStringLiteral("uno")}, answer));
-        bridge.setTaskConfiguration(AppleTranslationBridge::Configuration{QStringLiteral("es"), QStringLiteral("en")});
+        bridge.setTaskConfiguration(OnDeviceTranslationBridge::Configuration{QStringLiteral("es"), QStringLiteral("en")});
         QTRY_COMPARE(answer.calls, 1);
         QVERIFY(answer.translations.isEmpty());
         QVERIFY2(answer.error.startsWith(QStringLiteral("The offline translator failed: ")), qPrintable(answer.error));
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void hostWindowIsOneInvisiblePointOffScreen()
     {
-        AppleTranslationBridge bridge;
+        OnDeviceTranslationBridge bridge;
         std::unique_ptr<QWidget> window(TranslationBridgeView::createHostWindow(&bridge));
         QCOMPARE(window->geometry(), QRect(-20000, -20000, 1, 1));
         QVERIFY(window->testAttribute(Qt::WA_TransparentForMouseEvents));

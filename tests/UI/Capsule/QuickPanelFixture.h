@@ -4,10 +4,10 @@
 // application in front, its window title and so its kind (a browser is web, a window naming a
 // document file is a document).
 
+#include "App/Capsule/TargetMonitor.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 #include "support/RunningApps.h"
 
 #include <memory>

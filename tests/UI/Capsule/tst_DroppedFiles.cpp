@@ -2,9 +2,9 @@
 // it), document extractor, Office rewriter, PDF exporter and Tesseract: which file is taken,
 // what is written beside it, what the quick-action status shows, when the capsule expands, and
 // what a newer drop, an unknown language or a failed write do.
+#include "CapsuleFixture.h"
 #include "Platform/ImageFiles.h"
 #include "Platform/Services.h"
-#include "CapsuleFixture.h"
 #include "support/DocumentsPaneFixture.h"
 
 #include "Capture/Documents/DocumentCapture.h"

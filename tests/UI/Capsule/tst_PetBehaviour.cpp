@@ -2,8 +2,8 @@
 // the walk, and its menu. Qt's offscreen screen is 1440 × 900.
 #include "CapsuleFixture.h"
 
-#include "UI/Capsule/CapsulePlacement.h"
 #include "App/Capsule/TargetMonitor.h"
+#include "UI/Capsule/CapsulePlacement.h"
 #include "Util/UserDefaults.h"
 
 #include "support/OffscreenScreens.h"

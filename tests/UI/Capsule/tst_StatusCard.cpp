@@ -1,14 +1,14 @@
 // The quick panel's status card: which rows, texts and buttons each state of the quick-action
 // status, the run state and the front target gives, and what the buttons do, over a run state
 // whose summary run hangs until it is cancelled.
-#include "Capture/Web/BrowserScriptAccess.h"
 #include "CapsuleFixture.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "QuickPanelFixture.h"
 
 #include "App/Permissions.h"
 #include "Capture/Web/BrowserScriptCapture.h"
-#include "Translate/CaptureError.h"
 #include "Platform/PrivacyAccess.h"
+#include "Translate/CaptureError.h"
 #include "UI/Capsule/CapsuleStatusCard.h"
 #include "Util/AppRelauncher.h"
 

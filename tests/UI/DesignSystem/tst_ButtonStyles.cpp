@@ -86,10 +86,10 @@ private Q_SLOTS:
             Ink border = none;
             double scale = 1.0;
         };
-        const MacHoverButtonStyle hover{false, 6, green};
-        const MacHoverButtonStyle hoverSelected{true, 6, green};
-        const MacIconButtonStyle icon{false, 28, 7};
-        const MacIconButtonStyle iconActive{true, 28, 7};
+        const HoverButtonStyle hover{false, 6, green};
+        const HoverButtonStyle hoverSelected{true, 6, green};
+        const IconButtonStyle icon{false, 28, 7};
+        const IconButtonStyle iconActive{true, 28, 7};
         const std::vector<Row> rows{
             // Hover button: the tint only when selected; pressing wins over hovering.
             {"hover rest", hover, st(true, false, false), ink(primary), none},
@@ -110,18 +110,18 @@ private Q_SLOTS:
             {"icon disabled hovered shows secondary", icon, st(false, true, true), ink(secondary), none},
             {"icon disabled active keeps accent, no fill", iconActive, st(false, true, true), ink(accent), none},
             // Menu row: no label colour, no disabled look.
-            {"menu rest", MacMenuRowButtonStyle{}, st(true, false, false), none, none},
-            {"menu hovered", MacMenuRowButtonStyle{}, st(true, true, false), none, ink(primary, 0.075)},
-            {"menu pressed over hovered", MacMenuRowButtonStyle{}, st(true, true, true), none, ink(primary, 0.12)},
-            {"menu disabled looks enabled", MacMenuRowButtonStyle{}, st(false, true, false), none, ink(primary, 0.075)},
+            {"menu rest", MenuRowButtonStyle{}, st(true, false, false), none, none},
+            {"menu hovered", MenuRowButtonStyle{}, st(true, true, false), none, ink(primary, 0.075)},
+            {"menu pressed over hovered", MenuRowButtonStyle{}, st(true, true, true), none, ink(primary, 0.12)},
+            {"menu disabled looks enabled", MenuRowButtonStyle{}, st(false, true, false), none, ink(primary, 0.075)},
             // Interactive card: fill and edge on hover, shrink while pressed.
-            {"card rest", MacInteractiveCardButtonStyle{12}, st(true, false, false), none, none},
-            {"card hovered", MacInteractiveCardButtonStyle{12}, st(true, true, false), none, ink(primary, 0.025),
+            {"card rest", InteractiveCardButtonStyle{12}, st(true, false, false), none, none},
+            {"card hovered", InteractiveCardButtonStyle{12}, st(true, true, false), none, ink(primary, 0.025),
              ink(accent, 0.5)},
-            {"card pressed and hovered", MacInteractiveCardButtonStyle{12}, st(true, true, true), none,
+            {"card pressed and hovered", InteractiveCardButtonStyle{12}, st(true, true, true), none,
              ink(primary, 0.025), ink(accent, 0.5), 0.99},
-            {"card pressed off the card", MacInteractiveCardButtonStyle{12}, st(true, false, true), none, none, none, 0.99},
-            {"card disabled looks enabled", MacInteractiveCardButtonStyle{12}, st(false, true, false), none,
+            {"card pressed off the card", InteractiveCardButtonStyle{12}, st(true, false, true), none, none, none, 0.99},
+            {"card disabled looks enabled", InteractiveCardButtonStyle{12}, st(false, true, false), none,
              ink(primary, 0.025), ink(accent, 0.5)},
             // Primary.
             {"primary rest", VeltoPrimaryButtonStyle{}, st(true, false, false), ink(VeltoTheme::onAccent()), ink(accent)},
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void clicksTakeTheRoundedShape()
     {
         QWidget window;
-        auto* button = new VeltoButton(MacHoverButtonStyle{false, 10, VeltoTheme::accent()}, QStringLiteral("Paste"),
+        auto* button = new VeltoButton(HoverButtonStyle{false, 10, VeltoTheme::accent()}, QStringLiteral("Paste"),
                                        &window);
         button->setFixedSize(120, 40);
         window.resize(160, 80);

@@ -125,11 +125,11 @@ private Q_SLOTS:
         auto* buttons = new VeltoSettingsSection;
         auto* disabled = new VeltoButton(VeltoPrimaryButtonStyle{}, QStringLiteral("Disabled"));
         disabled->setEnabled(false);
-        auto* pin = new VeltoButton(MacIconButtonStyle{true, 28, 7});
+        auto* pin = new VeltoButton(IconButtonStyle{true, 28, 7});
         pin->setSymbol(QStringLiteral("pin.fill"));
-        auto* speak = new VeltoButton(MacIconButtonStyle{false, 28, 7});
+        auto* speak = new VeltoButton(IconButtonStyle{false, 28, 7});
         speak->setSymbol(QStringLiteral("speaker.wave.2"));
-        auto* hover = new VeltoButton(MacHoverButtonStyle{true, 6, VeltoTheme::accent()}, QStringLiteral("Selected"));
+        auto* hover = new VeltoButton(HoverButtonStyle{true, 6, VeltoTheme::accent()}, QStringLiteral("Selected"));
         hover->setLabelInsets(QMarginsF(8, 5, 8, 5));
         auto* copy = new CopyActionButton(QStringLiteral("Copy"), QStringLiteral("Copied"), QStringLiteral("doc.on.doc"),
                                           CopyActionButton::Style::HoverChip, VeltoTypography::caption(),

@@ -3,8 +3,8 @@
 // test's engine behind the router.
 
 #include "Capture/Documents/BilingualTextFile.h"
-#include "Translate/CaptureError.h"
 #include "Capture/Documents/DocumentCapture.h"
+#include "Translate/CaptureError.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Documents/DocumentsPane.h"

@@ -4,8 +4,8 @@
 // a chat server on the loopback interface.
 
 #include "App/AppSettings.h"
-#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Capture/Office/OfficeEditSession.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/ScreenGrabber.h"
@@ -140,8 +140,8 @@ class TestOfficeEditX11 : public QObject {
     QString focusedParagraph()
     {
         auto* ax = Services::get<Accessibility>();
-        const std::optional<AXElement> app = ax->applicationElement(m_office->processIdentifier);
-        const std::optional<AXElement> focused = app ? AX::element(ax->attribute(*app, QStringLiteral("AXFocusedUIElement")))
+        const std::optional<AccessibleElement> app = ax->applicationElement(m_office->processIdentifier);
+        const std::optional<AccessibleElement> focused = app ? AX::element(ax->attribute(*app, QStringLiteral("AXFocusedUIElement")))
                                                      : std::nullopt;
         return focused ? AX::string(ax->attribute(*focused, QStringLiteral("AXValue"))).value_or(QString()) : QString();
     }

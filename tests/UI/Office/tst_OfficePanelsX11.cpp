@@ -24,8 +24,8 @@
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopWindows.h"
 #include "support/LibreOffice.h"
-#include "support/OfficeWriterDesktop.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OfficeWriterDesktop.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
 
@@ -120,7 +120,7 @@ private Q_SLOTS:
         VeltoFocusablePanel* bar = m_windows->bar().panel();
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
-        const std::optional<QRectF> frame = AXText::frame(m_desktop.window.toUInt());
+        const std::optional<QRectF> frame = AccessibleText::frame(m_desktop.window.toUInt());
         QVERIFY(frame);
         const QRect placed = bar->geometry();
         QVERIFY2(std::abs(placed.center().x() - frame->center().x()) <= 1,
@@ -154,7 +154,7 @@ private Q_SLOTS:
         const QImage covered = screenshot(QStringLiteral("office-panels-page-mode.png"));
         QVERIFY(!covered.isNull());
         // The document's own image, which no panel of ours is in, at the same points.
-        const std::optional<QRectF> frame = AXText::frame(m_desktop.window.toUInt());
+        const std::optional<QRectF> frame = AccessibleText::frame(m_desktop.window.toUInt());
         QVERIFY(frame);
         const QImage bare = Services::get<ScreenGrabber>()->windowImage(m_desktop.window.toUInt(), frame->size().toSize()).image;
         QVERIFY(!bare.isNull());

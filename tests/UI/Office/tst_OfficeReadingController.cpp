@@ -8,6 +8,7 @@
 #include "App/AppState.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Capture/Office/OfficePageCapture.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakeTextRecognizer.h"
@@ -21,7 +22,6 @@
 #include "Translate/TranslationCache.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 
 #include "support/PreferencesSandbox.h"

@@ -27,7 +27,7 @@ namespace {
 
 bool selected(const VeltoButton* button)
 {
-    return std::get<MacHoverButtonStyle>(button->buttonStyle()).selected;
+    return std::get<HoverButtonStyle>(button->buttonStyle()).selected;
 }
 
 std::shared_ptr<SelectionCardModel> result(State state, bool canWrite = false,

@@ -5,10 +5,10 @@
 
 #include "App/AppSettings.h"
 #include "Platform/Linux/LinuxInputMonitor.h"
-#include "Platform/Screens.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/ScreenGrabber.h"
+#include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Platform/TextRecognizer.h"
 #include "Translate/TranslationCache.h"
@@ -18,8 +18,8 @@
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopWindows.h"
 #include "support/LibreOffice.h"
-#include "support/OfficeWriterDesktop.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/OfficeWriterDesktop.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QFile>

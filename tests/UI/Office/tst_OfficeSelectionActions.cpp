@@ -6,9 +6,10 @@
 #include "UI/Office/OfficeReadingController.h"
 
 #include "App/AppSettings.h"
-#include "Capture/Selection/OfficeClipboardBridge.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Capture/Office/OfficeEditSession.h"
 #include "Capture/Office/OfficeInteractionState.h"
+#include "Capture/Selection/OfficeClipboardBridge.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
@@ -21,7 +22,6 @@
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 
 #include "support/FakeOfficeEditor.h"

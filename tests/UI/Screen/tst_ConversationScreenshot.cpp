@@ -3,9 +3,9 @@
 
 #include "App/AppState.h"
 #include "App/RunSeams.h"
-#include "Translate/CaptureError.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
+#include "Translate/CaptureError.h"
 #include "UI/Screen/ConversationScreenshotController.h"
 #include "UI/Screen/SelectionOverlayView.h"
 #include "Util/Async/CancelToken.h"

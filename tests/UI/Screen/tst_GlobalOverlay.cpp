@@ -21,7 +21,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-using Platform::AXElement;
+using Platform::AccessibleElement;
 using Platform::AXValue;
 using Collected = GlobalOverlayController::Collected;
 
@@ -123,15 +123,15 @@ class TestGlobalOverlay : public QObject {
     Q_OBJECT
 
     std::shared_ptr<Platform::FakeAccessibility> m_ax;
-    AXElement m_window;
+    AccessibleElement m_window;
     std::unique_ptr<Desk> m_desk;
     std::unique_ptr<GlobalOverlayController> m_overlay;
 
-    AXElement text(const QString& role, const QString& value, const QRectF& rect, const QString& attribute = QStringLiteral("AXValue"))
+    AccessibleElement text(const QString& role, const QString& value, const QRectF& rect, const QString& attribute = QStringLiteral("AXValue"))
     {
         return m_ax->add({{QStringLiteral("AXRole"), role}, {attribute, value}, {QStringLiteral("AXFrame"), rect}});
     }
-    void setWindowChildren(const QList<AXElement>& children)
+    void setWindowChildren(const QList<AccessibleElement>& children)
     {
         m_ax->set(m_window, QStringLiteral("AXChildren"), children);
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
         Platform::Services::install<Platform::Screens>(std::make_shared<Platform::LinuxScreens>());
         Platform::Services::install<Platform::Compositor>(std::make_shared<Platform::FakeCompositor>(false));
         m_window = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXWindow")}});
-        const AXElement application = m_ax->add({{QStringLiteral("AXWindows"), QList<AXElement>{m_window}}});
+        const AccessibleElement application = m_ax->add({{QStringLiteral("AXWindows"), QList<AccessibleElement>{m_window}}});
         m_ax->setApplication(501, application);
         m_desk = std::make_unique<Desk>();
         m_desk->front = app(501);
@@ -212,11 +212,11 @@ private Q_SLOTS:
     void collectsTheCoveredTexts()
     {
         const QRectF r(10, 10, 80, 16);
-        const AXElement field = text(QStringLiteral("AXStaticText"), QStringLiteral("typed by the user"), QRectF(10, 200, 80, 16));
+        const AccessibleElement field = text(QStringLiteral("AXStaticText"), QStringLiteral("typed by the user"), QRectF(10, 200, 80, 16));
         m_ax->setSettable(field, QStringLiteral("AXValue"));
-        const AXElement group = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXGroup")},
+        const AccessibleElement group = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXGroup")},
                                            {QStringLiteral("AXChildren"),
-                                            QList<AXElement>{text(QStringLiteral("AXButton"), QStringLiteral("Send"),
+                                            QList<AccessibleElement>{text(QStringLiteral("AXButton"), QStringLiteral("Send"),
                                                                   QRectF(10, 100, 60, 24), QStringLiteral("AXTitle"))}}});
         setWindowChildren({
             text(QStringLiteral("AXStaticText"), QStringLiteral(" \tOK "), r),
@@ -245,11 +245,11 @@ private Q_SLOTS:
     void depthAndCountAreBounded()
     {
         // A chain 30 levels deep with a text at every level: levels 0…24 are read.
-        AXElement below;
+        AccessibleElement below;
         for (int level = 30; level >= 1; --level) {
-            const AXElement node = text(QStringLiteral("AXStaticText"), QStringLiteral("level %1").arg(level), QRectF(0, level * 20, 90, 16));
+            const AccessibleElement node = text(QStringLiteral("AXStaticText"), QStringLiteral("level %1").arg(level), QRectF(0, level * 20, 90, 16));
             if (level < 30)
-                m_ax->set(node, QStringLiteral("AXChildren"), QList<AXElement>{below});
+                m_ax->set(node, QStringLiteral("AXChildren"), QList<AccessibleElement>{below});
             below = node;
         }
         setWindowChildren({below});
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(chain.size(), 24);
         QCOMPARE(chain.last(), QStringLiteral("level 24"));
 
-        QList<AXElement> many;
+        QList<AccessibleElement> many;
         for (int i = 0; i < 130; ++i)
             many.append(text(QStringLiteral("AXStaticText"), QStringLiteral("item %1").arg(i), QRectF(0, i * 20, 90, 16)));
         setWindowChildren(many);
@@ -268,10 +268,10 @@ private Q_SLOTS:
 
     void anApplicationThatDoesNotAnswerEndsTheWalk()
     {
-        const AXElement slow = text(QStringLiteral("AXStaticText"), QStringLiteral("Second"), QRectF(0, 40, 90, 16));
-        const AXElement after = text(QStringLiteral("AXStaticText"), QStringLiteral("Third"), QRectF(0, 60, 90, 16));
+        const AccessibleElement slow = text(QStringLiteral("AXStaticText"), QStringLiteral("Second"), QRectF(0, 40, 90, 16));
+        const AccessibleElement after = text(QStringLiteral("AXStaticText"), QStringLiteral("Third"), QRectF(0, 60, 90, 16));
         setWindowChildren({text(QStringLiteral("AXStaticText"), QStringLiteral("First"), QRectF(0, 20, 90, 16)), slow, after});
-        m_ax->timesOut = [slow](const AXElement& element, const QString&) { return element == slow; };
+        m_ax->timesOut = [slow](const AccessibleElement& element, const QString&) { return element == slow; };
         QCOMPARE(collectedTexts(), QStringList{QStringLiteral("First")});
         QVERIFY(!m_ax->readLog.join(QLatin1Char('\n')).contains(after.path + QLatin1Char(' ')));
     }
@@ -472,7 +472,7 @@ private Q_SLOTS:
     // turns, and the window then shows every label, shaped to all of them.
     void manyLabelsAllShowOnceMeasured()
     {
-        QList<AXElement> children;
+        QList<AccessibleElement> children;
         for (int i = 0; i < 100; ++i) {
             children.append(text(QStringLiteral("AXStaticText"),
                                  QStringLiteral("Paragraph %1 of a long page, with words enough to wrap its translation "

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(host.view->isPinned());
         QCOMPARE(pin->symbol(), QStringLiteral("pin.fill"));
         QCOMPARE(pin->toolTip(), QStringLiteral("pinned"));
-        QVERIFY(std::get<MacIconButtonStyle>(pin->buttonStyle()).active);
+        QVERIFY(std::get<IconButtonStyle>(pin->buttonStyle()).active);
         pin->click();
         QVERIFY(!host.view->isPinned());
         QCOMPARE(pin->symbol(), QStringLiteral("pin"));

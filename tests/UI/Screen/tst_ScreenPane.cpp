@@ -4,9 +4,11 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/RunSeams.h"
-#include "Platform/PrivacyAccess.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
+#include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/KeycapBadge.h"
 #include "UI/DesignSystem/VeltoButton.h"
@@ -15,8 +17,6 @@
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Screen/ScreenWorkspacePane.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include "support/PreferencesSandbox.h"

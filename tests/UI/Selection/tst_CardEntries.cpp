@@ -11,9 +11,9 @@
 #include "Platform/Services.h"
 #include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardController.h"
-#include "support/RunningApps.h"
 #include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RunningApps.h"
 #include "support/SelectionCardFixtures.h"
 
 #include <QTest>

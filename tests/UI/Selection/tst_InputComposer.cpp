@@ -3,9 +3,9 @@
 // waits that take no time, and engines whose replies the test releases.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/QuickActionStatus.h"
 #include "App/History/TranslationHistoryStore.h"
-#include "Translate/CaptureError.h"
+#include "App/QuickActionStatus.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Capture/Selection/WriteBackSession.h"
 #include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
@@ -14,15 +14,15 @@
 #include "Platform/Fakes/FakeSyntheticKeys.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
+#include "Platform/ScreenGeometry.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
-#include "Platform/ScreenGeometry.h"
-#include "UI/Selection/ComposerCardView.h"
-#include "UI/Selection/ComposerModel.h"
+#include "Translate/CaptureError.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/VeltoButton.h"
+#include "UI/Selection/ComposerCardView.h"
+#include "UI/Selection/ComposerModel.h"
 #include "UI/Selection/InputComposerController.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QKeyEvent>
@@ -176,13 +176,13 @@ class TestInputComposer : public QObject {
     const RunningApplication m_other{777, 4, 0, QStringLiteral("org.example.Other"), QStringLiteral("Other")};
 
     // The other application's input and its Edit menu.
-    AXElement m_application;
-    AXElement m_input;
+    AccessibleElement m_application;
+    AccessibleElement m_input;
     QString m_value;
-    AXTextRange m_selection;
-    AXElement m_copy;
-    AXElement m_paste;
-    AXElement m_selectAll;
+    AccessibleTextRange m_selection;
+    AccessibleElement m_copy;
+    AccessibleElement m_paste;
+    AccessibleElement m_selectAll;
     // What the application's Copy puts on the clipboard instead of the selection, if anything.
     std::optional<QString> m_copies;
     bool m_pasteIgnored = false;
@@ -201,7 +201,7 @@ class TestInputComposer : public QObject {
         show();
     }
 
-    AXElement menuItem(const QString& title, const QString& key)
+    AccessibleElement menuItem(const QString& title, const QString& key)
     {
         return m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuItem")},
                           {QStringLiteral("AXTitle"), title},
@@ -285,12 +285,12 @@ private Q_SLOTS:
         m_copy = menuItem(QStringLiteral("Copy"), QStringLiteral("c"));
         m_paste = menuItem(QStringLiteral("Paste"), QStringLiteral("v"));
         m_selectAll = menuItem(QStringLiteral("Select All"), QStringLiteral("a"));
-        const AXElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
-                                          {QStringLiteral("AXChildren"), QList<AXElement>{m_copy, m_paste, m_selectAll}}});
-        const AXElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
-                                           {QStringLiteral("AXChildren"), QList<AXElement>{menu}}});
-        const AXElement menuBar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
-                                             {QStringLiteral("AXChildren"), QList<AXElement>{title}}});
+        const AccessibleElement menu = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenu")},
+                                          {QStringLiteral("AXChildren"), QList<AccessibleElement>{m_copy, m_paste, m_selectAll}}});
+        const AccessibleElement title = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBarItem")},
+                                           {QStringLiteral("AXChildren"), QList<AccessibleElement>{menu}}});
+        const AccessibleElement menuBar = m_ax->add({{QStringLiteral("AXRole"), QStringLiteral("AXMenuBar")},
+                                             {QStringLiteral("AXChildren"), QList<AccessibleElement>{title}}});
         m_application = m_ax->add({{QStringLiteral("AXMenuBar"), menuBar}});
         m_ax->setApplication(m_app.processIdentifier, m_application);
         m_ax->set(m_application, QStringLiteral("AXFocusedUIElement"), m_input);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         m_pasteIgnored = false;
         type(QStringLiteral("Bonjour à tous"));
 
-        m_ax->onSet = [this](const AXElement& element, const QString& name, const AXValue& value) {
+        m_ax->onSet = [this](const AccessibleElement& element, const QString& name, const AXValue& value) {
             if (element == m_input && name == rangeName) {
                 m_selection = *AX::range(value);
                 show();
@@ -306,7 +306,7 @@ private Q_SLOTS:
             }
             return name == QLatin1String("AXFocused");
         };
-        m_ax->onAction = [this](const AXElement& item, const QString&) {
+        m_ax->onAction = [this](const AccessibleElement& item, const QString&) {
             if (item == m_selectAll) {
                 m_selection = {0, int(m_value.size())};
                 show();

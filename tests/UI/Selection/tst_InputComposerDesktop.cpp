@@ -2,8 +2,8 @@
 // the Qt fixture read and written through AT-SPI, the global hotkeys and keys from xdotool, the
 // chat engine on a loopback server, and the user's clipboard held by xclip.
 #include "App/AppSettings.h"
-#include "App/QuickActionStatus.h"
 #include "App/History/TranslationHistoryStore.h"
+#include "App/QuickActionStatus.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
 #include "Platform/LanguageRecognizer.h"
@@ -51,7 +51,7 @@ void xdotool(const QStringList& args)
     TestSupport::runTool(QStringLiteral("xdotool"), args);
 }
 
-QString valueOf(const AXElement& element)
+QString valueOf(const AccessibleElement& element)
 {
     return AX::string(Services::require<Accessibility>().attribute(element, QStringLiteral("AXValue")))
         .value_or(QStringLiteral("<none>"));

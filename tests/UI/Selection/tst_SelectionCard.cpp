@@ -2,13 +2,13 @@
 // dropped, the quick-action status, reopening, custom prompts and the write back. The panel is a
 // recorder of the calls the controller makes.
 #include "App/AppSettings.h"
-#include "App/QuickActionStatus.h"
 #include "App/History/TranslationHistoryStore.h"
-#include "Translate/CaptureError.h"
+#include "App/QuickActionStatus.h"
 #include "Capture/Selection/SelectionWritingSession.h"
+#include "Translate/CaptureError.h"
+#include "Translate/TranslationCache.h"
 #include "UI/Office/OfficeReadingController.h"
 #include "UI/Selection/SelectionCardController.h"
-#include "Translate/TranslationCache.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
@@ -152,7 +152,7 @@ private Q_SLOTS:
             QVERIFY(active() != first);
             QVERIFY(active()->isHover());
             QCOMPARE(m_panel->calls.mid(panelCalls.size()), QStringList({"orderOut", "show hover", "orderFront"}));
-            m_keychain->remove(KeychainStore::shared().service(), AccountSessionStore::accessTokenKey);
+            m_keychain->remove(KeyringStore::shared().service(), AccountSessionStore::accessTokenKey);
             QVERIFY(!AccountSessionStore::shared().isSignedIn());
             AppSettings::shared().setEngineMode(EngineMode::customBYOK);
             card().perform(snapshotOf(QStringLiteral("third")), SelectionAction::translate, true);

@@ -18,9 +18,9 @@
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Selection/SelectionToolbarModel.h"
 #include "UI/Selection/SelectionToolbarView.h"
-#include "support/RunningApps.h"
 #include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
+#include "support/RunningApps.h"
 #include "support/SelectionCardFixtures.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ class TestSelectionToolbar : public QObject {
     }
     std::shared_ptr<ClipboardSelectionCandidate> weChatCandidate()
     {
-        return std::make_shared<ClipboardSelectionCandidate>(weChat, Platform::AXElement{}, QStringLiteral("Chat"), 0);
+        return std::make_shared<ClipboardSelectionCandidate>(weChat, Platform::AccessibleElement{}, QStringLiteral("Chat"), 0);
     }
     SelectionSnapshot deferredSnapshot()
     {

@@ -4,8 +4,8 @@
 // service, global hotkeys that register nowhere, and a relauncher that records instead of
 // starting a new instance.
 
+#include "Platform/Autostart.h"
 #include "Platform/Fakes/FakeGlobalHotkeys.h"
-#include "Platform/LoginItems.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "Util/AppRelauncher.h"
@@ -27,7 +27,7 @@ struct Relaunches {
 inline std::shared_ptr<Relaunches> reset(const QStringList& systemLanguages = {QStringLiteral("en-US")})
 {
     PreferencesSandbox::reset(systemLanguages);
-    Platform::Services::install<Platform::LoginItems>(std::make_shared<Platform::FakeLoginItems>());
+    Platform::Services::install<Platform::Autostart>(std::make_shared<Platform::FakeAutostart>());
     if (!Platform::Services::get<Platform::GlobalHotkeys>())
         Platform::Services::install<Platform::GlobalHotkeys>(std::make_shared<Platform::FakeGlobalHotkeys>());
     auto relaunches = std::make_shared<Relaunches>();

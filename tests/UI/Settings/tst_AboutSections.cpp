@@ -4,8 +4,8 @@
 // over temporary preferences.
 #include "App/Account/AccountSessionStore.h"
 #include "App/Account/AutomaticUpdateChecker.h"
-#include "App/BundleInfo.h"
 #include "App/Account/ProductTelemetry.h"
+#include "App/BuildInfo.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "UI/DesignSystem/VeltoButton.h"
@@ -301,11 +301,11 @@ private Q_SLOTS:
                 QJsonObject{{"version", "99.0.0"}, {"downloadUrl", "http://downloads.elsewhere.invalid/veltora.deb"},
                             {"releaseNotes", "Faster."}});
         });
-        BundleInfo info = BundleInfo::builtIn();
+        BuildInfo info = BuildInfo::builtIn();
         info.accountPortalURL.clear();
         info.cloudGatewayURL.clear();
         info.shortVersion = QStringLiteral("1.2.0");
-        const BundleInfo::Override bundle(info);
+        const BuildInfo::Override bundle(info);
         AccountSessionStore& account = AccountSessionStore::shared();
         account.setCustomGatewayOverrideURL(portal.url().toString());
 

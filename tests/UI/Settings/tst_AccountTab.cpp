@@ -4,7 +4,7 @@
 // or the browser through a recording URL handler).
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/Settings/AccountTab.h"
@@ -51,7 +51,7 @@ class tst_AccountTab : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AccountStoreRig> m_rig;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
     QList<QUrl> m_opened;
 
     AppSettings& settings() { return AppSettings::shared(); }
@@ -61,10 +61,10 @@ class tst_AccountTab : public QObject {
     void usePortal(const QString& address)
     {
         m_bundle.reset();
-        BundleInfo info = BundleInfo::builtIn();
+        BuildInfo info = BuildInfo::builtIn();
         info.accountPortalURL = address;
         info.cloudGatewayURL.clear();
-        m_bundle = std::make_unique<BundleInfo::Override>(info);
+        m_bundle = std::make_unique<BuildInfo::Override>(info);
     }
 
     std::unique_ptr<AccountTab> tab()

@@ -3,7 +3,7 @@
 // managed cloud's banners, switching to the custom model, a capability test against the loopback
 // chat endpoint, a failing one, and renders in both appearances.
 #include "App/AppSettings.h"
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
@@ -67,7 +67,7 @@ class tst_BackendTab : public QObject {
 
     std::unique_ptr<AccountStoreRig> m_rig;
     std::shared_ptr<ManualUiClock> m_clock;
-    std::unique_ptr<BundleInfo::Override> m_bundle;
+    std::unique_ptr<BuildInfo::Override> m_bundle;
 
     AppSettings& settings() { return AppSettings::shared(); }
 
@@ -94,8 +94,8 @@ private Q_SLOTS:
         SettingsFixture::reset();
         m_rig = std::make_unique<AccountStoreRig>();
         m_rig->open();
-        m_bundle = std::make_unique<BundleInfo::Override>([] {
-            BundleInfo info = BundleInfo::builtIn();
+        m_bundle = std::make_unique<BuildInfo::Override>([] {
+            BuildInfo info = BuildInfo::builtIn();
             info.accountPortalURL.clear();
             info.cloudGatewayURL.clear();
             return info;

@@ -5,8 +5,8 @@
 
 #include "App/AppSettings.h"
 #include "App/Capsule/CapsuleStyle.h"
-#include "Translate/InterfaceLanguage.h"
 #include "Hotkey/HotkeySpec.h"
+#include "Translate/InterfaceLanguage.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslationCache.h"
 #include "UI/DesignSystem/VeltoButton.h"

@@ -2,10 +2,10 @@
 // of its own, a stand-in for the privacy permissions and a workbench that records being ordered
 // out: the shell and its four ways out, the community import, the engine drafts, the shortcut
 // tiles and the permissions step. Renders of every step in $VELTORA_TEST_ARTIFACTS.
+#include "App/Account/CommunityEditionImport.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/BundleInfo.h"
-#include "App/Account/CommunityEditionImport.h"
+#include "App/BuildInfo.h"
 #include "App/EngineMode.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
@@ -336,9 +336,9 @@ private Q_SLOTS:
     void activationRetestsAndTheVersionFallsBack()
     {
         m_access->accessibilityTrusted = false;
-        BundleInfo info = BundleInfo::builtIn();
+        BuildInfo info = BuildInfo::builtIn();
         info.shortVersion.clear();
-        BundleInfo::Override noVersion(info);
+        BuildInfo::Override noVersion(info);
         auto view = guide();
         QCOMPARE(textOf(view.get(), QStringLiteral("onboardingVersionText")), QStringLiteral("v1.0.0"));
         QVERIFY(!view->accessibilityGranted());
@@ -408,7 +408,7 @@ private Q_SLOTS:
 
     void aClearedKeyIsRemovedWhenTheGuideCloses()
     {
-        m_rig->secrets->memory.setItem(KeychainStore::shared().service(), keyItem, QByteArrayLiteral("sk-old"));
+        m_rig->secrets->memory.setItem(KeyringStore::shared().service(), keyItem, QByteArrayLiteral("sk-old"));
         settings().reloadFromDefaults();
         settings().setEngineMode(EngineMode::customBYOK);
         auto view = guide();

@@ -2,8 +2,8 @@
 // running applications of a stand-in workspace, the scripts of the Linux script host, a manual
 // clock for the refresh, and a self-test and repair the test holds and releases.
 #include "App/Account/AccountSessionStore.h"
-#include "App/BundleInfo.h"
 #include "App/Account/CommunityEditionImport.h"
+#include "App/BuildInfo.h"
 #include "App/Permissions.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
 #include "Platform/Fakes/FakeWorkspace.h"
@@ -27,9 +27,9 @@ using Pane = Permissions::SettingsPane;
 
 namespace {
 
-BundleInfo bundle(const QString& version, const QString& build, const QString& path)
+BuildInfo bundle(const QString& version, const QString& build, const QString& path)
 {
-    BundleInfo info = BundleInfo::builtIn();
+    BuildInfo info = BuildInfo::builtIn();
     info.shortVersion = version;
     info.buildVersion = build;
     info.bundlePath = path;
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, warns);
         QCOMPARE(PermissionsTab::locationWarns(path), warns);
-        BundleInfo::Override info(bundle(QStringLiteral("2.0"), QStringLiteral("7"), path));
+        BuildInfo::Override info(bundle(QStringLiteral("2.0"), QStringLiteral("7"), path));
         auto tab = makeTab();
         QCOMPARE(inRows(*tab, "locationWarning") != nullptr, warns);
         if (warns)
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QFETCH(QString, build);
         QFETCH(QString, shownVersion);
         QFETCH(QString, shownBuild);
-        BundleInfo::Override info(bundle(version, build, QStringLiteral("/usr/bin/veltora-pro")));
+        BuildInfo::Override info(bundle(version, build, QStringLiteral("/usr/bin/veltora-pro")));
         auto tab = makeTab();
         QCOMPARE(tab->versionText()->text(), shownVersion);
         QCOMPARE(tab->buildText()->text(), shownBuild);
@@ -323,7 +323,7 @@ private Q_SLOTS:
     {
         const QString path = QStringLiteral("/opt/") + QStringLiteral("very-long-folder-name/").repeated(20)
                              + QStringLiteral("veltora-pro");
-        BundleInfo::Override info(bundle(QStringLiteral("1.2"), QStringLiteral("3"), path));
+        BuildInfo::Override info(bundle(QStringLiteral("1.2"), QStringLiteral("3"), path));
         auto tab = makeTab();
         VeltoText* shown = tab->pathText();
         QCOMPARE(shown->text(), path);
@@ -345,7 +345,7 @@ private Q_SLOTS:
     void render()
     {
         communityRuns();
-        BundleInfo::Override info(bundle(QStringLiteral("1.2.0"), QStringLiteral("57"),
+        BuildInfo::Override info(bundle(QStringLiteral("1.2.0"), QStringLiteral("57"),
                                          QStringLiteral("/opt/") + QStringLiteral("long-folder/").repeated(12)
                                              + QStringLiteral("veltora-pro")));
         PermissionsTab::Seams seams;

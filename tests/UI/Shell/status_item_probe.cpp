@@ -2,7 +2,7 @@
 // display it is given and, once the icon had time to look at its panel, prints
 //   glyph <#rrggbb> at <x> <y> <width> <height>
 // (the glyph's colour and the icon's place on the screen), then keeps running until killed.
-#include "UI/Shell/StatusItemController.h"
+#include "UI/Shell/TrayIconController.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -14,7 +14,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    StatusItemController item(nullptr);
+    TrayIconController item(nullptr);
     item.install();
     // The controller's own looks end three seconds after installing.
     QTimer::singleShot(3500, &app, [&item] {

@@ -12,8 +12,8 @@
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
-#include "UI/Shell/MenuBarView.h"
-#include "UI/Shell/StatusItemController.h"
+#include "UI/Shell/TrayIconController.h"
+#include "UI/Shell/TrayPopoverView.h"
 #include "UI/Workbench/MainWindowController.h"
 
 #include "QuietDelegateServices.h"
@@ -95,7 +95,7 @@ private Q_SLOTS:
         workbench.hide();
         QVERIFY(QTest::qWaitFor([&] { return !workbench.window() || !workbench.window()->isVisible(); }, 5000));
 
-        StatusItemController* item = delegate.statusItem();
+        TrayIconController* item = delegate.statusItem();
         QVERIFY(item);
         QVERIFY2(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000), "no tray host runs");
         // The tray host embeds the icon a moment after it shows; it holds only our icon.
@@ -103,16 +103,16 @@ private Q_SLOTS:
         const QRect icon = trayHostGeometry();
         QVERIFY2(!icon.isEmpty(), "no tray host window");
 
-        QSignalSpy shown(item, &StatusItemController::popoverShownChanged);
+        QSignalSpy shown(item, &TrayIconController::popoverShownChanged);
         QVERIFY(clickAt(icon.center()));
         const bool opened = QTest::qWaitFor([item] { return item->isPopoverShown(); }, 10000);
         QVERIFY2(opened, qPrintable(QStringLiteral("icon at %1,%2 %3x%4; popover changes %5")
                                         .arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height()).arg(shown.count())));
         QWidget* popover = item->popover();
         QVERIFY(QTest::qWaitForWindowExposed(popover));
-        auto* view = popover->findChild<MenuBarView*>();
+        auto* view = popover->findChild<TrayPopoverView*>();
         QVERIFY(view);
-        QCOMPARE(popover->width(), MenuBarView::viewWidth);
+        QCOMPARE(popover->width(), TrayPopoverView::viewWidth);
         // Under the icon, on the screen.
         QVERIFY(popover->geometry().top() >= icon.bottom());
         QVERIFY(std::abs(popover->geometry().center().x() - icon.center().x()) <= popover->width() / 2 + 1);

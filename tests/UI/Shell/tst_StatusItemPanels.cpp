@@ -2,8 +2,8 @@
 // dark or light) on an X server of its own, with the application's status item embedded in it;
 // the screenshots land in the test artifacts as tray-panel-dark.png and tray-panel-light.png.
 
-#include "UI/Shell/StatusItemController.h"
 #include "UI/DesignSystem/VeltoTheme.h"
+#include "UI/Shell/TrayIconController.h"
 
 #include "support/TestFiles.h"
 
@@ -66,7 +66,7 @@ private Q_SLOTS:
     void glyphColourForAPanel()
     {
         QFETCH(QColor, panel);
-        const QColor glyph = StatusItemController::glyphColorForPanel(panel);
+        const QColor glyph = TrayIconController::glyphColorForPanel(panel);
         const QColor dark = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Light);
         const QColor light = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Dark);
         QVERIFY(glyph == dark || glyph == light);
@@ -82,9 +82,9 @@ private Q_SLOTS:
         for (int y = 2; y < 20; ++y)
             for (int x = 2; x < 20; ++x)
                 capture.setPixelColor(x, y, Qt::white);
-        QCOMPARE(StatusItemController::panelColorAround(capture), std::optional(QColor(40, 40, 40)));
-        QVERIFY(!StatusItemController::panelColorAround(QImage()));
-        QVERIFY(!StatusItemController::panelColorAround(QImage(3, 3, QImage::Format_RGB32)));
+        QCOMPARE(TrayIconController::panelColorAround(capture), std::optional(QColor(40, 40, 40)));
+        QVERIFY(!TrayIconController::panelColorAround(QImage()));
+        QVERIFY(!TrayIconController::panelColorAround(QImage(3, 3, QImage::Format_RGB32)));
     }
 
     void glyphReadsOnThePanel_data()
@@ -142,7 +142,7 @@ private Q_SLOTS:
         const QImage screen(shot);
         QVERIFY(!screen.isNull());
         const QImage icon = screen.copy(place);
-        const auto panel = StatusItemController::panelColorAround(icon);
+        const auto panel = TrayIconController::panelColorAround(icon);
         QVERIFY(panel);
         QCOMPARE(luminance(*panel) < 0.2, darkPanel);
 

@@ -6,15 +6,15 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
-#include "App/Workflows/RunHandle.h"
 #include "App/RunSeams.h"
+#include "App/Workflows/RunHandle.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Workbench/TranslatePane.h"
 #include "Util/Localization.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include "support/PreferencesSandbox.h"
 

@@ -2,8 +2,8 @@
 // its answers as server-sent events; the file chooser and the screenshot are answered by the test.
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "Translate/CaptureError.h"
 #include "Platform/Fakes/FakePasteboard.h"
+#include "Translate/CaptureError.h"
 #include "UI/Workbench/AIAssistantModel.h"
 #include "Util/Async/CancelToken.h"
 #include "Util/Localization.h"

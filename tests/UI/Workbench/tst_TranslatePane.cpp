@@ -3,7 +3,10 @@
 // target picker, the filtered pair list, the summary with its conversation, the busy and error
 // views.
 
+#include "Translate/Assistant/ExplanationAttachment.h"
+#include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/DesignSystem/CopyActionButton.h"
+#include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
 #include "UI/Selection/ExplanationConversationComposer.h"
@@ -11,9 +14,6 @@
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionCardParts.h"
 #include "UI/Workbench/TranslatePaneParts.h"
-#include "UI/DesignSystem/FirstFitLayout.h"
-#include "Translate/Assistant/ExplanationAttachment.h"
-#include "Translate/Assistant/ExplanationMessage.h"
 
 #include "TranslatePaneFixture.h"
 

@@ -6,13 +6,13 @@
 #include "App/AppState.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
-#include "Platform/PrivacyAccess.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Fakes/FakeWorkspace.h"
+#include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/UiClock.h"
 #include "UI/Screen/GlobalOverlayController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/LastActiveAppTracker.h"
 
 #include "support/PreferencesSandbox.h"
 

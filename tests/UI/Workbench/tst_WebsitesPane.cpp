@@ -5,9 +5,11 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "App/Web/WebSessionWatcher.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Capture/Web/SiteRule.h"
 #include "Hotkey/HotkeySpec.h"
@@ -21,8 +23,6 @@
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Workbench/WebsitesPane.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 #include "Util/UserDefaults.h"
 
 #include "support/AwaitTask.h"

@@ -2,10 +2,10 @@
 // window goes, what the capsule is told and when, the sidebar, the engine line, the banner, the
 // panes built anew and the sheets.
 
+#include "App/Account/CloudSpeedTier.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
@@ -26,8 +26,8 @@
 #include "Util/UserDefaults.h"
 
 #include "support/OffscreenScreens.h"
-#include "support/TestFiles.h"
 #include "support/PreferencesSandbox.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>

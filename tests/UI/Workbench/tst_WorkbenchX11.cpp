@@ -4,7 +4,9 @@
 
 #include "App/AppSettings.h"
 #include "App/AppState.h"
+#include "App/Capsule/TargetMonitor.h"
 #include "App/RunSeams.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
@@ -16,8 +18,6 @@
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/LastActiveAppTracker.h"
-#include "App/Capsule/TargetMonitor.h"
 
 #include "support/DesktopWindows.h"
 #include "support/PreferencesSandbox.h"

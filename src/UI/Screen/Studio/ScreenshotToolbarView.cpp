@@ -394,7 +394,7 @@ void ScreenshotToolbarView::fire(std::function<void()> ScreenshotToolbarActions:
 VeltoButton* ScreenshotToolbarView::actionButton(const QString& symbol,
                                                  std::function<void()> ScreenshotToolbarActions::*action)
 {
-    auto* button = new VeltoButton(MacIconButtonStyle{false, 28, 6});
+    auto* button = new VeltoButton(IconButtonStyle{false, 28, 6});
     button->setSymbol(symbol);
     button->setLabelFont(symbolFont(13, QFont::Medium));
     button->setFixedSize(28, 28);
@@ -420,7 +420,7 @@ void ScreenshotToolbarView::buildMainBar()
 
     auto addTools = [&](const QList<ScreenshotTool>& tools) {
         for (ScreenshotTool tool : tools) {
-            auto* button = new VeltoButton(MacIconButtonStyle{false, 28, 6});
+            auto* button = new VeltoButton(IconButtonStyle{false, 28, 6});
             button->setProperty("tool", tool.rawValue());
             button->setSymbol(tool.systemImage());
             button->setFixedSize(28, 28);
@@ -447,7 +447,7 @@ void ScreenshotToolbarView::buildMainBar()
     auto* groupRow = new QHBoxLayout(group);
     groupRow->setContentsMargins(0, 0, 0, 0);
     groupRow->setSpacing(0);
-    m_translate = new VeltoButton(MacIconButtonStyle{false, 26, 6});
+    m_translate = new VeltoButton(IconButtonStyle{false, 26, 6});
     m_translate->setSymbol(VeltoSymbols::contains(QStringLiteral("translate")) ? QStringLiteral("translate")
                                                                               : QStringLiteral("character.bubble"));
     m_translate->setLabelFont(symbolFont(13, QFont::Medium));
@@ -458,7 +458,7 @@ void ScreenshotToolbarView::buildMainBar()
             callback(std::nullopt);
     });
     groupRow->addWidget(m_translate);
-    m_languageButton = new VeltoButton(MacIconButtonStyle{false, 12, 3});
+    m_languageButton = new VeltoButton(IconButtonStyle{false, 12, 3});
     m_languageButton->setSymbol(QStringLiteral("chevron.down"));
     m_languageButton->setLabelFont(symbolFont(8, QFont::Bold));
     m_languageButton->setFixedSize(12, 28);
@@ -566,7 +566,7 @@ void ScreenshotToolbarView::refresh()
 
     for (VeltoButton* button : m_toolButtons) {
         const bool isActive = active && active->rawValue() == button->property("tool").toString();
-        button->setButtonStyle(MacIconButtonStyle{isActive, 28, 6});
+        button->setButtonStyle(IconButtonStyle{isActive, 28, 6});
         button->setLabelFont(symbolFont(13, isActive ? QFont::DemiBold : QFont::Medium));
         button->setSymbolColor(isActive ? VeltoTheme::accent() : scaledAlpha(SystemColors::label(), 0.85));
     }

@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(b.view->optionsBar()->isVisibleTo(b.view.get()));
         QCOMPARE(b.view->sizeHint().height(), 56 + 6 + 32);
         auto active = [&](ScreenshotTool tool) {
-            return std::get<MacIconButtonStyle>(b.view->toolButton(tool)->buttonStyle()).active;
+            return std::get<IconButtonStyle>(b.view->toolButton(tool)->buttonStyle()).active;
         };
         QVERIFY(active(ScreenshotTool::ellipse));
         QVERIFY(!active(ScreenshotTool::rectangle));

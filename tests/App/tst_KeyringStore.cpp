@@ -1,7 +1,7 @@
+#include "App/KeyringStore.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Util/CommandLine.h"
-#include "App/KeychainStore.h"
 
 #include "support/LogCapture.h"
 
@@ -9,7 +9,7 @@
 
 using Platform::MemorySecretStore;
 using Operation = MemorySecretStore::Operation;
-using Status = KeychainStore::Read::Status;
+using Status = KeyringStore::Read::Status;
 
 Q_DECLARE_METATYPE(Status)
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -19,7 +19,7 @@ const QString service = QStringLiteral("com.brannic.VeltoraPro");
 const QString key = QStringLiteral("qx.openAIKey");
 } // namespace
 
-class TestKeychainStore : public QObject {
+class TestKeyringStore : public QObject {
     Q_OBJECT
 
     std::shared_ptr<MemorySecretStore> memory;
@@ -34,7 +34,7 @@ private Q_SLOTS:
     void cleanup() { Platform::Services::uninstall<Platform::SecretStore>(); }
 
     void setAddsThenUpdates() {
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         QVERIFY(store.set(QStringLiteral("sk-first"), key));
         QVERIFY(store.set(QStringLiteral("sk-second"), key));
         QCOMPARE(store.string(key).value(), QStringLiteral("sk-second"));
@@ -53,7 +53,7 @@ private Q_SLOTS:
     }
 
     void emptyValueRemoves() {
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         QVERIFY(store.set(QString(), key));
         QCOMPARE(memory->itemCount(), 0);
         QVERIFY(store.set(QStringLiteral("sk-1"), key));
@@ -105,7 +105,7 @@ private Q_SLOTS:
         memory->setLocked(locked);
         if (!readError.isEmpty())
             memory->failOperation(Operation::Read, readError);
-        const KeychainStore::Read read = KeychainStore(service).string(key);
+        const KeyringStore::Read read = KeyringStore(service).string(key);
         QCOMPARE(read.status(), status);
         QCOMPARE(read.value(), status == Status::Found ? std::optional<QString>(value) : std::nullopt);
         QCOMPARE(LogCapture::takeMessages(), log.isEmpty() ? QStringList() : QStringList{log});
@@ -137,7 +137,7 @@ private Q_SLOTS:
         if (itemExists)
             memory->setItem(service, key, secret.toUtf8());
         memory->failOperation(failing, QStringLiteral("E1"));
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         const bool done = call == QLatin1String("set") ? store.set(itemExists ? QString() : secret, key)
                                                        : store.remove(key);
         QCOMPARE(done, result);
@@ -167,17 +167,17 @@ private Q_SLOTS:
     void serviceFollowsTheCommandLine() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, service);
-        QCOMPARE(KeychainStore::serviceFor(arguments, 4242), service);
+        QCOMPARE(KeyringStore::serviceFor(arguments, 4242), service);
     }
 
     void testRunsNeitherSeeNorTouchTheUsersSecretsAndNeverAsk() {
-        const KeychainStore user(service);
+        const KeyringStore user(service);
         QVERIFY(user.set(QStringLiteral("sk-user"), key));
         QVERIFY(user.string(key).isFound());
         QCOMPARE(memory->lastReadAllowedInteraction(), std::optional<bool>(true));
 
         CommandLine::setArguments({QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
-        const KeychainStore test(KeychainStore::serviceFor(CommandLine::arguments(), 4242));
+        const KeyringStore test(KeyringStore::serviceFor(CommandLine::arguments(), 4242));
         QVERIFY(test.string(key).isMissing());
         QCOMPARE(memory->lastReadAllowedInteraction(), std::optional<bool>(false));
         QVERIFY(test.set(QStringLiteral("sk-test"), key));
@@ -188,7 +188,7 @@ private Q_SLOTS:
 
     void withoutASecretStoreNothingSucceeds() {
         Platform::Services::uninstall<Platform::SecretStore>();
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         QVERIFY(store.string(key).isFailed());
         QVERIFY(!store.set(QStringLiteral("sk-live"), key));
         QVERIFY(!store.remove(key));
@@ -197,16 +197,16 @@ private Q_SLOTS:
 
     // Last: the switch holds for the rest of the process.
     void aProcessNobodyWatchesNeverAsks() {
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         QVERIFY(store.set(QStringLiteral("sk-user"), key));
-        KeychainStore::disallowUserInteraction();
+        KeyringStore::disallowUserInteraction();
         QCOMPARE(store.string(key).value(), QStringLiteral("sk-user"));
         QCOMPARE(memory->lastReadAllowedInteraction(), std::optional<bool>(false));
-        QCOMPARE(KeychainStore::serviceFor(CommandLine::arguments(), 4242), service);
+        QCOMPARE(KeyringStore::serviceFor(CommandLine::arguments(), 4242), service);
         memory->setLocked(true);
         QVERIFY(store.string(key).isFailed());
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeychainStore)
-#include "tst_KeychainStore.moc"
+QTEST_GUILESS_MAIN(TestKeyringStore)
+#include "tst_KeyringStore.moc"

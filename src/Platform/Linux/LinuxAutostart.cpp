@@ -1,4 +1,4 @@
-#include "Platform/LoginItems.h"
+#include "Platform/Autostart.h"
 
 #include "Platform/Linux/DesktopEntries.h"
 #include "Util/AppPaths.h"
@@ -39,23 +39,23 @@ QString escapeStringValue(const QString& value)
 
 } // namespace
 
-LinuxLoginItems::LinuxLoginItems(QString executable)
+LinuxAutostart::LinuxAutostart(QString executable)
     : m_executable(std::move(executable))
 {
 }
 
-QString LinuxLoginItems::entryPath()
+QString LinuxAutostart::entryPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
         + entryId + QStringLiteral(".desktop");
 }
 
-QString LinuxLoginItems::executable() const
+QString LinuxAutostart::executable() const
 {
     return canonical(m_executable.isEmpty() ? QCoreApplication::applicationFilePath() : m_executable);
 }
 
-QString LinuxLoginItems::execArgument(const QString& argument)
+QString LinuxAutostart::execArgument(const QString& argument)
 {
     QString quoted = QStringLiteral("\"");
     for (const QChar c : argument) {
@@ -69,7 +69,7 @@ QString LinuxLoginItems::execArgument(const QString& argument)
     return escapeStringValue(quoted);
 }
 
-QByteArray LinuxLoginItems::entryContents(const QString& executable)
+QByteArray LinuxAutostart::entryContents(const QString& executable)
 {
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
@@ -84,7 +84,7 @@ QByteArray LinuxLoginItems::entryContents(const QString& executable)
     return text.toUtf8();
 }
 
-LoginItems::Status LinuxLoginItems::status() const
+Autostart::Status LinuxAutostart::status() const
 {
     // A hidden entry reads as none: the desktop treats it as deleted.
     const std::optional<DesktopEntry> entry = DesktopEntries::read(entryPath(), entryId);
@@ -96,13 +96,13 @@ LoginItems::Status LinuxLoginItems::status() const
     return canonical(command->first()) == executable() ? Status::enabled : Status::notRegistered;
 }
 
-std::optional<QString> LinuxLoginItems::registerApp()
+std::optional<QString> LinuxAutostart::registerApp()
 {
     // Atomic: the desktop never reads half an entry, and a failed write leaves the old one.
     return AppPaths::writePrivateFile(entryPath(), entryContents(executable()));
 }
 
-std::optional<QString> LinuxLoginItems::unregisterApp()
+std::optional<QString> LinuxAutostart::unregisterApp()
 {
     QFile file(entryPath());
     if (!file.exists() || file.remove())

@@ -2,8 +2,8 @@
 // validator's verdict, the program its Exec starts, also from awkward paths), what reads as on,
 // removing it, and the General tab's switch when the folder refuses the entry.
 
+#include "Platform/Autostart.h"
 #include "Platform/Linux/DesktopEntries.h"
-#include "Platform/LoginItems.h"
 #include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/DesignSystem/VeltoSwitch.h"
@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Platform::LinuxLoginItems;
-using Platform::LoginItems;
+using Platform::LinuxAutostart;
+using Platform::Autostart;
 
 namespace {
 
@@ -47,13 +47,13 @@ QString validatorVerdict(const QString& path)
 
 void writeEntry(const QByteArray& contents)
 {
-    QDir().mkpath(QFileInfo(LinuxLoginItems::entryPath()).absolutePath());
-    QVERIFY(TestFiles::write(LinuxLoginItems::entryPath(), contents));
+    QDir().mkpath(QFileInfo(LinuxAutostart::entryPath()).absolutePath());
+    QVERIFY(TestFiles::write(LinuxAutostart::entryPath(), contents));
 }
 
 } // namespace
 
-class tst_LoginItems : public QObject {
+class tst_Autostart : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_programs;
@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(m_programs.isValid());
     }
 
-    void init() { QFile::remove(LinuxLoginItems::entryPath()); }
+    void init() { QFile::remove(LinuxAutostart::entryPath()); }
 
     void registerWritesAValidEntryThatStartsTheExecutable_data()
     {
@@ -84,19 +84,19 @@ private Q_SLOTS:
         QFETCH(QString, name);
         const QString executable = makeExecutable(m_programs.filePath(name));
         QVERIFY(!executable.isEmpty());
-        LinuxLoginItems items(executable);
-        QCOMPARE(items.status(), LoginItems::Status::notRegistered);
+        LinuxAutostart items(executable);
+        QCOMPARE(items.status(), Autostart::Status::notRegistered);
 
         QCOMPARE(items.registerApp(), std::nullopt);
-        QCOMPARE(validatorVerdict(LinuxLoginItems::entryPath()), QString());
-        const auto entry = Platform::DesktopEntries::read(LinuxLoginItems::entryPath(), QStringLiteral("com.brannic.VeltoraPro"));
+        QCOMPARE(validatorVerdict(LinuxAutostart::entryPath()), QString());
+        const auto entry = Platform::DesktopEntries::read(LinuxAutostart::entryPath(), QStringLiteral("com.brannic.VeltoraPro"));
         QVERIFY(entry);
         QCOMPARE(entry->commandLine(), std::optional<QStringList>(QStringList{executable}));
-        QCOMPARE(items.status(), LoginItems::Status::enabled);
+        QCOMPARE(items.status(), Autostart::Status::enabled);
 
         QCOMPARE(items.unregisterApp(), std::nullopt);
-        QVERIFY(!QFile::exists(LinuxLoginItems::entryPath()));
-        QCOMPARE(items.status(), LoginItems::Status::notRegistered);
+        QVERIFY(!QFile::exists(LinuxAutostart::entryPath()));
+        QCOMPARE(items.status(), Autostart::Status::notRegistered);
         // Nothing left to remove is no failure.
         QCOMPARE(items.unregisterApp(), std::nullopt);
     }
@@ -117,10 +117,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, contents);
         const QString executable = makeExecutable(m_programs.filePath(QStringLiteral("bin/veltora-pro")));
         writeEntry(QByteArray(contents).replace("@EXE@", executable.toUtf8()));
-        QCOMPARE(LinuxLoginItems(executable).status(), LoginItems::Status::notRegistered);
+        QCOMPARE(LinuxAutostart(executable).status(), Autostart::Status::notRegistered);
         // The same entry naming the program, shown, reads on: the rows above differ only in what they test.
-        writeEntry(LinuxLoginItems::entryContents(executable));
-        QCOMPARE(LinuxLoginItems(executable).status(), LoginItems::Status::enabled);
+        writeEntry(LinuxAutostart::entryContents(executable));
+        QCOMPARE(LinuxAutostart(executable).status(), Autostart::Status::enabled);
     }
 
     // A folder that refuses the entry: the reason in the banner, the switch back to what the
@@ -128,8 +128,8 @@ private Q_SLOTS:
     void aRefusedRegistrationShowsTheReasonAndPutsTheSwitchBack()
     {
         const QString executable = makeExecutable(m_programs.filePath(QStringLiteral("bin/veltora-pro")));
-        LinuxLoginItems items(executable);
-        const QString folder = QFileInfo(LinuxLoginItems::entryPath()).absolutePath();
+        LinuxAutostart items(executable);
+        const QString folder = QFileInfo(LinuxAutostart::entryPath()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
         LaunchAtLoginToggle toggle(items);
         QVERIFY(!toggle.toggle()->isChecked());
@@ -147,27 +147,27 @@ private Q_SLOTS:
             QVERIFY(toggle.message()->size() > QStringLiteral("Setup failed: ").size());
             QCOMPARE(toggle.banner()->tone(), VeltoInlineBanner::Tone::Warning);
             QCOMPARE(toggle.banner()->message(), *toggle.message());
-            QVERIFY(!QFile::exists(LinuxLoginItems::entryPath()));
+            QVERIFY(!QFile::exists(LinuxAutostart::entryPath()));
         }
 
         toggle.toggle()->click();
         QVERIFY(toggle.toggle()->isChecked());
         QCOMPARE(toggle.message(), std::nullopt);
         QVERIFY(!toggle.banner());
-        QCOMPARE(items.status(), LoginItems::Status::enabled);
+        QCOMPARE(items.status(), Autostart::Status::enabled);
     }
 
     // What the system reports decides: a registration held for approval reads off, and a failed
     // removal puts the switch back on without registering again.
     void theSwitchFollowsTheReportedStatus()
     {
-        Platform::FakeLoginItems items;
-        items.setStatus(LoginItems::Status::requiresApproval);
+        Platform::FakeAutostart items;
+        items.setStatus(Autostart::Status::requiresApproval);
         {
             LaunchAtLoginToggle toggle(items);
             QVERIFY(!toggle.toggle()->isChecked());
         }
-        items.setStatus(LoginItems::Status::enabled);
+        items.setStatus(Autostart::Status::enabled);
         LaunchAtLoginToggle toggle(items);
         QVERIFY(toggle.toggle()->isChecked());
         items.setFailure(QStringLiteral("Operation not permitted"));
@@ -179,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_LoginItems)
-#include "tst_LoginItems.moc"
+QTEST_MAIN(tst_Autostart)
+#include "tst_Autostart.moc"

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Capture/ScriptRunError.h"
 #include "Platform/RunningApplication.h"
-#include "Capture/AppleScriptError.h"
 
 #include <QCoro/QCoroTask>
 
 // Runs automation scripts and answers the two questions capture asks first: which application
 // the user works in, and whether an application runs. Stateless; main thread.
-class AppleScriptRunner {
+class ScriptRunner {
 public:
     // Runs the script source on the main thread (scripts never overlap, and a slow script holds
-    // the main thread) and returns its result as text. Throws AppleScriptError::executionFailed.
+    // the main thread) and returns its result as text. Throws ScriptRunError::executionFailed.
     static QCoro::Task<QString> run(QString source);
 
     // The same run, synchronously, for callers already on the main thread.

@@ -11,7 +11,7 @@
 //
 // Every operation logs its failures (naming the key and the store's error, never the value)
 // and never throws.
-class KeychainStore {
+class KeyringStore {
 public:
     // A read tells "no such item" apart from "could not read": only the first means the secret
     // is absent. A caller that writes back what it read must skip the write on a failure, or a
@@ -41,11 +41,11 @@ public:
         QString m_value;
     };
 
-    explicit KeychainStore(QString service)
+    explicit KeyringStore(QString service)
         : m_service(std::move(service)) {}
 
     // The process-wide store, its service chosen once from the command line.
-    static const KeychainStore& shared();
+    static const KeyringStore& shared();
     // The bundle identifier in normal runs; "<bundle identifier>.cli.<pid>" when the arguments
     // hold --regression or --render-workspace, so test processes never see the user's secrets.
     static QString serviceFor(const QStringList& arguments, qint64 processID);

@@ -1,8 +1,8 @@
-#include "Platform/LoginItems.h"
+#include "Platform/Autostart.h"
 
 namespace Platform {
 
-std::optional<QString> FakeLoginItems::registerApp()
+std::optional<QString> FakeAutostart::registerApp()
 {
     ++registerCalls;
     if (m_failure)
@@ -11,7 +11,7 @@ std::optional<QString> FakeLoginItems::registerApp()
     return std::nullopt;
 }
 
-std::optional<QString> FakeLoginItems::unregisterApp()
+std::optional<QString> FakeAutostart::unregisterApp()
 {
     ++unregisterCalls;
     if (m_failure)

@@ -6,14 +6,14 @@
 #include <exception>
 
 // A failed automation script, or a browser that could not run one.
-class AppleScriptError : public std::exception {
+class ScriptRunError : public std::exception {
 public:
     enum class Kind { executionFailed, notRunning, webpageRequired };
 
-    static AppleScriptError executionFailed(const QString& message, qint32 number);
+    static ScriptRunError executionFailed(const QString& message, qint32 number);
     // The browser (by display name) runs but has no window.
-    static AppleScriptError notRunning(const QString& displayName);
-    static AppleScriptError webpageRequired();
+    static ScriptRunError notRunning(const QString& displayName);
+    static ScriptRunError webpageRequired();
 
     Kind kind() const { return m_kind; }
     // executionFailed: the message; notRunning: the display name.
@@ -24,13 +24,13 @@ public:
     QString description() const;
     const char* what() const noexcept override;
 
-    bool operator==(const AppleScriptError& other) const
+    bool operator==(const ScriptRunError& other) const
     {
         return m_kind == other.m_kind && m_text == other.m_text && m_number == other.m_number;
     }
 
 private:
-    AppleScriptError(Kind kind, QString text, qint32 number);
+    ScriptRunError(Kind kind, QString text, qint32 number);
 
     Kind m_kind;
     QString m_text;

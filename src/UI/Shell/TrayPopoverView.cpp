@@ -1,8 +1,8 @@
-#include "UI/Shell/MenuBarView.h"
+#include "UI/Shell/TrayPopoverView.h"
 
+#include "App/Account/CloudSpeedTier.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
-#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
 #include "App/RunSeams.h"
 #include "UI/DesignSystem/SystemTextStyles.h"
@@ -100,7 +100,7 @@ QVBoxLayout* stack(QWidget* widget, int spacing)
 
 } // namespace
 
-MenuBarView::MenuBarView(AppState& state, AppSettings& settings, GlobalOverlayController& overlay, QWidget* parent)
+TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalOverlayController& overlay, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_settings(settings)
@@ -199,7 +199,7 @@ MenuBarView::MenuBarView(AppState& state, AppSettings& settings, GlobalOverlayCo
     refresh();
 }
 
-QString MenuBarView::menuSubtitle(const AppSettings& settings)
+QString TrayPopoverView::menuSubtitle(const AppSettings& settings)
 {
     if (settings.engineMode() == EngineMode::customBYOK) {
         const QString model = settings.openAIModel().trimmed();
@@ -208,7 +208,7 @@ QString MenuBarView::menuSubtitle(const AppSettings& settings)
     return EngineMode(EngineMode::managedCloud).shortName() + QStringLiteral(" · ") + settings.cloudTier().displayName();
 }
 
-MenuBarView::Row MenuBarView::addRow(QVBoxLayout* rows, const QString& icon, const QString& title,
+TrayPopoverView::Row TrayPopoverView::addRow(QVBoxLayout* rows, const QString& icon, const QString& title,
                                      std::function<void()> action)
 {
     auto* label = new QWidget;
@@ -223,7 +223,7 @@ MenuBarView::Row MenuBarView::addRow(QVBoxLayout* rows, const QString& icon, con
     return row;
 }
 
-MenuBarView::Row MenuBarView::addFooterRow(QVBoxLayout* rows, const QString& title, const QString& shortcut,
+TrayPopoverView::Row TrayPopoverView::addFooterRow(QVBoxLayout* rows, const QString& title, const QString& shortcut,
                                            std::function<void()> action)
 {
     auto* label = new QWidget;
@@ -236,7 +236,7 @@ MenuBarView::Row MenuBarView::addFooterRow(QVBoxLayout* rows, const QString& tit
     return row;
 }
 
-MenuBarView::Row MenuBarView::finishRow(QWidget* label, QHBoxLayout* layout, const QString& title,
+TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* layout, const QString& title,
                                         const QString& shortcut, std::function<void()> action)
 {
     Row row;
@@ -245,14 +245,14 @@ MenuBarView::Row MenuBarView::finishRow(QWidget* label, QHBoxLayout* layout, con
     layout->addWidget(row.title, 1, Qt::AlignVCenter);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
     layout->addWidget(row.shortcut, 0, Qt::AlignVCenter);
-    row.button = new VeltoButton(MacMenuRowButtonStyle{});
+    row.button = new VeltoButton(MenuRowButtonStyle{});
     row.button->setContent(label);
     row.button->setAccessibleName(title);
     connect(row.button, &QAbstractButton::clicked, this, std::move(action));
     return row;
 }
 
-void MenuBarView::follow(QObject* object)
+void TrayPopoverView::follow(QObject* object)
 {
     const QMetaObject* meta = object->metaObject();
     const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfSlot("refresh()"));
@@ -263,7 +263,7 @@ void MenuBarView::follow(QObject* object)
     }
 }
 
-void MenuBarView::refresh()
+void TrayPopoverView::refresh()
 {
     m_subtitle->setText(menuSubtitle(m_settings));
     {
@@ -283,7 +283,7 @@ void MenuBarView::refresh()
         m_footerRows.first().shortcut->setText(m_settings.hotkeyWorkbench().nativeText());
 }
 
-void MenuBarView::open(std::optional<AppState::MainPane> pane)
+void TrayPopoverView::open(std::optional<AppState::MainPane> pane)
 {
     if (AppDelegate* delegate = AppDelegate::shared()) {
         delegate->removePopoverDismissMonitors();
@@ -294,4 +294,4 @@ void MenuBarView::open(std::optional<AppState::MainPane> pane)
     else if (pane)
         m_state.setMainPane(*pane);
 }
-#include "moc_MenuBarView.cpp"
+#include "moc_TrayPopoverView.cpp"

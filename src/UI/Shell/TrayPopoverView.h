@@ -24,13 +24,13 @@ class VeltoText;
 // with the current values (a hotkey changed in the settings shows at once). Every control closes
 // the popover: quick actions through VeltoActions, which also give the front back to the user's
 // application, and the workbench entries here before the window comes up. Main thread only.
-class MenuBarView : public QWidget {
+class TrayPopoverView : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int viewWidth = 288;
 
-    MenuBarView(AppState& state, AppSettings& settings, GlobalOverlayController& overlay, QWidget* parent = nullptr);
+    TrayPopoverView(AppState& state, AppSettings& settings, GlobalOverlayController& overlay, QWidget* parent = nullptr);
 
     // The engine line under the product's name: the custom model as typed (trimmed), or that it
     // is missing, or the managed cloud with its speed tier.

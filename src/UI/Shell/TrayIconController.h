@@ -19,15 +19,15 @@ class QWidget;
 //
 // The popover closes itself on Escape, on a click in another of this application's windows (the
 // click still reaches that window) and when another application takes the focus.
-class StatusItemController : public QObject {
+class TrayIconController : public QObject {
     Q_OBJECT
 
 public:
     using ContentFactory = std::function<QWidget*()>;
 
     // `content` builds the popover's root view each time it opens; a null result gets a plain view.
-    explicit StatusItemController(ContentFactory content, QObject* parent = nullptr);
-    ~StatusItemController() override;
+    explicit TrayIconController(ContentFactory content, QObject* parent = nullptr);
+    ~TrayIconController() override;
 
     void install();
 

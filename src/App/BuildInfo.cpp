@@ -1,4 +1,4 @@
-#include "App/BundleInfo.h"
+#include "App/BuildInfo.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -12,23 +12,23 @@ QMutex& overrideLock()
     return lock;
 }
 
-std::shared_ptr<const BundleInfo>& installedOverride()
+std::shared_ptr<const BuildInfo>& installedOverride()
 {
-    static std::shared_ptr<const BundleInfo> info;
+    static std::shared_ptr<const BuildInfo> info;
     return info;
 }
 
 } // namespace
 
-BundleInfo BundleInfo::builtIn()
+BuildInfo BuildInfo::builtIn()
 {
     // Read on every call: the executable may have been moved or replaced since the last one.
     const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    return BundleInfo{QStringLiteral(VELTORA_ACCOUNT_PORTAL_URL_SETTING), QStringLiteral(VELTORA_CLOUD_GATEWAY_URL_SETTING),
+    return BuildInfo{QStringLiteral(VELTORA_ACCOUNT_PORTAL_URL_SETTING), QStringLiteral(VELTORA_CLOUD_GATEWAY_URL_SETTING),
                       QStringLiteral(VELTORA_VERSION), QStringLiteral(VELTORA_BUILD_VERSION), executable};
 }
 
-BundleInfo BundleInfo::current()
+BuildInfo BuildInfo::current()
 {
     {
         QMutexLocker lock(&overrideLock());
@@ -38,13 +38,13 @@ BundleInfo BundleInfo::current()
     return builtIn();
 }
 
-BundleInfo::Override::Override(BundleInfo info)
+BuildInfo::Override::Override(BuildInfo info)
 {
     QMutexLocker lock(&overrideLock());
-    m_previous = std::exchange(installedOverride(), std::make_shared<const BundleInfo>(std::move(info)));
+    m_previous = std::exchange(installedOverride(), std::make_shared<const BuildInfo>(std::move(info)));
 }
 
-BundleInfo::Override::~Override()
+BuildInfo::Override::~Override()
 {
     QMutexLocker lock(&overrideLock());
     installedOverride() = std::move(m_previous);

@@ -1,8 +1,8 @@
 // The keychain against the Secret Service of the desktop session (gnome-keyring).
+#include "App/KeyringStore.h"
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
 #include "Util/CommandLine.h"
-#include "App/KeychainStore.h"
 #include "Util/Text/Uuid.h"
 
 #include "support/LogCapture.h"
@@ -23,7 +23,7 @@ void installSessionStore() {
     Platform::Services::install<Platform::SecretStore>(std::make_shared<Platform::LinuxSecretStore>());
 }
 
-const char* readStatus(const KeychainStore::Read& read) {
+const char* readStatus(const KeyringStore::Read& read) {
     return read.isFailed() ? "failed" : read.isMissing() ? "missing" : "found";
 }
 
@@ -31,7 +31,7 @@ const char* readStatus(const KeychainStore::Read& read) {
 // answered and what was logged.
 int probeWithoutSecretService() {
     installSessionStore();
-    const KeychainStore store(QStringLiteral("com.brannic.VeltoraPro.test.unreachable"));
+    const KeyringStore store(QStringLiteral("com.brannic.VeltoraPro.test.unreachable"));
     const char* status = readStatus(store.string(key));
     const bool set = store.set(QStringLiteral("sk-probe"), key);
     const bool removed = store.remove(key);
@@ -46,7 +46,7 @@ int probeWithoutSecretService() {
 // answer) do. Prints what each answered and what was logged.
 int probeLockedKeyring() {
     installSessionStore();
-    const KeychainStore store(QStringLiteral("com.brannic.VeltoraPro.test.locked"));
+    const KeyringStore store(QStringLiteral("com.brannic.VeltoraPro.test.locked"));
     if (!store.set(QStringLiteral("sk-before"), key) ||
         store.string(key).value() != QStringLiteral("sk-before")) {
         std::printf("could not store the item\n");
@@ -63,14 +63,14 @@ int probeLockedKeyring() {
         return 1;
     }
     CommandLine::setArguments({QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
-    const KeychainStore::Read testRead = store.string(key);
+    const KeyringStore::Read testRead = store.string(key);
     CommandLine::setArguments({QStringLiteral("veltora-pro")});
-    const KeychainStore::Read normalRead = store.string(key);
+    const KeyringStore::Read normalRead = store.string(key);
     const bool set = store.set(QStringLiteral("sk-after"), key);
     const bool removed = store.remove(key);
     // Still there: a read fails on the lock instead of finding nothing.
     CommandLine::setArguments({QStringLiteral("veltora-pro"), QStringLiteral("--regression")});
-    const KeychainStore::Read afterRemove = store.string(key);
+    const KeyringStore::Read afterRemove = store.string(key);
     std::printf("test-read=%s normal-read=%s set=%d remove=%d after-remove=%s\n", readStatus(testRead),
                 readStatus(normalRead), int(set), int(removed), readStatus(afterRemove));
     for (const QString& message : LogCapture::takeMessages())
@@ -95,7 +95,7 @@ QStringList probeOutput(QProcess& child) {
 
 } // namespace
 
-class TestKeychainStoreLive : public QObject {
+class TestKeyringStoreLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -107,8 +107,8 @@ private Q_SLOTS:
 
     void setUpdateReadRemove() {
         const QString service = QStringLiteral("com.brannic.VeltoraPro.test.") + Uuid::create();
-        const KeychainStore store(service);
-        const KeychainStore neighbour(service + QStringLiteral(".other"));
+        const KeyringStore store(service);
+        const KeyringStore neighbour(service + QStringLiteral(".other"));
         QVERIFY(store.string(key).isMissing());
 
         QVERIFY(store.set(QStringLiteral("sk-first"), key));
@@ -145,7 +145,7 @@ private Q_SLOTS:
                              QStringLiteral("account"), key},
                             "sk-from-tool"),
                  QString());
-        const KeychainStore store(service);
+        const KeyringStore store(service);
         QCOMPARE(store.string(key).value(), QStringLiteral("sk-from-tool"));
 
         QVERIFY(store.set(QStringLiteral("sk-changed"), key));
@@ -226,8 +226,8 @@ int main(int argc, char* argv[]) {
         return probeWithoutSecretService();
     if (probe == QLatin1String("locked"))
         return probeLockedKeyring();
-    TestKeychainStoreLive test;
+    TestKeyringStoreLive test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_KeychainStoreLive.moc"
+#include "tst_KeyringStoreLive.moc"

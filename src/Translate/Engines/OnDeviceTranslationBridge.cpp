@@ -1,20 +1,20 @@
-#include "Translate/Engines/AppleTranslationBridge.h"
+#include "Translate/Engines/OnDeviceTranslationBridge.h"
 
-#include "Translate/Engines/AppleTranslateProvider.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
 #include "Util/Log.h"
 
-AppleTranslationBridge& AppleTranslationBridge::shared()
+OnDeviceTranslationBridge& OnDeviceTranslationBridge::shared()
 {
-    static AppleTranslationBridge* instance = new AppleTranslationBridge();
+    static OnDeviceTranslationBridge* instance = new OnDeviceTranslationBridge();
     return *instance;
 }
 
-AppleTranslationBridge::AppleTranslationBridge(QObject* parent)
+OnDeviceTranslationBridge::OnDeviceTranslationBridge(QObject* parent)
     : QObject(parent)
 {
 }
 
-void AppleTranslationBridge::setTaskConfiguration(std::optional<Configuration> configuration)
+void OnDeviceTranslationBridge::setTaskConfiguration(std::optional<Configuration> configuration)
 {
     if (m_taskConfiguration == configuration)
         return;
@@ -22,7 +22,7 @@ void AppleTranslationBridge::setTaskConfiguration(std::optional<Configuration> c
     Q_EMIT taskConfigurationChanged();
 }
 
-QCoro::Task<> AppleTranslationBridge::run(std::shared_ptr<Platform::OnDeviceTranslationSession> session)
+QCoro::Task<> OnDeviceTranslationBridge::run(std::shared_ptr<Platform::OnDeviceTranslationSession> session)
 {
     if (!m_pending) {
         Log::debug(QStringLiteral("translationTask fired with no pending request"));
@@ -51,7 +51,7 @@ QCoro::Task<> AppleTranslationBridge::run(std::shared_ptr<Platform::OnDeviceTran
         try {
             const QList<Platform::OnDeviceTranslationSession::Response> responses =
                 co_await session->translations(requests, CancelToken());
-            translations = AppleTranslateProvider::assemble(pending.texts, identifiers, responses);
+            translations = OnDeviceTranslateProvider::assemble(pending.texts, identifiers, responses);
         } catch (...) {
             error = std::current_exception();
         }
@@ -59,4 +59,4 @@ QCoro::Task<> AppleTranslationBridge::run(std::shared_ptr<Platform::OnDeviceTran
     if (pending.continuation)
         pending.continuation(error ? QStringList() : translations, error);
 }
-#include "moc_AppleTranslationBridge.cpp"
+#include "moc_OnDeviceTranslationBridge.cpp"

@@ -1,4 +1,4 @@
-#include "App/KeychainStore.h"
+#include "App/KeyringStore.h"
 
 #include "Platform/SecretStore.h"
 #include "Platform/Services.h"
@@ -33,18 +33,18 @@ void logFailure(const char* what, const QString& key, const QString& error, QStr
 
 } // namespace
 
-const KeychainStore& KeychainStore::shared() {
-    static const KeychainStore store(serviceFor(CommandLine::arguments(), qint64(::getpid())));
+const KeyringStore& KeyringStore::shared() {
+    static const KeyringStore store(serviceFor(CommandLine::arguments(), qint64(::getpid())));
     return store;
 }
 
-QString KeychainStore::serviceFor(const QStringList& arguments, qint64 processID) {
+QString KeyringStore::serviceFor(const QStringList& arguments, qint64 processID) {
     if (inCommandLineTestMode(arguments))
         return AppIdentity::bundleIdentifier + QStringLiteral(".cli.") + QString::number(processID);
     return AppIdentity::bundleIdentifier;
 }
 
-bool KeychainStore::set(const QString& value, const QString& key, QString* reason) const {
+bool KeyringStore::set(const QString& value, const QString& key, QString* reason) const {
     if (value.isEmpty())
         return remove(key, reason);
     SecretStore* store = Platform::Services::get<SecretStore>();
@@ -71,7 +71,7 @@ bool KeychainStore::set(const QString& value, const QString& key, QString* reaso
     return false;
 }
 
-KeychainStore::Read KeychainStore::string(const QString& key) const {
+KeyringStore::Read KeyringStore::string(const QString& key) const {
     SecretStore* store = Platform::Services::get<SecretStore>();
     if (!store) {
         logFailure("read", key, noStore);
@@ -100,11 +100,11 @@ KeychainStore::Read KeychainStore::string(const QString& key) const {
     return Read::failed();
 }
 
-void KeychainStore::disallowUserInteraction() {
+void KeyringStore::disallowUserInteraction() {
     userInteractionDisallowed = true;
 }
 
-bool KeychainStore::remove(const QString& key, QString* reason) const {
+bool KeyringStore::remove(const QString& key, QString* reason) const {
     SecretStore* store = Platform::Services::get<SecretStore>();
     if (!store) {
         logFailure("delete", key, noStore, reason);

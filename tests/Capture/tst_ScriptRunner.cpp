@@ -1,10 +1,10 @@
 // Script runs through the scripting stand-in and the Linux backend, the escaping of script
 // literals, and the two questions capture asks first (front application, running instances).
+#include "Capture/LastActiveAppTracker.h"
+#include "Capture/ScriptRunner.h"
 #include "Platform/Fakes/FakeScriptHost.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/Services.h"
-#include "Capture/AppleScriptRunner.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Text/ScriptEscape.h"
 
 #include <QCoro/QCoroTask>
@@ -38,7 +38,7 @@ T await(QCoro::Task<T> task)
 
 } // namespace
 
-class TestAppleScriptRunner : public QObject {
+class TestScriptRunner : public QObject {
     Q_OBJECT
 
     std::shared_ptr<FakeScriptHost> m_host;
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QFETCH(Outcome, outcome);
         QFETCH(QString, text);
         m_host->enqueue(outcome);
-        QCOMPARE(await(AppleScriptRunner::run(QStringLiteral("return something"))), text);
+        QCOMPARE(await(ScriptRunner::run(QStringLiteral("return something"))), text);
         QCOMPARE(m_host->sources, QStringList{QStringLiteral("return something")});
     }
 
@@ -133,10 +133,10 @@ private Q_SLOTS:
         QFETCH(QString, description);
         m_host->enqueue(outcome);
         try {
-            await(AppleScriptRunner::run(QStringLiteral("x")));
+            await(ScriptRunner::run(QStringLiteral("x")));
             QFAIL("the run did not fail");
-        } catch (const AppleScriptError& e) {
-            QCOMPARE(e.kind(), AppleScriptError::Kind::executionFailed);
+        } catch (const ScriptRunError& e) {
+            QCOMPARE(e.kind(), ScriptRunError::Kind::executionFailed);
             QCOMPARE(e.number(), number);
             QCOMPARE(e.message(), message);
             QCOMPARE(e.description(), description);
@@ -147,9 +147,9 @@ private Q_SLOTS:
     {
         Platform::Services::install<Platform::ScriptHost>(std::make_shared<Platform::LinuxScriptHost>());
         try {
-            await(AppleScriptRunner::run(QStringLiteral("tell application \"Safari\" to quit")));
+            await(ScriptRunner::run(QStringLiteral("tell application \"Safari\" to quit")));
             QFAIL("the run did not fail");
-        } catch (const AppleScriptError& e) {
+        } catch (const ScriptRunError& e) {
             QCOMPARE(e.number(), -1);
             QCOMPARE(e.message(), QStringLiteral("Unable to compile script"));
         }
@@ -163,7 +163,7 @@ private Q_SLOTS:
             seen.append(QThread::currentThread());
             return FakeScriptHost::text(source);
         };
-        QFuture<QString> result = QtConcurrent::run([] { return TestSupport::awaitTask(AppleScriptRunner::run(QStringLiteral("from a worker"))); });
+        QFuture<QString> result = QtConcurrent::run([] { return TestSupport::awaitTask(ScriptRunner::run(QStringLiteral("from a worker"))); });
         QTRY_VERIFY(result.isFinished());
         QCOMPARE(result.result(), QStringLiteral("from a worker"));
         QCOMPARE(seen, QList<QThread*>{mainThread});
@@ -178,40 +178,40 @@ private Q_SLOTS:
 
         // Another application in front is returned as it is, even a helper process.
         m_workspace->setFrontmost(helper);
-        QCOMPARE(AppleScriptRunner::frontmostApp(), helper);
+        QCOMPARE(ScriptRunner::frontmostApp(), helper);
         m_workspace->setFrontmost(nameless);
-        QCOMPARE(AppleScriptRunner::frontmostApp(), nameless);
+        QCOMPARE(ScriptRunner::frontmostApp(), nameless);
 
         // This application in front: the tracker's last application stands in.
         m_workspace->setFrontmost(self);
-        QCOMPARE(AppleScriptRunner::frontmostApp(), std::nullopt);
+        QCOMPARE(ScriptRunner::frontmostApp(), std::nullopt);
         LastActiveAppTracker::shared().setLast(editor);
-        QCOMPARE(AppleScriptRunner::frontmostApp(), editor);
+        QCOMPARE(ScriptRunner::frontmostApp(), editor);
         m_workspace->setFrontmost(app(11, QStringLiteral("com.brannic.Quillet")));
-        QCOMPARE(AppleScriptRunner::frontmostApp(), editor);
+        QCOMPARE(ScriptRunner::frontmostApp(), editor);
         LastActiveAppTracker::shared().setLast(app(12, QStringLiteral("com.brannic.Veltora")));
-        QCOMPARE(AppleScriptRunner::frontmostApp(), std::nullopt);
+        QCOMPARE(ScriptRunner::frontmostApp(), std::nullopt);
 
         // Nothing in front.
         m_workspace->setFrontmost(std::nullopt);
         LastActiveAppTracker::shared().setLast(nameless);
-        QCOMPARE(AppleScriptRunner::frontmostApp(), nameless);
+        QCOMPARE(ScriptRunner::frontmostApp(), nameless);
     }
 
     void isRunning()
     {
         const QString chrome = QStringLiteral("com.google.Chrome");
-        QVERIFY(!AppleScriptRunner::isRunning(chrome));
+        QVERIFY(!ScriptRunner::isRunning(chrome));
         const RunningApplication first = app(50, chrome);
         m_workspace->addRunning(first);
-        QVERIFY(AppleScriptRunner::isRunning(chrome));
-        QVERIFY(!AppleScriptRunner::isRunning(QStringLiteral("com.apple.Safari")));
+        QVERIFY(ScriptRunner::isRunning(chrome));
+        QVERIFY(!ScriptRunner::isRunning(QStringLiteral("com.apple.Safari")));
         m_workspace->terminate(first);
-        QVERIFY2(!AppleScriptRunner::isRunning(chrome), "an instance that has just terminated is not running");
+        QVERIFY2(!ScriptRunner::isRunning(chrome), "an instance that has just terminated is not running");
         m_workspace->addRunning(app(51, chrome));
-        QVERIFY(AppleScriptRunner::isRunning(chrome));
+        QVERIFY(ScriptRunner::isRunning(chrome));
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppleScriptRunner)
-#include "tst_AppleScriptRunner.moc"
+QTEST_GUILESS_MAIN(TestScriptRunner)
+#include "tst_ScriptRunner.moc"

@@ -3,13 +3,14 @@
 // closes the popover before its action runs (quick actions after the hand-back to the user's
 // application, which a fake workspace and a manual clock script). Renders it in both appearances.
 
+#include "App/Account/CloudSpeedTier.h"
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "App/AppState.h"
-#include "App/Account/CloudSpeedTier.h"
 #include "App/EngineMode.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
+#include "Capture/LastActiveAppTracker.h"
 #include "Hotkey/HotkeySpec.h"
 #include "Platform/Fakes/FakeGlobalHotkeys.h"
 #include "Platform/Fakes/FakeWorkspace.h"
@@ -21,11 +22,10 @@
 #include "UI/DesignSystem/VeltoText.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Screen/GlobalOverlayController.h"
-#include "UI/Shell/MenuBarView.h"
-#include "UI/Shell/StatusItemController.h"
+#include "UI/Shell/TrayIconController.h"
+#include "UI/Shell/TrayPopoverView.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
-#include "Capture/LastActiveAppTracker.h"
 
 #include "QuietDelegateServices.h"
 #include "support/PreferencesSandbox.h"
@@ -74,7 +74,7 @@ const RunningApplication browser = [] {
 
 } // namespace
 
-class tst_MenuBarView : public QObject {
+class tst_TrayPopoverView : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AppDelegate> m_delegate;
@@ -83,14 +83,14 @@ class tst_MenuBarView : public QObject {
     std::shared_ptr<Workbench> m_workbench;
     std::shared_ptr<NotingWorkflows> m_pages;
 
-    StatusItemController* statusItem() const { return m_delegate->statusItem(); }
+    TrayIconController* statusItem() const { return m_delegate->statusItem(); }
 
-    MenuBarView* openPopover()
+    TrayPopoverView* openPopover()
     {
         statusItem()->leftClick();
         if (!statusItem()->isPopoverShown())
             return nullptr;
-        return statusItem()->popover()->findChild<MenuBarView*>();
+        return statusItem()->popover()->findChild<TrayPopoverView*>();
     }
 
 private Q_SLOTS:
@@ -137,10 +137,10 @@ private Q_SLOTS:
     // The popover is the view, as wide as the view and as tall as its rows need.
     void popoverIsSizedByTheView()
     {
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         QWidget* popover = statusItem()->popover();
-        QCOMPARE(popover->width(), MenuBarView::viewWidth);
+        QCOMPARE(popover->width(), TrayPopoverView::viewWidth);
         QCOMPARE(popover->height(), view->sizeHint().height());
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         QCOMPARE(view->geometry(), QRect(QPoint(0, 0), popover->size()));
@@ -174,13 +174,13 @@ private Q_SLOTS:
         QFETCH(QString, model);
         QFETCH(CloudSpeedTier, tier);
         QFETCH(QString, subtitle);
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         AppSettings& settings = AppSettings::shared();
         settings.setOpenAIModel(model);
         settings.setCloudTier(tier);
         settings.setEngineMode(mode);
-        QCOMPARE(MenuBarView::menuSubtitle(settings), subtitle);
+        QCOMPARE(TrayPopoverView::menuSubtitle(settings), subtitle);
         QCOMPARE(view->subtitleLine()->text(), subtitle);
         if (mode == EngineMode::customBYOK && !model.trimmed().isEmpty())
             QVERIFY(subtitle != MainView::activeEngineDisplayName(settings));
@@ -189,10 +189,10 @@ private Q_SLOTS:
     // Shown as the desktop writes keys, and read again at every redraw.
     void hotkeysRedrawWhileOpen()
     {
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         AppSettings& settings = AppSettings::shared();
-        const QList<MenuBarView::Row> rows = view->quickRows();
+        const QList<TrayPopoverView::Row> rows = view->quickRows();
         QCOMPARE(rows.at(2).shortcut->text(), settings.hotkeyRegionExtract().nativeText());
         QCOMPARE(rows.at(6).shortcut->text(), settings.hotkeyOCR().nativeText());
         for (int i = 7; i < 10; ++i)
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(rows.at(2).shortcut->text(), QStringLiteral("Ctrl+Shift+E"));
         QCOMPARE(rows.at(1).shortcut->text(), settings.hotkeyRegion().nativeText());
 
-        const QList<MenuBarView::Row> footer = view->footerRows();
+        const QList<TrayPopoverView::Row> footer = view->footerRows();
         QCOMPARE(footer.at(0).shortcut->text(), settings.hotkeyWorkbench().nativeText());
         QCOMPARE(footer.at(1).shortcut->text(), QString());
         QCOMPARE(footer.at(2).shortcut->text(), QStringLiteral("Ctrl+,"));
@@ -214,7 +214,7 @@ private Q_SLOTS:
     // the capsule, once the browser is in front again.
     void translateCurrentWindowRunsPanel()
     {
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         view->quickRows().at(6).button->click();
         QVERIFY(!statusItem()->isPopoverShown());
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(AppState::MainPane, pane);
         QFETCH(bool, onboarding);
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         QVERIFY(statusItem()->hasDismissMonitors());
         QAbstractButton* control = nullptr;
@@ -271,7 +271,7 @@ private Q_SLOTS:
         GlobalOverlayController& overlay = GlobalOverlayController::shared();
         overlay.start();
         QVERIFY(overlay.isRunning());
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         QVERIFY(view->overlaySwitch()->isChecked());
 
@@ -294,7 +294,7 @@ private Q_SLOTS:
         VeltoActions::features().isClipboardPanelVisible = [] { return false; };
         VeltoActions::features().showClipboardPanel = [] {};
         for (int row = 0; row < 10; ++row) {
-            MenuBarView* view = openPopover();
+            TrayPopoverView* view = openPopover();
             QVERIFY2(view, qPrintable(QString::number(row)));
             view->quickRows().at(row).button->click();
             QVERIFY2(!statusItem()->isPopoverShown(), qPrintable(QString::number(row)));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         AppSettings::shared().setEngineMode(EngineMode::customBYOK);
         AppSettings::shared().setOpenAIModel(QStringLiteral("qwen2.5:14b-instruct"));
         GlobalOverlayController::shared().start();
-        MenuBarView* view = openPopover();
+        TrayPopoverView* view = openPopover();
         QVERIFY(view);
         QWidget* popover = statusItem()->popover();
         for (const VeltoTheme::Appearance appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {
@@ -325,5 +325,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_MenuBarView)
-#include "tst_MenuBarView.moc"
+QTEST_MAIN(tst_TrayPopoverView)
+#include "tst_TrayPopoverView.moc"

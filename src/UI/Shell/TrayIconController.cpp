@@ -1,4 +1,4 @@
-#include "UI/Shell/StatusItemController.h"
+#include "UI/Shell/TrayIconController.h"
 
 #include "Platform/Appearance.h"
 #include "Platform/Services.h"
@@ -88,19 +88,19 @@ QWidget* placeholderContent()
 
 } // namespace
 
-StatusItemController::StatusItemController(ContentFactory content, QObject* parent)
+TrayIconController::TrayIconController(ContentFactory content, QObject* parent)
     : QObject(parent)
     , m_content(std::move(content))
 {
 }
 
-StatusItemController::~StatusItemController()
+TrayIconController::~TrayIconController()
 {
     removePopoverDismissMonitors();
     delete m_popover.data();
 }
 
-QIcon StatusItemController::icon(const QColor& color)
+QIcon TrayIconController::icon(const QColor& color)
 {
     initStatusItemResources();
     QIcon result;
@@ -109,19 +109,19 @@ QIcon StatusItemController::icon(const QColor& color)
     return result;
 }
 
-QIcon StatusItemController::icon()
+QIcon TrayIconController::icon()
 {
     return icon(QApplication::palette().color(QPalette::WindowText));
 }
 
-QColor StatusItemController::glyphColorForPanel(const QColor& panel)
+QColor TrayIconController::glyphColorForPanel(const QColor& panel)
 {
     const QColor dark = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Light);
     const QColor light = VeltoTheme::textPrimary().resolve(VeltoTheme::Appearance::Dark);
     return contrastRatio(dark, panel) >= contrastRatio(light, panel) ? dark : light;
 }
 
-std::optional<QColor> StatusItemController::panelColorAround(const QImage& capture)
+std::optional<QColor> TrayIconController::panelColorAround(const QImage& capture)
 {
     if (capture.width() < 2 * panelRing || capture.height() < 2 * panelRing)
         return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<QColor> StatusItemController::panelColorAround(const QImage& captu
     return QColor(qRound(red / count), qRound(green / count), qRound(blue / count));
 }
 
-void StatusItemController::adaptIconToPanel()
+void TrayIconController::adaptIconToPanel()
 {
     QColor color;
     const QRect place = m_tray ? m_tray->geometry() : QRect();
@@ -173,7 +173,7 @@ void StatusItemController::adaptIconToPanel()
     Q_EMIT glyphColorChanged(color);
 }
 
-void StatusItemController::install()
+void TrayIconController::install()
 {
     m_glyphColor = QApplication::palette().color(QPalette::WindowText);
     m_tray = new QSystemTrayIcon(icon(m_glyphColor), this);
@@ -195,13 +195,13 @@ void StatusItemController::install()
     // The tray host embeds the icon a moment after it shows; look at the panel once it had time
     // to, and again when the desktop switches between dark and light (panels follow with a delay).
     for (int delayMs : {300, 1000, 3000})
-        QTimer::singleShot(delayMs, this, &StatusItemController::adaptIconToPanel);
-    auto later = [this] { QTimer::singleShot(panelRepaintDelayMs, this, &StatusItemController::adaptIconToPanel); };
+        QTimer::singleShot(delayMs, this, &TrayIconController::adaptIconToPanel);
+    auto later = [this] { QTimer::singleShot(panelRepaintDelayMs, this, &TrayIconController::adaptIconToPanel); };
     if (auto* desktop = Platform::Services::get<Platform::DesktopAppearance>())
         connect(desktop, &Platform::DesktopAppearance::schemeChanged, this, later);
 }
 
-void StatusItemController::leftClick()
+void TrayIconController::leftClick()
 {
     if (isPopoverShown()) {
         removePopoverDismissMonitors();
@@ -215,19 +215,19 @@ void StatusItemController::leftClick()
     openPopover();
 }
 
-void StatusItemController::rightClick()
+void TrayIconController::rightClick()
 {
     removePopoverDismissMonitors();
     closePopover();
     Q_EMIT workbenchRequested();
 }
 
-bool StatusItemController::isPopoverShown() const
+bool TrayIconController::isPopoverShown() const
 {
     return m_popover && m_popover->isVisible();
 }
 
-void StatusItemController::closePopover()
+void TrayIconController::closePopover()
 {
     if (!isPopoverShown()) {
         removePopoverDismissMonitors();
@@ -239,7 +239,7 @@ void StatusItemController::closePopover()
     Q_EMIT popoverShownChanged(false);
 }
 
-void StatusItemController::openPopover()
+void TrayIconController::openPopover()
 {
     // Fresh content every time, so it never shows a stale state.
     delete m_popover.data();
@@ -272,7 +272,7 @@ void StatusItemController::openPopover()
     Q_EMIT popoverShownChanged(true);
 }
 
-QRect StatusItemController::anchorRect() const
+QRect TrayIconController::anchorRect() const
 {
     const QRect tray = m_tray ? m_tray->geometry() : QRect();
     // An icon embedded by an XEmbed tray host reports its place in the host's window, not on
@@ -289,7 +289,7 @@ QRect StatusItemController::anchorRect() const
     return QRect(area.right() - iconSize - 8, area.top(), iconSize, 0);
 }
 
-QSize StatusItemController::popoverSize(const QWidget* content)
+QSize TrayIconController::popoverSize(const QWidget* content)
 {
     // A content of fixed width keeps it, whatever its rows would like.
     const QSize hint = content->sizeHint().expandedTo(content->minimumSizeHint());
@@ -298,7 +298,7 @@ QSize StatusItemController::popoverSize(const QWidget* content)
     return QSize(width, std::max(height, content->minimumHeight()));
 }
 
-QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& available, const QSize& size)
+QRect TrayIconController::popoverGeometry(const QRect& anchor, const QRect& available, const QSize& size)
 {
     QRect frame(QPoint(0, 0), size);
     frame.moveTop(anchor.bottom() + 1 + 4);
@@ -316,13 +316,13 @@ QRect StatusItemController::popoverGeometry(const QRect& anchor, const QRect& av
     return frame;
 }
 
-void StatusItemController::installDismissMonitors()
+void TrayIconController::installDismissMonitors()
 {
     qApp->installEventFilter(this);
     m_monitorsInstalled = true;
 }
 
-void StatusItemController::removePopoverDismissMonitors()
+void TrayIconController::removePopoverDismissMonitors()
 {
     if (!m_monitorsInstalled)
         return;
@@ -330,7 +330,7 @@ void StatusItemController::removePopoverDismissMonitors()
     m_monitorsInstalled = false;
 }
 
-bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
+bool TrayIconController::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_monitorsInstalled || !isPopoverShown())
         return false;
@@ -372,4 +372,4 @@ bool StatusItemController::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
-#include "moc_StatusItemController.cpp"
+#include "moc_TrayIconController.cpp"

@@ -1,8 +1,8 @@
-#include "Translate/Engines/AppleTranslateProvider.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Platform/Services.h"
 #include "Translate/BlockProgress.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/LanguageDetector.h"
 #include "Translate/TranslateError.h"
 #include "Util/Localization.h"
@@ -74,29 +74,29 @@ QCoro::Task<QStringList> timedChunk(Chunker::Chunk chunk, QString source, QStrin
                                     RequestContext context)
 {
     auto operation = [chunk, source, target](RequestContext inner) {
-        return AppleTranslateProvider::translateChunk(chunk, source, target, inner);
+        return OnDeviceTranslateProvider::translateChunk(chunk, source, target, inner);
     };
-    co_return co_await withTimeout(AppleTranslateProvider::chunkTimeoutSeconds, operation, sleeper, context);
+    co_return co_await withTimeout(OnDeviceTranslateProvider::chunkTimeoutSeconds, operation, sleeper, context);
 }
 
 } // namespace
 
-AppleTranslateProvider::AppleTranslateProvider()
-    : AppleTranslateProvider(Sleeper(sleepFor))
+OnDeviceTranslateProvider::OnDeviceTranslateProvider()
+    : OnDeviceTranslateProvider(Sleeper(sleepFor))
 {
 }
 
-AppleTranslateProvider::AppleTranslateProvider(Sleeper deadlineSleeper)
+OnDeviceTranslateProvider::OnDeviceTranslateProvider(Sleeper deadlineSleeper)
     : m_deadlineSleeper(std::move(deadlineSleeper))
 {
 }
 
-QString AppleTranslateProvider::displayName() const
+QString OnDeviceTranslateProvider::displayName() const
 {
     return Lf("%1$@ (offline / free)", translatorName());
 }
 
-QString AppleTranslateProvider::displayName(AvailabilityState state)
+QString OnDeviceTranslateProvider::displayName(AvailabilityState state)
 {
     switch (state) {
     case AvailabilityState::installed:
@@ -112,7 +112,7 @@ QString AppleTranslateProvider::displayName(AvailabilityState state)
     return QString();
 }
 
-QString AppleTranslateProvider::displayName(AvailabilityState state, const QString& source, const QString& target)
+QString OnDeviceTranslateProvider::displayName(AvailabilityState state, const QString& source, const QString& target)
 {
     const QString instruction = pairInstallInstruction(source, target);
     if (instruction.isEmpty())
@@ -129,19 +129,19 @@ QString AppleTranslateProvider::displayName(AvailabilityState state, const QStri
     return displayName(state);
 }
 
-bool AppleTranslateProvider::isConfigured(const ProviderConfig&) const
+bool OnDeviceTranslateProvider::isConfigured(const ProviderConfig&) const
 {
     return true;
 }
 
-QCoro::Task<QStringList> AppleTranslateProvider::translate(QStringList texts, std::optional<TargetLanguage> source,
+QCoro::Task<QStringList> OnDeviceTranslateProvider::translate(QStringList texts, std::optional<TargetLanguage> source,
                                                            TargetLanguage target, ProviderConfig,
                                                            RequestContext context) const
 {
     co_return co_await translateBatch(std::move(texts), std::move(source), std::move(target), std::move(context));
 }
 
-QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList texts,
+QCoro::Task<QStringList> OnDeviceTranslateProvider::translateBatch(QStringList texts,
                                                                 std::optional<TargetLanguage> source,
                                                                 TargetLanguage target, RequestContext context) const
 {
@@ -179,7 +179,7 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateBatch(QStringList text
     co_return Chunker::rejoinChunks(translatedChunks, split.mapping, QString());
 }
 
-QCoro::Task<AppleTranslateProvider::AvailabilityState> AppleTranslateProvider::availabilityState(
+QCoro::Task<OnDeviceTranslateProvider::AvailabilityState> OnDeviceTranslateProvider::availabilityState(
     QString source, QString target, RequestContext context)
 {
     const std::shared_ptr<OnDeviceTranslation> service = translator();
@@ -196,7 +196,7 @@ QCoro::Task<AppleTranslateProvider::AvailabilityState> AppleTranslateProvider::a
     co_return AvailabilityState::unsupported;
 }
 
-QCoro::Task<bool> AppleTranslateProvider::isInstalled(QString source, QString target, RequestContext context)
+QCoro::Task<bool> OnDeviceTranslateProvider::isInstalled(QString source, QString target, RequestContext context)
 {
     const std::shared_ptr<OnDeviceTranslation> service = translator();
     if (!service)
@@ -204,7 +204,7 @@ QCoro::Task<bool> AppleTranslateProvider::isInstalled(QString source, QString ta
     co_return co_await service->status(source, target, context.token) == OnDeviceTranslation::PairStatus::installed;
 }
 
-QCoro::Task<bool> AppleTranslateProvider::isUnsupported(QString source, QString target, RequestContext context)
+QCoro::Task<bool> OnDeviceTranslateProvider::isUnsupported(QString source, QString target, RequestContext context)
 {
     const std::shared_ptr<OnDeviceTranslation> service = translator();
     if (!service)
@@ -212,7 +212,7 @@ QCoro::Task<bool> AppleTranslateProvider::isUnsupported(QString source, QString 
     co_return co_await service->status(source, target, context.token) == OnDeviceTranslation::PairStatus::unsupported;
 }
 
-QCoro::Task<QStringList> AppleTranslateProvider::translateChunk(Chunker::Chunk chunk, QString source, QString target,
+QCoro::Task<QStringList> OnDeviceTranslateProvider::translateChunk(Chunker::Chunk chunk, QString source, QString target,
                                                                 RequestContext context)
 {
     const std::shared_ptr<OnDeviceTranslation> service = translator();
@@ -234,7 +234,7 @@ QCoro::Task<QStringList> AppleTranslateProvider::translateChunk(Chunker::Chunk c
     co_return assemble(chunk.texts, identifiers, responses);
 }
 
-QStringList AppleTranslateProvider::assemble(const QStringList& texts, const QStringList& identifiers,
+QStringList OnDeviceTranslateProvider::assemble(const QStringList& texts, const QStringList& identifiers,
                                              const QList<OnDeviceTranslationSession::Response>& responses)
 {
     QHash<QString, QString> byIdentifier;

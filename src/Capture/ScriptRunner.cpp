@@ -1,9 +1,9 @@
-#include "Capture/AppleScriptRunner.h"
+#include "Capture/ScriptRunner.h"
 
+#include "Capture/LastActiveAppTracker.h"
 #include "Platform/ScriptHost.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
-#include "Capture/LastActiveAppTracker.h"
 #include "Util/Localization.h"
 #include "Util/ProductIdentity.h"
 
@@ -49,21 +49,21 @@ QString resultText(const Platform::ScriptHost::Result& result)
 
 } // namespace
 
-QString AppleScriptRunner::runNow(const QString& source)
+QString ScriptRunner::runNow(const QString& source)
 {
     Platform::ScriptHost* host = Platform::Services::get<Platform::ScriptHost>();
     const Platform::ScriptHost::Outcome outcome = host ? host->execute(source) : Platform::ScriptHost::Outcome{};
     if (!outcome.created)
-        throw AppleScriptError::executionFailed(L("Unable to compile script"), -1);
+        throw ScriptRunError::executionFailed(L("Unable to compile script"), -1);
     if (outcome.failure) {
         const QVariant& message = outcome.failure->message;
         const QString text = message.typeId() == QMetaType::QString ? message.toString() : QStringLiteral("unknown");
-        throw AppleScriptError::executionFailed(text, errorNumber(outcome.failure->number));
+        throw ScriptRunError::executionFailed(text, errorNumber(outcome.failure->number));
     }
     return outcome.result ? resultText(*outcome.result) : QString();
 }
 
-QCoro::Task<QString> AppleScriptRunner::run(QString source)
+QCoro::Task<QString> ScriptRunner::run(QString source)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
@@ -87,7 +87,7 @@ QCoro::Task<QString> AppleScriptRunner::run(QString source)
     co_return result;
 }
 
-std::optional<Platform::RunningApplication> AppleScriptRunner::frontmostApp()
+std::optional<Platform::RunningApplication> ScriptRunner::frontmostApp()
 {
     Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
     const std::optional<Platform::RunningApplication> front =
@@ -104,7 +104,7 @@ std::optional<Platform::RunningApplication> AppleScriptRunner::frontmostApp()
     return last;
 }
 
-bool AppleScriptRunner::isRunning(const QString& bundleID)
+bool ScriptRunner::isRunning(const QString& bundleID)
 {
     Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
     if (!workspace)

@@ -15,7 +15,7 @@
 // the texts as `pending` and publishes a configuration; the view bound to that configuration
 // (TranslationBridgeView) opens a session and calls run(). Main thread only. The engine opens its
 // own sessions and does not come through here.
-class AppleTranslationBridge : public QObject {
+class OnDeviceTranslationBridge : public QObject {
     Q_OBJECT
 
 public:
@@ -34,9 +34,9 @@ public:
         std::function<void(QStringList translations, std::exception_ptr error)> continuation;
     };
 
-    static AppleTranslationBridge& shared();
+    static OnDeviceTranslationBridge& shared();
 
-    explicit AppleTranslationBridge(QObject* parent = nullptr);
+    explicit OnDeviceTranslationBridge(QObject* parent = nullptr);
 
     const std::optional<Configuration>& taskConfiguration() const { return m_taskConfiguration; }
     void setTaskConfiguration(std::optional<Configuration> configuration);

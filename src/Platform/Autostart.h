@@ -9,7 +9,7 @@ namespace Platform {
 // Whether the application starts when the user logs in. The answer is read from the system each
 // time it is asked, so a change made elsewhere (the desktop's own start-up settings) shows the
 // next time a view asks.
-class LoginItems {
+class Autostart {
 public:
     enum class Status {
         enabled,
@@ -19,7 +19,7 @@ public:
         notFound,
     };
 
-    virtual ~LoginItems() = default;
+    virtual ~Autostart() = default;
 
     virtual Status status() const = 0;
     // None on success; otherwise the reason, for the user.
@@ -33,10 +33,10 @@ public:
 // application counts as registered only while that entry exists, is not hidden and starts this
 // very executable: an entry left by another installation, or one the desktop's settings switched
 // off, reads as off.
-class LinuxLoginItems final : public LoginItems {
+class LinuxAutostart final : public Autostart {
 public:
     // `executable` empty: the running executable.
-    explicit LinuxLoginItems(QString executable = QString());
+    explicit LinuxAutostart(QString executable = QString());
 
     Status status() const override;
     std::optional<QString> registerApp() override;
@@ -58,7 +58,7 @@ private:
 };
 
 // A stand-in whose status and failures the test sets.
-class FakeLoginItems final : public LoginItems {
+class FakeAutostart final : public Autostart {
 public:
     Status status() const override { return m_status; }
     std::optional<QString> registerApp() override;

@@ -1,14 +1,14 @@
 #include "support/AwaitTask.h"
 #include "support/DroppedObject.h"
 
-#include "Translate/Engines/ProviderConfig.h"
 #include "Platform/Fakes/FakeLanguageRecognizer.h"
 #include "Platform/Fakes/FakeOnDeviceTranslation.h"
 #include "Platform/Services.h"
-#include "Translate/Engines/AppleTranslateProvider.h"
+#include "Translate/Engines/OnDeviceTranslateProvider.h"
+#include "Translate/Engines/ProviderConfig.h"
 #include "Translate/TranslateError.h"
-#include "Util/Localization.h"
 #include "Util/Async/TimeoutError.h"
+#include "Util/Localization.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,7 +18,7 @@ using Platform::OnDeviceTranslation;
 using PairStatus = Platform::OnDeviceTranslation::PairStatus;
 using Request = Platform::OnDeviceTranslationSession::Request;
 using Response = Platform::OnDeviceTranslationSession::Response;
-using Availability = AppleTranslateProvider::AvailabilityState;
+using Availability = OnDeviceTranslateProvider::AvailabilityState;
 
 Q_DECLARE_METATYPE(PairStatus)
 Q_DECLARE_METATYPE(Availability)
@@ -46,7 +46,7 @@ const QString packMissingEnEs = QStringLiteral(
 
 } // namespace
 
-class TestAppleTranslateProvider : public QObject {
+class TestOnDeviceTranslateProvider : public QObject {
     Q_OBJECT
 
     std::shared_ptr<FakeOnDeviceTranslation> m_fake;
@@ -69,7 +69,7 @@ private Q_SLOTS:
     void emptyBatchAndSameLanguageAskNothing()
     {
         m_fake->setAvailable(false);
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         QCOMPARE(TestSupport::awaitTask(engine.translateBatch({}, std::nullopt, language("es"), {})), QStringList());
 
         m_fake->setAvailable(true);
@@ -128,22 +128,22 @@ private Q_SLOTS:
 
         m_fake->setAvailable(translatorPresent);
         m_fake->setStatus(QStringLiteral("en"), QStringLiteral("es"), status);
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList texts{QStringLiteral("Hello.")};
         QCOMPARE(outcomeOf(engine.translateBatch(texts, language("en"), language("es"), {})), translateOutcome);
 
         const Availability state = TestSupport::awaitTask(
-            AppleTranslateProvider::availabilityState(QStringLiteral("en"), QStringLiteral("es"), {}));
+            OnDeviceTranslateProvider::availabilityState(QStringLiteral("en"), QStringLiteral("es"), {}));
         QCOMPARE(state, availability);
-        QCOMPARE(AppleTranslateProvider::displayName(state), availabilityText);
-        QCOMPARE(AppleTranslateProvider::displayName(state, QStringLiteral("en"), QStringLiteral("es")), pairText);
+        QCOMPARE(OnDeviceTranslateProvider::displayName(state), availabilityText);
+        QCOMPARE(OnDeviceTranslateProvider::displayName(state, QStringLiteral("en"), QStringLiteral("es")), pairText);
         // A failed check never opened a session.
         QCOMPARE(m_fake->sessionsOpened(), status == PairStatus::installed && translatorPresent ? 1 : 0);
     }
 
     void engineValues()
     {
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         QCOMPARE(engine.id(), ProviderID::apple);
         QCOMPARE(engine.displayName(), QStringLiteral("Fake Translator (offline / free)"));
         QVERIFY(!engine.requiresCredential());
@@ -161,7 +161,7 @@ private Q_SLOTS:
     void undetectedSource()
     {
         Platform::Services::install<Platform::LanguageRecognizer>(std::make_shared<Platform::FakeLanguageRecognizer>());
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList texts{QStringLiteral("12345")};
         QCOMPARE(outcomeOf(engine.translateBatch(texts, std::nullopt, language("es"), {})),
                  QStringLiteral("The original language cannot be automatically recognized. Please specify the source "
@@ -184,7 +184,7 @@ private Q_SLOTS:
             labels.append(label);
         };
 
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList result =
             TestSupport::awaitTask(engine.translateBatch(texts, language("en"), language("es"), context));
         QCoreApplication::processEvents();
@@ -218,7 +218,7 @@ private Q_SLOTS:
             return responses;
         });
         const QStringList texts{QString(9000, QLatin1Char('a')), QStringLiteral("b")};
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList result =
             TestSupport::awaitTask(engine.translateBatch(texts, language("en"), language("es"), {}));
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         m_fake->setStatus(QStringLiteral("en"), QStringLiteral("es"), PairStatus::installed);
         m_fake->setTranslator([responses](const QList<Request>&) { return responses; });
         const QStringList texts{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         QCOMPARE(TestSupport::awaitTask(engine.translateBatch(texts, language("en"), language("es"), {})), expected);
     }
 
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QStringList texts;
         for (int i = 0; i < 401; ++i)
             texts.append(QStringLiteral("t%1").arg(i));
-        const AppleTranslateProvider engine(shortDeadline);
+        const OnDeviceTranslateProvider engine(shortDeadline);
         double seconds = 0;
         try {
             TestSupport::awaitTask(engine.translateBatch(texts, language("en"), language("es"), {}));
@@ -306,7 +306,7 @@ private Q_SLOTS:
             ++deadlines;
             return sleepFor(duration, token);
         };
-        DroppedObject<AppleTranslateProvider> engine(deadline);
+        DroppedObject<OnDeviceTranslateProvider> engine(deadline);
         const QStringList texts{QStringLiteral("Hello."), QStringLiteral("Bye.")};
         QCoro::Task<QStringList> task = engine->translateBatch(texts, language("en"), language("es"), {});
         engine.drop();
@@ -319,7 +319,7 @@ private Q_SLOTS:
         m_fake->setStatus(QStringLiteral("en"), QStringLiteral("es"), PairStatus::installed);
         m_fake->setTranslationError(
             std::make_exception_ptr(Platform::OnDeviceTranslationError(QStringLiteral("segmentation fault"))));
-        const AppleTranslateProvider engine;
+        const OnDeviceTranslateProvider engine;
         const QStringList texts{QStringLiteral("Hello.")};
         QString message;
         try {
@@ -331,5 +331,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppleTranslateProvider)
-#include "tst_AppleTranslateProvider.moc"
+QTEST_GUILESS_MAIN(TestOnDeviceTranslateProvider)
+#include "tst_OnDeviceTranslateProvider.moc"

@@ -14,7 +14,7 @@
 // and packed into chunks, up to two chunks are translated at once, each within its own deadline,
 // and progress is reported after every chunk. Without an installed translator the engine answers
 // as it does for a pair whose data is missing.
-class AppleTranslateProvider final : public TranslateProvider {
+class OnDeviceTranslateProvider final : public TranslateProvider {
 public:
     // The state of a language pair's data, in the order the settings list them.
     // requiresMacOS26 is the state of a machine without the translator itself.
@@ -32,9 +32,9 @@ public:
 
     static Chunker::Limits limits() { return {maxItems, maxChars, maxItemChars}; }
 
-    AppleTranslateProvider();
+    OnDeviceTranslateProvider();
     // `deadlineSleeper` waits out each chunk's deadline; tests hand in one that ends sooner.
-    explicit AppleTranslateProvider(Sleeper deadlineSleeper);
+    explicit OnDeviceTranslateProvider(Sleeper deadlineSleeper);
 
     ProviderID id() const override { return ProviderID::apple; }
     QString displayName() const override;
