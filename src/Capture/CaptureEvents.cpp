@@ -1,25 +1,18 @@
 #include "Capture/CaptureEvents.h"
 
+#include "Util/EventReceivers.h"
+
 namespace CaptureEvents {
-namespace {
 
-Receivers& receivers()
+void install(Receivers receivers)
 {
-    static Receivers value;
-    return value;
-}
-
-} // namespace
-
-void install(Receivers value)
-{
-    receivers() = std::move(value);
+    EventReceivers<Receivers>::install(std::move(receivers));
 }
 
 void screenRecordingMissing()
 {
-    if (receivers().screenRecordingMissing)
-        receivers().screenRecordingMissing();
+    if (const auto& receive = EventReceivers<Receivers>::installed().screenRecordingMissing)
+        receive();
 }
 
 } // namespace CaptureEvents

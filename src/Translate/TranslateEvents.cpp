@@ -1,37 +1,32 @@
 #include "Translate/TranslateEvents.h"
 
+#include "Util/EventReceivers.h"
+
 namespace TranslateEvents {
-namespace {
 
-Receivers& receivers()
+using Installed = EventReceivers<Receivers>;
+
+void install(Receivers receivers)
 {
-    static Receivers value;
-    return value;
-}
-
-} // namespace
-
-void install(Receivers value)
-{
-    receivers() = std::move(value);
+    Installed::install(std::move(receivers));
 }
 
 void cloudUsage(qint64 characters)
 {
-    if (receivers().cloudUsage)
-        receivers().cloudUsage(characters);
+    if (const auto& receive = Installed::installed().cloudUsage)
+        receive(characters);
 }
 
 void translationSucceeded()
 {
-    if (receivers().translationSucceeded)
-        receivers().translationSucceeded();
+    if (const auto& receive = Installed::installed().translationSucceeded)
+        receive();
 }
 
 void gatewayStatus(int status, const QString& token)
 {
-    if (receivers().gatewayStatus)
-        receivers().gatewayStatus(status, token);
+    if (const auto& receive = Installed::installed().gatewayStatus)
+        receive(status, token);
 }
 
 } // namespace TranslateEvents
