@@ -203,5 +203,9 @@
             <source>An unexpected error occurred.</source>
             <translation>予期しないエラーが発生しました。</translation>
         </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>%1$@ 段落を翻訳しました：%2$@</translation>
+        </message>
     </context>
 </TS>

@@ -203,5 +203,9 @@
             <source>An unexpected error occurred.</source>
             <translation>예기치 않은 오류가 발생했습니다.</translation>
         </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>%1$@개 단락 번역됨: %2$@</translation>
+        </message>
     </context>
 </TS>

@@ -203,5 +203,9 @@
             <source>An unexpected error occurred.</source>
             <translation>发生了意外错误。</translation>
         </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>已翻译 %1$@ 段：%2$@</translation>
+        </message>
     </context>
 </TS>

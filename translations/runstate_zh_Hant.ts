@@ -203,5 +203,9 @@
             <source>An unexpected error occurred.</source>
             <translation>發生了未預期的錯誤。</translation>
         </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>已翻譯 %1$@ 段：%2$@</translation>
+        </message>
     </context>
 </TS>

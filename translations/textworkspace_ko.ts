@@ -56,10 +56,6 @@
             <translation>문서 읽기와 편집</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS 보이는 페이지 호버 읽기, 선택 영역 바꾸기, 전체 번역 내보내기.</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI 이해</translation>
         </message>
@@ -174,6 +170,10 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>선택 번역/바꾸기: %1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice 보이는 페이지 마우스오버 읽기, 선택 영역 바꾸기, 전체 번역문 내보내기.</translation>
         </message>
     </context>
 </TS>

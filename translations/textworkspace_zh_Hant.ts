@@ -56,10 +56,6 @@
             <translation>文件閱讀與編輯</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS 可見頁懸停閱讀、選取範圍替換與整篇譯文匯出。</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI 理解</translation>
         </message>
@@ -174,6 +170,10 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>劃詞翻譯/替換：%1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice 可見頁懸停閱讀、選取範圍替換和全文譯文匯出。</translation>
         </message>
     </context>
 </TS>

@@ -577,7 +577,9 @@ QString AppState::capsuleStatusText() const
             return Lf("Translating · Processed %1$@", m_progressLabel);
         return Lf("Translating: %1$@", appName);
     case Phase::ready:
-        return Lf("Translated %1$@ segment: %2$@", QString::number(m_page ? m_page->blocks.size() : 0), appName);
+        if (const qsizetype blocks = m_page ? m_page->blocks.size() : 0; blocks != 1)
+            return Lf("Translated %1$@ segments: %2$@", QString::number(blocks), appName);
+        return Lf("Translated %1$@ segment: %2$@", QString::number(1), appName);
     case Phase::failed:
         return Lf("Failure: %1$@", appName);
     }

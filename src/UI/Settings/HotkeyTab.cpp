@@ -103,7 +103,7 @@ HotkeyTab::HotkeyTab(HotkeyCenter& hotkeys, AppSettings& settings, QWidget* pare
     restoreLayout->addStretch(1);
     global->addRow(restoreLine);
     quick->addRow(SettingsControls::text(
-        L("Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench."),
+        L("Click the tray icon to open the shortcut operation; right-click to open the complete workbench."),
         Role::Caption, VeltoTheme::textSecondary()));
 
     // Slots keep the place of what comes and goes, between the sections that stay.

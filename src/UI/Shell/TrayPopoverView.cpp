@@ -240,10 +240,15 @@ TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* lay
                                         const QString& shortcut, std::function<void()> action)
 {
     Row row;
+    // The title keeps its whole width; a long key text ("Ctrl+Alt+Shift+X") yields, cut in the
+    // middle so its main key stays, and shows whole in its tooltip.
     row.title = line(title, Role::Body, VeltoTheme::textPrimary());
-    row.title->setMinimumWidth(40);
-    layout->addWidget(row.title, 1, Qt::AlignVCenter);
+    layout->addWidget(row.title, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
+    row.shortcut->setElideMode(Qt::ElideMiddle);
+    row.shortcut->setMinimumWidth(0);
+    row.shortcut->setToolTip(shortcut);
     layout->addWidget(row.shortcut, 0, Qt::AlignVCenter);
     row.button = new VeltoButton(MenuRowButtonStyle{});
     row.button->setContent(label);
@@ -277,10 +282,14 @@ void TrayPopoverView::refresh()
     for (qsizetype i = 0; i < m_quickRows.size(); ++i) {
         const QString keys = i < hotkeys.size() ? hotkeys.at(i).nativeText() : QString();
         m_quickRows.at(i).shortcut->setText(keys);
+        m_quickRows.at(i).shortcut->setToolTip(keys);
         m_quickRows.at(i).shortcut->setVisible(!keys.isEmpty());
     }
-    if (!m_footerRows.isEmpty())
-        m_footerRows.first().shortcut->setText(m_settings.hotkeyWorkbench().nativeText());
+    if (!m_footerRows.isEmpty()) {
+        const QString keys = m_settings.hotkeyWorkbench().nativeText();
+        m_footerRows.first().shortcut->setText(keys);
+        m_footerRows.first().shortcut->setToolTip(keys);
+    }
 }
 
 void TrayPopoverView::open(std::optional<AppState::MainPane> pane)

@@ -18,7 +18,7 @@
 #include "UI/Workbench/TextWorkspaceModel.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
 #include "Util/Localization.h"
-#include "Util/Text/Graphemes.h"
+#include "Util/Text/WordCount.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -543,7 +543,7 @@ void TextWorkspacePane::refresh()
     m_placeholder->setVisible(source.isEmpty());
     layoutPlaceholder();
     m_exampleButton->setEnabled(!busy);
-    m_count->setText(Lf("%1$@ words", Graphemes::count(source)));
+    m_count->setText(Lf("%1$@ words", WordCount::count(source)));
     m_clear->setEnabled(!busy && !(source.isEmpty() && output.isEmpty()));
 
     m_outputStack->setCurrentWidget(busy ? m_busyView : m_outputStack->widget(0));

@@ -95,8 +95,8 @@ private Q_SLOTS:
         QStringList ids;
         for (const BrowserScriptAccess::ManagedBrowser& browser : BrowserScriptAccess::manageable())
             ids << browser.bundleID;
-        QCOMPARE(ids, (QStringList{chrome, "com.apple.Safari", "com.microsoft.edgemac", "com.brave.Browser",
-                                   "company.thebrowser.Browser", chromium}));
+        // Browsers that do not exist for Linux are not listed.
+        QCOMPARE(ids, (QStringList{chrome, "com.microsoft.edgemac", "com.brave.Browser", chromium}));
         QCOMPARE(BrowserScriptAccess::manageable().last().name, QStringLiteral("Chromium"));
     }
 

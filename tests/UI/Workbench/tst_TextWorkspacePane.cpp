@@ -159,12 +159,14 @@ private Q_SLOTS:
         m_env.engine->held = false;
     }
 
-    // The count is of user-perceived characters, spaces and line breaks included.
-    void characterCount()
+    // The count says words and counts words: not the 43 characters of this 8-word sentence.
+    void wordCount()
     {
         TextWorkspacePane& view = pane();
-        m_model->setSource(QStringLiteral("e\u0301 中 👍🏽\n"));
-        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 6));
+        m_model->setSource(QStringLiteral("The quick brown fox jumps over the dog."));
+        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 8));
+        m_model->setSource(QStringLiteral("café 中文"));
+        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 3));
     }
 
     // Ctrl+Return starts a request only while the main button could.
