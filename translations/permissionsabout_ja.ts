@@ -68,10 +68,6 @@
             <translation>選択した項目を読み込む</translation>
         </message>
         <message>
-            <source>self-test</source>
-            <translation>セルフテスト</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>セルフテストを実行</translation>
         </message>
@@ -140,14 +136,6 @@
             <translation>コミュニティ版 Veltora から読み込む…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>バージョン</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>ビルド</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>実行場所</translation>
         </message>
@@ -170,6 +158,18 @@
         <message>
             <source>No permission is needed for it on X11.</source>
             <translation>X11 では権限は必要ありません。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>セルフテスト</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>バージョン</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>ビルド</translation>
         </message>
     </context>
 </TS>

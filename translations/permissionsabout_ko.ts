@@ -68,10 +68,6 @@
             <translation>선택 항목 가져오기</translation>
         </message>
         <message>
-            <source>self-test</source>
-            <translation>자체 테스트</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>자체 테스트 실행</translation>
         </message>
@@ -140,14 +136,6 @@
             <translation>커뮤니티 에디션 Veltora에서 가져오기…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>버전</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>빌드</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>실행 위치</translation>
         </message>
@@ -170,6 +158,18 @@
         <message>
             <source>No permission is needed for it on X11.</source>
             <translation>X11에서는 권한이 필요 없습니다.</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>자체 테스트</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>버전</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>빌드</translation>
         </message>
     </context>
 </TS>

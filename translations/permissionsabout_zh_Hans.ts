@@ -68,10 +68,6 @@
             <translation>导入所选</translation>
         </message>
         <message>
-            <source>self-test</source>
-            <translation>自检</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>运行自检</translation>
         </message>
@@ -140,14 +136,6 @@
             <translation>从社区版 Veltora 导入…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>版本</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>构建版本</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>运行位置</translation>
         </message>
@@ -170,6 +158,18 @@
         <message>
             <source>No permission is needed for it on X11.</source>
             <translation>在 X11 上无需任何权限。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>自检</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>构建版本</translation>
         </message>
     </context>
 </TS>

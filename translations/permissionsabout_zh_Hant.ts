@@ -68,10 +68,6 @@
             <translation>匯入所選</translation>
         </message>
         <message>
-            <source>self-test</source>
-            <translation>自我檢測</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>執行自我檢測</translation>
         </message>
@@ -140,14 +136,6 @@
             <translation>從社群版 Veltora 匯入…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>版本</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>建置版本</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>執行位置</translation>
         </message>
@@ -170,6 +158,18 @@
         <message>
             <source>No permission is needed for it on X11.</source>
             <translation>在 X11 上無需任何權限。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>自我檢測</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>建置版本</translation>
         </message>
     </context>
 </TS>

@@ -175,5 +175,9 @@
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
             <translation>LibreOffice の表示中ページのホバー読み取り、選択範囲の置換、訳文全体の書き出し。</translation>
         </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>原文に入れて続けて処理</translation>
+        </message>
     </context>
 </TS>

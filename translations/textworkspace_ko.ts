@@ -175,5 +175,9 @@
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
             <translation>LibreOffice 보이는 페이지 마우스오버 읽기, 선택 영역 바꾸기, 전체 번역문 내보내기.</translation>
         </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>원문에 넣고 계속 처리</translation>
+        </message>
     </context>
 </TS>

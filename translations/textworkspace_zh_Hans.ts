@@ -175,5 +175,9 @@
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
             <translation>LibreOffice 可见页悬停阅读、选区替换和全文译文导出。</translation>
         </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>填入原文继续处理</translation>
+        </message>
     </context>
 </TS>

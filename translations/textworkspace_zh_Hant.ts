@@ -175,5 +175,9 @@
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
             <translation>LibreOffice 可見頁懸停閱讀、選取範圍替換和全文譯文匯出。</translation>
         </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>填入原文繼續處理</translation>
+        </message>
     </context>
 </TS>

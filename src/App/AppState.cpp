@@ -45,15 +45,15 @@ bool isDocumentMode(RunMode mode)
 QString AppState::MainPane::title() const
 {
     static constexpr const char* titles[] = {
-        LN("workbench"),
-        LN("reading and writing"),
+        LN("Workbench"),
+        LN("Reading and writing"),
         LN("Screens and Apps"),
         LN("Page results"),
-        LN("web page translation"),
+        LN("Web page translation"),
         LN("Document translation"),
         LN("Live subtitles"),
         LN("AI assistant"),
-        LN("settings"),
+        LN("Settings"),
     };
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);

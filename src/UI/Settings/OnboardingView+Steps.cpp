@@ -434,8 +434,8 @@ QWidget* OnboardingView::makeShortcutsStep()
     for (int i = 0; i < 6; ++i) {
         auto* tile = new QWidget;
         QVBoxLayout* tileColumn = SettingsControls::column(tile, 5);
-        auto* top = new QWidget;
-        QHBoxLayout* topRow = SettingsControls::row(top, 6);
+        // The key text takes a line of its own above the title: Linux key names are long, and
+        // the title stays whole beside nothing.
         auto* pill = new OnboardingParts::FilledShape(VeltoTheme::accent(), 0.12, -1);
         pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* pillRow = new QHBoxLayout(pill);
@@ -444,11 +444,10 @@ QWidget* OnboardingView::makeShortcutsStep()
         key->setWeight(QFont::DemiBold);
         key->setObjectName(QStringLiteral("onboardingTileKey%1").arg(i));
         pillRow->addWidget(key);
-        topRow->addWidget(pill);
-        VeltoText* title = semibold(text(rows[i].title, Role::Body, VeltoTheme::textPrimary(), false));
-        title->setMinimumWidth(20);
-        topRow->addWidget(title, 1);
-        tileColumn->addWidget(top);
+        tileColumn->addWidget(pill, 0, Qt::AlignLeft);
+        VeltoText* title = semibold(text(rows[i].title, Role::Body, VeltoTheme::textPrimary(), true));
+        title->setObjectName(QStringLiteral("onboardingTileTitle%1").arg(i));
+        tileColumn->addWidget(title);
         tileColumn->addWidget(text(rows[i].detail, Role::Caption, VeltoTheme::textSecondary()));
         tileColumn->addStretch(1);
         grid->addWidget(veltoCard(tile, 11, 12), i / 2, i % 2);

@@ -147,7 +147,7 @@ bool PermissionsTab::locationWarns(const QString& path)
 
 VeltoSettingsSection* PermissionsTab::makeSelfTestSection()
 {
-    auto* section = new VeltoSettingsSection(L("self-test"));
+    auto* section = new VeltoSettingsSection(L("Self-test"));
     auto* content = new QWidget;
     QVBoxLayout* column = SettingsControls::column(content, 12);
     auto* line = new QWidget;
@@ -483,14 +483,14 @@ VeltoSettingsSection* PermissionsTab::makeAboutSection(AccountSessionStore& acco
     };
     column->addWidget(new SettingsDivider);
     m_version = valueText(version(info), Role::Mono);
-    column->addWidget(new VeltoSettingsRow(L("version"), std::nullopt, m_version));
+    column->addWidget(new VeltoSettingsRow(L("Version"), std::nullopt, m_version));
     column->addWidget(new SettingsDivider);
     column->addWidget(new SoftwareUpdateRow(account));
     column->addWidget(new SettingsDivider);
     column->addWidget(new UpdateAndPrivacyToggles);
     column->addWidget(new SettingsDivider);
     m_build = valueText(build(info), Role::Mono);
-    column->addWidget(new VeltoSettingsRow(L("build"), std::nullopt, m_build));
+    column->addWidget(new VeltoSettingsRow(L("Build"), std::nullopt, m_build));
     column->addWidget(new SettingsDivider);
     // One line, shortened in the middle, where the two ends tell most about the place.
     m_path = valueText(info.bundlePath, Role::MonoCaption);

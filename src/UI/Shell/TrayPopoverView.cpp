@@ -124,7 +124,7 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
     m_subtitle->setMinimumWidth(40);
     namesColumn->addWidget(m_subtitle);
     headerRow->addWidget(names, 1, Qt::AlignVCenter);
-    m_workbenchButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("workbench"));
+    m_workbenchButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Workbench"));
     m_workbenchButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_workbenchButton, &QAbstractButton::clicked, this, [this] { open(std::nullopt); });
     headerRow->addWidget(m_workbenchButton, 0, Qt::AlignVCenter);

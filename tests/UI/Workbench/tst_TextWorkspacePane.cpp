@@ -14,6 +14,7 @@
 #include "UI/Workbench/TextWorkspacePane.h"
 #include "Util/Localization.h"
 
+#include "support/ElidedTitles.h"
 #include "support/TestFiles.h"
 
 #include "TextWorkspaceFixture.h"
@@ -169,6 +170,31 @@ private Q_SLOTS:
         QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 3));
     }
 
+    // The output card's buttons show whole titles at the workbench's default and minimum widths.
+    void outputButtonsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* code : {"en", "zh-Hans"}) {
+            QTest::addRow("%s default", code) << QString::fromLatin1(code) << 920;
+            QTest::addRow("%s minimum", code) << QString::fromLatin1(code) << 620;
+        }
+    }
+    void outputButtonsWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Localization::setCurrentLanguage(language);
+        TextWorkspacePane& view = pane(width);
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* buttons = view.findChild<QWidget*>(QStringLiteral("outputCardButtons"));
+        QVERIFY(buttons && buttons->isVisible());
+        const QStringList cut = ElidedTitles::under(buttons);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
     // Ctrl+Return starts a request only while the main button could.
     void ctrlReturnFollowsTheMainButton()
     {
@@ -266,7 +292,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_env.engine->calls.size(), 1);
         QTRY_VERIFY(!m_model->isBusy());
 
-        // "Fill in the original text and continue processing" edits the source on screen too.
+        // "Use as original text" edits the source on screen too.
         QTest::mouseClick(view.reuseButton(), Qt::LeftButton);
         QVERIFY(m_model->isAutoTranslatePending());
     }

@@ -616,7 +616,7 @@ private Q_SLOTS:
         MainView view(state, AppSettings::shared());
         AppSettings::shared().setInterfaceLanguageCode(language);
         QStringList expected;
-        for (const char* header : {"workspace", "Intelligent and real-time", "Application"})
+        for (const char* header : {"Workspace", "AI and live", "Application"})
             expected << (spaced ? L(header).toUpper() : L(header));
         QCOMPARE(view.sectionHeaders(), expected);
         const QFont font = view.sidebar()->item(0)->font();
