@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -623,6 +624,18 @@ private Q_SLOTS:
         QVERIFY(qAbs(font.letterSpacing() - (spaced ? 0.6 : 0.0)) < 0.01);
         if (spaced)
             QCOMPARE(view.sectionHeaders().first(), QStringLiteral("WORKSPACE"));
+
+        // Every heading fits the sidebar: drawn on one line, a longer one would be cut.
+        view.resize(MainView::sidebarMinimumWidth + 600, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < view.sidebar()->count(); ++i) {
+            QListWidgetItem* item = view.sidebar()->item(i);
+            if (item->flags() != Qt::NoItemFlags)
+                continue;
+            const double room = view.sidebar()->visualItemRect(item).width() - 16 - 12;
+            QVERIFY2(QFontMetricsF(item->font()).horizontalAdvance(item->text()) <= room, qPrintable(item->text()));
+        }
     }
 
     void bannerOverAnyPane_data()
