@@ -148,10 +148,6 @@
             <translation>処理中です。しばらくお待ちください…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>原文に入れて続けて処理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>伝えたいことを書いてください…</translation>
         </message>

@@ -148,10 +148,6 @@
             <translation>처리 중입니다. 잠시 기다려 주세요...</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>원문에 넣고 계속 처리</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>하고 싶은 말을 적어 보세요…</translation>
         </message>

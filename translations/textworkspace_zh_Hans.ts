@@ -148,10 +148,6 @@
             <translation>正在处理，请稍候…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>填入原文继续处理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>写下你想表达的内容…</translation>
         </message>

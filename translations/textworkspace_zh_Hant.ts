@@ -148,10 +148,6 @@
             <translation>正在處理，請稍候…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>填入原文繼續處理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>寫下你想表達的內容…</translation>
         </message>
