@@ -120,7 +120,9 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
     auto* names = new QWidget;
     QVBoxLayout* namesColumn = stack(names, 1);
     namesColumn->addWidget(line(AppIdentity::applicationName, Role::CardTitle, VeltoTheme::textPrimary()));
+    // The engine line yields to the workbench button; a long model name keeps both its ends.
     m_subtitle = line(QString(), Role::Caption, VeltoTheme::textSecondary());
+    m_subtitle->setElideMode(Qt::ElideMiddle);
     m_subtitle->setMinimumWidth(40);
     namesColumn->addWidget(m_subtitle);
     headerRow->addWidget(names, 1, Qt::AlignVCenter);
@@ -139,10 +141,10 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
                        Qt::AlignVCenter);
     auto* cardTexts = new QWidget;
     QVBoxLayout* cardColumn = stack(cardTexts, 1);
-    VeltoText* cardTitle = line(L("Global bilingual coverage"), Role::BodyMedium, VeltoTheme::textPrimary());
-    VeltoText* cardCaption = line(L("Overlay bilingualism in the current application"), Role::Caption,
-                                  VeltoTheme::textSecondary());
-    cardCaption->setMinimumWidth(40);
+    // Beside the switch the card's texts take a second line rather than being cut.
+    auto* cardTitle = new VeltoText(L("Global bilingual coverage"), Role::BodyMedium, VeltoTheme::textPrimary());
+    auto* cardCaption = new VeltoText(L("Overlay bilingualism in the current application"), Role::Caption,
+                                      VeltoTheme::textSecondary());
     cardColumn->addWidget(cardTitle);
     cardColumn->addWidget(cardCaption);
     cardRow->addWidget(cardTexts, 1, Qt::AlignVCenter);

@@ -143,7 +143,9 @@ private Q_SLOTS:
         QVERIFY(view);
         QWidget* popover = statusItem()->popover();
         QCOMPARE(popover->width(), TrayPopoverView::viewWidth);
-        QCOMPARE(popover->height(), view->sizeHint().height());
+        // The overlay card's texts wrap, so the height is the one for the view's width.
+        QVERIFY(view->hasHeightForWidth());
+        QCOMPARE(popover->height(), view->heightForWidth(TrayPopoverView::viewWidth));
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         QCOMPARE(view->geometry(), QRect(QPoint(0, 0), popover->size()));
         // Every footer row is inside the popover: nothing is cut off at the bottom.
