@@ -214,7 +214,7 @@ TrayPopoverView::Row TrayPopoverView::addRow(QVBoxLayout* rows, const QString& i
                                      std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setFixedHeight(28);
+    label->setMinimumHeight(28);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(10);
@@ -229,7 +229,7 @@ TrayPopoverView::Row TrayPopoverView::addFooterRow(QVBoxLayout* rows, const QStr
                                            std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setFixedHeight(26);
+    label->setMinimumHeight(26);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     Row row = finishRow(label, layout, title, shortcut, std::move(action));
@@ -242,11 +242,11 @@ TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* lay
                                         const QString& shortcut, std::function<void()> action)
 {
     Row row;
-    // The title keeps its whole width; a long key text ("Ctrl+Alt+Shift+X") yields, cut in the
-    // middle so its main key stays, and shows whole in its tooltip.
-    row.title = line(title, Role::Body, VeltoTheme::textPrimary());
-    layout->addWidget(row.title, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    // The title is never cut: where the popover's fixed width leaves too little room it takes a
+    // second line. A long key text ("Ctrl+Alt+Shift+X") yields first, cut in the middle so its
+    // main key stays, and shows whole in its tooltip.
+    row.title = new VeltoText(title, Role::Body, VeltoTheme::textPrimary());
+    layout->addWidget(row.title, 1, Qt::AlignVCenter);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
     row.shortcut->setElideMode(Qt::ElideMiddle);
     row.shortcut->setMinimumWidth(0);

@@ -177,7 +177,8 @@ private Q_SLOTS:
         const QStringList cut = ElidedTitles::under(view);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         for (const TrayPopoverView::Row& row : view->quickRows() + view->footerRows()) {
-            QVERIFY2(row.title->width() >= row.title->sizeHint().width(), qPrintable(row.title->text()));
+            // A title that wraps has the height of all its lines.
+            QVERIFY2(row.title->height() >= row.title->heightForWidth(row.title->width()), qPrintable(row.title->text()));
             QVERIFY(row.title->geometry().right() < row.shortcut->geometry().left() || !row.shortcut->isVisible());
         }
         QCOMPARE(view->quickRows().at(1).shortcut->toolTip(), AppSettings::shared().hotkeyRegion().nativeText());
