@@ -31,6 +31,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -210,8 +211,9 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     // The first step shows whole without scrolling: desktop fonts and key names run longer than
     // the steps were drawn for, so the window grows to the step, never past the screen.
     if (QWidget* step = m_scroll->widget()) {
-        const int stepHeight = step->hasHeightForWidth() ? step->heightForWidth(viewSize.width())
-                                                         : step->sizeHint().height();
+        // Measured as wide as it is while a scroll bar shows, so it never comes out short.
+        const int width = viewSize.width() - m_scroll->verticalScrollBar()->sizeHint().width();
+        const int stepHeight = step->hasHeightForWidth() ? step->heightForWidth(width) : step->sizeHint().height();
         int wanted = header->sizeHint().height() + footer->sizeHint().height() + 2 + stepHeight;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             wanted = std::min(wanted, screen->availableGeometry().height() - 48);

@@ -136,7 +136,9 @@ private Q_SLOTS:
     void footerAndPillsFollowTheStep()
     {
         auto view = guide();
-        QCOMPARE(view->size(), QSize(720, 560));
+        // As wide as drawn; as tall as the first step needs, never shorter.
+        QCOMPARE(view->width(), 720);
+        QVERIFY(view->height() >= 560);
         const QStringList buttons{QStringLiteral("onboardingPrevious"), QStringLiteral("onboardingNext"),
                                   QStringLiteral("onboardingFoldAway"), QStringLiteral("onboardingGetStarted")};
         // Per step: which of the four buttons are in the footer.
