@@ -246,6 +246,8 @@ TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* lay
     // second line. A long key text ("Ctrl+Alt+Shift+X") yields first, cut in the middle so its
     // main key stays, and shows whole in its tooltip.
     row.title = new VeltoText(title, Role::Body, VeltoTheme::textPrimary());
+    // The key text shrinks before the title does.
+    row.title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     layout->addWidget(row.title, 1, Qt::AlignVCenter);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
     row.shortcut->setElideMode(Qt::ElideMiddle);
