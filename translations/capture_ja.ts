@@ -33,9 +33,5 @@
             <translation>すべての取得方法が失敗しました：
 </translation>
         </message>
-        <message>
-            <source>Reading the document file directly is not available yet.</source>
-            <translation>書類ファイルの直接読み取りはまだ利用できません。</translation>
-        </message>
     </context>
 </TS>

@@ -33,9 +33,5 @@
             <translation>모든 캡처 방법이 실패했습니다:
 </translation>
         </message>
-        <message>
-            <source>Reading the document file directly is not available yet.</source>
-            <translation>문서 파일 직접 읽기는 아직 사용할 수 없습니다.</translation>
-        </message>
     </context>
 </TS>

@@ -33,9 +33,5 @@
             <translation>所有捕获方式均失败：
 </translation>
         </message>
-        <message>
-            <source>Reading the document file directly is not available yet.</source>
-            <translation>尚不支持直接读取文档文件。</translation>
-        </message>
     </context>
 </TS>

@@ -33,9 +33,5 @@
             <translation>所有擷取方式皆失敗：
 </translation>
         </message>
-        <message>
-            <source>Reading the document file directly is not available yet.</source>
-            <translation>尚不支援直接讀取文件檔案。</translation>
-        </message>
     </context>
 </TS>

@@ -143,5 +143,13 @@
             <source>FAIL</source>
             <translation>失敗</translation>
         </message>
+        <message>
+            <source>%1$@ not available on this system</source>
+            <translation>%1$@ 件はこのシステムでは利用できません</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>利用不可</translation>
+        </message>
     </context>
 </TS>

@@ -143,5 +143,13 @@
             <source>FAIL</source>
             <translation>실패</translation>
         </message>
+        <message>
+            <source>%1$@ not available on this system</source>
+            <translation>%1$@개는 이 시스템에서 사용할 수 없음</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>사용 불가</translation>
+        </message>
     </context>
 </TS>

@@ -143,5 +143,13 @@
             <source>FAIL</source>
             <translation>失败</translation>
         </message>
+        <message>
+            <source>%1$@ not available on this system</source>
+            <translation>%1$@ 项在此系统上不可用</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>不可用</translation>
+        </message>
     </context>
 </TS>

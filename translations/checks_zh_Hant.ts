@@ -143,5 +143,13 @@
             <source>FAIL</source>
             <translation>失敗</translation>
         </message>
+        <message>
+            <source>%1$@ not available on this system</source>
+            <translation>%1$@ 項在此系統上無法使用</translation>
+        </message>
+        <message>
+            <source>N/A</source>
+            <translation>無法使用</translation>
+        </message>
     </context>
 </TS>

@@ -32,10 +32,6 @@
             <translation>取り消す</translation>
         </message>
         <message>
-            <source>cut</source>
-            <translation>カット</translation>
-        </message>
-        <message>
             <source>Copy</source>
             <translation>コピー</translation>
         </message>
@@ -48,20 +44,12 @@
             <translation>すべてを選択</translation>
         </message>
         <message>
-            <source>window</source>
-            <translation>ウインドウ</translation>
-        </message>
-        <message>
             <source>Workbench overview</source>
             <translation>ワークベンチの概要</translation>
         </message>
         <message>
             <source>Close</source>
             <translation>閉じる</translation>
-        </message>
-        <message>
-            <source>minimize</source>
-            <translation>しまう</translation>
         </message>
         <message>
             <source>Show/hide suspended capsules</source>
@@ -86,6 +74,18 @@
         <message>
             <source>Office reading bar</source>
             <translation>Office 閲覧バー</translation>
+        </message>
+        <message>
+            <source>Window</source>
+            <translation>ウインドウ</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>カット</translation>
+        </message>
+        <message>
+            <source>Minimize</source>
+            <translation>しまう</translation>
         </message>
     </context>
 </TS>

@@ -32,10 +32,6 @@
             <translation>실행 취소</translation>
         </message>
         <message>
-            <source>cut</source>
-            <translation>잘라내기</translation>
-        </message>
-        <message>
             <source>Copy</source>
             <translation>복사</translation>
         </message>
@@ -48,20 +44,12 @@
             <translation>모두 선택</translation>
         </message>
         <message>
-            <source>window</source>
-            <translation>윈도우</translation>
-        </message>
-        <message>
             <source>Workbench overview</source>
             <translation>워크벤치 개요</translation>
         </message>
         <message>
             <source>Close</source>
             <translation>닫기</translation>
-        </message>
-        <message>
-            <source>minimize</source>
-            <translation>최소화</translation>
         </message>
         <message>
             <source>Show/hide suspended capsules</source>
@@ -86,6 +74,18 @@
         <message>
             <source>Office reading bar</source>
             <translation>Office 읽기 막대</translation>
+        </message>
+        <message>
+            <source>Window</source>
+            <translation>윈도우</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>잘라내기</translation>
+        </message>
+        <message>
+            <source>Minimize</source>
+            <translation>최소화</translation>
         </message>
     </context>
 </TS>

@@ -32,10 +32,6 @@
             <translation>撤销</translation>
         </message>
         <message>
-            <source>cut</source>
-            <translation>剪切</translation>
-        </message>
-        <message>
             <source>Copy</source>
             <translation>复制</translation>
         </message>
@@ -48,20 +44,12 @@
             <translation>全选</translation>
         </message>
         <message>
-            <source>window</source>
-            <translation>窗口</translation>
-        </message>
-        <message>
             <source>Workbench overview</source>
             <translation>工作台概览</translation>
         </message>
         <message>
             <source>Close</source>
             <translation>关闭</translation>
-        </message>
-        <message>
-            <source>minimize</source>
-            <translation>最小化</translation>
         </message>
         <message>
             <source>Show/hide suspended capsules</source>
@@ -86,6 +74,18 @@
         <message>
             <source>Office reading bar</source>
             <translation>Office 阅读栏</translation>
+        </message>
+        <message>
+            <source>Window</source>
+            <translation>窗口</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>剪切</translation>
+        </message>
+        <message>
+            <source>Minimize</source>
+            <translation>最小化</translation>
         </message>
     </context>
 </TS>

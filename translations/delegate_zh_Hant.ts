@@ -32,10 +32,6 @@
             <translation>還原</translation>
         </message>
         <message>
-            <source>cut</source>
-            <translation>剪下</translation>
-        </message>
-        <message>
             <source>Copy</source>
             <translation>拷貝</translation>
         </message>
@@ -48,20 +44,12 @@
             <translation>全選</translation>
         </message>
         <message>
-            <source>window</source>
-            <translation>視窗</translation>
-        </message>
-        <message>
             <source>Workbench overview</source>
             <translation>工作台概覽</translation>
         </message>
         <message>
             <source>Close</source>
             <translation>關閉</translation>
-        </message>
-        <message>
-            <source>minimize</source>
-            <translation>縮到最小</translation>
         </message>
         <message>
             <source>Show/hide suspended capsules</source>
@@ -86,6 +74,18 @@
         <message>
             <source>Office reading bar</source>
             <translation>Office 閱讀列</translation>
+        </message>
+        <message>
+            <source>Window</source>
+            <translation>視窗</translation>
+        </message>
+        <message>
+            <source>Cut</source>
+            <translation>剪下</translation>
+        </message>
+        <message>
+            <source>Minimize</source>
+            <translation>縮到最小</translation>
         </message>
     </context>
 </TS>

@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>WPS documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
-            <translation>WPS 文書では、表示中のページをホバーまたはページ全体で読むことができ、独立した訳文の書き出しにも対応しています。</translation>
-        </message>
-        <message>
             <source>current document</source>
             <translation>現在の文書</translation>
         </message>
@@ -48,10 +44,6 @@
             <translation>ファイルを開く</translation>
         </message>
         <message>
-            <source>View in Finder</source>
-            <translation>ファイルマネージャで表示</translation>
-        </message>
-        <message>
             <source>Office: Translate text, preserving workbook, paragraph and slide structure.</source>
             <translation>Office：ブック、段落、スライドの構造を保ったままテキストを翻訳します。</translation>
         </message>
@@ -64,16 +56,8 @@
             <translation>パスワードで保護され、テキストを読み取れない PDF は、先に保護を解除する必要があります。</translation>
         </message>
         <message>
-            <source>Selection replacement and insertion are saved by the original application and can be undone using the original application's ⌘Z.</source>
-            <translation>選択範囲の置換と挿入は元のアプリケーションで保存され、元のアプリケーションの ⌘Z で取り消せます。</translation>
-        </message>
-        <message>
             <source>Select or drag the file you want to export</source>
             <translation>書き出すファイルを選択またはドラッグ</translation>
-        </message>
-        <message>
-            <source>First open the document in an application such as Word, WPS, Preview, etc.</source>
-            <translation>まず Word、WPS、プレビューなどのアプリケーションで文書を開いてください。</translation>
         </message>
         <message>
             <source>The ".%1$@" format is not supported yet. Please drag in a DOCX, XLSX, PPTX, PDF or TXT file.</source>
@@ -94,6 +78,10 @@
         <message>
             <source>Translation canceled.</source>
             <translation>翻訳をキャンセルしました。</translation>
+        </message>
+        <message>
+            <source>LibreOffice documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
+            <translation>LibreOffice の文書は、表示中のページをホバーまたはページ全体で読み取れ、独立した訳文の書き出しにも対応します。</translation>
         </message>
     </context>
 </TS>

@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>WPS documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
-            <translation>WPS 문서는 현재 보이는 페이지를 호버하거나 페이지 전체로 읽을 수 있으며, 별도 번역본 내보내기도 지원합니다.</translation>
-        </message>
-        <message>
             <source>current document</source>
             <translation>현재 문서</translation>
         </message>
@@ -48,10 +44,6 @@
             <translation>파일 열기</translation>
         </message>
         <message>
-            <source>View in Finder</source>
-            <translation>파일 관리자에서 보기</translation>
-        </message>
-        <message>
             <source>Office: Translate text, preserving workbook, paragraph and slide structure.</source>
             <translation>Office: 통합 문서, 단락, 슬라이드 구조를 유지한 채 텍스트를 번역합니다.</translation>
         </message>
@@ -64,16 +56,8 @@
             <translation>암호로 보호되어 텍스트를 읽을 수 없는 PDF는 먼저 암호 보호를 해제해야 합니다.</translation>
         </message>
         <message>
-            <source>Selection replacement and insertion are saved by the original application and can be undone using the original application's ⌘Z.</source>
-            <translation>선택 영역 바꾸기와 삽입은 원래 애플리케이션이 저장하며, 원래 애플리케이션의 ⌘Z로 되돌릴 수 있습니다.</translation>
-        </message>
-        <message>
             <source>Select or drag the file you want to export</source>
             <translation>내보낼 파일을 선택하거나 끌어다 놓으세요</translation>
-        </message>
-        <message>
-            <source>First open the document in an application such as Word, WPS, Preview, etc.</source>
-            <translation>먼저 Word, WPS, 미리보기 등의 애플리케이션에서 문서를 여세요.</translation>
         </message>
         <message>
             <source>The ".%1$@" format is not supported yet. Please drag in a DOCX, XLSX, PPTX, PDF or TXT file.</source>
@@ -94,6 +78,10 @@
         <message>
             <source>Translation canceled.</source>
             <translation>번역을 취소했습니다.</translation>
+        </message>
+        <message>
+            <source>LibreOffice documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
+            <translation>LibreOffice 문서는 현재 보이는 페이지를 마우스오버하거나 전체 페이지로 읽을 수 있고, 별도 번역문 내보내기도 지원합니다.</translation>
         </message>
     </context>
 </TS>

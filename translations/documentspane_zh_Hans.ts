@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>WPS documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
-            <translation>WPS 文档可对当前可见页进行悬停或整页阅读，也支持导出独立译文。</translation>
-        </message>
-        <message>
             <source>current document</source>
             <translation>当前文档</translation>
         </message>
@@ -48,10 +44,6 @@
             <translation>打开文件</translation>
         </message>
         <message>
-            <source>View in Finder</source>
-            <translation>在文件管理器中显示</translation>
-        </message>
-        <message>
             <source>Office: Translate text, preserving workbook, paragraph and slide structure.</source>
             <translation>Office：翻译文本，保留工作簿、段落和幻灯片结构。</translation>
         </message>
@@ -64,16 +56,8 @@
             <translation>受密码保护、文本无法读取的 PDF 需要先解除密码保护。</translation>
         </message>
         <message>
-            <source>Selection replacement and insertion are saved by the original application and can be undone using the original application's ⌘Z.</source>
-            <translation>选区替换和插入由原应用保存，可在原应用中用 ⌘Z 撤销。</translation>
-        </message>
-        <message>
             <source>Select or drag the file you want to export</source>
             <translation>选择或拖入要导出的文件</translation>
-        </message>
-        <message>
-            <source>First open the document in an application such as Word, WPS, Preview, etc.</source>
-            <translation>请先在 Word、WPS、预览等应用中打开文档。</translation>
         </message>
         <message>
             <source>The ".%1$@" format is not supported yet. Please drag in a DOCX, XLSX, PPTX, PDF or TXT file.</source>
@@ -94,6 +78,10 @@
         <message>
             <source>Translation canceled.</source>
             <translation>翻译已取消。</translation>
+        </message>
+        <message>
+            <source>LibreOffice documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
+            <translation>LibreOffice 文档可对当前可见页悬停或整页阅读，也支持导出独立译文。</translation>
         </message>
     </context>
 </TS>

@@ -4,10 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>WPS documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
-            <translation>WPS 文件可對目前可見頁進行懸停或整頁閱讀，也支援匯出獨立譯文。</translation>
-        </message>
-        <message>
             <source>current document</source>
             <translation>目前文件</translation>
         </message>
@@ -48,10 +44,6 @@
             <translation>開啟檔案</translation>
         </message>
         <message>
-            <source>View in Finder</source>
-            <translation>在檔案管理員中顯示</translation>
-        </message>
-        <message>
             <source>Office: Translate text, preserving workbook, paragraph and slide structure.</source>
             <translation>Office：翻譯文字，保留活頁簿、段落和投影片結構。</translation>
         </message>
@@ -64,16 +56,8 @@
             <translation>受密碼保護、文字無法讀取的 PDF 需要先解除密碼保護。</translation>
         </message>
         <message>
-            <source>Selection replacement and insertion are saved by the original application and can be undone using the original application's ⌘Z.</source>
-            <translation>選取範圍的取代和插入由原應用程式儲存，可在原應用程式中用 ⌘Z 復原。</translation>
-        </message>
-        <message>
             <source>Select or drag the file you want to export</source>
             <translation>選擇或拖入要匯出的檔案</translation>
-        </message>
-        <message>
-            <source>First open the document in an application such as Word, WPS, Preview, etc.</source>
-            <translation>請先在 Word、WPS、預覽等應用程式中開啟文件。</translation>
         </message>
         <message>
             <source>The ".%1$@" format is not supported yet. Please drag in a DOCX, XLSX, PPTX, PDF or TXT file.</source>
@@ -94,6 +78,10 @@
         <message>
             <source>Translation canceled.</source>
             <translation>翻譯已取消。</translation>
+        </message>
+        <message>
+            <source>LibreOffice documents can hover or read the entire page of the currently visible page, and also support the export of independent translations.</source>
+            <translation>LibreOffice 文件可對目前可見頁懸停或整頁閱讀，也支援匯出獨立譯文。</translation>
         </message>
     </context>
 </TS>

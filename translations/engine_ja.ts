@@ -57,5 +57,9 @@
             <source>The request timed out.</source>
             <translation>リクエストがタイムアウトしました。</translation>
         </message>
+        <message>
+            <source>The translation service returned an answer that is not valid JSON.</source>
+            <translation>翻訳サービスが有効な JSON ではない応答を返しました。</translation>
+        </message>
     </context>
 </TS>

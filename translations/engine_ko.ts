@@ -57,5 +57,9 @@
             <source>The request timed out.</source>
             <translation>요청 시간이 초과되었습니다.</translation>
         </message>
+        <message>
+            <source>The translation service returned an answer that is not valid JSON.</source>
+            <translation>번역 서비스가 올바른 JSON이 아닌 응답을 반환했습니다.</translation>
+        </message>
     </context>
 </TS>

@@ -57,5 +57,9 @@
             <source>The request timed out.</source>
             <translation>请求超时。</translation>
         </message>
+        <message>
+            <source>The translation service returned an answer that is not valid JSON.</source>
+            <translation>翻译服务返回的回答不是有效的 JSON。</translation>
+        </message>
     </context>
 </TS>

@@ -16,18 +16,6 @@
             <translation>オフライン翻訳エンジンでエラーが発生しました: %1$@</translation>
         </message>
         <message>
-            <source>The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions &amp; About, or choose a configured DeepL / LLM backend.</source>
-            <translation>%@ → %@ の Apple オフライン言語パックがダウンロードされていません。「設定 → 権限と情報」でダウンロードするか、設定済みの DeepL / LLM バックエンドを選択してください。</translation>
-        </message>
-        <message>
-            <source>Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.</source>
-            <translation>Apple 翻訳は %1$@ → %2$@ に対応していません。DeepL または LLM バックエンドを使用してください。</translation>
-        </message>
-        <message>
-            <source>Apple Translation (offline / free)</source>
-            <translation>Apple 翻訳（オフライン / 無料）</translation>
-        </message>
-        <message>
             <source>Already downloaded and can be used directly offline</source>
             <translation>ダウンロード済み、オフラインですぐに使用できます</translation>
         </message>
@@ -38,10 +26,6 @@
         <message>
             <source>This language pair is not supported</source>
             <translation>この言語ペアには対応していません</translation>
-        </message>
-        <message>
-            <source>Requires macOS 26+ to query</source>
-            <translation>照会には macOS 26 以降が必要です</translation>
         </message>
         <message>
             <source>The original language cannot be automatically recognized. Please specify the source language manually in the settings, or use the DeepL / LLM backend instead.</source>

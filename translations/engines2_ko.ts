@@ -16,18 +16,6 @@
             <translation>오프라인 번역기 오류: %1$@</translation>
         </message>
         <message>
-            <source>The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions &amp; About, or choose a configured DeepL / LLM backend.</source>
-            <translation>%@ → %@ Apple 오프라인 언어 팩이 다운로드되지 않았습니다. '설정 → 권한 및 정보'에서 다운로드하거나 구성된 DeepL / LLM 백엔드를 선택하세요.</translation>
-        </message>
-        <message>
-            <source>Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.</source>
-            <translation>Apple 번역은 %1$@ → %2$@을(를) 지원하지 않습니다. DeepL 또는 LLM 백엔드를 사용하세요.</translation>
-        </message>
-        <message>
-            <source>Apple Translation (offline / free)</source>
-            <translation>Apple 번역(오프라인 / 무료)</translation>
-        </message>
-        <message>
             <source>Already downloaded and can be used directly offline</source>
             <translation>다운로드됨, 오프라인에서 바로 사용할 수 있습니다</translation>
         </message>
@@ -38,10 +26,6 @@
         <message>
             <source>This language pair is not supported</source>
             <translation>이 언어 쌍은 지원되지 않습니다</translation>
-        </message>
-        <message>
-            <source>Requires macOS 26+ to query</source>
-            <translation>조회하려면 macOS 26 이상이 필요합니다</translation>
         </message>
         <message>
             <source>The original language cannot be automatically recognized. Please specify the source language manually in the settings, or use the DeepL / LLM backend instead.</source>

@@ -16,18 +16,6 @@
             <translation>离线翻译器出错：%1$@</translation>
         </message>
         <message>
-            <source>The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions &amp; About, or choose a configured DeepL / LLM backend.</source>
-            <translation>%@ → %@ 的 Apple 离线语言包尚未下载。请在“设置 → 权限与关于”中下载，或选择已配置的 DeepL / LLM 后端。</translation>
-        </message>
-        <message>
-            <source>Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.</source>
-            <translation>Apple 翻译不支持 %1$@ → %2$@，请改用 DeepL 或 LLM 后端。</translation>
-        </message>
-        <message>
-            <source>Apple Translation (offline / free)</source>
-            <translation>Apple 翻译（离线 / 免费）</translation>
-        </message>
-        <message>
             <source>Already downloaded and can be used directly offline</source>
             <translation>已下载，可直接离线使用</translation>
         </message>
@@ -38,10 +26,6 @@
         <message>
             <source>This language pair is not supported</source>
             <translation>不支持此语言对</translation>
-        </message>
-        <message>
-            <source>Requires macOS 26+ to query</source>
-            <translation>需要 macOS 26 及以上版本才能查询</translation>
         </message>
         <message>
             <source>The original language cannot be automatically recognized. Please specify the source language manually in the settings, or use the DeepL / LLM backend instead.</source>

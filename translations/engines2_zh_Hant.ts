@@ -16,18 +16,6 @@
             <translation>離線翻譯器出錯：%1$@</translation>
         </message>
         <message>
-            <source>The offline Apple language pack for %@ → %@ is not downloaded. Download it in Settings → Permissions &amp; About, or choose a configured DeepL / LLM backend.</source>
-            <translation>%@ → %@ 的 Apple 離線語言包尚未下載。請在「設定 → 權限與關於」中下載，或選擇已設定的 DeepL / LLM 後端。</translation>
-        </message>
-        <message>
-            <source>Apple Translate does not support %1$@ → %2$@. Please use the DeepL or LLM backend instead.</source>
-            <translation>Apple 翻譯不支援 %1$@ → %2$@，請改用 DeepL 或 LLM 後端。</translation>
-        </message>
-        <message>
-            <source>Apple Translation (offline / free)</source>
-            <translation>Apple 翻譯（離線 / 免費）</translation>
-        </message>
-        <message>
             <source>Already downloaded and can be used directly offline</source>
             <translation>已下載，可直接離線使用</translation>
         </message>
@@ -38,10 +26,6 @@
         <message>
             <source>This language pair is not supported</source>
             <translation>不支援此語言對</translation>
-        </message>
-        <message>
-            <source>Requires macOS 26+ to query</source>
-            <translation>需要 macOS 26 以上版本才能查詢</translation>
         </message>
         <message>
             <source>The original language cannot be automatically recognized. Please specify the source language manually in the settings, or use the DeepL / LLM backend instead.</source>

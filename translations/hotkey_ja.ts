@@ -20,10 +20,6 @@
             <translation>入力翻訳</translation>
         </message>
         <message>
-            <source>web page translation</source>
-            <translation>ウェブページ翻訳</translation>
-        </message>
-        <message>
             <source>Whole window OCR</source>
             <translation>ウィンドウ全体の OCR</translation>
         </message>
@@ -50,6 +46,10 @@
         <message>
             <source>Press the shortcut key…</source>
             <translation>ショートカットキーを押してください…</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>ウェブページ翻訳</translation>
         </message>
     </context>
 </TS>

@@ -20,10 +20,6 @@
             <translation>입력 번역</translation>
         </message>
         <message>
-            <source>web page translation</source>
-            <translation>웹 페이지 번역</translation>
-        </message>
-        <message>
             <source>Whole window OCR</source>
             <translation>창 전체 OCR</translation>
         </message>
@@ -50,6 +46,10 @@
         <message>
             <source>Press the shortcut key…</source>
             <translation>단축키를 누르세요…</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>웹 페이지 번역</translation>
         </message>
     </context>
 </TS>

@@ -20,10 +20,6 @@
             <translation>输入翻译</translation>
         </message>
         <message>
-            <source>web page translation</source>
-            <translation>网页翻译</translation>
-        </message>
-        <message>
             <source>Whole window OCR</source>
             <translation>整窗 OCR</translation>
         </message>
@@ -50,6 +46,10 @@
         <message>
             <source>Press the shortcut key…</source>
             <translation>请按下快捷键…</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>网页翻译</translation>
         </message>
     </context>
 </TS>

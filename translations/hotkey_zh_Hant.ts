@@ -20,10 +20,6 @@
             <translation>輸入翻譯</translation>
         </message>
         <message>
-            <source>web page translation</source>
-            <translation>網頁翻譯</translation>
-        </message>
-        <message>
             <source>Whole window OCR</source>
             <translation>整個視窗 OCR</translation>
         </message>
@@ -50,6 +46,10 @@
         <message>
             <source>Press the shortcut key…</source>
             <translation>請按下快速鍵…</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>網頁翻譯</translation>
         </message>
     </context>
 </TS>

@@ -47,5 +47,9 @@
             <source>Web page direct export is not available: %1$@ has been changed to extracted display.</source>
             <translation>ウェブページへの直接表示は利用できません：%1$@ 抽出して表示する方法に切り替えました。</translation>
         </message>
+        <message>
+            <source>Translating · %1$@ segments → %2$@</source>
+            <translation>翻訳中 · %1$@ 段落 → %2$@</translation>
+        </message>
     </context>
 </TS>

@@ -47,5 +47,9 @@
             <source>Web page direct export is not available: %1$@ has been changed to extracted display.</source>
             <translation>웹페이지에 바로 표시할 수 없습니다: %1$@ 추출해서 표시하는 방식으로 바꿨습니다.</translation>
         </message>
+        <message>
+            <source>Translating · %1$@ segments → %2$@</source>
+            <translation>번역 중 · %1$@개 단락 → %2$@</translation>
+        </message>
     </context>
 </TS>

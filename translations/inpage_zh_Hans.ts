@@ -47,5 +47,9 @@
             <source>Web page direct export is not available: %1$@ has been changed to extracted display.</source>
             <translation>无法直接在网页上显示译文：%1$@ 已改为提取后显示。</translation>
         </message>
+        <message>
+            <source>Translating · %1$@ segments → %2$@</source>
+            <translation>正在翻译 · %1$@ 段 → %2$@</translation>
+        </message>
     </context>
 </TS>

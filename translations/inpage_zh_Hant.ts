@@ -47,5 +47,9 @@
             <source>Web page direct export is not available: %1$@ has been changed to extracted display.</source>
             <translation>無法直接在網頁上顯示譯文：%1$@ 已改為擷取後顯示。</translation>
         </message>
+        <message>
+            <source>Translating · %1$@ segments → %2$@</source>
+            <translation>正在翻譯 · %1$@ 段 → %2$@</translation>
+        </message>
     </context>
 </TS>

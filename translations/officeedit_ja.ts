@@ -8,20 +8,8 @@
             <translation>選択範囲が長すぎます。12,000 文字以内に減らしてください。文書全体は「訳文全体を書き出す」で書き出せます。</translation>
         </message>
         <message>
-            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of WPS text write-backs at a time is 2,000 words.</source>
-            <translation>この選択範囲は現在直接書き戻せません。訳文をコピーしてください。WPS への一度の書き戻しは最大 2,000 文字です。</translation>
-        </message>
-        <message>
             <source>The original selection has changed and writing back has stopped. Please reselect the text.</source>
             <translation>元の選択範囲が変わったため、書き戻しを中止しました。テキストを選択し直してください。</translation>
-        </message>
-        <message>
-            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in WPS.</source>
-            <translation>選択範囲の段落の境界を確認できないため、書き戻しを中止しました。訳文をコピーして WPS で使用してください。</translation>
-        </message>
-        <message>
-            <source>Paste sent, but write result could not be verified. Please check in WPS; you can press Ctrl+Z to undo, do not write again.</source>
-            <translation>貼り付けを送信しましたが、書き込み結果を確認できませんでした。WPS で確認してください。Ctrl+Z で取り消せます。再度書き込まないでください。</translation>
         </message>
         <message>
             <source>The selection exceeds 2000 words, please reduce the selection before replacing or inserting.</source>
@@ -58,6 +46,18 @@
         <message>
             <source>Selected text copied · %1$@ words</source>
             <translation>選択したテキストをコピーしました · %1$@ 文字</translation>
+        </message>
+        <message>
+            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of words written back at a time is 2,000.</source>
+            <translation>この選択範囲は現在直接の書き戻しに対応していません。訳文をコピーしてください。一度に書き戻せるのは最大 2,000 語です。</translation>
+        </message>
+        <message>
+            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in the document.</source>
+            <translation>選択範囲の段落の境界を確認できないため、書き戻しを停止しました。訳文をコピーして文書で使ってください。</translation>
+        </message>
+        <message>
+            <source>Paste sent, but write result could not be verified. Please check in the document; you can press Ctrl+Z to undo, do not write again.</source>
+            <translation>貼り付けを送信しましたが、書き込み結果を確認できませんでした。文書で確認してください。Ctrl+Z で元に戻せます。再度書き込まないでください。</translation>
         </message>
     </context>
 </TS>

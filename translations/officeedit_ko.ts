@@ -8,20 +8,8 @@
             <translation>선택 영역이 너무 깁니다. 12,000자 이내로 줄여 주세요. 문서 전체는 "전체 번역 내보내기"로 내보낼 수 있습니다.</translation>
         </message>
         <message>
-            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of WPS text write-backs at a time is 2,000 words.</source>
-            <translation>현재 선택 영역은 직접 되쓰기를 지원하지 않습니다. 번역문을 복사해 주세요. WPS에 한 번에 되쓸 수 있는 최대 길이는 2,000자입니다.</translation>
-        </message>
-        <message>
             <source>The original selection has changed and writing back has stopped. Please reselect the text.</source>
             <translation>원래 선택 영역이 바뀌어 되쓰기를 중단했습니다. 텍스트를 다시 선택해 주세요.</translation>
-        </message>
-        <message>
-            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in WPS.</source>
-            <translation>선택 영역의 단락 경계를 확인할 수 없어 되쓰기를 중단했습니다. 번역문을 복사해 WPS에서 사용해 주세요.</translation>
-        </message>
-        <message>
-            <source>Paste sent, but write result could not be verified. Please check in WPS; you can press Ctrl+Z to undo, do not write again.</source>
-            <translation>붙여넣기를 보냈지만 쓰기 결과를 확인할 수 없습니다. WPS에서 확인해 주세요. Ctrl+Z로 실행 취소할 수 있으며, 다시 쓰지 마세요.</translation>
         </message>
         <message>
             <source>The selection exceeds 2000 words, please reduce the selection before replacing or inserting.</source>
@@ -58,6 +46,18 @@
         <message>
             <source>Selected text copied · %1$@ words</source>
             <translation>선택한 텍스트를 복사했습니다 · %1$@자</translation>
+        </message>
+        <message>
+            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of words written back at a time is 2,000.</source>
+            <translation>이 선택 영역은 현재 직접 되쓰기를 지원하지 않습니다. 번역문을 복사하세요. 한 번에 되쓸 수 있는 최대 단어 수는 2,000입니다.</translation>
+        </message>
+        <message>
+            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in the document.</source>
+            <translation>선택 영역의 단락 경계를 확인할 수 없어 되쓰기를 중지했습니다. 번역문을 복사하여 문서에서 사용하세요.</translation>
+        </message>
+        <message>
+            <source>Paste sent, but write result could not be verified. Please check in the document; you can press Ctrl+Z to undo, do not write again.</source>
+            <translation>붙여넣기를 보냈지만 쓰기 결과를 확인할 수 없습니다. 문서에서 확인하세요. Ctrl+Z로 실행 취소할 수 있으며, 다시 쓰지 마세요.</translation>
         </message>
     </context>
 </TS>

@@ -8,20 +8,8 @@
             <translation>选区过长，请缩减到 12,000 字以内。整篇文档可使用“导出整篇译文”导出。</translation>
         </message>
         <message>
-            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of WPS text write-backs at a time is 2,000 words.</source>
-            <translation>当前选区暂不支持直接写回，请复制译文；WPS 单次最多写回 2,000 字。</translation>
-        </message>
-        <message>
             <source>The original selection has changed and writing back has stopped. Please reselect the text.</source>
             <translation>原选区已变化，已停止写回。请重新选择文本。</translation>
-        </message>
-        <message>
-            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in WPS.</source>
-            <translation>无法确认选区的段落边界，已停止写回。请复制译文后在 WPS 中使用。</translation>
-        </message>
-        <message>
-            <source>Paste sent, but write result could not be verified. Please check in WPS; you can press Ctrl+Z to undo, do not write again.</source>
-            <translation>已发送粘贴，但无法验证写入结果。请在 WPS 中检查；可按 Ctrl+Z 撤销，请勿再次写入。</translation>
         </message>
         <message>
             <source>The selection exceeds 2000 words, please reduce the selection before replacing or inserting.</source>
@@ -58,6 +46,18 @@
         <message>
             <source>Selected text copied · %1$@ words</source>
             <translation>已复制选中文本 · %1$@ 字</translation>
+        </message>
+        <message>
+            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of words written back at a time is 2,000.</source>
+            <translation>此选区暂不支持直接写回，请复制译文；每次最多写回 2,000 个字。</translation>
+        </message>
+        <message>
+            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in the document.</source>
+            <translation>无法确认选区的段落边界，已停止写回。请复制译文后在文档中使用。</translation>
+        </message>
+        <message>
+            <source>Paste sent, but write result could not be verified. Please check in the document; you can press Ctrl+Z to undo, do not write again.</source>
+            <translation>已发送粘贴，但无法验证写入结果。请在文档中检查；可按 Ctrl+Z 撤销，请勿再次写入。</translation>
         </message>
     </context>
 </TS>

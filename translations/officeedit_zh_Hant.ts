@@ -8,20 +8,8 @@
             <translation>選取範圍過長，請縮減到 12,000 字以內。整份文件可使用「匯出整份譯文」匯出。</translation>
         </message>
         <message>
-            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of WPS text write-backs at a time is 2,000 words.</source>
-            <translation>目前的選取範圍暫不支援直接寫回，請複製譯文；WPS 單次最多寫回 2,000 字。</translation>
-        </message>
-        <message>
             <source>The original selection has changed and writing back has stopped. Please reselect the text.</source>
             <translation>原選取範圍已變更，已停止寫回。請重新選取文字。</translation>
-        </message>
-        <message>
-            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in WPS.</source>
-            <translation>無法確認選取範圍的段落邊界，已停止寫回。請複製譯文後在 WPS 中使用。</translation>
-        </message>
-        <message>
-            <source>Paste sent, but write result could not be verified. Please check in WPS; you can press Ctrl+Z to undo, do not write again.</source>
-            <translation>已送出貼上，但無法驗證寫入結果。請在 WPS 中檢查；可按 Ctrl+Z 復原，請勿再次寫入。</translation>
         </message>
         <message>
             <source>The selection exceeds 2000 words, please reduce the selection before replacing or inserting.</source>
@@ -58,6 +46,18 @@
         <message>
             <source>Selected text copied · %1$@ words</source>
             <translation>已複製選取的文字 · %1$@ 字</translation>
+        </message>
+        <message>
+            <source>This selection does not currently support direct write-back, please copy the translation; the maximum number of words written back at a time is 2,000.</source>
+            <translation>此選取範圍暫不支援直接寫回，請複製譯文；每次最多寫回 2,000 個字。</translation>
+        </message>
+        <message>
+            <source>Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the translation and use it in the document.</source>
+            <translation>無法確認選取範圍的段落邊界，已停止寫回。請複製譯文後在文件中使用。</translation>
+        </message>
+        <message>
+            <source>Paste sent, but write result could not be verified. Please check in the document; you can press Ctrl+Z to undo, do not write again.</source>
+            <translation>已傳送貼上，但無法驗證寫入結果。請在文件中檢查；可按 Ctrl+Z 復原，請勿再次寫入。</translation>
         </message>
     </context>
 </TS>

@@ -32,10 +32,6 @@
             <translation>画面収録（OCR と Office に必要）</translation>
         </message>
         <message>
-            <source>Used for screenshot translation, picture captioning, WPS/Office visible page recognition and system audio subtitles.</source>
-            <translation>スクリーンショット翻訳、画像の字幕、WPS/Office の表示ページ認識、システム音声の字幕に使います。</translation>
-        </message>
-        <message>
             <source>Automation &amp; browser switch (for web page translation)</source>
             <translation>オートメーションとブラウザのスイッチ（Web ページ翻訳用）</translation>
         </message>
@@ -50,10 +46,6 @@
         <message>
             <source>The current running location is not in the installed location (%1$@), so the system will not keep the permissions granted in its settings. It is recommended to install Veltora Pro before opening it.</source>
             <translation>現在の実行場所がインストール先ではありません（%1$@）。システムは設定で許可した権限を保持しません。Veltora Pro をインストールしてから開くことをお勧めします。</translation>
-        </message>
-        <message>
-            <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
-            <translation>新しいバージョンで上書き更新し、デスクトップの設定でスイッチがオンなのに未許可と表示される場合は、古いバージョンの権限記録を消去してから再チェックしてください。</translation>
         </message>
         <message>
             <source>Restart the app to take effect</source>
@@ -84,10 +76,6 @@
             <translation>デスクトップ全体をあなたの言語に</translation>
         </message>
         <message>
-            <source>No extensions required, no third-party runtime dependencies, and it can cover web pages, documents, words, screenshots and subtitles at any time.</source>
-            <translation>拡張機能もサードパーティのランタイムも不要で、Web ページ、文書、単語、スクリーンショット、字幕にいつでも対応します。</translation>
-        </message>
-        <message>
             <source>Word writing and dictionary</source>
             <translation>単語の書き込みと辞書</translation>
         </message>
@@ -100,16 +88,8 @@
             <translation>Web ページのその場翻訳</translation>
         </message>
         <message>
-            <source>Supports Chrome / Safari / Edge / Arc, providing bilingual comparison, hover translation and fuzzy learning mode.</source>
-            <translation>Chrome / Safari / Edge / Arc に対応し、対訳表示、ホバー翻訳、ぼかし学習モードを提供します。</translation>
-        </message>
-        <message>
             <source>Screenshot OCR &amp; Document</source>
             <translation>スクリーンショット OCR と文書</translation>
-        </message>
-        <message>
-            <source>The frame selection screen can intelligently merge line breaks or simply mention text; WPS/Office supports visible page reading and translation export.</source>
-            <translation>範囲選択した画面の改行を賢く結合したり、テキストだけを抽出したりできます。WPS/Office は表示ページの読み取りと翻訳の書き出しに対応します。</translation>
         </message>
         <message>
             <source>File drag-and-drop translation</source>
@@ -298,6 +278,26 @@
         <message>
             <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
             <translation>このデスクトップにはこの権限の設定ページがありません。下のリセットで有効にしてから、アプリを再起動してください。</translation>
+        </message>
+        <message>
+            <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
+            <translation>Web ページ、文書、単語、スクリーンショット、字幕を、トレイとカプセルからいつでも読んでいるその場で翻訳します。</translation>
+        </message>
+        <message>
+            <source>Works in Chromium-family browsers (Chromium, Chrome, Edge, Brave, Vivaldi), providing bilingual comparison, hover translation and fuzzy learning mode.</source>
+            <translation>Chromium 系ブラウザ（Chromium、Chrome、Edge、Brave、Vivaldi）で動作し、対訳表示、ホバー翻訳、ぼかし学習モードを提供します。</translation>
+        </message>
+        <message>
+            <source>The frame selection screen can intelligently merge line breaks or simply mention text; LibreOffice documents support visible page reading and translation export.</source>
+            <translation>範囲選択した画面の改行を賢く結合したり、テキストだけを抽出したりできます。LibreOffice の文書は表示中のページの読み取りと訳文の書き出しに対応します。</translation>
+        </message>
+        <message>
+            <source>Used for screenshot translation, picture captioning, LibreOffice visible page recognition and system audio subtitles.</source>
+            <translation>スクリーンショット翻訳、画像の文字認識、LibreOffice の表示中ページの認識、システム音声の字幕に使います。</translation>
+        </message>
+        <message>
+            <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
+            <translation>アクセシビリティバスがオンなのに権限が未許可と表示される場合は、Veltora Pro を再起動してください。バスをオンにする前に開いたアプリも、再起動するまで読み取れません。</translation>
         </message>
     </context>
 </TS>

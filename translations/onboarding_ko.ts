@@ -32,10 +32,6 @@
             <translation>화면 기록(OCR 및 Office에 필요)</translation>
         </message>
         <message>
-            <source>Used for screenshot translation, picture captioning, WPS/Office visible page recognition and system audio subtitles.</source>
-            <translation>스크린샷 번역, 그림 자막, WPS/Office 보이는 페이지 인식, 시스템 오디오 자막에 사용됩니다.</translation>
-        </message>
-        <message>
             <source>Automation &amp; browser switch (for web page translation)</source>
             <translation>자동화 및 브라우저 스위치(웹 페이지 번역용)</translation>
         </message>
@@ -50,10 +46,6 @@
         <message>
             <source>The current running location is not in the installed location (%1$@), so the system will not keep the permissions granted in its settings. It is recommended to install Veltora Pro before opening it.</source>
             <translation>현재 실행 위치가 설치 위치가 아닙니다(%1$@). 시스템은 설정에서 허용한 권한을 유지하지 않습니다. Veltora Pro를 설치한 뒤 여는 것을 권장합니다.</translation>
-        </message>
-        <message>
-            <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
-            <translation>새 버전으로 덮어써 업데이트한 뒤 데스크톱 설정에서 스위치가 켜져 있는데도 권한이 없다고 표시되면, 이전 버전의 권한 기록을 지운 다음 다시 확인해야 합니다.</translation>
         </message>
         <message>
             <source>Restart the app to take effect</source>
@@ -84,10 +76,6 @@
             <translation>데스크톱 전체가 당신의 언어로 말하게</translation>
         </message>
         <message>
-            <source>No extensions required, no third-party runtime dependencies, and it can cover web pages, documents, words, screenshots and subtitles at any time.</source>
-            <translation>확장 프로그램도 타사 런타임도 필요 없이 웹 페이지, 문서, 단어, 스크린샷, 자막을 언제든지 다룹니다.</translation>
-        </message>
-        <message>
             <source>Word writing and dictionary</source>
             <translation>단어 쓰기와 사전</translation>
         </message>
@@ -100,16 +88,8 @@
             <translation>웹 페이지 제자리 번역</translation>
         </message>
         <message>
-            <source>Supports Chrome / Safari / Edge / Arc, providing bilingual comparison, hover translation and fuzzy learning mode.</source>
-            <translation>Chrome / Safari / Edge / Arc를 지원하며 이중 언어 대조, 마우스오버 번역, 흐림 학습 모드를 제공합니다.</translation>
-        </message>
-        <message>
             <source>Screenshot OCR &amp; Document</source>
             <translation>스크린샷 OCR 및 문서</translation>
-        </message>
-        <message>
-            <source>The frame selection screen can intelligently merge line breaks or simply mention text; WPS/Office supports visible page reading and translation export.</source>
-            <translation>선택한 화면 영역의 줄바꿈을 똑똑하게 합치거나 텍스트만 추출할 수 있고, WPS/Office는 보이는 페이지 읽기와 번역 내보내기를 지원합니다.</translation>
         </message>
         <message>
             <source>File drag-and-drop translation</source>
@@ -298,6 +278,26 @@
         <message>
             <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
             <translation>이 데스크톱에는 이 권한의 설정 페이지가 없습니다. 아래의 재설정으로 켠 다음 앱을 다시 시작하세요.</translation>
+        </message>
+        <message>
+            <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
+            <translation>웹 페이지, 문서, 단어, 스크린샷, 자막을 트레이와 캡슐에서 언제든 읽는 자리에서 번역합니다.</translation>
+        </message>
+        <message>
+            <source>Works in Chromium-family browsers (Chromium, Chrome, Edge, Brave, Vivaldi), providing bilingual comparison, hover translation and fuzzy learning mode.</source>
+            <translation>Chromium 계열 브라우저(Chromium, Chrome, Edge, Brave, Vivaldi)에서 동작하며 이중 언어 대조, 마우스오버 번역, 흐림 학습 모드를 제공합니다.</translation>
+        </message>
+        <message>
+            <source>The frame selection screen can intelligently merge line breaks or simply mention text; LibreOffice documents support visible page reading and translation export.</source>
+            <translation>영역을 선택한 화면의 줄바꿈을 똑똑하게 합치거나 텍스트만 추출할 수 있습니다. LibreOffice 문서는 보이는 페이지 읽기와 번역문 내보내기를 지원합니다.</translation>
+        </message>
+        <message>
+            <source>Used for screenshot translation, picture captioning, LibreOffice visible page recognition and system audio subtitles.</source>
+            <translation>스크린샷 번역, 이미지 문자 인식, LibreOffice 보이는 페이지 인식, 시스템 오디오 자막에 사용됩니다.</translation>
+        </message>
+        <message>
+            <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
+            <translation>접근성 버스가 켜져 있는데도 권한이 허용되지 않음으로 표시되면 Veltora Pro를 다시 시작하세요. 버스를 켜기 전에 열린 앱도 다시 시작해야 읽을 수 있습니다.</translation>
         </message>
     </context>
 </TS>

@@ -32,10 +32,6 @@
             <translation>屏幕录制（OCR 与 Office 需要）</translation>
         </message>
         <message>
-            <source>Used for screenshot translation, picture captioning, WPS/Office visible page recognition and system audio subtitles.</source>
-            <translation>用于截图翻译、图片字幕、WPS/Office 可见页识别和系统音频字幕。</translation>
-        </message>
-        <message>
             <source>Automation &amp; browser switch (for web page translation)</source>
             <translation>自动化与浏览器开关（用于网页翻译）</translation>
         </message>
@@ -50,10 +46,6 @@
         <message>
             <source>The current running location is not in the installed location (%1$@), so the system will not keep the permissions granted in its settings. It is recommended to install Veltora Pro before opening it.</source>
             <translation>当前运行位置不在安装位置（%1$@），系统不会保留在其设置中授予的权限。建议先安装 Veltora Pro 再打开。</translation>
-        </message>
-        <message>
-            <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
-            <translation>如果覆盖更新了新版本，桌面设置中的开关已打开却仍显示未授权，需要清除旧版本的权限记录后再检测一次。</translation>
         </message>
         <message>
             <source>Restart the app to take effect</source>
@@ -84,10 +76,6 @@
             <translation>让整个桌面都说你的语言</translation>
         </message>
         <message>
-            <source>No extensions required, no third-party runtime dependencies, and it can cover web pages, documents, words, screenshots and subtitles at any time.</source>
-            <translation>无需扩展，无需第三方运行时依赖，随时覆盖网页、文档、单词、截图与字幕。</translation>
-        </message>
-        <message>
             <source>Word writing and dictionary</source>
             <translation>划词写作与词典</translation>
         </message>
@@ -100,16 +88,8 @@
             <translation>网页原位翻译</translation>
         </message>
         <message>
-            <source>Supports Chrome / Safari / Edge / Arc, providing bilingual comparison, hover translation and fuzzy learning mode.</source>
-            <translation>支持 Chrome / Safari / Edge / Arc，提供双语对照、悬停翻译与模糊学习模式。</translation>
-        </message>
-        <message>
             <source>Screenshot OCR &amp; Document</source>
             <translation>截图 OCR 与文档</translation>
-        </message>
-        <message>
-            <source>The frame selection screen can intelligently merge line breaks or simply mention text; WPS/Office supports visible page reading and translation export.</source>
-            <translation>框选屏幕可智能合并换行或直接提取文字；WPS/Office 支持可见页阅读与译文导出。</translation>
         </message>
         <message>
             <source>File drag-and-drop translation</source>
@@ -298,6 +278,26 @@
         <message>
             <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
             <translation>此桌面没有该权限的设置页。请用下方的重置将其开启，然后重启应用。</translation>
+        </message>
+        <message>
+            <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
+            <translation>网页、文档、单词、截图和字幕，随时从托盘和胶囊在你阅读的地方翻译。</translation>
+        </message>
+        <message>
+            <source>Works in Chromium-family browsers (Chromium, Chrome, Edge, Brave, Vivaldi), providing bilingual comparison, hover translation and fuzzy learning mode.</source>
+            <translation>适用于 Chromium 系浏览器（Chromium、Chrome、Edge、Brave、Vivaldi），提供双语对照、悬停翻译和模糊学习模式。</translation>
+        </message>
+        <message>
+            <source>The frame selection screen can intelligently merge line breaks or simply mention text; LibreOffice documents support visible page reading and translation export.</source>
+            <translation>框选屏幕可智能合并换行或仅提取文字；LibreOffice 文档支持可见页阅读和译文导出。</translation>
+        </message>
+        <message>
+            <source>Used for screenshot translation, picture captioning, LibreOffice visible page recognition and system audio subtitles.</source>
+            <translation>用于截图翻译、图片识字、LibreOffice 可见页识别和系统声音字幕。</translation>
+        </message>
+        <message>
+            <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
+            <translation>如果无障碍总线已开启但权限仍显示未授权，请重启 Veltora Pro；在总线开启之前打开的应用也需要重启后才能被读取。</translation>
         </message>
     </context>
 </TS>

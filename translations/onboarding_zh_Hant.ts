@@ -32,10 +32,6 @@
             <translation>螢幕錄製（OCR 與 Office 需要）</translation>
         </message>
         <message>
-            <source>Used for screenshot translation, picture captioning, WPS/Office visible page recognition and system audio subtitles.</source>
-            <translation>用於截圖翻譯、圖片字幕、WPS/Office 可見頁辨識和系統音訊字幕。</translation>
-        </message>
-        <message>
             <source>Automation &amp; browser switch (for web page translation)</source>
             <translation>自動化與瀏覽器開關（用於網頁翻譯）</translation>
         </message>
@@ -50,10 +46,6 @@
         <message>
             <source>The current running location is not in the installed location (%1$@), so the system will not keep the permissions granted in its settings. It is recommended to install Veltora Pro before opening it.</source>
             <translation>目前執行位置不在安裝位置（%1$@），系統不會保留在其設定中授予的權限。建議先安裝 Veltora Pro 再開啟。</translation>
-        </message>
-        <message>
-            <source>If the new version has been overwritten and updated, and the switch is turned on in the desktop's settings but it still shows that it is not authorized, you need to clear the permission records of the old version and then check it again.</source>
-            <translation>如果覆蓋更新了新版本，桌面設定中的開關已開啟卻仍顯示未授權，需要清除舊版本的權限記錄後再檢測一次。</translation>
         </message>
         <message>
             <source>Restart the app to take effect</source>
@@ -84,10 +76,6 @@
             <translation>讓整個桌面都說你的語言</translation>
         </message>
         <message>
-            <source>No extensions required, no third-party runtime dependencies, and it can cover web pages, documents, words, screenshots and subtitles at any time.</source>
-            <translation>無需擴充功能，無需第三方執行環境依賴，隨時涵蓋網頁、文件、單字、截圖與字幕。</translation>
-        </message>
-        <message>
             <source>Word writing and dictionary</source>
             <translation>劃詞寫作與詞典</translation>
         </message>
@@ -100,16 +88,8 @@
             <translation>網頁原位翻譯</translation>
         </message>
         <message>
-            <source>Supports Chrome / Safari / Edge / Arc, providing bilingual comparison, hover translation and fuzzy learning mode.</source>
-            <translation>支援 Chrome / Safari / Edge / Arc，提供雙語對照、懸停翻譯與模糊學習模式。</translation>
-        </message>
-        <message>
             <source>Screenshot OCR &amp; Document</source>
             <translation>截圖 OCR 與文件</translation>
-        </message>
-        <message>
-            <source>The frame selection screen can intelligently merge line breaks or simply mention text; WPS/Office supports visible page reading and translation export.</source>
-            <translation>框選螢幕可智慧合併換行或直接擷取文字；WPS/Office 支援可見頁閱讀與譯文匯出。</translation>
         </message>
         <message>
             <source>File drag-and-drop translation</source>
@@ -298,6 +278,26 @@
         <message>
             <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
             <translation>此桌面沒有該權限的設定頁。請用下方的重設將其開啟，然後重新啟動 App。</translation>
+        </message>
+        <message>
+            <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
+            <translation>網頁、文件、單字、截圖和字幕，隨時從系統匣和膠囊在你閱讀的地方翻譯。</translation>
+        </message>
+        <message>
+            <source>Works in Chromium-family browsers (Chromium, Chrome, Edge, Brave, Vivaldi), providing bilingual comparison, hover translation and fuzzy learning mode.</source>
+            <translation>適用於 Chromium 系瀏覽器（Chromium、Chrome、Edge、Brave、Vivaldi），提供雙語對照、懸停翻譯和模糊學習模式。</translation>
+        </message>
+        <message>
+            <source>The frame selection screen can intelligently merge line breaks or simply mention text; LibreOffice documents support visible page reading and translation export.</source>
+            <translation>框選螢幕可智慧合併換行或僅擷取文字；LibreOffice 文件支援可見頁閱讀和譯文匯出。</translation>
+        </message>
+        <message>
+            <source>Used for screenshot translation, picture captioning, LibreOffice visible page recognition and system audio subtitles.</source>
+            <translation>用於截圖翻譯、圖片識字、LibreOffice 可見頁辨識和系統聲音字幕。</translation>
+        </message>
+        <message>
+            <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
+            <translation>如果無障礙匯流排已開啟但權限仍顯示未授權，請重新啟動 Veltora Pro；在匯流排開啟之前開啟的應用程式也需要重新啟動後才能被讀取。</translation>
         </message>
     </context>
 </TS>

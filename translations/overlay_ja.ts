@@ -40,16 +40,8 @@
             <translation>現在の対象ウインドウと手順を確認できます。操作を始めると対象アプリに戻ります。</translation>
         </message>
         <message>
-            <source>After switching to the target application, you can quickly call it through shortcut keys or the menu bar.</source>
-            <translation>対象アプリに切り替えた後、ショートカットキーやメニューバーからすぐに呼び出せます。</translation>
-        </message>
-        <message>
             <source>Screenshot translation and wording</source>
             <translation>スクリーンショット翻訳と文字抽出</translation>
-        </message>
-        <message>
-            <source>After opening the screen that needs to be recognized, press ⌥S to select the translation, or press ⌥⇧S to extract only the text (you can press Tab to switch modes during box selection and press Esc to cancel).</source>
-            <translation>認識したい画面を開いてから ⌥S で範囲を選んで翻訳、または ⌥⇧S でテキストだけを抽出します（範囲選択中は Tab でモード切り替え、Esc でキャンセル）。</translation>
         </message>
         <message>
             <source>Start box selection translation</source>
@@ -70,10 +62,6 @@
         <message>
             <source>Read the text in the target application and overlay bilingual text in the original position. The overlay does not intercept the mouse, and you can still click and scroll normally.</source>
             <translation>対象アプリのテキストを読み取り、元の位置に対訳を重ねて表示します。オーバーレイはマウスを妨げないので、通常どおりクリックやスクロールができます。</translation>
-        </message>
-        <message>
-            <source>The stop entry always remains on this page and in the menu bar shortcut.</source>
-            <translation>停止ボタンはこのページとメニューバーのショートカットに常にあります。</translation>
         </message>
         <message>
             <source>No app selected</source>
@@ -102,6 +90,14 @@
         <message>
             <source>Unable to switch back to the original application. Please switch to the application that needs to be translated first, and then use the global shortcut keys.</source>
             <translation>元のアプリに戻れませんでした。翻訳したいアプリに切り替えてから、グローバルショートカットを使ってください。</translation>
+        </message>
+        <message>
+            <source>After switching to the target application, you can quickly call it through shortcut keys or the tray icon.</source>
+            <translation>対象のアプリに切り替えた後、ショートカットキーまたはトレイアイコンからすばやく呼び出せます。</translation>
+        </message>
+        <message>
+            <source>The stop entry always remains on this page and in the tray icon's popover.</source>
+            <translation>停止の入口は、このページとトレイアイコンのポップオーバーに常にあります。</translation>
         </message>
     </context>
 </TS>

@@ -40,16 +40,8 @@
             <translation>현재 대상 윈도우와 단계 안내를 확인합니다. 작업을 시작하면 대상 앱으로 돌아갑니다.</translation>
         </message>
         <message>
-            <source>After switching to the target application, you can quickly call it through shortcut keys or the menu bar.</source>
-            <translation>대상 앱으로 전환한 후 단축키나 메뉴 막대로 빠르게 호출할 수 있습니다.</translation>
-        </message>
-        <message>
             <source>Screenshot translation and wording</source>
             <translation>스크린샷 번역과 텍스트 추출</translation>
-        </message>
-        <message>
-            <source>After opening the screen that needs to be recognized, press ⌥S to select the translation, or press ⌥⇧S to extract only the text (you can press Tab to switch modes during box selection and press Esc to cancel).</source>
-            <translation>인식할 화면을 연 뒤 ⌥S를 눌러 영역을 선택해 번역하거나 ⌥⇧S를 눌러 텍스트만 추출합니다(영역 선택 중 Tab으로 모드 전환, Esc로 취소).</translation>
         </message>
         <message>
             <source>Start box selection translation</source>
@@ -70,10 +62,6 @@
         <message>
             <source>Read the text in the target application and overlay bilingual text in the original position. The overlay does not intercept the mouse, and you can still click and scroll normally.</source>
             <translation>대상 앱의 텍스트를 읽어 원래 위치에 이중 언어 텍스트를 겹쳐 표시합니다. 오버레이는 마우스를 가로채지 않으므로 평소처럼 클릭하고 스크롤할 수 있습니다.</translation>
-        </message>
-        <message>
-            <source>The stop entry always remains on this page and in the menu bar shortcut.</source>
-            <translation>중지 버튼은 항상 이 페이지와 메뉴 막대 바로가기에 있습니다.</translation>
         </message>
         <message>
             <source>No app selected</source>
@@ -102,6 +90,14 @@
         <message>
             <source>Unable to switch back to the original application. Please switch to the application that needs to be translated first, and then use the global shortcut keys.</source>
             <translation>원래 앱으로 돌아갈 수 없습니다. 번역할 앱으로 먼저 전환한 다음 전역 단축키를 사용하세요.</translation>
+        </message>
+        <message>
+            <source>After switching to the target application, you can quickly call it through shortcut keys or the tray icon.</source>
+            <translation>대상 앱으로 전환한 뒤 단축키나 트레이 아이콘으로 빠르게 불러올 수 있습니다.</translation>
+        </message>
+        <message>
+            <source>The stop entry always remains on this page and in the tray icon's popover.</source>
+            <translation>중지 항목은 이 페이지와 트레이 아이콘의 팝오버에 항상 남아 있습니다.</translation>
         </message>
     </context>
 </TS>

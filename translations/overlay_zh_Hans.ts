@@ -40,16 +40,8 @@
             <translation>查看当前目标窗口和操作说明；开始操作后会切回目标应用。</translation>
         </message>
         <message>
-            <source>After switching to the target application, you can quickly call it through shortcut keys or the menu bar.</source>
-            <translation>切换到目标应用后，可通过快捷键或菜单栏快速调用。</translation>
-        </message>
-        <message>
             <source>Screenshot translation and wording</source>
             <translation>截图翻译与取字</translation>
-        </message>
-        <message>
-            <source>After opening the screen that needs to be recognized, press ⌥S to select the translation, or press ⌥⇧S to extract only the text (you can press Tab to switch modes during box selection and press Esc to cancel).</source>
-            <translation>打开需要识别的画面后，按 ⌥S 框选翻译，或按 ⌥⇧S 仅提取文字（框选时可按 Tab 切换模式，按 Esc 取消）。</translation>
         </message>
         <message>
             <source>Start box selection translation</source>
@@ -70,10 +62,6 @@
         <message>
             <source>Read the text in the target application and overlay bilingual text in the original position. The overlay does not intercept the mouse, and you can still click and scroll normally.</source>
             <translation>读取目标应用中的文字，并在原位置叠加双语文字。覆盖层不拦截鼠标，仍可正常点击和滚动。</translation>
-        </message>
-        <message>
-            <source>The stop entry always remains on this page and in the menu bar shortcut.</source>
-            <translation>停止入口始终保留在此页面和菜单栏快捷入口中。</translation>
         </message>
         <message>
             <source>No app selected</source>
@@ -102,6 +90,14 @@
         <message>
             <source>Unable to switch back to the original application. Please switch to the application that needs to be translated first, and then use the global shortcut keys.</source>
             <translation>无法切回原应用。请先切换到需要翻译的应用，再使用全局快捷键。</translation>
+        </message>
+        <message>
+            <source>After switching to the target application, you can quickly call it through shortcut keys or the tray icon.</source>
+            <translation>切换到目标应用后，可通过快捷键或托盘图标快速调用。</translation>
+        </message>
+        <message>
+            <source>The stop entry always remains on this page and in the tray icon's popover.</source>
+            <translation>停止入口始终保留在此页面和托盘图标的弹出面板中。</translation>
         </message>
     </context>
 </TS>

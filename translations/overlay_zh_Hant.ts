@@ -40,16 +40,8 @@
             <translation>查看目前目標視窗和操作說明；開始操作後會切回目標 App。</translation>
         </message>
         <message>
-            <source>After switching to the target application, you can quickly call it through shortcut keys or the menu bar.</source>
-            <translation>切換到目標 App 後，可透過快速鍵或選單列快速呼叫。</translation>
-        </message>
-        <message>
             <source>Screenshot translation and wording</source>
             <translation>截圖翻譯與取字</translation>
-        </message>
-        <message>
-            <source>After opening the screen that needs to be recognized, press ⌥S to select the translation, or press ⌥⇧S to extract only the text (you can press Tab to switch modes during box selection and press Esc to cancel).</source>
-            <translation>打開需要辨識的畫面後，按 ⌥S 框選翻譯，或按 ⌥⇧S 僅擷取文字（框選時可按 Tab 切換模式，按 Esc 取消）。</translation>
         </message>
         <message>
             <source>Start box selection translation</source>
@@ -70,10 +62,6 @@
         <message>
             <source>Read the text in the target application and overlay bilingual text in the original position. The overlay does not intercept the mouse, and you can still click and scroll normally.</source>
             <translation>讀取目標 App 中的文字，並在原位置疊加雙語文字。覆蓋層不攔截滑鼠，仍可正常點擊和捲動。</translation>
-        </message>
-        <message>
-            <source>The stop entry always remains on this page and in the menu bar shortcut.</source>
-            <translation>停止入口始終保留在此頁面和選單列快捷入口中。</translation>
         </message>
         <message>
             <source>No app selected</source>
@@ -102,6 +90,14 @@
         <message>
             <source>Unable to switch back to the original application. Please switch to the application that needs to be translated first, and then use the global shortcut keys.</source>
             <translation>無法切回原 App。請先切換到需要翻譯的 App，再使用全域快速鍵。</translation>
+        </message>
+        <message>
+            <source>After switching to the target application, you can quickly call it through shortcut keys or the tray icon.</source>
+            <translation>切換到目標應用程式後，可透過快捷鍵或系統匣圖示快速呼叫。</translation>
+        </message>
+        <message>
+            <source>The stop entry always remains on this page and in the tray icon's popover.</source>
+            <translation>停止入口始終保留在此頁面和系統匣圖示的彈出面板中。</translation>
         </message>
     </context>
 </TS>

@@ -8,10 +8,6 @@
             <translation>この PDF ファイルを開けません。</translation>
         </message>
         <message>
-            <source>This PDF is password protected and the full text cannot be read at this time. Please remove password protection in WPS or Preview before exporting the entire translation.</source>
-            <translation>この PDF はパスワードで保護されているため、現在全文を読み取れません。全文の翻訳を書き出す前に、WPS またはプレビューでパスワード保護を解除してください。</translation>
-        </message>
-        <message>
             <source>The entire PDF did not recognize translatable text; the OCR of the scanned page did not read the content.</source>
             <translation>PDF 全体から翻訳できるテキストが認識されませんでした。スキャンページの OCR でも内容を読み取れませんでした。</translation>
         </message>

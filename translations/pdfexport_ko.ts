@@ -8,10 +8,6 @@
             <translation>이 PDF 파일을 열 수 없습니다.</translation>
         </message>
         <message>
-            <source>This PDF is password protected and the full text cannot be read at this time. Please remove password protection in WPS or Preview before exporting the entire translation.</source>
-            <translation>이 PDF는 암호로 보호되어 있어 지금은 전체 텍스트를 읽을 수 없습니다. 전체 번역을 내보내기 전에 WPS 또는 미리보기에서 암호 보호를 해제하세요.</translation>
-        </message>
-        <message>
             <source>The entire PDF did not recognize translatable text; the OCR of the scanned page did not read the content.</source>
             <translation>PDF 전체에서 번역할 텍스트를 인식하지 못했습니다. 스캔한 페이지의 OCR도 내용을 읽지 못했습니다.</translation>
         </message>

@@ -8,10 +8,6 @@
             <translation>无法打开此 PDF 文件。</translation>
         </message>
         <message>
-            <source>This PDF is password protected and the full text cannot be read at this time. Please remove password protection in WPS or Preview before exporting the entire translation.</source>
-            <translation>此 PDF 受密码保护，暂时无法读取全文。请先在 WPS 或预览中移除密码保护，再导出整篇译文。</translation>
-        </message>
-        <message>
             <source>The entire PDF did not recognize translatable text; the OCR of the scanned page did not read the content.</source>
             <translation>整个 PDF 未识别到可翻译的文字；扫描页的 OCR 也未读到内容。</translation>
         </message>

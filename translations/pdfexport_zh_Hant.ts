@@ -8,10 +8,6 @@
             <translation>無法開啟此 PDF 檔案。</translation>
         </message>
         <message>
-            <source>This PDF is password protected and the full text cannot be read at this time. Please remove password protection in WPS or Preview before exporting the entire translation.</source>
-            <translation>此 PDF 受密碼保護，暫時無法讀取全文。請先在 WPS 或預覽程式中移除密碼保護，再匯出整份譯文。</translation>
-        </message>
-        <message>
             <source>The entire PDF did not recognize translatable text; the OCR of the scanned page did not read the content.</source>
             <translation>整份 PDF 未辨識到可翻譯的文字；掃描頁的 OCR 也未讀到內容。</translation>
         </message>

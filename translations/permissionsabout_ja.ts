@@ -68,14 +68,6 @@
             <translation>選択した項目を読み込む</translation>
         </message>
         <message>
-            <source>Not tested</source>
-            <translation>未テスト</translation>
-        </message>
-        <message>
-            <source>self-test</source>
-            <translation>セルフテスト</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>セルフテストを実行</translation>
         </message>
@@ -86,14 +78,6 @@
         <message>
             <source>System permissions</source>
             <translation>システム権限</translation>
-        </message>
-        <message>
-            <source>Automated testing: %1$@</source>
-            <translation>自動化テスト：%1$@</translation>
-        </message>
-        <message>
-            <source>Used to run page scripts in Chrome, Chromium and other browsers, to capture text and inject translations in place.</source>
-            <translation>Chrome、Chromium などのブラウザでページスクリプトを実行し、テキストの取得と訳文のその場への挿入に使います。</translation>
         </message>
         <message>
             <source>Used to read text in any App window (universal crawl path).</source>
@@ -128,10 +112,6 @@
             <translation>アップデート後にほかのアプリを読み取れない場合は、ここをクリックしてデスクトップのアクセシビリティを再びオンにしてください。</translation>
         </message>
         <message>
-            <source>rejected</source>
-            <translation>拒否</translation>
-        </message>
-        <message>
             <source>Authorized</source>
             <translation>許可済み</translation>
         </message>
@@ -156,14 +136,6 @@
             <translation>コミュニティ版 Veltora から読み込む…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>バージョン</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>ビルド</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>実行場所</translation>
         </message>
@@ -174,6 +146,30 @@
         <message>
             <source>Community Veltora is running. Global shortcuts and gestures may conflict; keep them enabled in only one edition.</source>
             <translation>コミュニティ版 Veltora が実行中です。グローバルショートカットとジェスチャーが競合する可能性があるため、どちらか一方のエディションでのみ有効にしてください。</translation>
+        </message>
+        <message>
+            <source>Not needed here: Veltora Pro runs page scripts only in the browser window it opens itself, which asks for no permission.</source>
+            <translation>ここでは不要です：Veltora Pro はページスクリプトを自分で開いたブラウザウィンドウでのみ実行し、権限は必要ありません。</translation>
+        </message>
+        <message>
+            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
+            <translation>デスクトップにはこの設定ページがありません。下の「アクセシビリティをオンにする」でオンにしてください。</translation>
+        </message>
+        <message>
+            <source>No permission is needed for it on X11.</source>
+            <translation>X11 では権限は必要ありません。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>セルフテスト</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>バージョン</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>ビルド</translation>
         </message>
     </context>
 </TS>

@@ -68,14 +68,6 @@
             <translation>선택 항목 가져오기</translation>
         </message>
         <message>
-            <source>Not tested</source>
-            <translation>테스트 안 함</translation>
-        </message>
-        <message>
-            <source>self-test</source>
-            <translation>자체 테스트</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>자체 테스트 실행</translation>
         </message>
@@ -86,14 +78,6 @@
         <message>
             <source>System permissions</source>
             <translation>시스템 권한</translation>
-        </message>
-        <message>
-            <source>Automated testing: %1$@</source>
-            <translation>자동화 테스트: %1$@</translation>
-        </message>
-        <message>
-            <source>Used to run page scripts in Chrome, Chromium and other browsers, to capture text and inject translations in place.</source>
-            <translation>Chrome, Chromium 등 브라우저에서 페이지 스크립트를 실행해 텍스트를 가져오고 번역을 제자리에 삽입하는 데 사용합니다.</translation>
         </message>
         <message>
             <source>Used to read text in any App window (universal crawl path).</source>
@@ -128,10 +112,6 @@
             <translation>업데이트 후 다른 앱을 읽을 수 없으면 여기를 클릭해 데스크톱의 손쉬운 사용을 다시 켜세요.</translation>
         </message>
         <message>
-            <source>rejected</source>
-            <translation>거부됨</translation>
-        </message>
-        <message>
             <source>Authorized</source>
             <translation>허용됨</translation>
         </message>
@@ -156,14 +136,6 @@
             <translation>커뮤니티 에디션 Veltora에서 가져오기…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>버전</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>빌드</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>실행 위치</translation>
         </message>
@@ -174,6 +146,30 @@
         <message>
             <source>Community Veltora is running. Global shortcuts and gestures may conflict; keep them enabled in only one edition.</source>
             <translation>커뮤니티 에디션 Veltora가 실행 중입니다. 전역 단축키와 제스처가 충돌할 수 있으니 한 에디션에서만 켜 두세요.</translation>
+        </message>
+        <message>
+            <source>Not needed here: Veltora Pro runs page scripts only in the browser window it opens itself, which asks for no permission.</source>
+            <translation>여기서는 필요하지 않습니다. Veltora Pro는 직접 연 브라우저 창에서만 페이지 스크립트를 실행하며 권한이 필요 없습니다.</translation>
+        </message>
+        <message>
+            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
+            <translation>데스크톱에 이 설정 페이지가 없습니다. 아래의 "손쉬운 사용 켜기"로 켜세요.</translation>
+        </message>
+        <message>
+            <source>No permission is needed for it on X11.</source>
+            <translation>X11에서는 권한이 필요 없습니다.</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>자체 테스트</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>버전</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>빌드</translation>
         </message>
     </context>
 </TS>

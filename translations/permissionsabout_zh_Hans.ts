@@ -68,14 +68,6 @@
             <translation>导入所选</translation>
         </message>
         <message>
-            <source>Not tested</source>
-            <translation>未测试</translation>
-        </message>
-        <message>
-            <source>self-test</source>
-            <translation>自检</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>运行自检</translation>
         </message>
@@ -86,14 +78,6 @@
         <message>
             <source>System permissions</source>
             <translation>系统权限</translation>
-        </message>
-        <message>
-            <source>Automated testing: %1$@</source>
-            <translation>自动化测试：%1$@</translation>
-        </message>
-        <message>
-            <source>Used to run page scripts in Chrome, Chromium and other browsers, to capture text and inject translations in place.</source>
-            <translation>用于在 Chrome、Chromium 等浏览器中运行页面脚本，以抓取文本并原位注入译文。</translation>
         </message>
         <message>
             <source>Used to read text in any App window (universal crawl path).</source>
@@ -128,10 +112,6 @@
             <translation>如果更新后无法读取其他应用，请点击此处重新开启桌面的辅助功能。</translation>
         </message>
         <message>
-            <source>rejected</source>
-            <translation>已拒绝</translation>
-        </message>
-        <message>
             <source>Authorized</source>
             <translation>已授权</translation>
         </message>
@@ -156,14 +136,6 @@
             <translation>从社区版 Veltora 导入…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>版本</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>构建版本</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>运行位置</translation>
         </message>
@@ -174,6 +146,30 @@
         <message>
             <source>Community Veltora is running. Global shortcuts and gestures may conflict; keep them enabled in only one edition.</source>
             <translation>社区版 Veltora 正在运行。全局快捷键和手势可能会冲突；请只在一个版本中启用它们。</translation>
+        </message>
+        <message>
+            <source>Not needed here: Veltora Pro runs page scripts only in the browser window it opens itself, which asks for no permission.</source>
+            <translation>此处无需此权限：Veltora Pro 只在它自己打开的浏览器窗口中运行页面脚本，不需要任何权限。</translation>
+        </message>
+        <message>
+            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
+            <translation>桌面没有它的设置页面：请用下方的“开启辅助功能”开启。</translation>
+        </message>
+        <message>
+            <source>No permission is needed for it on X11.</source>
+            <translation>在 X11 上无需任何权限。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>自检</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>构建版本</translation>
         </message>
     </context>
 </TS>

@@ -68,14 +68,6 @@
             <translation>匯入所選</translation>
         </message>
         <message>
-            <source>Not tested</source>
-            <translation>未測試</translation>
-        </message>
-        <message>
-            <source>self-test</source>
-            <translation>自我檢測</translation>
-        </message>
-        <message>
             <source>Run self-test</source>
             <translation>執行自我檢測</translation>
         </message>
@@ -86,14 +78,6 @@
         <message>
             <source>System permissions</source>
             <translation>系統權限</translation>
-        </message>
-        <message>
-            <source>Automated testing: %1$@</source>
-            <translation>自動化測試：%1$@</translation>
-        </message>
-        <message>
-            <source>Used to run page scripts in Chrome, Chromium and other browsers, to capture text and inject translations in place.</source>
-            <translation>用於在 Chrome、Chromium 等瀏覽器中執行頁面指令碼，以擷取文字並原位注入譯文。</translation>
         </message>
         <message>
             <source>Used to read text in any App window (universal crawl path).</source>
@@ -128,10 +112,6 @@
             <translation>如果更新後無法讀取其他應用程式，請按一下此處重新開啟桌面的輔助使用。</translation>
         </message>
         <message>
-            <source>rejected</source>
-            <translation>已拒絕</translation>
-        </message>
-        <message>
             <source>Authorized</source>
             <translation>已授權</translation>
         </message>
@@ -156,14 +136,6 @@
             <translation>從社群版 Veltora 匯入…</translation>
         </message>
         <message>
-            <source>version</source>
-            <translation>版本</translation>
-        </message>
-        <message>
-            <source>build</source>
-            <translation>建置版本</translation>
-        </message>
-        <message>
             <source>operating position</source>
             <translation>執行位置</translation>
         </message>
@@ -174,6 +146,30 @@
         <message>
             <source>Community Veltora is running. Global shortcuts and gestures may conflict; keep them enabled in only one edition.</source>
             <translation>社群版 Veltora 正在執行。全域快速鍵和手勢可能會衝突；請只在一個版本中啟用它們。</translation>
+        </message>
+        <message>
+            <source>Not needed here: Veltora Pro runs page scripts only in the browser window it opens itself, which asks for no permission.</source>
+            <translation>此處無需此權限：Veltora Pro 只在它自己開啟的瀏覽器視窗中執行頁面指令碼，不需要任何權限。</translation>
+        </message>
+        <message>
+            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
+            <translation>桌面沒有它的設定頁面：請用下方的「開啟輔助使用」開啟。</translation>
+        </message>
+        <message>
+            <source>No permission is needed for it on X11.</source>
+            <translation>在 X11 上無需任何權限。</translation>
+        </message>
+        <message>
+            <source>Self-test</source>
+            <translation>自我檢測</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+        <message>
+            <source>Build</source>
+            <translation>建置版本</translation>
         </message>
     </context>
 </TS>

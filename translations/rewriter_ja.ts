@@ -12,10 +12,6 @@
             <translation>ドキュメントを再パッケージできませんでした：%1$@</translation>
         </message>
         <message>
-            <source>"%1$@" is being opened by Office/WPS. Please close the document and try again (otherwise the changes will be overwritten by it).</source>
-            <translation>「%1$@」は Office/WPS で開かれています。ドキュメントを閉じてからもう一度お試しください（閉じないと変更が上書きされます）。</translation>
-        </message>
-        <message>
             <source>The file "%1$@" could not be read or written (%2$@).</source>
             <translation>ファイル「%1$@」を読み書きできませんでした（%2$@）。</translation>
         </message>

@@ -12,10 +12,6 @@
             <translation>문서를 다시 묶지 못했습니다: %1$@</translation>
         </message>
         <message>
-            <source>"%1$@" is being opened by Office/WPS. Please close the document and try again (otherwise the changes will be overwritten by it).</source>
-            <translation>"%1$@" 문서가 Office/WPS에서 열려 있습니다. 문서를 닫은 뒤 다시 시도하세요(그렇지 않으면 변경 내용이 덮어써집니다).</translation>
-        </message>
-        <message>
             <source>The file "%1$@" could not be read or written (%2$@).</source>
             <translation>파일 "%1$@"을(를) 읽거나 쓸 수 없습니다(%2$@).</translation>
         </message>

@@ -12,10 +12,6 @@
             <translation>重新打包文档失败：%1$@</translation>
         </message>
         <message>
-            <source>"%1$@" is being opened by Office/WPS. Please close the document and try again (otherwise the changes will be overwritten by it).</source>
-            <translation>“%1$@”正在被 Office/WPS 打开。请关闭文档后重试（否则更改会被它覆盖）。</translation>
-        </message>
-        <message>
             <source>The file "%1$@" could not be read or written (%2$@).</source>
             <translation>无法读写文件“%1$@”（%2$@）。</translation>
         </message>

@@ -12,10 +12,6 @@
             <translation>重新封裝文件失敗：%1$@</translation>
         </message>
         <message>
-            <source>"%1$@" is being opened by Office/WPS. Please close the document and try again (otherwise the changes will be overwritten by it).</source>
-            <translation>「%1$@」正被 Office/WPS 開啟。請關閉文件後再試一次（否則變更會被它覆寫）。</translation>
-        </message>
-        <message>
             <source>The file "%1$@" could not be read or written (%2$@).</source>
             <translation>無法讀寫檔案「%1$@」（%2$@）。</translation>
         </message>

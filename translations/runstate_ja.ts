@@ -44,24 +44,12 @@
             <translation>現在の内容を翻訳</translation>
         </message>
         <message>
-            <source>workbench</source>
-            <translation>ワークベンチ</translation>
-        </message>
-        <message>
-            <source>reading and writing</source>
-            <translation>読み書き</translation>
-        </message>
-        <message>
             <source>Screens and Apps</source>
             <translation>画面とアプリ</translation>
         </message>
         <message>
             <source>Page results</source>
             <translation>ページの結果</translation>
-        </message>
-        <message>
-            <source>web page translation</source>
-            <translation>ウェブページ翻訳</translation>
         </message>
         <message>
             <source>Document translation</source>
@@ -74,10 +62,6 @@
         <message>
             <source>AI assistant</source>
             <translation>AI アシスタント</translation>
-        </message>
-        <message>
-            <source>settings</source>
-            <translation>設定</translation>
         </message>
         <message>
             <source>Account</source>
@@ -202,6 +186,26 @@
         <message>
             <source>An unexpected error occurred.</source>
             <translation>予期しないエラーが発生しました。</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>%1$@ 段落を翻訳しました：%2$@</translation>
+        </message>
+        <message>
+            <source>Workbench</source>
+            <translation>ワークベンチ</translation>
+        </message>
+        <message>
+            <source>Reading and writing</source>
+            <translation>読み書き</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>ウェブページ翻訳</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
         </message>
     </context>
 </TS>

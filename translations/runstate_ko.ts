@@ -44,24 +44,12 @@
             <translation>현재 내용 번역</translation>
         </message>
         <message>
-            <source>workbench</source>
-            <translation>워크벤치</translation>
-        </message>
-        <message>
-            <source>reading and writing</source>
-            <translation>읽기와 쓰기</translation>
-        </message>
-        <message>
             <source>Screens and Apps</source>
             <translation>화면 및 앱</translation>
         </message>
         <message>
             <source>Page results</source>
             <translation>페이지 결과</translation>
-        </message>
-        <message>
-            <source>web page translation</source>
-            <translation>웹 페이지 번역</translation>
         </message>
         <message>
             <source>Document translation</source>
@@ -74,10 +62,6 @@
         <message>
             <source>AI assistant</source>
             <translation>AI 어시스턴트</translation>
-        </message>
-        <message>
-            <source>settings</source>
-            <translation>설정</translation>
         </message>
         <message>
             <source>Account</source>
@@ -202,6 +186,26 @@
         <message>
             <source>An unexpected error occurred.</source>
             <translation>예기치 않은 오류가 발생했습니다.</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>%1$@개 단락 번역됨: %2$@</translation>
+        </message>
+        <message>
+            <source>Workbench</source>
+            <translation>워크벤치</translation>
+        </message>
+        <message>
+            <source>Reading and writing</source>
+            <translation>읽기와 쓰기</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>웹 페이지 번역</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>설정</translation>
         </message>
     </context>
 </TS>

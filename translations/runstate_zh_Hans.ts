@@ -44,24 +44,12 @@
             <translation>翻译当前内容</translation>
         </message>
         <message>
-            <source>workbench</source>
-            <translation>工作台</translation>
-        </message>
-        <message>
-            <source>reading and writing</source>
-            <translation>阅读与写作</translation>
-        </message>
-        <message>
             <source>Screens and Apps</source>
             <translation>屏幕与应用</translation>
         </message>
         <message>
             <source>Page results</source>
             <translation>页面结果</translation>
-        </message>
-        <message>
-            <source>web page translation</source>
-            <translation>网页翻译</translation>
         </message>
         <message>
             <source>Document translation</source>
@@ -74,10 +62,6 @@
         <message>
             <source>AI assistant</source>
             <translation>AI 助手</translation>
-        </message>
-        <message>
-            <source>settings</source>
-            <translation>设置</translation>
         </message>
         <message>
             <source>Account</source>
@@ -202,6 +186,26 @@
         <message>
             <source>An unexpected error occurred.</source>
             <translation>发生了意外错误。</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>已翻译 %1$@ 段：%2$@</translation>
+        </message>
+        <message>
+            <source>Workbench</source>
+            <translation>工作台</translation>
+        </message>
+        <message>
+            <source>Reading and writing</source>
+            <translation>阅读与写作</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>网页翻译</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>设置</translation>
         </message>
     </context>
 </TS>

@@ -44,24 +44,12 @@
             <translation>翻譯目前內容</translation>
         </message>
         <message>
-            <source>workbench</source>
-            <translation>工作台</translation>
-        </message>
-        <message>
-            <source>reading and writing</source>
-            <translation>閱讀與寫作</translation>
-        </message>
-        <message>
             <source>Screens and Apps</source>
             <translation>螢幕與應用程式</translation>
         </message>
         <message>
             <source>Page results</source>
             <translation>頁面結果</translation>
-        </message>
-        <message>
-            <source>web page translation</source>
-            <translation>網頁翻譯</translation>
         </message>
         <message>
             <source>Document translation</source>
@@ -74,10 +62,6 @@
         <message>
             <source>AI assistant</source>
             <translation>AI 助理</translation>
-        </message>
-        <message>
-            <source>settings</source>
-            <translation>設定</translation>
         </message>
         <message>
             <source>Account</source>
@@ -202,6 +186,26 @@
         <message>
             <source>An unexpected error occurred.</source>
             <translation>發生了未預期的錯誤。</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments: %2$@</source>
+            <translation>已翻譯 %1$@ 段：%2$@</translation>
+        </message>
+        <message>
+            <source>Workbench</source>
+            <translation>工作台</translation>
+        </message>
+        <message>
+            <source>Reading and writing</source>
+            <translation>閱讀與寫作</translation>
+        </message>
+        <message>
+            <source>Web page translation</source>
+            <translation>網頁翻譯</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
         </message>
     </context>
 </TS>

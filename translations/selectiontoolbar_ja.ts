@@ -43,9 +43,5 @@
             <source>word delineation toolbar</source>
             <translation>選択ツールバー</translation>
         </message>
-        <message>
-            <source>%1$@ · Double click ⌘C</source>
-            <translation>%1$@ · ⌘C を2回</translation>
-        </message>
     </context>
 </TS>

@@ -43,9 +43,5 @@
             <source>word delineation toolbar</source>
             <translation>선택 도구 막대</translation>
         </message>
-        <message>
-            <source>%1$@ · Double click ⌘C</source>
-            <translation>%1$@ · ⌘C 두 번</translation>
-        </message>
     </context>
 </TS>

@@ -43,9 +43,5 @@
             <source>word delineation toolbar</source>
             <translation>划词工具栏</translation>
         </message>
-        <message>
-            <source>%1$@ · Double click ⌘C</source>
-            <translation>%1$@ · 双击 ⌘C</translation>
-        </message>
     </context>
 </TS>

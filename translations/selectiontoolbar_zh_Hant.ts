@@ -43,9 +43,5 @@
             <source>word delineation toolbar</source>
             <translation>劃詞工具列</translation>
         </message>
-        <message>
-            <source>%1$@ · Double click ⌘C</source>
-            <translation>%1$@ · 雙擊 ⌘C</translation>
-        </message>
     </context>
 </TS>

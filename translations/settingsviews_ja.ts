@@ -254,10 +254,6 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>すべてデフォルトに戻す</translation>
         </message>
         <message>
-            <source>Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench.</source>
-            <translation>メニューバーのアイコンをクリックするとクイック操作が、右クリックするとフル作業台が開きます。</translation>
-        </message>
-        <message>
             <source>Click the shortcut key box and press a new key combination to modify it (must include at least one modifier key Ctrl / Alt / Shift / Super, press Esc to cancel recording), and the modification will take effect immediately.</source>
             <translation>ショートカット欄をクリックして新しいキーの組み合わせを押すと変更できます（修飾キー Ctrl / Alt / Shift / Super を 1 つ以上含めること。Esc で記録を取り消し）。変更はすぐに反映されます。</translation>
         </message>
@@ -296,6 +292,10 @@ OCR は任意のウィンドウをキャプチャして認識します。
         <message>
             <source>Display mode of %1$@</source>
             <translation>%1$@ の表示モード</translation>
+        </message>
+        <message>
+            <source>Click the tray icon to open the shortcut operation; right-click to open the complete workbench.</source>
+            <translation>トレイアイコンをクリックするとショートカット操作を開き、右クリックするとワークベンチ全体を開きます。</translation>
         </message>
     </context>
 </TS>

@@ -254,10 +254,6 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>모두 기본값으로 복원</translation>
         </message>
         <message>
-            <source>Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench.</source>
-            <translation>메뉴 막대 아이콘을 클릭하면 빠른 작업이, 오른쪽 클릭하면 전체 작업대가 열립니다.</translation>
-        </message>
-        <message>
             <source>Click the shortcut key box and press a new key combination to modify it (must include at least one modifier key Ctrl / Alt / Shift / Super, press Esc to cancel recording), and the modification will take effect immediately.</source>
             <translation>단축키 상자를 클릭하고 새 키 조합을 누르면 변경됩니다(수정 키 Ctrl / Alt / Shift / Super 중 하나 이상 포함, Esc를 누르면 기록 취소). 변경 사항은 바로 적용됩니다.</translation>
         </message>
@@ -296,6 +292,10 @@ OCR은 모든 창을 캡처하여 인식합니다.
         <message>
             <source>Display mode of %1$@</source>
             <translation>%1$@ 표시 모드</translation>
+        </message>
+        <message>
+            <source>Click the tray icon to open the shortcut operation; right-click to open the complete workbench.</source>
+            <translation>트레이 아이콘을 클릭하면 바로 가기 작업이 열리고, 오른쪽 클릭하면 전체 워크벤치가 열립니다.</translation>
         </message>
     </context>
 </TS>

@@ -254,10 +254,6 @@ OCR 可截取并识别任意窗口。
             <translation>全部恢复默认</translation>
         </message>
         <message>
-            <source>Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench.</source>
-            <translation>点击菜单栏图标打开快捷操作；右键打开完整工作台。</translation>
-        </message>
-        <message>
             <source>Click the shortcut key box and press a new key combination to modify it (must include at least one modifier key Ctrl / Alt / Shift / Super, press Esc to cancel recording), and the modification will take effect immediately.</source>
             <translation>点击快捷键框后按下新的组合键即可修改（至少包含一个修饰键 Ctrl / Alt / Shift / Super，按 Esc 取消录制），修改立即生效。</translation>
         </message>
@@ -296,6 +292,10 @@ OCR 可截取并识别任意窗口。
         <message>
             <source>Display mode of %1$@</source>
             <translation>%1$@ 的显示模式</translation>
+        </message>
+        <message>
+            <source>Click the tray icon to open the shortcut operation; right-click to open the complete workbench.</source>
+            <translation>点击托盘图标打开快捷操作；右键打开完整工作台。</translation>
         </message>
     </context>
 </TS>

@@ -254,10 +254,6 @@ OCR 可擷取並辨識任何視窗。
             <translation>全部恢復預設</translation>
         </message>
         <message>
-            <source>Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench.</source>
-            <translation>點按選單列圖示開啟快速操作；按右鍵開啟完整工作台。</translation>
-        </message>
-        <message>
             <source>Click the shortcut key box and press a new key combination to modify it (must include at least one modifier key Ctrl / Alt / Shift / Super, press Esc to cancel recording), and the modification will take effect immediately.</source>
             <translation>點按快速鍵框後按下新的組合鍵即可修改（至少包含一個修飾鍵 Ctrl / Alt / Shift / Super，按 Esc 取消錄製），修改立即生效。</translation>
         </message>
@@ -296,6 +292,10 @@ OCR 可擷取並辨識任何視窗。
         <message>
             <source>Display mode of %1$@</source>
             <translation>%1$@ 的顯示模式</translation>
+        </message>
+        <message>
+            <source>Click the tray icon to open the shortcut operation; right-click to open the complete workbench.</source>
+            <translation>按一下系統匣圖示開啟快捷操作；按右鍵開啟完整工作台。</translation>
         </message>
     </context>
 </TS>

@@ -88,20 +88,8 @@
             <translation>AI アシスタントに質問を送信</translation>
         </message>
         <message>
-            <source>Unmark (⌘Z)</source>
-            <translation>注釈を取り消す（⌘Z）</translation>
-        </message>
-        <message>
-            <source>Save as PNG (⌘S)</source>
-            <translation>PNG で保存（⌘S）</translation>
-        </message>
-        <message>
             <source>Cancel screenshot (Esc)</source>
             <translation>スクリーンショットをキャンセル（Esc）</translation>
-        </message>
-        <message>
-            <source>Copy image and finish (Enter / ⌘C)</source>
-            <translation>画像をコピーして完了（Enter / ⌘C）</translation>
         </message>
         <message>
             <source>particles</source>

@@ -88,20 +88,8 @@
             <translation>AI 도우미에게 질문 보내기</translation>
         </message>
         <message>
-            <source>Unmark (⌘Z)</source>
-            <translation>주석 실행 취소(⌘Z)</translation>
-        </message>
-        <message>
-            <source>Save as PNG (⌘S)</source>
-            <translation>PNG로 저장(⌘S)</translation>
-        </message>
-        <message>
             <source>Cancel screenshot (Esc)</source>
             <translation>스크린샷 취소(Esc)</translation>
-        </message>
-        <message>
-            <source>Copy image and finish (Enter / ⌘C)</source>
-            <translation>이미지 복사 후 완료(Enter / ⌘C)</translation>
         </message>
         <message>
             <source>particles</source>

@@ -88,20 +88,8 @@
             <translation>发送到 AI 助手提问</translation>
         </message>
         <message>
-            <source>Unmark (⌘Z)</source>
-            <translation>撤销标注（⌘Z）</translation>
-        </message>
-        <message>
-            <source>Save as PNG (⌘S)</source>
-            <translation>保存为 PNG（⌘S）</translation>
-        </message>
-        <message>
             <source>Cancel screenshot (Esc)</source>
             <translation>取消截图（Esc）</translation>
-        </message>
-        <message>
-            <source>Copy image and finish (Enter / ⌘C)</source>
-            <translation>复制图片并完成（Enter / ⌘C）</translation>
         </message>
         <message>
             <source>particles</source>

@@ -88,20 +88,8 @@
             <translation>傳送到 AI 助理提問</translation>
         </message>
         <message>
-            <source>Unmark (⌘Z)</source>
-            <translation>復原標註（⌘Z）</translation>
-        </message>
-        <message>
-            <source>Save as PNG (⌘S)</source>
-            <translation>儲存為 PNG（⌘S）</translation>
-        </message>
-        <message>
             <source>Cancel screenshot (Esc)</source>
             <translation>取消截圖（Esc）</translation>
-        </message>
-        <message>
-            <source>Copy image and finish (Enter / ⌘C)</source>
-            <translation>拷貝圖片並完成（Enter / ⌘C）</translation>
         </message>
         <message>
             <source>particles</source>

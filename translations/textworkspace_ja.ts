@@ -56,10 +56,6 @@
             <translation>文書の閲覧と編集</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS の表示ページのホバー閲覧、選択範囲の置き換え、全文翻訳の書き出し。</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI で理解</translation>
         </message>
@@ -152,10 +148,6 @@
             <translation>処理中です。しばらくお待ちください…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>原文に入れて続けて処理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>伝えたいことを書いてください…</translation>
         </message>
@@ -174,6 +166,14 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>選択翻訳・置き換え：%1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice の表示中ページのホバー読み取り、選択範囲の置換、訳文全体の書き出し。</translation>
+        </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>原文に入れて続けて処理</translation>
         </message>
     </context>
 </TS>

@@ -56,10 +56,6 @@
             <translation>문서 읽기와 편집</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS 보이는 페이지 호버 읽기, 선택 영역 바꾸기, 전체 번역 내보내기.</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI 이해</translation>
         </message>
@@ -152,10 +148,6 @@
             <translation>처리 중입니다. 잠시 기다려 주세요...</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>원문에 넣고 계속 처리</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>하고 싶은 말을 적어 보세요…</translation>
         </message>
@@ -174,6 +166,14 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>선택 번역/바꾸기: %1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice 보이는 페이지 마우스오버 읽기, 선택 영역 바꾸기, 전체 번역문 내보내기.</translation>
+        </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>원문에 넣고 계속 처리</translation>
         </message>
     </context>
 </TS>

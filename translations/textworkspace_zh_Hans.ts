@@ -56,10 +56,6 @@
             <translation>文档阅读与编辑</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS 可见页悬停阅读、选区替换与整篇译文导出。</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI 理解</translation>
         </message>
@@ -152,10 +148,6 @@
             <translation>正在处理，请稍候…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>填入原文继续处理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>写下你想表达的内容…</translation>
         </message>
@@ -174,6 +166,14 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>划词翻译/替换：%1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice 可见页悬停阅读、选区替换和全文译文导出。</translation>
+        </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>填入原文继续处理</translation>
         </message>
     </context>
 </TS>

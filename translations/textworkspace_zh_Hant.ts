@@ -56,10 +56,6 @@
             <translation>文件閱讀與編輯</translation>
         </message>
         <message>
-            <source>WPS visible page hover reading, selection replacement and export of the entire translation.</source>
-            <translation>WPS 可見頁懸停閱讀、選取範圍替換與整篇譯文匯出。</translation>
-        </message>
-        <message>
             <source>AI understands</source>
             <translation>AI 理解</translation>
         </message>
@@ -152,10 +148,6 @@
             <translation>正在處理，請稍候…</translation>
         </message>
         <message>
-            <source>Fill in the original text and continue processing</source>
-            <translation>填入原文繼續處理</translation>
-        </message>
-        <message>
             <source>Write down what you want to say…</source>
             <translation>寫下你想表達的內容…</translation>
         </message>
@@ -174,6 +166,14 @@
         <message>
             <source>Word translation/replacement: %1$@</source>
             <translation>劃詞翻譯/替換：%1$@</translation>
+        </message>
+        <message>
+            <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>
+            <translation>LibreOffice 可見頁懸停閱讀、選取範圍替換和全文譯文匯出。</translation>
+        </message>
+        <message>
+            <source>Use as original text</source>
+            <translation>填入原文繼續處理</translation>
         </message>
     </context>
 </TS>

@@ -177,5 +177,17 @@ For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</
             <source>unknown error</source>
             <translation>不明なエラー</translation>
         </message>
+        <message>
+            <source>Translating %1$@ segments → %2$@</source>
+            <translation>%1$@ 段落を翻訳中 → %2$@</translation>
+        </message>
+        <message>
+            <source>Summarized %1$@ segment source · %2$@</source>
+            <translation>%1$@ 段落の原文を要約 · %2$@</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments · %2$@ · %3$@ %4$@</source>
+            <translation>%1$@ 段落を翻訳 · %2$@ · %3$@ %4$@</translation>
+        </message>
     </context>
 </TS>

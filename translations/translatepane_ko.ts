@@ -177,5 +177,17 @@ For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</
             <source>unknown error</source>
             <translation>알 수 없는 오류</translation>
         </message>
+        <message>
+            <source>Translating %1$@ segments → %2$@</source>
+            <translation>%1$@개 단락 번역 중 → %2$@</translation>
+        </message>
+        <message>
+            <source>Summarized %1$@ segment source · %2$@</source>
+            <translation>원문 %1$@개 단락 요약 · %2$@</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments · %2$@ · %3$@ %4$@</source>
+            <translation>%1$@개 단락 번역됨 · %2$@ · %3$@ %4$@</translation>
+        </message>
     </context>
 </TS>

@@ -177,5 +177,17 @@ For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</
             <source>unknown error</source>
             <translation>未知錯誤</translation>
         </message>
+        <message>
+            <source>Translating %1$@ segments → %2$@</source>
+            <translation>正在翻譯 %1$@ 段 → %2$@</translation>
+        </message>
+        <message>
+            <source>Summarized %1$@ segment source · %2$@</source>
+            <translation>已摘要 %1$@ 段原文 · %2$@</translation>
+        </message>
+        <message>
+            <source>Translated %1$@ segments · %2$@ · %3$@ %4$@</source>
+            <translation>已翻譯 %1$@ 段 · %2$@ · %3$@ %4$@</translation>
+        </message>
     </context>
 </TS>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>workspace</source>
-            <translation>ワークスペース</translation>
-        </message>
-        <message>
-            <source>Intelligent and real-time</source>
-            <translation>インテリジェント・リアルタイム</translation>
-        </message>
-        <message>
             <source>Application</source>
             <translation>アプリケーション</translation>
         </message>
@@ -38,6 +30,14 @@
         <message>
             <source>Not available in this version yet.</source>
             <translation>このバージョンではまだ利用できません。</translation>
+        </message>
+        <message>
+            <source>Workspace</source>
+            <translation>ワークスペース</translation>
+        </message>
+        <message>
+            <source>AI and live</source>
+            <translation>インテリジェント・リアルタイム</translation>
         </message>
     </context>
 </TS>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>workspace</source>
-            <translation>작업 공간</translation>
-        </message>
-        <message>
-            <source>Intelligent and real-time</source>
-            <translation>지능형 및 실시간</translation>
-        </message>
-        <message>
             <source>Application</source>
             <translation>애플리케이션</translation>
         </message>
@@ -38,6 +30,14 @@
         <message>
             <source>Not available in this version yet.</source>
             <translation>이 버전에서는 아직 사용할 수 없습니다.</translation>
+        </message>
+        <message>
+            <source>Workspace</source>
+            <translation>작업 공간</translation>
+        </message>
+        <message>
+            <source>AI and live</source>
+            <translation>지능형 및 실시간</translation>
         </message>
     </context>
 </TS>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>workspace</source>
-            <translation>工作区</translation>
-        </message>
-        <message>
-            <source>Intelligent and real-time</source>
-            <translation>智能与实时</translation>
-        </message>
-        <message>
             <source>Application</source>
             <translation>应用</translation>
         </message>
@@ -38,6 +30,14 @@
         <message>
             <source>Not available in this version yet.</source>
             <translation>此版本尚不可用。</translation>
+        </message>
+        <message>
+            <source>Workspace</source>
+            <translation>工作区</translation>
+        </message>
+        <message>
+            <source>AI and live</source>
+            <translation>智能与实时</translation>
         </message>
     </context>
 </TS>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>workspace</source>
-            <translation>工作區</translation>
-        </message>
-        <message>
-            <source>Intelligent and real-time</source>
-            <translation>智慧與即時</translation>
-        </message>
-        <message>
             <source>Application</source>
             <translation>應用程式</translation>
         </message>
@@ -38,6 +30,14 @@
         <message>
             <source>Not available in this version yet.</source>
             <translation>此版本尚不可用。</translation>
+        </message>
+        <message>
+            <source>Workspace</source>
+            <translation>工作區</translation>
+        </message>
+        <message>
+            <source>AI and live</source>
+            <translation>智慧與即時</translation>
         </message>
     </context>
 </TS>

@@ -45,15 +45,15 @@ bool isDocumentMode(RunMode mode)
 QString AppState::MainPane::title() const
 {
     static constexpr const char* titles[] = {
-        LN("workbench"),
-        LN("reading and writing"),
+        LN("Workbench"),
+        LN("Reading and writing"),
         LN("Screens and Apps"),
         LN("Page results"),
-        LN("web page translation"),
+        LN("Web page translation"),
         LN("Document translation"),
         LN("Live subtitles"),
         LN("AI assistant"),
-        LN("settings"),
+        LN("Settings"),
     };
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);
@@ -577,7 +577,9 @@ QString AppState::capsuleStatusText() const
             return Lf("Translating · Processed %1$@", m_progressLabel);
         return Lf("Translating: %1$@", appName);
     case Phase::ready:
-        return Lf("Translated %1$@ segment: %2$@", QString::number(m_page ? m_page->blocks.size() : 0), appName);
+        if (const qsizetype blocks = m_page ? m_page->blocks.size() : 0; blocks != 1)
+            return Lf("Translated %1$@ segments: %2$@", QString::number(blocks), appName);
+        return Lf("Translated %1$@ segment: %2$@", QString::number(1), appName);
     case Phase::failed:
         return Lf("Failure: %1$@", appName);
     }

@@ -19,7 +19,7 @@ const TitleRow titles[] = {
     {"region", LN("screenshot translation")},
     {"regionOCRCopy", LN("Screenshot only mentions text")},
     {"input", LN("Enter translation")},
-    {"inject", LN("web page translation")},
+    {"inject", LN("Web page translation")},
     {"ocr", LN("Whole window OCR")},
     {"summarize", LN("Summarize current page")},
     {"clipboard", LN("Clipboard history")},

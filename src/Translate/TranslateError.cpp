@@ -27,6 +27,11 @@ TranslateError TranslateError::badResponse(const QString& detail)
     return TranslateError(Kind::badResponse, 0, detail, {});
 }
 
+TranslateError TranslateError::notJSON(const QString& parserDetail)
+{
+    return TranslateError(Kind::notJSON, 0, parserDetail, {});
+}
+
 TranslateError TranslateError::unsupportedPair(const QString& message)
 {
     return TranslateError(Kind::unsupportedPair, 0, message, {});
@@ -51,6 +56,8 @@ QString TranslateError::description() const
     }
     case Kind::badResponse:
         return Lf("The returned content cannot be parsed: %1$@", m_text);
+    case Kind::notJSON:
+        return L("The translation service returned an answer that is not valid JSON.");
     case Kind::unsupportedPair:
         return m_text;
     case Kind::allProvidersFailed:

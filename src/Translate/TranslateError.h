@@ -8,13 +8,16 @@
 // message the user sees, in the current interface language.
 class TranslateError : public QException {
 public:
-    enum class Kind { notConfigured, http, badResponse, unsupportedPair, allProvidersFailed };
+    enum class Kind { notConfigured, http, badResponse, notJSON, unsupportedPair, allProvidersFailed };
 
     // `what` names the missing piece (or is a whole sentence), already localised by the caller.
     static TranslateError notConfigured(const QString& what);
     // `body` is the reply's text; the message shows at most its first 300 characters.
     static TranslateError http(int status, const QString& body);
     static TranslateError badResponse(const QString& detail);
+    // A successful reply whose body is not JSON (an HTML page of a proxy, a wrong address):
+    // `parserDetail` is the JSON reader's own message, for the log only.
+    static TranslateError notJSON(const QString& parserDetail);
     // `message` is the complete, already localised message.
     static TranslateError unsupportedPair(const QString& message);
     static TranslateError allProvidersFailed(const QStringList& lines);

@@ -994,13 +994,14 @@ private Q_SLOTS:
             << en << int(Phase::translating) << "" << 2 << "" << "Translating: Safari";
         QTest::newRow("translating with a label shows it")
             << en << int(Phase::translating) << "12/40" << 2 << "" << "Translating · Processed 12/40";
-        QTest::newRow("ready") << en << int(Phase::ready) << "" << 3 << "" << "Translated 3 segment: Safari";
+        QTest::newRow("ready") << en << int(Phase::ready) << "" << 3 << "" << "Translated 3 segments: Safari";
+        QTest::newRow("ready, one segment") << en << int(Phase::ready) << "" << 1 << "" << "Translated 1 segment: Safari";
         QTest::newRow("ready without a page") << en << int(Phase::ready) << "" << -1 << "Notes"
-                                              << "Translated 0 segment: Notes";
+                                              << "Translated 0 segments: Notes";
         QTest::newRow("failed") << en << int(Phase::failed) << "" << 1 << "" << "Failure: Safari";
         QTest::newRow("ready, Japanese")
             << "ja" << int(Phase::ready) << "" << 3 << ""
-            << Localization::format(Localization::translate("Translated %1$@ segment: %2$@", QStringLiteral("ja")),
+            << Localization::format(Localization::translate("Translated %1$@ segments: %2$@", QStringLiteral("ja")),
                                     {QStringLiteral("3"), QStringLiteral("Safari")}, QStringLiteral("ja"));
     }
     void capsuleStatusText()

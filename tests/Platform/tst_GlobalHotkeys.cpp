@@ -5,6 +5,7 @@
 #include "Platform/KeyCodeTable.h"
 #include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "support/LogCapture.h"
+#include "support/OtherXClient.h"
 #include "support/PreferencesSandbox.h"
 
 #include <QClipboard>
@@ -45,36 +46,6 @@ bool xdotool(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
-
-// Another X client with its own connection, as another application would be.
-class OtherClient {
-public:
-    OtherClient()
-    {
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
-        for (int i = 0; i < screenNumber; ++i)
-            xcb_screen_next(&it);
-        m_root = it.data->root;
-    }
-    ~OtherClient() { xcb_disconnect(m_connection); }
-
-    // The X error code, 0 when the grab was granted.
-    int grab(quint8 keycode, quint16 modifiers)
-    {
-        const auto cookie = xcb_grab_key_checked(m_connection, 1, m_root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
-                                                 XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t* error = xcb_request_check(m_connection, cookie);
-        const int code = error ? error->error_code : 0;
-        free(error);
-        return code;
-    }
-
-private:
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = 0;
-};
 
 } // namespace
 
@@ -184,7 +155,7 @@ private Q_SLOTS:
         HotkeyPreferences prefs = preferences();
         prefs.panel = {17, cmd | opt};
         {
-            OtherClient other;
+            OtherXClient other;
             for (int lock : heldLockStates)
                 QCOMPARE(other.grab(t, quint16(ctrlAlt | lock)), 0);
 

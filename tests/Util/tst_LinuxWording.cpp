@@ -10,8 +10,12 @@
 
 namespace {
 
-// The command, option and control glyphs, and the other platform's file manager.
-const QRegularExpression foreignWording(QStringLiteral("[\\x{2318}\\x{2325}\\x{2303}]|\\bFinder\\b"));
+// The command, option and control glyphs, the other platform's file manager, its browsers that
+// have no Linux build, its office suite's name where LibreOffice is meant, its menu bar where the
+// tray is meant, and its permission records.
+const QRegularExpression foreignWording(QStringLiteral(
+    "[\\x{2318}\\x{2325}\\x{2303}]|\\bFinder\\b|\\bSafari\\b|\\bArc\\b|\\bWPS\\b|\\bmenu bar\\b|"
+    "permission records of the old version"));
 
 QString unescaped(const QString& literal)
 {

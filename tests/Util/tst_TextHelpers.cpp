@@ -1,6 +1,7 @@
 #include "Util/ReferenceDate.h"
 #include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
+#include "Util/Text/WordCount.h"
 #include "support/ClusterTexts.h"
 
 #include <QJsonArray>
@@ -36,6 +37,28 @@ private Q_SLOTS:
         QCOMPARE(Graphemes::count(text), count);
         QCOMPARE(Graphemes::exceeds(text, count), false);
         QCOMPARE(Graphemes::exceeds(text, count - 1), count > 0);
+    }
+
+    // Words as a reader counts them, never characters: an 8-word sentence is 8, whatever its
+    // punctuation; each Han or kana character is one; Korean counts its spaced words.
+    void wordCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("words");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("only spaces and punctuation") << QStringLiteral("  \n… -- !? ") << 0;
+        QTest::newRow("English sentence") << QStringLiteral("The quick brown fox jumps over the dog.") << 8;
+        QTest::newRow("contraction and number") << QStringLiteral("It's 3.14, isn't it?") << 4;
+        QTest::newRow("Chinese") << QStringLiteral("这个项目进展顺利。") << 8;
+        QTest::newRow("Japanese kana and kanji") << QStringLiteral("日本語のテスト") << 7;
+        QTest::newRow("Korean") << QStringLiteral("한국어 문장입니다") << 2;
+        QTest::newRow("mixed") << QStringLiteral("Veltora 翻译 works") << 4;
+    }
+    void wordCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, words);
+        QCOMPARE(WordCount::count(text), words);
     }
 
     void prefixSuffixMid()

@@ -40,10 +40,13 @@ void TargetMonitor::tick()
     if (!target)
         target = LastActiveAppTracker::shared().last();
     if (!target || !workspace || workspace->isTerminated(*target)) {
+        m_appID.reset();
         assign(QString(), QString(), std::nullopt, Kind::application);
         return;
     }
     const QString name = target->localizedName.value_or(QString());
+    // Before the names change, so whoever hears of it reads the matching id.
+    m_appID = target->bundleIdentifier;
     QString title;
     if (target->bundleIdentifier) {
         if (const auto focused = DocumentCapture::focusedWindowTitle(*target->bundleIdentifier); focused && !focused->isEmpty())
@@ -131,6 +134,7 @@ void TargetMonitor::resetForTesting()
     m_timer = nullptr;
     disconnect(m_activationObserver);
     m_appName.clear();
+    m_appID.reset();
     m_windowTitle.clear();
     m_documentName.reset();
     m_kind = Kind::application;

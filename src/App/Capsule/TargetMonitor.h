@@ -28,6 +28,8 @@ public:
 
     QString appName() const { return m_appName; }
     QString windowTitle() const { return m_windowTitle; }
+    // The front application's desktop id, when it has one.
+    std::optional<QString> appID() const { return m_appID; }
     std::optional<QString> documentName() const { return m_documentName; }
     Kind kind() const { return m_kind; }
 
@@ -57,6 +59,7 @@ private:
 
     QString m_appName;
     QString m_windowTitle;
+    std::optional<QString> m_appID;
     std::optional<QString> m_documentName;
     Kind m_kind = Kind::application;
     QTimer* m_timer = nullptr;

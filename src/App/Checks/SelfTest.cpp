@@ -291,8 +291,12 @@ QCoro::Task<SelfTest::Line> SelfTest::appleTranslationCheck()
 
     using State = OnDeviceTranslateProvider::AvailabilityState;
     const State state = co_await OnDeviceTranslateProvider::availabilityState(english->code, chinese->code, RequestContext());
-    if (state != State::installed)
-        co_return makeLine(name, false, pairNotReadyDetail(state));
+    if (state != State::installed) {
+        Line line = makeLine(name, false, pairNotReadyDetail(state));
+        // No package provides the pair here: nothing the user can install, so nothing failed.
+        line.available = state != State::unsupported;
+        co_return line;
+    }
 
     const Sleeper sleeper = subjects().timeoutSleeper;
     const TargetLanguage source = *english;
@@ -325,15 +329,21 @@ QString SelfTest::report(const QList<Line>& lines)
     QString out = QLatin1Char('\n') + L("Veltora Pro self-test report") + QLatin1Char('\n');
     out += rule + QLatin1Char('\n');
     qsizetype failed = 0;
+    qsizetype unavailable = 0;
     for (const Line& line : lines) {
-        if (!line.ok)
+        if (line.failed())
             ++failed;
-        const QString mark = line.ok ? QStringLiteral("✅") : QStringLiteral("❌");
+        else if (!line.available)
+            ++unavailable;
+        const QString mark = line.ok ? QStringLiteral("✅") : line.available ? QStringLiteral("❌") : QStringLiteral("➖");
         const QString padding(std::max(0, width - Graphemes::count(line.name)), QLatin1Char(' '));
         out += mark + QLatin1Char(' ') + line.name + padding + QLatin1Char(' ') + line.detail + QLatin1Char('\n');
     }
     out += rule + QLatin1Char('\n');
-    out += (failed == 0 ? L("All checks passed") : Lf("%1$@ checks failed", failed)) + QLatin1Char('\n');
+    QString summary = failed > 0 ? Lf("%1$@ checks failed", failed) : L("All checks passed");
+    if (unavailable > 0)
+        summary += QStringLiteral("; ") + Lf("%1$@ not available on this system", unavailable);
+    out += summary + QLatin1Char('\n');
     return out;
 }
 
@@ -341,7 +351,7 @@ QString SelfTest::resultsFile(const QList<Line>& lines)
 {
     QString out;
     for (const Line& line : lines)
-        out += (line.ok ? L("PASS") : L("FAIL")) + QLatin1Char(' ') + line.name + QStringLiteral(": ") + line.detail +
+        out += (line.ok ? L("PASS") : line.available ? L("FAIL") : L("N/A")) + QLatin1Char(' ') + line.name + QStringLiteral(": ") + line.detail +
                QLatin1Char('\n');
     return out;
 }
@@ -359,8 +369,8 @@ int SelfTest::finishCLI(const QList<Line>& lines, const QStringList& arguments, 
             Log::warn(QStringLiteral("Self-test results not written to ") + *path + QStringLiteral(": ") +
                       file.errorString());
     }
-    const bool allPassed = std::all_of(lines.cbegin(), lines.cend(), [](const Line& line) { return line.ok; });
-    return allPassed ? 0 : 1;
+    const bool anyFailed = std::any_of(lines.cbegin(), lines.cend(), [](const Line& line) { return line.failed(); });
+    return anyFailed ? 1 : 0;
 }
 
 int SelfTest::runCLI()

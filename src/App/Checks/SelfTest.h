@@ -26,6 +26,11 @@ public:
         QString name;
         bool ok = false;
         QString detail;
+        // False when what the check proves does not exist on this system (a language pair no
+        // package provides): reported as not available, neither a pass nor a failure.
+        bool available = true;
+
+        bool failed() const { return available && !ok; }
     };
 
     // The offline translation of check 7 is given this long.
@@ -55,16 +60,18 @@ public:
     static QString appleScriptDump();
 
     // The `--selftest` mode: runs the checks, prints the report, writes the results file `--out`
-    // names and ends the process with status 0 when every check passed, else 1. Never returns.
+    // names and ends the process with status 0 when no check failed (a check that is not available
+    // on this system is no failure), else 1. Never returns.
     static int runCLI();
 
     // What runCLI does once the lines are there: the report on `out`, the results file, and the
     // exit status the lines stand for. A results file that cannot be written changes neither.
     static int finishCLI(const QList<Line>& lines, const QStringList& arguments, std::FILE* out);
     // The report: an empty line, the title, a rule, one line per result with the names padded to
-    // the longest plus 2, the rule again and the summary; each line ends with a line feed.
+    // the longest plus 2, the rule again and the summary; each line ends with a line feed. A line
+    // that is not available is marked apart and counted apart from the failures.
     static QString report(const QList<Line>& lines);
-    // The results file: "PASS name: detail" or "FAIL name: detail" per line.
+    // The results file: "PASS name: detail", "FAIL name: detail" or "N/A name: detail" per line.
     static QString resultsFile(const QList<Line>& lines);
 
     // The parts of the translation pipeline that checks 2 and 3 prove, and the wait of check 7's

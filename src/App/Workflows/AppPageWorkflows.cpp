@@ -500,7 +500,9 @@ QCoro::Task<> AppPageWorkflows::injectBilingual(RunHandle run, RequestContext co
 
         NativeDOM::StatusPayload translating;
         translating.phase = QStringLiteral("translating");
-        translating.text = Lf("Translating · %1$@ segment → %2$@", page.blocks.size(), target.displayName());
+        translating.text = page.blocks.size() == 1
+                               ? Lf("Translating · %1$@ segment → %2$@", page.blocks.size(), target.displayName())
+                               : Lf("Translating · %1$@ segments → %2$@", page.blocks.size(), target.displayName());
         translating.detail =
             L("Waiting for the translation service to return, the translation will be displayed directly on the web page");
         translating.url = address;

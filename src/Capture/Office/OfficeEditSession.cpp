@@ -86,7 +86,7 @@ QString OfficeEditSession::tooLongMessage()
 QString OfficeEditSession::notSupportedMessage()
 {
     return L("This selection does not currently support direct write-back, please copy the translation; the maximum "
-             "number of WPS text write-backs at a time is 2,000 words.");
+             "number of words written back at a time is 2,000.");
 }
 
 QString OfficeEditSession::selectionChangedMessage()
@@ -97,12 +97,12 @@ QString OfficeEditSession::selectionChangedMessage()
 QString OfficeEditSession::boundariesMessage()
 {
     return L("Unable to confirm the paragraph boundaries of the selection, writing back has stopped. Please copy the "
-             "translation and use it in WPS.");
+             "translation and use it in the document.");
 }
 
 QString OfficeEditSession::unverifiedMessage()
 {
-    return L("Paste sent, but write result could not be verified. Please check in WPS; you can press Ctrl+Z to undo, "
+    return L("Paste sent, but write result could not be verified. Please check in the document; you can press Ctrl+Z to undo, "
              "do not write again.");
 }
 

@@ -54,12 +54,12 @@ BrowserScriptAccess::Check BrowserScriptAccess::Check::fromError(std::exception_
 
 const QList<BrowserScriptAccess::ManagedBrowser>& BrowserScriptAccess::manageable()
 {
+    // Only browsers that exist for Linux: a row that can never be anything but "not installed"
+    // tells the user nothing.
     static const QList<ManagedBrowser> browsers{
         {QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")},
-        {QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")},
         {QStringLiteral("Microsoft Edge"), QStringLiteral("com.microsoft.edgemac")},
         {QStringLiteral("Brave"), QStringLiteral("com.brave.Browser")},
-        {QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")},
         {QStringLiteral("Chromium"), QStringLiteral("org.chromium.Chromium")},
     };
     return browsers;

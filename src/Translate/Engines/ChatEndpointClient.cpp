@@ -4,8 +4,8 @@
 #include "Translate/Engines/JSONPost.h"
 #include "Translate/TranslateEvents.h"
 #include "Util/Async/Async.h"
-#include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
+#include "Util/Log.h"
 #include "Util/Network/NetworkError.h"
 #include "Util/Text/Graphemes.h"
 
@@ -248,6 +248,18 @@ std::optional<QString> ChatEndpointClient::messageContent(const QJsonObject& rep
     return stringAt(firstChoice(reply), QLatin1String("message"), QLatin1String("content"));
 }
 
+QJsonDocument ChatEndpointClient::replyDocument(const QByteArray& body)
+{
+    QJsonParseError parseError;
+    QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        return document;
+    const QString detail = QStringLiteral("%1 at offset %2").arg(parseError.errorString()).arg(parseError.offset);
+    Log::warn(QStringLiteral("The chat endpoint answered with a body that is not JSON (") + QString::number(body.size())
+              + QStringLiteral(" bytes): ") + detail);
+    throw TranslateError::notJSON(detail);
+}
+
 QString ChatEndpointClient::strictUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -296,10 +308,7 @@ QCoro::Task<QString> ChatEndpointClient::performChat(QUrl url, QJsonObject body,
     if (!reply.isHTTP || !isSuccess(reply.status))
         throwStatusFailure(reply.isHTTP ? reply.status : -1, strictUtf8(reply.body), config, hasAttachments);
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JSONReadError(parseError);
+    const QJsonDocument document = replyDocument(reply.body);
     const QString answer = messageContent(document.object()).value_or(QString()).trimmed();
     if (answer.isEmpty())
         throw TranslateError::badResponse(errorLabel);

@@ -89,6 +89,10 @@ public:
     // The string at choices[0].message.content, when the reply has one.
     static std::optional<QString> messageContent(const QJsonObject& reply);
 
+    // The JSON document of a successful reply's body. Throws TranslateError::notJSON for a body
+    // that is not JSON, with the reader's message in the log.
+    static QJsonDocument replyDocument(const QByteArray& body);
+
     // Body bytes as UTF-8; empty when they are not valid UTF-8.
     static QString strictUtf8(const QByteArray& bytes);
 

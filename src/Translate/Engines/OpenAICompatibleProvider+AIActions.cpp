@@ -5,7 +5,6 @@
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 
 #include "Translate/InterfaceLanguage.h"
-#include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
 #include "Util/Text/Graphemes.h"
 #include "Util/Text/LineBreaks.h"
@@ -390,10 +389,7 @@ QCoro::Task<QString> OpenAICompatibleProvider::compose(QString draft, Tone tone,
             throw *gateway;
         throw TranslateError::http(reply.status, errorText);
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JSONReadError(parseError);
+    const QJsonDocument document = ChatEndpointClient::replyDocument(reply.body);
     const std::optional<QString> content = ChatEndpointClient::messageContent(document.object());
     if (!content)
         throw TranslateError::badResponse(L("Writing mode returns Unable to parse"));

@@ -94,10 +94,7 @@ QCoro::Task<QString> capabilityRequest(QUrl url, QString key, QString model, QPo
     if (status < 200 || status > 299)
         throw TranslateError::http(status, ChatEndpointClient::strictUtf8(bytes));
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw JSONReadError(parseError);
+    const QJsonDocument document = ChatEndpointClient::replyDocument(bytes);
     if (!document.isObject())
         throw unreadableReply();
     const QString text = contentText(document.object()).trimmed();

@@ -4,7 +4,6 @@
 #include "Translate/Chunker.h"
 #include "Translate/Engines/NumberedLinePrompt.h"
 #include "Util/Async/Async.h"
-#include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
 
@@ -188,10 +187,7 @@ QCoro::Task<QStringList> OpenAICompatibleProvider::requestChunk(ChatEndpointClie
             throw TranslateError::http(reply.status, errorText);
         }
 
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError)
-            throw JSONReadError(parseError);
+        const QJsonDocument document = ChatEndpointClient::replyDocument(reply.body);
         const std::optional<QString> content = ChatEndpointClient::messageContent(document.object());
         if (!content)
             throw TranslateError::badResponse(ChatEndpointClient::strictUtf8(reply.body.left(200)));

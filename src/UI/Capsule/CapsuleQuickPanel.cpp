@@ -19,6 +19,7 @@
 #include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -383,6 +384,13 @@ QWidget* CapsuleQuickPanel::buildTiles()
     auto* row = new QHBoxLayout(tray);
     row->setContentsMargins(5, 3, 5, 3);
     row->setSpacing(3);
+    // Two rows of two: four titles side by side leave each about 60 points, less than the
+    // desktop font needs for most of them in any language, and a tile's title is never cut.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(2);
+    row->addLayout(grid, 1);
     m_tiles = {
         action(L("delineate words"), QStringLiteral("character.cursor.ibeam"), L("Open the selection toolbar"),
                [] { VeltoActions::selection(); }),
@@ -393,9 +401,9 @@ QWidget* CapsuleQuickPanel::buildTiles()
         action(L("clipboard"), QStringLiteral("doc.on.clipboard"), L("Open clipboard history"),
                [] { VeltoActions::clipboard(); }),
     };
-    for (VeltoButton* tile : m_tiles) {
-        tile->setParent(tray);
-        row->addWidget(tile, 1);
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        m_tiles.at(i)->setParent(tray);
+        grid->addWidget(m_tiles.at(i), int(i / 2), int(i % 2));
     }
     auto* divider = new Divider(Qt::Vertical, tray);
     row->addSpacing(2);

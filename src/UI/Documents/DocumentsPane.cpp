@@ -478,7 +478,7 @@ DocumentsPane::DocumentsPane(QWidget* parent)
     // The eyebrow is a fixed mark of the pane, the same in every language.
     sections->addWidget(new WorkspaceHeading(
         QStringLiteral("DOCUMENT TRANSLATION"), L("Document translation"),
-        L("WPS documents can hover or read the entire page of the currently visible page, and also support the export "
+        L("LibreOffice documents can hover or read the entire page of the currently visible page, and also support the export "
           "of independent translations.")));
     buildCurrentDocumentCard(sections);
     buildDropZone(sections);

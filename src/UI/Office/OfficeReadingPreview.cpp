@@ -14,7 +14,7 @@ std::unique_ptr<OfficeReadingController> OfficeReadingController::preview(Phase 
         SelectionSnapshot snapshot;
         snapshot.text = QStringLiteral("The project is going well.");
         snapshot.appID = qint32(QCoreApplication::applicationPid());
-        snapshot.appName = QStringLiteral("WPS");
+        snapshot.appName = QStringLiteral("LibreOffice Writer");
         snapshot.canWrite = false;
         snapshot.targetDescription = SelectionSnapshot::originalSelectionDescription();
         controller->setSelection(std::move(snapshot));

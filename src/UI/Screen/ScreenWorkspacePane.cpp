@@ -164,7 +164,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     m_windowTitle = text(QString(), Role::Caption, VeltoTheme::textSecondary(), true);
     m_windowTitle->installEventFilter(this);
     VeltoText* hint = text(L("After switching to the target application, you can quickly call it through shortcut "
-                             "keys or the menu bar."),
+                             "keys or the tray icon."),
                            Role::Caption, VeltoTheme::textSecondary(), true);
     QWidget* targetCard = veltoCard(column(8, {new VeltoSymbolLabel(QStringLiteral("scope"), m_targetLine), m_windowTitle, hint}), 16, 12);
 
@@ -239,7 +239,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
         else
             VeltoActions::global();
     });
-    VeltoText* stopHint = text(L("The stop entry always remains on this page and in the menu bar shortcut."),
+    VeltoText* stopHint = text(L("The stop entry always remains on this page and in the tray icon's popover."),
                                Role::Caption, VeltoTheme::textSecondary(), true);
     m_switchRow = new AdaptiveRow({m_overlayButton, stopHint}, 12, 8);
     QWidget* overlayCard = veltoCard(column(12, {overlayTitle, description, m_status, m_switchRow}), 16, 12);

@@ -82,27 +82,9 @@ void setColour(QLabel* text, const VeltoTheme::DynamicColor& color)
     text->setProperty(colourProperty, QVariant::fromValue(quintptr(&color)));
 }
 
-// A caption that ends in an ellipsis where the card is too narrow for it.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-        painter.drawText(rect(), int(alignment()), shown);
-    }
-};
-
-QLabel* label(const QFont& font, const VeltoTheme::DynamicColor& color, const QString& name, QWidget* parent,
-              bool elided = false)
+QLabel* label(const QFont& font, const VeltoTheme::DynamicColor& color, const QString& name, QWidget* parent)
 {
-    QLabel* text = elided ? new ElidedLabel(parent) : new QLabel(parent);
+    QLabel* text = new QLabel(parent);
     text->setObjectName(name);
     text->setFont(font);
     setColour(text, color);
@@ -273,7 +255,7 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
     m_toneBar->setAutoFillBackground(false);
     m_toneRow = new QHBoxLayout(m_toneBar);
     m_toneRow->setContentsMargins(0, 0, 0, 0);
-    m_toneRow->setSpacing(4);
+    m_toneRow->setSpacing(2);
     m_toneRow->addStretch(1);
     toneScroll->setWidget(m_toneBar);
     // The scroll area fills what it holds; the card's own surface shows through instead.
@@ -363,9 +345,9 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
             m_actions.compose(m_model);
     });
     footer->addWidget(m_retranslateButton);
-    QLabel* hint = label(caption2(), VeltoTheme::textTertiary(), QStringLiteral("hint"), content, true);
-    hint->setWordWrap(false);
-    hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Where the buttons leave too little room the hint takes a second line, never an ellipsis.
+    QLabel* hint = label(caption2(), VeltoTheme::textTertiary(), QStringLiteral("hint"), content);
+    hint->setMinimumWidth(60);
     hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     hint->setText(L("↩ Insert · 1-5 switch tone · Esc to close"));
     // The spacer before the hint: the hint takes what is left and keeps to the right edge.
@@ -405,7 +387,8 @@ void ComposerCardView::rebuildToneBar()
         auto* button = new VeltoButton(HoverButtonStyle{false, 12, VeltoTheme::accent()},
                                        Lf("%1$@ %2$@", int(i + 1), tone.title()));
         button->setObjectName(QStringLiteral("tone:") + tone.rawValue());
-        button->setLabelInsets(QMarginsF(8, 4, 8, 4));
+        // Narrow insets: six tones in desktop fonts fill the card's width.
+        button->setLabelInsets(QMarginsF(5, 4, 5, 4));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, tone] {
             m_model->setTone(tone);

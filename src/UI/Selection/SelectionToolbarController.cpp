@@ -574,7 +574,7 @@ QRectF SelectionToolbarController::placement(const PlacementInput& input)
 {
     const QPointF anchor = input.bounds ? QPointF(input.bounds->center().x(), input.bounds->y()) : input.point;
     QRectF visible = SelectionCardPanel::visibleFrameFor(anchor, input.screens);
-    const double wanted = wantedWidth(input.editable, input.customActions);
+    const double wanted = std::max(wantedWidth(input.editable, input.customActions), input.contentWidth);
     double x = 0;
     double y = 0;
     double w = 0;
@@ -680,6 +680,7 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
     input.pinned = m_model->pinned();
     input.panelFrame = frame();
     input.screens = screenList();
+    input.contentWidth = m_view->minimumSizeHint().width();
     const QRectF place = placement(input);
     panel->setGeometry(ScreenGeometry::fromYUp(place, ScreenGeometry::primaryGeometry()).toRect());
     panel->winId();

@@ -74,6 +74,9 @@ public:
         int customActions = 0; // enabled ones
         bool pinned = false;
         QRectF panelFrame; // where a pinned toolbar is now
+        // The width the row's buttons take at their whole titles: the toolbar grows to it where
+        // longer titles or key texts than the default width was drawn for need more.
+        double contentWidth = 0;
         QList<Platform::Screens::Screen> screens;
     };
 

@@ -3,6 +3,8 @@
 #include "App/AppDelegate.h"
 #include "App/AppSettings.h"
 #include "Hotkey/HotkeyCenter.h"
+#include "Platform/GlobalHotkeys.h"
+#include "Platform/Services.h"
 #include "Translate/InterfaceLanguage.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
@@ -103,7 +105,7 @@ HotkeyTab::HotkeyTab(HotkeyCenter& hotkeys, AppSettings& settings, QWidget* pare
     restoreLayout->addStretch(1);
     global->addRow(restoreLine);
     quick->addRow(SettingsControls::text(
-        L("Click the menu bar icon to open the shortcut operation; right-click to open the complete workbench."),
+        L("Click the tray icon to open the shortcut operation; right-click to open the complete workbench."),
         Role::Caption, VeltoTheme::textSecondary()));
 
     // Slots keep the place of what comes and goes, between the sections that stay.
@@ -137,7 +139,12 @@ QWidget* HotkeyTab::makeRow(const Row& row)
     const auto get = row.get;
     const Rules rules = row.rules;
     field->setAccepts([this, title, get, rules](const HotkeySpec& recorded) {
-        const Verdict verdict = accepts(recorded, title, (m_settings.*get)(), m_settings.assignedHotkeys(), rules);
+        Verdict verdict = accepts(recorded, title, (m_settings.*get)(), m_settings.assignedHotkeys(), rules);
+        if (verdict.accepted && !(recorded == (m_settings.*get)()) && heldByAnotherProgram(recorded)) {
+            verdict.accepted = false;
+            verdict.issue = Lf("%1$@: Registration of %2$@ failed and may have been occupied by other applications.",
+                               title, recorded.nativeText());
+        }
         setRecordingIssue(verdict.issue);
         return verdict.accepted;
     });
@@ -149,6 +156,23 @@ QWidget* HotkeyTab::makeRow(const Row& row)
     });
     m_fields.append(field);
     return new VeltoSettingsRow(title, std::nullopt, field);
+}
+
+bool HotkeyTab::heldByAnotherProgram(const HotkeySpec& spec)
+{
+    // A test grab: while a field records, none of our own hotkeys is registered, so a refusal
+    // means another program holds the combination.
+    Platform::GlobalHotkeys* hotkeys = Platform::Services::get<Platform::GlobalHotkeys>();
+    if (!hotkeys)
+        return false;
+    constexpr quint32 probeSignature = 0x74657374; // "test"
+    const Platform::GlobalHotkeys::Registration probe
+        = hotkeys->registerHotKey(spec.keyCode, spec.carbonModifiers, {probeSignature, 0});
+    if (probe.status == Platform::GlobalHotkeys::noError && probe.reference != 0) {
+        hotkeys->unregisterHotKey(probe.reference);
+        return false;
+    }
+    return probe.status > 0;
 }
 
 void HotkeyTab::store(void (AppSettings::*set)(const HotkeySpec&), const HotkeySpec& spec)

@@ -50,6 +50,9 @@ public:
     // reserved menu key, else taken.
     static Verdict accepts(const HotkeySpec& recorded, const QString& title, const HotkeySpec& current,
                            const QList<HotkeySpec>& assigned, Rules rules);
+    // Whether another program holds the combination as a global shortcut (a test grab that the
+    // display server refuses); such a combination would never reach the application.
+    static bool heldByAnotherProgram(const HotkeySpec& spec);
 
     HotkeyTab(HotkeyCenter& hotkeys, AppSettings& settings, QWidget* parent = nullptr);
 

@@ -144,7 +144,7 @@ QWidget* OnboardingView::makePermissionsStep()
     optionalCards->setContentsMargins(0, 8, 0, 0);
     optionalCards->addWidget(veltoCard(
         permissionRow(QStringLiteral("rectangle.on.rectangle.angled"), L("Screen recording (required for OCR and Office)"),
-                      L("Used for screenshot translation, picture captioning, WPS/Office visible page recognition and "
+                      L("Used for screenshot translation, picture captioning, LibreOffice visible page recognition and "
                         "system audio subtitles."),
                       QStringLiteral("screenRecording")),
         13, 12));
@@ -219,9 +219,9 @@ QWidget* OnboardingView::makePermissionsStep()
     // 5. The reset of stale records, while a permission is missing.
     auto* reset = new QWidget;
     QVBoxLayout* resetColumn = SettingsControls::column(reset, 6);
-    resetColumn->addWidget(text(L("If the new version has been overwritten and updated, and the switch is turned on in "
-                                  "the desktop's settings but it still shows that it is not authorized, you need to "
-                                  "clear the permission records of the old version and then check it again."),
+    resetColumn->addWidget(text(L("If the accessibility bus is on but a permission still shows as not granted, restart "
+                                  "Veltora Pro; applications opened before the bus was turned on must be restarted "
+                                  "too before they can be read."),
                                 Role::Caption, VeltoTheme::warning()));
     // Side by side where they fit; the long reset title stacks them in narrow languages.
     auto* buttons = new OnboardingParts::WrappingRow(8);

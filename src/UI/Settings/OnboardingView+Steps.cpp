@@ -126,8 +126,8 @@ QWidget* OnboardingView::makeWelcomeStep()
     QVBoxLayout* heroColumn = SettingsControls::column(heroTexts, 3);
     heroColumn->addWidget(text(L("Let your whole desktop speak your language"), Role::PageTitle,
                                VeltoTheme::textPrimary()));
-    heroColumn->addWidget(text(L("No extensions required, no third-party runtime dependencies, and it can cover web "
-                                 "pages, documents, words, screenshots and subtitles at any time."),
+    heroColumn->addWidget(text(L("Web pages, documents, words, screenshots and subtitles, translated where you read "
+                                 "them, from the tray and the capsule at any time."),
                                Role::Body, VeltoTheme::textSecondary()));
     heroRow->addWidget(heroTexts, 1);
     column->addWidget(veltoHeroCard(hero, 14, 16));
@@ -144,11 +144,11 @@ QWidget* OnboardingView::makeWelcomeStep()
          L("Select the text and the toolbar will appear; the phonetic symbols, phrases and example sentences of the "
            "word will automatically appear, and you can safely write it back to the input box.")},
         {"globe", L("In-situ web translation"),
-         L("Supports Chrome / Safari / Edge / Arc, providing bilingual comparison, hover translation and fuzzy learning "
-           "mode.")},
+         L("Works in Chromium-family browsers (Chromium, Chrome, Edge, Brave, Vivaldi), providing bilingual "
+           "comparison, hover translation and fuzzy learning mode.")},
         {"viewfinder", L("Screenshot OCR & Document"),
-         L("The frame selection screen can intelligently merge line breaks or simply mention text; WPS/Office supports "
-           "visible page reading and translation export.")},
+         L("The frame selection screen can intelligently merge line breaks or simply mention text; LibreOffice "
+           "documents support visible page reading and translation export.")},
         {"arrow.down.to.line", L("File drag-and-drop translation"),
          L("Simply drag DOCX, XLSX, PPTX, PDF, TXT or images to the desktop capsule to translate.")},
     };
@@ -434,8 +434,8 @@ QWidget* OnboardingView::makeShortcutsStep()
     for (int i = 0; i < 6; ++i) {
         auto* tile = new QWidget;
         QVBoxLayout* tileColumn = SettingsControls::column(tile, 5);
-        auto* top = new QWidget;
-        QHBoxLayout* topRow = SettingsControls::row(top, 6);
+        // The key text takes a line of its own above the title: Linux key names are long, and
+        // the title stays whole beside nothing.
         auto* pill = new OnboardingParts::FilledShape(VeltoTheme::accent(), 0.12, -1);
         pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* pillRow = new QHBoxLayout(pill);
@@ -444,11 +444,10 @@ QWidget* OnboardingView::makeShortcutsStep()
         key->setWeight(QFont::DemiBold);
         key->setObjectName(QStringLiteral("onboardingTileKey%1").arg(i));
         pillRow->addWidget(key);
-        topRow->addWidget(pill);
-        VeltoText* title = semibold(text(rows[i].title, Role::Body, VeltoTheme::textPrimary(), false));
-        title->setMinimumWidth(20);
-        topRow->addWidget(title, 1);
-        tileColumn->addWidget(top);
+        tileColumn->addWidget(pill, 0, Qt::AlignLeft);
+        VeltoText* title = semibold(text(rows[i].title, Role::Body, VeltoTheme::textPrimary(), true));
+        title->setObjectName(QStringLiteral("onboardingTileTitle%1").arg(i));
+        tileColumn->addWidget(title);
         tileColumn->addWidget(text(rows[i].detail, Role::Caption, VeltoTheme::textSecondary()));
         tileColumn->addStretch(1);
         grid->addWidget(veltoCard(tile, 11, 12), i / 2, i % 2);

@@ -29,8 +29,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Role = VeltoTypography::Role;
 
@@ -187,7 +191,8 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeHeader());
+    QWidget* header = makeHeader();
+    layout->addWidget(header);
     layout->addWidget(new SettingsDivider);
     m_scroll = new QScrollArea;
     m_scroll->setObjectName(QStringLiteral("onboardingStepScroll"));
@@ -198,9 +203,23 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(new SettingsDivider);
-    layout->addWidget(makeFooter());
+    QWidget* footer = makeFooter();
+    layout->addWidget(footer);
 
     showStepContent(false);
+
+    // The first step shows whole without scrolling: desktop fonts and key names run longer than
+    // the steps were drawn for, so the window grows to the step, never past the screen.
+    if (QWidget* step = m_scroll->widget()) {
+        // Measured as wide as it is while a scroll bar shows, so it never comes out short.
+        const int width = viewSize.width() - m_scroll->verticalScrollBar()->sizeHint().width();
+        const int stepHeight = step->hasHeightForWidth() ? step->heightForWidth(width) : step->sizeHint().height();
+        int wanted = header->sizeHint().height() + footer->sizeHint().height() + 2 + stepHeight;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            wanted = std::min(wanted, screen->availableGeometry().height() - 48);
+        if (wanted > viewSize.height())
+            setFixedSize(viewSize.width(), wanted);
+    }
 
     // A grant made in the desktop's settings shows as soon as the user comes back.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {

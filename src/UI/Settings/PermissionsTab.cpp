@@ -104,7 +104,6 @@ Platform::PrivacyAccess* privacy()
 PermissionsTab::PermissionsTab(AccountSessionStore& account, Seams seams, QWidget* parent)
     : VeltoSettingsPage(parent)
     , m_seams(std::move(seams))
-    , m_automationStatus(L("Not tested"))
 {
     setObjectName(QStringLiteral("permissionsTab"));
     if (!m_seams.runSelfTest)
@@ -148,7 +147,7 @@ bool PermissionsTab::locationWarns(const QString& path)
 
 VeltoSettingsSection* PermissionsTab::makeSelfTestSection()
 {
-    auto* section = new VeltoSettingsSection(L("self-test"));
+    auto* section = new VeltoSettingsSection(L("Self-test"));
     auto* content = new QWidget;
     QVBoxLayout* column = SettingsControls::column(content, 12);
     auto* line = new QWidget;
@@ -212,9 +211,11 @@ void PermissionsTab::rebuildReport()
         QHBoxLayout* lineLayout = SettingsControls::row(line, 8);
         lineLayout->setAlignment(Qt::AlignTop);
         // A failed check is a warning to look at, not an error of the application.
-        SymbolView* symbol = result.ok
-                                 ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), "success", 16)
-                                 : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::warning(), "warning", 16);
+        SymbolView* symbol =
+            result.ok ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), "success", 16)
+            : result.available
+                ? new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::warning(), "warning", 16)
+                : new SymbolView(QStringLiteral("minus.circle"), VeltoTheme::textSecondary(), "textSecondary", 16);
         symbol->setObjectName(QStringLiteral("state"));
         lineLayout->addWidget(symbol, 0, Qt::AlignTop);
         auto* text = new QWidget;
@@ -230,75 +231,38 @@ void PermissionsTab::rebuildReport()
 
 // ---- permissions
 
+namespace {
+
+// Where Accessibility is the desktop's switch there is no settings page to open, and no
+// permission at all for screen capture (X11) or for scripting the browser this program opens.
+bool desktopSwitch(Platform::PrivacyAccess* access)
+{
+    return access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+}
+
+} // namespace
+
 VeltoSettingsSection* PermissionsTab::makePermissionsSection()
 {
     auto* section = new VeltoSettingsSection(L("System permissions"));
     auto* content = new QWidget;
     QVBoxLayout* column = SettingsControls::column(content, 10);
-    auto* holder = new QWidget;
-    m_rowsHolder = SettingsControls::column(holder, 0);
-    column->addWidget(holder);
-    column->addWidget(new SettingsDivider);
-    m_automationCaption = caption(Lf("Automated testing: %1$@", m_automationStatus));
-    m_automationCaption->setObjectName(QStringLiteral("automationStatus"));
-    column->addWidget(m_automationCaption);
-    section->addRow(content);
-    rebuildRows();
-    return section;
-}
-
-QWidget* PermissionsTab::permissionRow(const QString& name, const QString& detail, std::optional<bool> granted,
-                                       std::function<void()> action)
-{
-    auto* row = new QWidget;
-    row->setObjectName(name);
-    QHBoxLayout* layout = SettingsControls::row(row, 10);
-    SymbolView* symbol = !granted ? new SymbolView(QStringLiteral("questionmark.circle"), VeltoTheme::textSecondary(), "textSecondary", 18)
-                         : *granted ? new SymbolView(QStringLiteral("checkmark.circle.fill"), VeltoTheme::success(), "success", 18)
-                                    : new SymbolView(QStringLiteral("xmark.circle.fill"), VeltoTheme::danger(), "danger", 18);
-    symbol->setObjectName(QStringLiteral("state"));
-    layout->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* text = new QWidget;
-    QVBoxLayout* textLayout = SettingsControls::column(text, 2);
-    textLayout->addWidget(SettingsControls::text(name, Role::Body, VeltoTheme::textPrimary()));
-    textLayout->addWidget(caption(detail));
-    layout->addWidget(text, 1, Qt::AlignVCenter);
-    VeltoButton* open = SettingsControls::secondaryButton(L("Open settings"));
-    open->setObjectName(QStringLiteral("openSettingsButton"));
-    connect(open, &QAbstractButton::clicked, row, [action = std::move(action)] { action(); });
-    layout->addWidget(open, 0, Qt::AlignVCenter);
-    return row;
-}
-
-void PermissionsTab::rebuildRows()
-{
-    if (m_rows) {
-        m_rows->hide();
-        m_rows->deleteLater();
-    }
     m_rows = new QWidget;
     m_rows->setObjectName(QStringLiteral("permissionRows"));
-    m_rows->setProperty("tick", m_permissionTick);
     QVBoxLayout* rows = SettingsControls::column(m_rows, 10);
 
-    Platform::PrivacyAccess* access = privacy();
-    const bool accessibility = access && access->isAccessibilityTrusted(false);
-    const bool screenRecording = access && access->screenCaptureGranted();
-
-    rows->addWidget(permissionRow(Permissions::displayName(Permissions::SettingsPane::automation),
-                                  L("Used to run page scripts in Chrome, Chromium and other browsers, to capture text "
-                                    "and inject translations in place."),
-                                  std::nullopt, [this] { testAutomation(); }));
+    m_automationRow = permissionRow(Permissions::displayName(Permissions::SettingsPane::automation), {});
+    rows->addWidget(m_automationRow.row);
     rows->addWidget(new SettingsDivider);
-    rows->addWidget(permissionRow(Permissions::displayName(Permissions::SettingsPane::accessibility),
-                                  L("Used to read text in any App window (universal crawl path)."), accessibility,
-                                  [] { Permissions::openAuthorizationSettings(Permissions::SettingsPane::accessibility); }));
+    m_accessibilityRow = permissionRow(Permissions::displayName(Permissions::SettingsPane::accessibility), [] {
+        Permissions::openAuthorizationSettings(Permissions::SettingsPane::accessibility);
+    });
+    rows->addWidget(m_accessibilityRow.row);
     rows->addWidget(new SettingsDivider);
-    rows->addWidget(permissionRow(Permissions::displayName(Permissions::SettingsPane::screenRecording),
-                                  L("Used for OCR back-up: recognize text locally after intercepting the current window."),
-                                  screenRecording, [] {
-                                      Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
-                                  }));
+    m_screenRow = permissionRow(Permissions::displayName(Permissions::SettingsPane::screenRecording), [] {
+        Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
+    });
+    rows->addWidget(m_screenRow.row);
 
     const QString path = BuildInfo::current().bundlePath;
     if (locationWarns(path)) {
@@ -322,68 +286,131 @@ void PermissionsTab::rebuildRows()
         rows->addWidget(line);
     }
 
-    const QString resetTitle = m_resettingPermissions ? L("Resetting...") : QString();
-    if (!accessibility || !screenRecording) {
-        rows->addWidget(new SettingsDivider);
-        auto* banner = new VeltoInlineBanner(
-            VeltoInlineBanner::Tone::Warning,
-            L("Text in other applications can only be read while the desktop's accessibility switch is on. Click "
-              "\"Turn on accessibility\" to turn it on; applications that were already open, Veltora Pro among them, "
-              "read their text only after they restart: then click \"Restart the app for permissions to take "
-              "effect\"."),
-            std::nullopt);
-        banner->setObjectName(QStringLiteral("resetBanner"));
-        rows->addWidget(banner);
-        auto* line = new QWidget;
-        QHBoxLayout* lineLayout = buttonLine(line);
-        VeltoButton* reset = SettingsControls::secondaryButton(m_resettingPermissions ? resetTitle
-                                                                                      : L("Turn on accessibility"));
-        reset->setObjectName(QStringLiteral("resetButton"));
-        reset->setEnabled(!m_resettingPermissions);
-        connect(reset, &QAbstractButton::clicked, this, &PermissionsTab::resetOldPermissions);
-        lineLayout->addWidget(reset);
-        auto* restart = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Restart the app for permissions to take effect"));
-        restart->setObjectName(QStringLiteral("restartButton"));
-        connect(restart, &QAbstractButton::clicked, this, [] { AppRelauncher::relaunch(); });
-        lineLayout->addWidget(restart);
-        lineLayout->addStretch(1);
-        rows->addWidget(line);
-    } else {
-        rows->addWidget(new SettingsDivider);
-        auto* link = new VeltoButton(HoverButtonStyle{},
-                                     m_resettingPermissions
-                                         ? resetTitle
-                                         : L("If other applications cannot be read after an update, click here to "
-                                             "turn the desktop's accessibility on again."));
-        link->setObjectName(QStringLiteral("resetLink"));
-        link->setLabelFont(VeltoTypography::caption());
-        link->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        link->setEnabled(!m_resettingPermissions);
-        connect(link, &QAbstractButton::clicked, this, &PermissionsTab::resetOldPermissions);
-        rows->addWidget(link, 0, Qt::AlignLeft);
-    }
+    // The repair offer: a banner with its buttons while a permission is missing, else a link.
+    m_repairDivider = new SettingsDivider;
+    rows->addWidget(m_repairDivider);
+    m_repairBanner = new QWidget;
+    QVBoxLayout* repair = SettingsControls::column(m_repairBanner, 10);
+    auto* banner = new VeltoInlineBanner(
+        VeltoInlineBanner::Tone::Warning,
+        L("Text in other applications can only be read while the desktop's accessibility switch is on. Click "
+          "\"Turn on accessibility\" to turn it on; applications that were already open, Veltora Pro among them, "
+          "read their text only after they restart: then click \"Restart the app for permissions to take "
+          "effect\"."),
+        std::nullopt);
+    banner->setObjectName(QStringLiteral("resetBanner"));
+    repair->addWidget(banner);
+    auto* line = new QWidget;
+    QHBoxLayout* lineLayout = buttonLine(line);
+    m_resetButton = SettingsControls::secondaryButton(L("Turn on accessibility"));
+    m_resetButton->setObjectName(QStringLiteral("resetButton"));
+    connect(m_resetButton, &QAbstractButton::clicked, this, &PermissionsTab::resetOldPermissions);
+    lineLayout->addWidget(m_resetButton);
+    auto* restart = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Restart the app for permissions to take effect"));
+    restart->setObjectName(QStringLiteral("restartButton"));
+    connect(restart, &QAbstractButton::clicked, this, [] { AppRelauncher::relaunch(); });
+    lineLayout->addWidget(restart);
+    lineLayout->addStretch(1);
+    repair->addWidget(line);
+    rows->addWidget(m_repairBanner);
+    m_resetLink = new VeltoButton(HoverButtonStyle{}, QString());
+    m_resetLink->setObjectName(QStringLiteral("resetLink"));
+    m_resetLink->setLabelFont(VeltoTypography::caption());
+    m_resetLink->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_resetLink, &QAbstractButton::clicked, this, &PermissionsTab::resetOldPermissions);
+    rows->addWidget(m_resetLink, 0, Qt::AlignLeft);
+    m_resetStatusText = caption(QString());
+    m_resetStatusText->setObjectName(QStringLiteral("resetStatus"));
+    rows->addWidget(m_resetStatusText);
 
-    if (m_resetStatus) {
-        VeltoText* status = caption(*m_resetStatus);
-        status->setObjectName(QStringLiteral("resetStatus"));
-        rows->addWidget(status);
-    }
-    m_rowsHolder->addWidget(m_rows);
+    column->addWidget(m_rows);
+    section->addRow(content);
+    refreshRows();
+    return section;
 }
 
-void PermissionsTab::testAutomation()
+PermissionsTab::PermissionRow PermissionsTab::permissionRow(const QString& name, std::function<void()> action)
 {
-    runAutomationTest(this);
+    PermissionRow views;
+    views.row = new QWidget;
+    views.row->setObjectName(name);
+    QHBoxLayout* layout = SettingsControls::row(views.row, 10);
+    views.symbol = new QWidget;
+    views.symbol->setFixedSize(18, 18);
+    views.symbolLayout = new QHBoxLayout(views.symbol);
+    views.symbolLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(views.symbol, 0, Qt::AlignVCenter);
+    auto* text = new QWidget;
+    QVBoxLayout* textLayout = SettingsControls::column(text, 2);
+    textLayout->addWidget(SettingsControls::text(name, Role::Body, VeltoTheme::textPrimary()));
+    views.detail = caption(QString());
+    textLayout->addWidget(views.detail);
+    layout->addWidget(text, 1, Qt::AlignVCenter);
+    views.button = SettingsControls::secondaryButton(L("Open settings"));
+    views.button->setObjectName(QStringLiteral("openSettingsButton"));
+    if (action)
+        connect(views.button, &QAbstractButton::clicked, views.row, [action = std::move(action)] { action(); });
+    layout->addWidget(views.button, 0, Qt::AlignVCenter);
+    return views;
 }
 
-QCoro::Task<> PermissionsTab::runAutomationTest(QPointer<PermissionsTab> self)
+void PermissionsTab::showPermission(PermissionRow& views, const QString& detail, std::optional<bool> granted,
+                                    bool canOpenSettings)
 {
-    // Each press awaits its own answer; the last to end sets the status.
-    const std::optional<QString> failure = co_await Permissions::requestAutomation();
-    if (!self)
-        co_return;
-    self->m_automationStatus = failure ? L("rejected") : L("Authorized");
-    self->m_automationCaption->setText(Lf("Automated testing: %1$@", self->m_automationStatus));
+    // The state symbol is the one view replaced; the row, its texts and its button stay, so
+    // focus and the page's scroll position stay where they are.
+    const QString symbol = !granted ? QStringLiteral("minus.circle")
+                           : *granted ? QStringLiteral("checkmark.circle.fill")
+                                      : QStringLiteral("xmark.circle.fill");
+    auto* current = views.symbol->findChild<SymbolView*>(QStringLiteral("state"));
+    if (!current || current->accessibleName() != symbol) {
+        delete current;
+        SymbolView* view = !granted ? new SymbolView(symbol, VeltoTheme::textSecondary(), "textSecondary", 18)
+                           : *granted ? new SymbolView(symbol, VeltoTheme::success(), "success", 18)
+                                      : new SymbolView(symbol, VeltoTheme::danger(), "danger", 18);
+        view->setObjectName(QStringLiteral("state"));
+        views.symbolLayout->addWidget(view);
+    }
+    views.detail->setText(detail);
+    views.button->setVisible(canOpenSettings);
+}
+
+void PermissionsTab::refreshRows()
+{
+    m_rows->setProperty("tick", m_permissionTick);
+    Platform::PrivacyAccess* access = privacy();
+    const bool accessibility = access && access->isAccessibilityTrusted(false);
+    const bool screenRecording = access && access->screenCaptureGranted();
+    const bool linuxDesktop = desktopSwitch(access);
+
+    showPermission(m_automationRow,
+                   L("Not needed here: Veltora Pro runs page scripts only in the browser window it opens itself, which "
+                     "asks for no permission."),
+                   std::nullopt, false);
+    const QString readsWindows = L("Used to read text in any App window (universal crawl path).");
+    showPermission(m_accessibilityRow,
+                   linuxDesktop && !accessibility
+                       ? readsWindows + QLatin1Char(' ')
+                             + L("The desktop has no settings page for it: turn it on with \"Turn on accessibility\" "
+                                 "below.")
+                       : readsWindows,
+                   accessibility, !linuxDesktop);
+    const QString ocr = L("Used for OCR back-up: recognize text locally after intercepting the current window.");
+    showPermission(m_screenRow,
+                   linuxDesktop ? ocr + QLatin1Char(' ') + L("No permission is needed for it on X11.") : ocr,
+                   screenRecording, !linuxDesktop);
+
+    const bool missing = !accessibility || !screenRecording;
+    m_repairBanner->setVisible(missing);
+    m_resetLink->setVisible(!missing);
+    m_resetButton->setText(m_resettingPermissions ? L("Resetting...") : L("Turn on accessibility"));
+    m_resetButton->setEnabled(!m_resettingPermissions);
+    m_resetLink->setText(m_resettingPermissions ? L("Resetting...")
+                                                : L("If other applications cannot be read after an update, click here "
+                                                    "to turn the desktop's accessibility on again."));
+    m_resetLink->setEnabled(!m_resettingPermissions);
+    m_resetStatusText->setText(m_resetStatus.value_or(QString()));
+    m_resetStatusText->setVisible(m_resetStatus.has_value());
 }
 
 void PermissionsTab::resetOldPermissions()
@@ -392,7 +419,7 @@ void PermissionsTab::resetOldPermissions()
         return;
     m_resettingPermissions = true;
     m_resetStatus = L("Turning on the desktop's accessibility...");
-    rebuildRows();
+    refreshRows();
     // The repair runs child processes and waits for them: never on the main thread.
     QPointer<PermissionsTab> self(this);
     QFuture<QString> repair = QtConcurrent::run(m_seams.resetPermissions);
@@ -402,7 +429,7 @@ void PermissionsTab::resetOldPermissions()
         self->m_resetStatus = message;
         self->m_resettingPermissions = false;
         ++self->m_permissionTick;
-        self->rebuildRows();
+        self->refreshRows();
     });
 }
 
@@ -456,14 +483,14 @@ VeltoSettingsSection* PermissionsTab::makeAboutSection(AccountSessionStore& acco
     };
     column->addWidget(new SettingsDivider);
     m_version = valueText(version(info), Role::Mono);
-    column->addWidget(new VeltoSettingsRow(L("version"), std::nullopt, m_version));
+    column->addWidget(new VeltoSettingsRow(L("Version"), std::nullopt, m_version));
     column->addWidget(new SettingsDivider);
     column->addWidget(new SoftwareUpdateRow(account));
     column->addWidget(new SettingsDivider);
     column->addWidget(new UpdateAndPrivacyToggles);
     column->addWidget(new SettingsDivider);
     m_build = valueText(build(info), Role::Mono);
-    column->addWidget(new VeltoSettingsRow(L("build"), std::nullopt, m_build));
+    column->addWidget(new VeltoSettingsRow(L("Build"), std::nullopt, m_build));
     column->addWidget(new SettingsDivider);
     // One line, shortened in the middle, where the two ends tell most about the place.
     m_path = valueText(info.bundlePath, Role::MonoCaption);
@@ -521,7 +548,7 @@ void PermissionsTab::tick()
 {
     m_pendingTick.reset();
     ++m_permissionTick;
-    rebuildRows();
+    refreshRows();
     refreshCommunityBanner();
     scheduleTick();
 }

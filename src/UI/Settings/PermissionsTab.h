@@ -18,6 +18,7 @@
 class AccountSessionStore;
 struct BuildInfo;
 
+class QHBoxLayout;
 class QVBoxLayout;
 class VeltoButton;
 class VeltoInlineBanner;
@@ -25,9 +26,10 @@ class VeltoText;
 
 // The settings' last tab: the self-test, the privacy permissions with their repair, the browsers'
 // scripting state, the companion extension, and what identifies this installation. Nothing here
-// watches the system's permissions: the rows are rebuilt every 2 s while the tab is shown, and at
-// once after a repair. What the tab shows (the last self-test, the Automation answer, the repair's
-// message) lives with it and is gone when the pane builds it anew.
+// watches the system's permissions: the rows are read again every 2 s while the tab is shown, and
+// at once after a repair, and updated in place (focus and scroll position stay). What the tab shows
+// (the last self-test, the repair's message) lives with it and is gone when the pane builds it
+// anew.
 class PermissionsTab : public VeltoSettingsPage {
     Q_OBJECT
 
@@ -56,27 +58,23 @@ public:
     // executable that is no bundle never warns.
     static bool locationWarns(const QString& path);
 
-    QString automationStatus() const { return m_automationStatus; }
     int permissionTick() const { return m_permissionTick; }
     bool testing() const { return m_testing; }
     bool resettingPermissions() const { return m_resettingPermissions; }
     std::optional<QString> resetStatus() const { return m_resetStatus; }
     QList<SelfTest::Line> report() const { return m_report; }
 
-    // The Automation row's test, the self-test and the repair, as their buttons run them.
-    void testAutomation();
+    // The self-test and the repair, as their buttons run them.
     void runSelfTest();
     void resetOldPermissions();
     // Opens the community import sheet, as the About section's button does.
     void showCommunityImport();
     CommunityImportSheet* communityImportSheet() const { return m_sheet; }
 
-    // The views the tests look at. The permission rows are rebuilt at every tick, so these are
-    // looked up afresh each time.
+    // The views the tests look at.
     QWidget* permissionRows() const { return m_rows; }
     VeltoButton* selfTestButton() const { return m_selfTestButton; }
     QWidget* reportBox() const { return m_reportBox; }
-    VeltoText* automationCaption() const { return m_automationCaption; }
     VeltoInlineBanner* communityBanner() const { return m_communityBanner; }
     VeltoButton* importButton() const { return m_importButton; }
     VeltoText* versionText() const { return m_version; }
@@ -88,17 +86,27 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static QCoro::Task<> runAutomationTest(QPointer<PermissionsTab> self);
     static QCoro::Task<> runSelfTestTask(QPointer<PermissionsTab> self);
 
     VeltoSettingsSection* makeSelfTestSection();
     VeltoSettingsSection* makePermissionsSection();
     VeltoSettingsSection* makeBrowsersSection();
     VeltoSettingsSection* makeAboutSection(AccountSessionStore& account);
-    QWidget* permissionRow(const QString& name, const QString& detail, std::optional<bool> granted,
-                           std::function<void()> action);
-    // Rebuilds the permission rows (with the location warning and the repair offer).
-    void rebuildRows();
+    // One permission's row: its state symbol, its name, what it is for, and the button that opens
+    // the desktop's settings for it where the desktop has such a page.
+    struct PermissionRow {
+        QWidget* row = nullptr;
+        QWidget* symbol = nullptr;
+        QHBoxLayout* symbolLayout = nullptr;
+        VeltoText* detail = nullptr;
+        VeltoButton* button = nullptr;
+    };
+    PermissionRow permissionRow(const QString& name, std::function<void()> action);
+    // `granted` empty: the permission has no meaning here.
+    static void showPermission(PermissionRow& views, const QString& detail, std::optional<bool> granted,
+                               bool canOpenSettings);
+    // Reads the permissions again and updates the rows and the repair offer in place.
+    void refreshRows();
     void rebuildReport();
     void refreshCommunityBanner();
     void refreshSelfTestButton();
@@ -106,7 +114,6 @@ private:
     void scheduleTick();
 
     Seams m_seams;
-    QString m_automationStatus;
     int m_permissionTick = 0;
     QList<SelfTest::Line> m_report;
     bool m_testing = false;
@@ -118,9 +125,15 @@ private:
     VeltoButton* m_selfTestButton = nullptr;
     QVBoxLayout* m_reportHolder = nullptr;
     QWidget* m_reportBox = nullptr;
-    QVBoxLayout* m_rowsHolder = nullptr;
     QWidget* m_rows = nullptr;
-    VeltoText* m_automationCaption = nullptr;
+    PermissionRow m_automationRow;
+    PermissionRow m_accessibilityRow;
+    PermissionRow m_screenRow;
+    QWidget* m_repairDivider = nullptr;
+    QWidget* m_repairBanner = nullptr;
+    VeltoButton* m_resetButton = nullptr;
+    VeltoButton* m_resetLink = nullptr;
+    VeltoText* m_resetStatusText = nullptr;
     QVBoxLayout* m_bannerHolder = nullptr;
     VeltoInlineBanner* m_communityBanner = nullptr;
     VeltoButton* m_importButton = nullptr;

@@ -28,7 +28,8 @@ UpdateAndPrivacyToggles::UpdateAndPrivacyToggles(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("updateAndPrivacyToggles"));
-    QVBoxLayout* layout = SettingsControls::column(this, 0);
+    // The section's own spacing between rows and their dividers, as the About rows above have.
+    QVBoxLayout* layout = SettingsControls::column(this, 10);
     m_updates = flagSwitch(L("Check for updates automatically"), AutomaticUpdateChecker::enabledKey, this);
     layout->addWidget(new VeltoSettingsRow(L("Check for updates automatically"), std::nullopt, m_updates));
     layout->addWidget(new SettingsDivider);

@@ -115,6 +115,7 @@ HotkeyField::~HotkeyField()
     // hotkeys must not stay off.
     if (m_tracking) {
         m_tracking = false;
+        releaseKeyboard();
         HotkeyRegistration::runApplicationPass();
     }
 }
@@ -270,6 +271,9 @@ void HotkeyField::startRecording()
         return;
     m_tracking = true;
     HotkeyCenter::shared().unregisterAll();
+    // A combination another program has grabbed would go to that program and never reach the
+    // field: while recording, the field holds the keyboard itself.
+    grabKeyboard();
     refresh();
     Q_EMIT recordingChanged(true);
 }
@@ -279,6 +283,7 @@ void HotkeyField::endRecording()
     if (!m_tracking)
         return;
     m_tracking = false;
+    releaseKeyboard();
     HotkeyRegistration::runApplicationPass();
     refresh();
     Q_EMIT recordingChanged(false);

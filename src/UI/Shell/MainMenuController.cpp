@@ -120,16 +120,16 @@ void MainMenuController::build()
     QMenu* edit = m_menuBar->addMenu(L("Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
     add(edit, L("Undo"), "undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [] { sendToFocus("undo"); });
-    add(edit, L("cut"), "cut", QKeySequence(Qt::CTRL | Qt::Key_X), [] { sendToFocus("cut"); });
+    add(edit, L("Cut"), "cut", QKeySequence(Qt::CTRL | Qt::Key_X), [] { sendToFocus("cut"); });
     add(edit, L("Copy"), "copy", QKeySequence(Qt::CTRL | Qt::Key_C), [] { sendToFocus("copy"); });
     add(edit, L("Paste"), "paste", QKeySequence(Qt::CTRL | Qt::Key_V), [] { sendToFocus("paste"); });
     add(edit, L("Select all"), "selectAll", QKeySequence(Qt::CTRL | Qt::Key_A), [] { sendToFocus("selectAll"); });
 
-    QMenu* window = m_menuBar->addMenu(L("window"));
+    QMenu* window = m_menuBar->addMenu(L("Window"));
     window->setObjectName(QStringLiteral("windowMenu"));
     add(window, L("Workbench overview"), "showWorkspace", {}, call(&AppDelegate::showWorkspace));
-    add(window, L("reading and writing"), "showEditorPane", QKeySequence(Qt::CTRL | Qt::Key_1), pane(AppState::MainPane::editor));
-    add(window, L("web page translation"), "showWebsitesPane", QKeySequence(Qt::CTRL | Qt::Key_2), pane(AppState::MainPane::websites));
+    add(window, L("Reading and writing"), "showEditorPane", QKeySequence(Qt::CTRL | Qt::Key_1), pane(AppState::MainPane::editor));
+    add(window, L("Web page translation"), "showWebsitesPane", QKeySequence(Qt::CTRL | Qt::Key_2), pane(AppState::MainPane::websites));
     add(window, L("Document translation"), "showDocumentsPane", QKeySequence(Qt::CTRL | Qt::Key_3), pane(AppState::MainPane::documents));
     add(window, L("Screens and Apps"), "showScreenPane", QKeySequence(Qt::CTRL | Qt::Key_4), pane(AppState::MainPane::screen));
     add(window, L("AI assistant"), "showAIPane", QKeySequence(Qt::CTRL | Qt::Key_5), pane(AppState::MainPane::ai));
@@ -139,7 +139,7 @@ void MainMenuController::build()
         if (QWidget* active = QApplication::activeWindow())
             active->close();
     });
-    add(window, L("minimize"), "performMiniaturize", QKeySequence(Qt::CTRL | Qt::Key_M), [] {
+    add(window, L("Minimize"), "performMiniaturize", QKeySequence(Qt::CTRL | Qt::Key_M), [] {
         if (QWidget* active = QApplication::activeWindow())
             active->showMinimized();
     });

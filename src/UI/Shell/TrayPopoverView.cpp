@@ -120,11 +120,13 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
     auto* names = new QWidget;
     QVBoxLayout* namesColumn = stack(names, 1);
     namesColumn->addWidget(line(AppIdentity::applicationName, Role::CardTitle, VeltoTheme::textPrimary()));
+    // The engine line yields to the workbench button; a long model name keeps both its ends.
     m_subtitle = line(QString(), Role::Caption, VeltoTheme::textSecondary());
+    m_subtitle->setElideMode(Qt::ElideMiddle);
     m_subtitle->setMinimumWidth(40);
     namesColumn->addWidget(m_subtitle);
     headerRow->addWidget(names, 1, Qt::AlignVCenter);
-    m_workbenchButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("workbench"));
+    m_workbenchButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Workbench"));
     m_workbenchButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_workbenchButton, &QAbstractButton::clicked, this, [this] { open(std::nullopt); });
     headerRow->addWidget(m_workbenchButton, 0, Qt::AlignVCenter);
@@ -139,10 +141,10 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
                        Qt::AlignVCenter);
     auto* cardTexts = new QWidget;
     QVBoxLayout* cardColumn = stack(cardTexts, 1);
-    VeltoText* cardTitle = line(L("Global bilingual coverage"), Role::BodyMedium, VeltoTheme::textPrimary());
-    VeltoText* cardCaption = line(L("Overlay bilingualism in the current application"), Role::Caption,
-                                  VeltoTheme::textSecondary());
-    cardCaption->setMinimumWidth(40);
+    // Beside the switch the card's texts take a second line rather than being cut.
+    auto* cardTitle = new VeltoText(L("Global bilingual coverage"), Role::BodyMedium, VeltoTheme::textPrimary());
+    auto* cardCaption = new VeltoText(L("Overlay bilingualism in the current application"), Role::Caption,
+                                      VeltoTheme::textSecondary());
     cardColumn->addWidget(cardTitle);
     cardColumn->addWidget(cardCaption);
     cardRow->addWidget(cardTexts, 1, Qt::AlignVCenter);
@@ -212,7 +214,7 @@ TrayPopoverView::Row TrayPopoverView::addRow(QVBoxLayout* rows, const QString& i
                                      std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setFixedHeight(28);
+    label->setMinimumHeight(28);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(10);
@@ -227,7 +229,7 @@ TrayPopoverView::Row TrayPopoverView::addFooterRow(QVBoxLayout* rows, const QStr
                                            std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setFixedHeight(26);
+    label->setMinimumHeight(26);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     Row row = finishRow(label, layout, title, shortcut, std::move(action));
@@ -240,10 +242,17 @@ TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* lay
                                         const QString& shortcut, std::function<void()> action)
 {
     Row row;
-    row.title = line(title, Role::Body, VeltoTheme::textPrimary());
-    row.title->setMinimumWidth(40);
+    // The title is never cut: where the popover's fixed width leaves too little room it takes a
+    // second line. A long key text ("Ctrl+Alt+Shift+X") yields first, cut in the middle so its
+    // main key stays, and shows whole in its tooltip.
+    row.title = new VeltoText(title, Role::Body, VeltoTheme::textPrimary());
+    // The key text shrinks before the title does.
+    row.title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     layout->addWidget(row.title, 1, Qt::AlignVCenter);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
+    row.shortcut->setElideMode(Qt::ElideMiddle);
+    row.shortcut->setMinimumWidth(0);
+    row.shortcut->setToolTip(shortcut);
     layout->addWidget(row.shortcut, 0, Qt::AlignVCenter);
     row.button = new VeltoButton(MenuRowButtonStyle{});
     row.button->setContent(label);
@@ -277,10 +286,14 @@ void TrayPopoverView::refresh()
     for (qsizetype i = 0; i < m_quickRows.size(); ++i) {
         const QString keys = i < hotkeys.size() ? hotkeys.at(i).nativeText() : QString();
         m_quickRows.at(i).shortcut->setText(keys);
+        m_quickRows.at(i).shortcut->setToolTip(keys);
         m_quickRows.at(i).shortcut->setVisible(!keys.isEmpty());
     }
-    if (!m_footerRows.isEmpty())
-        m_footerRows.first().shortcut->setText(m_settings.hotkeyWorkbench().nativeText());
+    if (!m_footerRows.isEmpty()) {
+        const QString keys = m_settings.hotkeyWorkbench().nativeText();
+        m_footerRows.first().shortcut->setText(keys);
+        m_footerRows.first().shortcut->setToolTip(keys);
+    }
 }
 
 void TrayPopoverView::open(std::optional<AppState::MainPane> pane)

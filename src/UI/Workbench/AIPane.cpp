@@ -160,8 +160,11 @@ QWidget* AIPane::buildContextCard()
     header->setSpacing(8);
     auto* title = new VeltoText(L("Contextual content (optional)"), VeltoTypography::Role::CardTitle,
                                 VeltoTheme::textPrimary(), m_contextCard);
-    title->setWrapping(false);
-    header->addWidget(title);
+    title->setObjectName(QStringLiteral("aiContextTitle"));
+    // At the pane's narrowest the title takes a second line rather than being cut; the preview
+    // gives up its room first.
+    title->setWrapping(true);
+    header->addWidget(title, 0, Qt::AlignVCenter);
     m_preview = new VeltoText(QString(), VeltoTypography::Role::Caption, VeltoTheme::textSecondary(), m_contextCard);
     m_preview->setObjectName(QStringLiteral("aiContextPreview"));
     m_preview->setWrapping(false);

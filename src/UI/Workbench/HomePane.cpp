@@ -333,7 +333,7 @@ QWidget* HomePane::buildScenarios()
                  QStringLiteral("viewfinder"), VeltoTheme::auroraCyan(), shippedKeys(QStringLiteral("qx.hotkeyRegion")),
                  [this] { m_state.setMainPane(AppState::MainPane::screen); }),
         scenario(L("Document reading and editing"),
-                 L("WPS visible page hover reading, selection replacement and export of the entire translation."),
+                 L("LibreOffice visible page hover reading, selection replacement and export of the entire translation."),
                  QStringLiteral("doc.text"), VeltoTheme::accent(), QString(),
                  [this] { m_state.setMainPane(AppState::MainPane::documents); }),
         scenario(L("AI understands"), L("Use context and screenshots to explain, summarize, polish and ask questions."),

@@ -44,13 +44,13 @@ struct SidebarSection {
 const QList<SidebarSection>& sidebarSections()
 {
     static const QList<SidebarSection> sections = {
-        {LN("workspace"),
+        {LN("Workspace"),
          {{AppState::MainPane::home, "square.grid.2x2"},
           {AppState::MainPane::editor, "character.cursor.ibeam"},
           {AppState::MainPane::websites, "globe"},
           {AppState::MainPane::documents, "doc.text"},
           {AppState::MainPane::screen, "macwindow"}}},
-        {LN("Intelligent and real-time"),
+        {LN("AI and live"),
          {{AppState::MainPane::ai, "sparkles"},
           {AppState::MainPane::live, "waveform"},
           {AppState::MainPane::translate, "character.bubble"}}},

@@ -18,7 +18,7 @@
 #include "UI/Workbench/TextWorkspaceModel.h"
 #include "UI/Workbench/TextWorkspaceParts.h"
 #include "Util/Localization.h"
-#include "Util/Text/Graphemes.h"
+#include "Util/Text/WordCount.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -179,7 +179,7 @@ TextWorkspacePane::TextWorkspacePane(TextWorkspaceModel& model, AppState& state,
 {
     setObjectName(QStringLiteral("textWorkspacePane"));
 
-    m_heading = new WorkspaceHeading(QStringLiteral("READ & WRITE"), L("reading and writing"),
+    m_heading = new WorkspaceHeading(QStringLiteral("READ & WRITE"), L("Reading and writing"),
                                      L("Translate directly in the workbench or rewrite text to suit tone; switching left "
                                        "navigation preserves input and results."));
 
@@ -446,7 +446,7 @@ QWidget* TextWorkspacePane::buildOutputCard()
                                   CopyActionButton::Style::HoverChip, VeltoTypography::caption(),
                                   [this] { return m_model.output(); });
     m_copy->setObjectName(QStringLiteral("copyTranslation"));
-    m_reuse = button(VeltoSecondaryButtonStyle{true}, L("Fill in the original text and continue processing"));
+    m_reuse = button(VeltoSecondaryButtonStyle{true}, L("Use as original text"));
     m_reuse->setObjectName(QStringLiteral("reuseButton"));
     connect(m_reuse, &QAbstractButton::clicked, this, [this] {
         const QString result = m_model.output();
@@ -543,7 +543,7 @@ void TextWorkspacePane::refresh()
     m_placeholder->setVisible(source.isEmpty());
     layoutPlaceholder();
     m_exampleButton->setEnabled(!busy);
-    m_count->setText(Lf("%1$@ words", Graphemes::count(source)));
+    m_count->setText(Lf("%1$@ words", WordCount::count(source)));
     m_clear->setEnabled(!busy && !(source.isEmpty() && output.isEmpty()));
 
     m_outputStack->setCurrentWidget(busy ? m_busyView : m_outputStack->widget(0));

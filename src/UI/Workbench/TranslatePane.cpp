@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QKeySequence>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -60,15 +61,16 @@ TranslatePane::Inputs TranslatePane::Inputs::of(AppState& state, const AppSettin
     Inputs in;
     in.phase = state.phase();
     if (const std::optional<CapturedPage>& page = state.page())
-        in.page = PageFacts{page->appName, page->title, page->kind, int(page->blocks.size())};
+        in.page = PageFacts{page->appName, page->appBundleID, page->title, page->kind, int(page->blocks.size())};
     in.hasSummary = state.summary().has_value();
     in.lastDuration = state.lastDuration();
     in.providerUsed = state.providerUsed();
     in.errorMessage = state.errorMessage();
     in.providerID = settings.providerID();
     in.targetLanguageCode = settings.targetLanguageCode();
-    in.panelHotkey = settings.hotkeyPanel().nativeText();
+    in.rerunKeys = QKeySequence(QString::fromLatin1(runShortcut)).toString(QKeySequence::NativeText);
     in.monitorAppName = monitor.appName();
+    in.monitorAppID = monitor.appID().value_or(QString());
     in.monitorWindowTitle = monitor.windowTitle();
     if (in.phase.kind() == AppState::Phase::capturing && state.seams().frontApp)
         in.frontAppName = state.seams().frontApp->frontAppName();
@@ -99,9 +101,12 @@ std::optional<QString> TranslatePane::switchedHint(const Inputs& in)
 {
     if (!in.page)
         return std::nullopt;
-    if (!in.monitorAppName.isEmpty() && in.monitorAppName != in.page->appName)
+    const bool knownByID = !in.monitorAppID.isEmpty() && !in.page->appID.isEmpty();
+    const bool switched = knownByID ? in.monitorAppID != in.page->appID
+                                    : !in.monitorAppName.isEmpty() && in.monitorAppName != in.page->appName;
+    if (switched)
         return Lf("⚠️ Switched to %1$@ (last crawl was %2$@) - press %3$@ to crawl again", in.monitorAppName,
-                  in.page->appName, in.panelHotkey);
+                  in.page->appName, in.rerunKeys);
     const QString& window = in.monitorWindowTitle;
     const QString& captured = in.page->title;
     if (!window.isEmpty() && !captured.isEmpty() && window != captured && !window.contains(captured)
@@ -109,7 +114,7 @@ std::optional<QString> TranslatePane::switchedHint(const Inputs& in)
         const QString shown = Graphemes::exceeds(window, hintTitleLength)
                                   ? Graphemes::prefix(window, hintTitleLength - 1) + QChar(0x2026)
                                   : window;
-        return Lf("⚠️ The current page is \"%1$@\" - press %2$@ to re-fetch", shown, in.panelHotkey);
+        return Lf("⚠️ The current page is \"%1$@\" - press %2$@ to re-fetch", shown, in.rerunKeys);
     }
     return std::nullopt;
 }
@@ -132,23 +137,28 @@ TranslatePane::Status TranslatePane::status(const Inputs& in)
         else
             current = L("There is currently no foreground application");
         return {QStringLiteral("hand.tap"), Tint::secondary, L("Not translated yet"),
-                Lf("%1$@ - Click \"Translate current page\" or press %2$@ to start", current, in.panelHotkey)};
+                Lf("%1$@ - Click \"Translate current page\" or press %2$@ to start", current, in.rerunKeys)};
     }
     case AppState::Phase::capturing:
         return {QStringLiteral("arrow.down.doc"), Tint::accent, L("Fetching…"), in.frontAppName};
     case AppState::Phase::translating:
         return {QStringLiteral("character.bubble"), Tint::accent,
-                Lf("Translating %1$@ segment → %2$@", blocks, targetDisplayName(in.targetLanguageCode)),
+                blocks == 1 ? Lf("Translating %1$@ segment → %2$@", blocks, targetDisplayName(in.targetLanguageCode))
+                            : Lf("Translating %1$@ segments → %2$@", blocks, targetDisplayName(in.targetLanguageCode)),
                 Lf("Backend %1$@", engineName(in.providerID))};
     case AppState::Phase::ready:
         if (!in.page)
             return {QStringLiteral("checkmark.circle"), Tint::green, L("Completed"), std::nullopt};
         if (in.hasSummary)
             return {QStringLiteral("text.alignleft"), Tint::accent,
-                    Lf("Summarized %1$@ segment sources · %2$@", blocks, durationText(in.lastDuration)), pageHint()};
+                    blocks == 1 ? Lf("Summarized %1$@ segment source · %2$@", blocks, durationText(in.lastDuration))
+                                : Lf("Summarized %1$@ segment sources · %2$@", blocks, durationText(in.lastDuration)),
+                    pageHint()};
         return {QStringLiteral("checkmark.circle.fill"), Tint::green,
-                Lf("Translated %1$@ segment · %2$@ · %3$@ %4$@", blocks, in.page->kind.displayName(),
-                   engineName(in.providerUsed), durationText(in.lastDuration)),
+                blocks == 1 ? Lf("Translated %1$@ segment · %2$@ · %3$@ %4$@", blocks, in.page->kind.displayName(),
+                                 engineName(in.providerUsed), durationText(in.lastDuration))
+                            : Lf("Translated %1$@ segments · %2$@ · %3$@ %4$@", blocks, in.page->kind.displayName(),
+                                 engineName(in.providerUsed), durationText(in.lastDuration)),
                 pageHint()};
     case AppState::Phase::failed:
         return {QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, L("failed last time"),

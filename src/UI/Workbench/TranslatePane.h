@@ -69,6 +69,9 @@ public:
     // What the banner and the busy texts read of the captured page.
     struct PageFacts {
         QString appName;
+        // The application's desktop id when it has one: names differ between the capture and the
+        // monitor ("Chromium" and "Chromium Web Browser") where the application does not.
+        QString appID;
         QString title;
         CaptureKind kind = CaptureKind::browserScript;
         int blockCount = 0;
@@ -84,9 +87,10 @@ public:
         std::optional<QString> errorMessage;
         ProviderID providerID = ProviderID::openAI;
         QString targetLanguageCode;
-        // The panel hotkey as people read it.
-        QString panelHotkey;
+        // The keys that run the page again, as people read them: the pane's own run shortcut.
+        QString rerunKeys;
         QString monitorAppName;
+        QString monitorAppID;
         QString monitorWindowTitle;
         // The front application as capture sees it; asked only while capturing.
         std::optional<QString> frontAppName;

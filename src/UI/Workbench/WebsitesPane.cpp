@@ -261,7 +261,7 @@ WebsitesPane::WebsitesPane(AppSettings& settings, TargetMonitor& target, QWidget
 
     // The eyebrow is a fixed text in every language.
     auto* heading = new WorkspaceHeading(
-        QStringLiteral("NATIVE WEB TRANSLATION"), L("web page translation"),
+        QStringLiteral("NATIVE WEB TRANSLATION"), L("Web page translation"),
         L("After switching to the browser, the translation can be displayed on the original webpage through the capsule "
           "or shortcut keys without entering the URL."));
 

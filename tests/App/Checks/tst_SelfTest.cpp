@@ -276,21 +276,27 @@ private Q_SLOTS:
         QTest::addColumn<std::function<void(FakeOnDeviceTranslation&)>>("setUp");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("detail");
+        // Only a pair no package provides is no failure: the others the user can mend.
+        QTest::addColumn<bool>("failed");
         using SetUp = std::function<void(FakeOnDeviceTranslation&)>;
         QTest::newRow("installed") << SetUp([](FakeOnDeviceTranslation&) {}) << true
-                                   << QStringLiteral("English → Simplified Chinese: zh-Hans: Hello, this is a smoke test.");
+                                   << QStringLiteral("English → Simplified Chinese: zh-Hans: Hello, this is a smoke test.")
+                                   << false;
         QTest::newRow("supported")
             << SetUp([](FakeOnDeviceTranslation& t) { t.setStatus(en, zhHans, PairStatus::supported); }) << false
             << QStringLiteral("English → Simplified Chinese: Supported, but the offline language pack has not been "
-                              "downloaded yet. Install fake-en-zh-Hans, or use the DeepL or LLM backend for this pair.");
+                              "downloaded yet. Install fake-en-zh-Hans, or use the DeepL or LLM backend for this pair.")
+            << true;
         QTest::newRow("unsupported")
             << SetUp([](FakeOnDeviceTranslation& t) { t.setStatus(en, zhHans, PairStatus::unsupported); }) << false
             << QStringLiteral("English → Simplified Chinese: This language pair is not supported. Fake Translator has no "
-                              "language data for this pair on this system; use the DeepL or LLM backend for it.");
+                              "language data for this pair on this system; use the DeepL or LLM backend for it.")
+            << false;
         QTest::newRow("no translator")
             << SetUp([](FakeOnDeviceTranslation& t) { t.setAvailable(false); }) << false
             << QStringLiteral("English → Simplified Chinese: Fake Translator is not installed. Install the fake "
-                              "translator, or use the DeepL or LLM backend for this pair.");
+                              "translator, or use the DeepL or LLM backend for this pair.")
+            << true;
         QTest::newRow("empty text") << SetUp([](FakeOnDeviceTranslation& t) {
             t.setTranslator([](const QList<FakeOnDeviceTranslation::Request>& requests) {
                 QList<FakeOnDeviceTranslation::Response> responses;
@@ -298,25 +304,28 @@ private Q_SLOTS:
                     responses.append({QString(), request.clientIdentifier});
                 return responses;
             });
-        }) << false << QStringLiteral("Translation returned no text");
+        }) << false << QStringLiteral("Translation returned no text") << true;
         QTest::newRow("translator error")
             << SetUp([](FakeOnDeviceTranslation& t) {
                    t.setTranslationError(
                        std::make_exception_ptr(Platform::OnDeviceTranslationError(QStringLiteral("mode file missing"))));
                })
             << false
-            << QStringLiteral("Offline translation check failed: The offline translator failed: mode file missing");
+            << QStringLiteral("Offline translation check failed: The offline translator failed: mode file missing")
+            << true;
     }
     void offlineTranslationStates()
     {
         QFETCH(std::function<void(FakeOnDeviceTranslation&)>, setUp);
         QFETCH(bool, ok);
         QFETCH(QString, detail);
+        QFETCH(bool, failed);
         setUp(*m_translator);
         const Line line = translationLine();
         QCOMPARE(line.name, QStringLiteral("Offline translation"));
         QCOMPARE(line.detail, detail);
         QCOMPARE(line.ok, ok);
+        QCOMPARE(line.failed(), failed);
     }
 
     void offlineTranslationGivesUpAfter25Seconds()
@@ -355,9 +364,14 @@ private Q_SLOTS:
                            "✅ Frontmost app detection        XTerm (debian-xterm); using Accessibility/OCR\n"
                            "❌ Accessibility permission       Not granted (Accessibility capture unavailable)\n"
                            "✅ Screen Recording permission    Granted\n"
-                           "❌ Offline translation            ") +
-            lines[6].detail + QLatin1Char('\n') + rule + QStringLiteral("\n2 checks failed\n");
+                           "➖ Offline translation            ") +
+            lines[6].detail + QLatin1Char('\n') + rule +
+            QStringLiteral("\n1 checks failed; 1 not available on this system\n");
         QCOMPARE(SelfTest::report(lines), expected);
+
+        m_privacy->accessibilityTrusted = true;
+        QVERIFY(SelfTest::report(runAll(false))
+                    .endsWith(rule + QStringLiteral("\nAll checks passed; 1 not available on this system\n")));
 
         m_privacy->accessibilityTrusted = true;
         m_translator->setStatus(en, zhHans, PairStatus::installed);
@@ -390,7 +404,8 @@ private Q_SLOTS:
         std::FILE* out = std::tmpfile();
         QVERIFY(out);
         const QStringList arguments = QStringList{QStringLiteral("veltora-pro"), QStringLiteral("--selftest")} + options;
-        QCOMPARE(SelfTest::finishCLI(lines, arguments, out), 1);
+        // The missing pair alone is no failure of the run.
+        QCOMPARE(SelfTest::finishCLI(lines, arguments, out), 0);
         QCOMPARE(QString::fromUtf8(TestFiles::readAndClose(out)), SelfTest::report(lines));
         if (!written) {
             QCOMPARE(QFileInfo(path).isDir(), blocked);
@@ -403,7 +418,7 @@ private Q_SLOTS:
         const QStringList fileLines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(fileLines.size(), 8);
         QCOMPARE(fileLines[0], QStringLiteral("PASS Language detection: Chinese, English, and Japanese detected correctly"));
-        QCOMPARE(fileLines[6], QStringLiteral("FAIL Offline translation: ") + lines[6].detail);
+        QCOMPARE(fileLines[6], QStringLiteral("N/A Offline translation: ") + lines[6].detail);
         QCOMPARE(fileLines[7], QString());
     }
 
@@ -423,11 +438,17 @@ private Q_SLOTS:
         QVERIFY(records[0] != records[1]);
     }
 
-    void passingRunEndsWithZero()
+    void exitStatusCountsOnlyFailures()
     {
         std::FILE* out = std::tmpfile();
         QVERIFY(out);
         QCOMPARE(SelfTest::finishCLI(runAll(false), {QStringLiteral("veltora-pro")}, out), 0);
+        std::fclose(out);
+        // A pair that could be installed is something to mend, so it fails the run.
+        m_translator->setStatus(en, zhHans, PairStatus::supported);
+        out = std::tmpfile();
+        QVERIFY(out);
+        QCOMPARE(SelfTest::finishCLI(runAll(false), {QStringLiteral("veltora-pro")}, out), 1);
         std::fclose(out);
     }
 };

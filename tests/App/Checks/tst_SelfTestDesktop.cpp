@@ -129,7 +129,8 @@ private Q_SLOTS:
         const QString out = m_outputs.filePath(QStringLiteral("first.txt"));
         const Run run = selfTest(out);
         QCOMPARE(run.err, QByteArray());
-        QCOMPARE(run.status, 1);
+        // Debian packages no English–Chinese pair: not available here, and no failure.
+        QCOMPARE(run.status, 0);
         // An empty line, the title and the rule, seven results, the rule, the summary.
         QCOMPARE(run.lines.size(), 13);
         QCOMPARE(run.lines[0], QString());
@@ -139,20 +140,20 @@ private Q_SLOTS:
         QVERIFY2(run.lines[6].startsWith(QStringLiteral("✅ Frontmost app detection        XTerm (")),
                  qPrintable(run.lines[6]));
         QCOMPARE(run.lines[7], QStringLiteral("✅ Accessibility permission       Granted"));
-        QVERIFY2(run.lines[9].startsWith(QStringLiteral("❌ Offline translation            English → Simplified Chinese: "
+        QVERIFY2(run.lines[9].startsWith(QStringLiteral("➖ Offline translation            English → Simplified Chinese: "
                                                         "This language pair is not supported. Apertium ")),
                  qPrintable(run.lines[9]));
-        QCOMPARE(run.lines[11], QStringLiteral("1 checks failed"));
+        QCOMPARE(run.lines[11], QStringLiteral("All checks passed; 1 not available on this system"));
 
         QStringList results = fileLines(out);
         QCOMPARE(results.size(), 8);
         QVERIFY2(results[3].startsWith(QStringLiteral("PASS Frontmost app detection: XTerm (")), qPrintable(results[3]));
-        QVERIFY(results[6].startsWith(QStringLiteral("FAIL Offline translation: English → Simplified Chinese: ")));
+        QVERIFY(results[6].startsWith(QStringLiteral("N/A Offline translation: English → Simplified Chinese: ")));
 
         // A second process finds the same, and neither left anything behind but the results file.
         const QString again = m_outputs.filePath(QStringLiteral("second.txt"));
         const Run second = selfTest(again);
-        QCOMPARE(second.status, 1);
+        QCOMPARE(second.status, 0);
         QCOMPARE(second.lines, run.lines);
         QCOMPARE(fileLines(again), results);
         QCOMPARE(snapshot(m_home.path()), before);
@@ -166,13 +167,13 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         QCOMPARE(run.lines.value(7),
                  QStringLiteral("❌ Accessibility permission       Not granted (Accessibility capture unavailable)"));
-        QCOMPARE(run.lines.value(11), QStringLiteral("2 checks failed"));
+        QCOMPARE(run.lines.value(11), QStringLiteral("1 checks failed; 1 not available on this system"));
     }
 
     void terminalNoteOnlyFromATerminal()
     {
         const Run terminal = selfTest(m_outputs.filePath(QStringLiteral("terminal.txt")), true);
-        QCOMPARE(terminal.status, 1);
+        QCOMPARE(terminal.status, 0);
         QCOMPARE(terminal.lines.value(7),
                  QStringLiteral("✅ Accessibility permission       Granted ") + terminalNote);
         QCOMPARE(terminal.lines.value(8),

@@ -120,7 +120,7 @@ private Q_SLOTS:
         }
 
         const QJsonObject translating = p->page->statuses.at(0);
-        QCOMPARE(translating.value(QLatin1String("text")).toString(), QStringLiteral("Translating · 12 segment → Japanese"));
+        QCOMPARE(translating.value(QLatin1String("text")).toString(), QStringLiteral("Translating · 12 segments → Japanese"));
         QCOMPARE(translating.value(QLatin1String("detail")).toString(),
                  QStringLiteral("Waiting for the translation service to return, the translation will be displayed "
                                 "directly on the web page"));
@@ -416,7 +416,7 @@ private Q_SLOTS:
                  QStringLiteral("en"));
         QCOMPARE(p->page->applies.first().value(QLatin1String("targetLanguage")).toString(), QStringLiteral("en"));
         QCOMPARE(p->page->statuses.first().value(QLatin1String("text")).toString(),
-                 QStringLiteral("Translating · 40 segment → English"));
+                 QStringLiteral("Translating · 40 segments → English"));
     }
 
     // The page's bar shows the run once the page is prepared: an expanded capsule folds away, but

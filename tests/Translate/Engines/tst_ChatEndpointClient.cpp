@@ -30,6 +30,7 @@ struct Outcome {
     TranslateError::Kind errorKind = TranslateError::Kind::notConfigured;
     int status = 0;
     QString text;
+    QString description;
     QNetworkReply::NetworkError networkCode = QNetworkReply::NoError;
 };
 
@@ -43,6 +44,7 @@ Outcome outcomeOf(QCoro::Task<QString> task)
         outcome.errorKind = error.kind();
         outcome.status = error.status();
         outcome.text = error.text();
+        outcome.description = error.description();
     } catch (const NetworkError& error) {
         outcome.kind = Outcome::networkError;
         outcome.networkCode = error.code();
@@ -429,7 +431,6 @@ private Q_SLOTS:
         QTest::newRow("content only white space") << QByteArray("{\"choices\":[{\"message\":{\"content\":\" \\n\\t\"}}]}") << int(Outcome::translateError);
         QTest::newRow("content not a string") << QByteArray("{\"choices\":[{\"message\":{\"content\":[1]}}]}") << int(Outcome::translateError);
         QTest::newRow("no choices") << QByteArray("{}") << int(Outcome::translateError);
-        QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << int(Outcome::jsonError);
     }
     void unusableSuccess()
     {
@@ -440,6 +441,18 @@ private Q_SLOTS:
         QCOMPARE(int(outcome.kind), kind);
         if (kind == Outcome::translateError)
             QCOMPARE(outcome.text, errorLabel);
+    }
+
+    // A 200 reply of a proxy's HTML page says so in the user's words, not the JSON reader's.
+    void notJSONDescribedForTheUser()
+    {
+        server->enqueue(Response::text(200, QByteArray("<html>busy</html>"), "text/html"));
+        const Outcome outcome = outcomeOf(chat(configFor(base(), QString())));
+        QCOMPARE(int(outcome.kind), int(Outcome::translateError));
+        QCOMPARE(outcome.errorKind, TranslateError::Kind::notJSON);
+        QCOMPARE(outcome.description,
+                 QStringLiteral("The translation service returned an answer that is not valid JSON."));
+        QVERIFY(!outcome.description.contains(QStringLiteral("offset")));
     }
 
     // Cancelling while a stream is open stops it at once: no further delta, the connection closed.

@@ -269,7 +269,8 @@ private Q_SLOTS:
             << 200 << QByteArray("{}") << 2 << int(Outcome::translateError) << "{}";
         QTest::newRow("server error: no split") << 500 << QByteArray("upstream down") << 1 << int(Outcome::translateError)
                                                 << "upstream down";
-        QTest::newRow("not JSON: no split") << 200 << QByteArray("<html>") << 1 << int(Outcome::jsonError) << "";
+        // Described for the user, and never asked again piece by piece.
+        QTest::newRow("not JSON: no split") << 200 << QByteArray("<html>") << 1 << int(Outcome::translateError) << "";
         const QByteArray longBody = "{\"id\":\"" + QByteArray(300, 'x') + "\"}";
         QTest::newRow("first 200 bytes of the body") << 200 << longBody << 2 << int(Outcome::translateError)
                                                      << QString::fromLatin1(longBody.left(200));
@@ -284,8 +285,10 @@ private Q_SLOTS:
         server->setHandler([=](const LoopbackHttpServer::Request&) { return Response::text(status, body, "application/json"); });
         const Outcome outcome = outcomeOf(translate({QStringLiteral("a"), QStringLiteral("b")}, config()));
         QCOMPARE(int(outcome.kind), kind);
-        if (kind == Outcome::translateError)
+        if (kind == Outcome::translateError && !text.isEmpty())
             QCOMPARE(outcome.text, text);
+        if (kind == Outcome::translateError && text.isEmpty())
+            QCOMPARE(outcome.errorKind, TranslateError::Kind::notJSON);
         QCOMPARE(server->requests().size(), requests);
     }
 

@@ -13,7 +13,10 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/Workbench/VeltoActions.h"
 
+#include "Util/Localization.h"
+#include "support/ElidedTitles.h"
 #include "support/SelectionCardFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
@@ -246,6 +249,31 @@ private Q_SLOTS:
 
     // Each tile hands the front back to the user's application and then starts its tool; the
     // clipboard history needs no hand-back.
+    // The tiles and the header's buttons show their whole titles at the panel's size in every
+    // interface language.
+    void titlesWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"en", "zh-Hans", "zh-Hant", "ja", "ko"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void titlesWhole()
+    {
+        QFETCH(QString, language);
+        Localization::setCurrentLanguage(language);
+        Fixture f;
+        m_target.web();
+        CapsuleQuickPanel* panel = expandedPanel(f);
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        QStringList cut;
+        for (const VeltoButton* tile : panel->tiles()) {
+            if (ElidedTitles::cut(tile))
+                cut << tile->text();
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        panel->grab().save(TestFiles::artifactPath(QStringLiteral("quick-panel-") + language + QStringLiteral(".png")));
+    }
+
     void tilesReachTheirQuickActions()
     {
         Fixture f;

@@ -179,7 +179,7 @@ private Q_SLOTS:
         const auto ready = OfficeReadingController::preview(Phase::ready, true, result);
         QVERIFY(ready->selection());
         QCOMPARE(ready->selection()->text, QStringLiteral("The project is going well."));
-        QCOMPARE(ready->selection()->appName, QStringLiteral("WPS"));
+        QCOMPARE(ready->selection()->appName, QStringLiteral("LibreOffice Writer"));
         QVERIFY(!ready->selection()->canWrite);
         QCOMPARE(ready->selectionStatus(), QStringLiteral("已选中 26 字 · 选择操作，结果在这里展开"));
         QCOMPARE(ready->status(), QStringLiteral("当前可见页已就绪 · 12 段 · 悬停直接查看译文"));

@@ -18,6 +18,8 @@
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Selection/SelectionToolbarModel.h"
 #include "UI/Selection/SelectionToolbarView.h"
+#include "Util/Localization.h"
+#include "support/ElidedTitles.h"
 #include "support/ModifierNames.h"
 #include "support/PreferencesSandbox.h"
 #include "support/RunningApps.h"
@@ -574,6 +576,33 @@ private Q_SLOTS:
         input.customActions = custom;
         input.screens = {screen(QRectF(0, 0, 1440, 900), visible)};
         QCOMPARE(SelectionToolbarController::placement(input), expected);
+    }
+
+    // The toolbar is at least as wide as its buttons at their whole titles: desktop fonts and the
+    // other languages need more than the default width.
+    void buttonsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* code : {"en", "zh-Hans", "ja"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+    void buttonsWhole()
+    {
+        QFETCH(QString, language);
+        SelectionToolbarController::PlacementInput input;
+        input.bounds = QRectF(600, 500, 200, 20);
+        input.contentWidth = 700;
+        input.screens = {screen(QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 875))};
+        QCOMPARE(SelectionToolbarController::placement(input).width(), 700.0);
+
+        Localization::setCurrentLanguage(language);
+        showToolbar(true);
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        QWidget* panel = toolbar().panel();
+        QTRY_VERIFY(panel->isVisible());
+        const QStringList cut = ElidedTitles::under(panel);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        QVERIFY(panel->width() >= SelectionToolbarController::editableWidth);
     }
 
     void aPinnedToolbarKeepsItsTopLeft()

@@ -95,8 +95,8 @@ private Q_SLOTS:
         QStringList ids;
         for (const BrowserScriptAccess::ManagedBrowser& browser : BrowserScriptAccess::manageable())
             ids << browser.bundleID;
-        QCOMPARE(ids, (QStringList{chrome, "com.apple.Safari", "com.microsoft.edgemac", "com.brave.Browser",
-                                   "company.thebrowser.Browser", chromium}));
+        // Browsers that do not exist for Linux are not listed.
+        QCOMPARE(ids, (QStringList{chrome, "com.microsoft.edgemac", "com.brave.Browser", chromium}));
         QCOMPARE(BrowserScriptAccess::manageable().last().name, QStringLiteral("Chromium"));
     }
 
@@ -361,6 +361,10 @@ private Q_SLOTS:
         QVERIFY(toggles.automaticUpdatesSwitch()->isChecked());
         QVERIFY(toggles.shareStatisticsSwitch()->isChecked());
         QVERIFY(!defaults.hasStoredValue(AutomaticUpdateChecker::enabledKey));
+        // The two rows keep the section's spacing around their divider instead of touching it.
+        const int firstBottom = toggles.automaticUpdatesSwitch()->mapTo(&toggles, QPoint(0, toggles.automaticUpdatesSwitch()->height())).y();
+        const int secondTop = toggles.shareStatisticsSwitch()->mapTo(&toggles, QPoint()).y();
+        QVERIFY2(secondTop - firstBottom >= 20, qPrintable(QString::number(secondTop - firstBottom)));
 
         QTest::mouseClick(toggles.shareStatisticsSwitch(), Qt::LeftButton);
         QCOMPARE(defaults.boolValue(ProductTelemetry::enabledKey), std::optional<bool>(false));

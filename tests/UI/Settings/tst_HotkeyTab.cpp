@@ -5,6 +5,8 @@
 #include "App/AppSettings.h"
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeySpec.h"
+#include "Platform/Fakes/FakeGlobalHotkeys.h"
+#include "Platform/Services.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoInlineBanner.h"
 #include "UI/Settings/HotkeyTab.h"
@@ -158,6 +160,33 @@ private Q_SLOTS:
         // The clipboard translation row takes Ctrl+Enter.
         record(fields.at(9), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(AppSettings::shared().hotkeyClipboardTranslation(), (HotkeySpec{keyReturn, cmd}));
+    }
+
+    // A combination another program holds is refused with the registry's own words for it, and
+    // taken once that program lets go.
+    void aCombinationAnotherProgramHoldsIsRefused()
+    {
+        auto hotkeys = std::dynamic_pointer_cast<Platform::FakeGlobalHotkeys>(
+            Platform::Services::shared<Platform::GlobalHotkeys>());
+        QVERIFY(hotkeys);
+        constexpr quint32 keyK = 40;
+        hotkeys->setRefused(keyK, cmd | opt, 10);
+        auto t = tab();
+        HotkeyField* field = t->fields().at(0);
+        const HotkeySpec before = AppSettings::shared().hotkeyPanel();
+        record(field, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(t->recordingIssue(),
+                 std::optional<QString>(field->title()
+                                        + QStringLiteral(": Registration of Ctrl+Alt+K failed and may have been "
+                                                         "occupied by other applications.")));
+        QVERIFY(t->recordingIssueBanner() && t->recordingIssueBanner()->isVisible());
+        QCOMPARE(AppSettings::shared().hotkeyPanel(), before);
+        QVERIFY(field->isRecording());
+
+        hotkeys->setRefused(keyK, cmd | opt, 0);
+        record(field, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(t->recordingIssue(), std::nullopt);
+        QCOMPARE(AppSettings::shared().hotkeyPanel(), (HotkeySpec{keyK, cmd | opt}));
     }
 
     void restoreAllDefaults()

@@ -20,6 +20,8 @@
 
 #include "../../App/Account/AccountStoreRig.h"
 #include "SettingsFixture.h"
+#include "support/ElidedTitles.h"
+#include "support/TestFiles.h"
 
 #include <QDialog>
 #include <QDir>
@@ -27,6 +29,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -131,7 +136,9 @@ private Q_SLOTS:
     void footerAndPillsFollowTheStep()
     {
         auto view = guide();
-        QCOMPARE(view->size(), QSize(720, 560));
+        // As wide as drawn; as tall as the first step needs, never shorter.
+        QCOMPARE(view->width(), 720);
+        QVERIFY(view->height() >= 560);
         const QStringList buttons{QStringLiteral("onboardingPrevious"), QStringLiteral("onboardingNext"),
                                   QStringLiteral("onboardingFoldAway"), QStringLiteral("onboardingGetStarted")};
         // Per step: which of the four buttons are in the footer.
@@ -194,6 +201,36 @@ private Q_SLOTS:
                                     .arg(button->sizeHint().width())));
             QVERIFY(view->rect().contains(button->geometry().translated(button->parentWidget()->mapTo(view.get(), QPoint()))));
         }
+    }
+
+    // The first step shows whole without scrolling (the window grows to it), and the shortcut
+    // tiles show their whole titles beside the long Linux key names.
+    void stepsWhole_data() { footerLabelsAreWhole_data(); }
+    void stepsWhole()
+    {
+        QFETCH(QString, language);
+        Localization::setCurrentLanguage(language);
+        auto view = guide();
+        QVERIFY(view->height() >= OnboardingView::viewSize.height());
+        auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("onboardingStepScroll"));
+        QVERIFY(scroll);
+        // Only a screen too short for the step leaves it to scroll.
+        const int screenRoom = QGuiApplication::primaryScreen()->availableGeometry().height() - 48;
+        QVERIFY2(scroll->verticalScrollBar()->maximum() == 0 || view->height() >= screenRoom,
+                 qPrintable(QStringLiteral("%1 more to scroll in a guide %2 high")
+                                .arg(scroll->verticalScrollBar()->maximum())
+                                .arg(view->height())));
+        view->setStep(3);
+        SettingsFixture::settle();
+        const QStringList cut = ElidedTitles::under(view.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        for (int i = 0; i < 6; ++i) {
+            auto* title = child<VeltoText>(view.get(), QStringLiteral("onboardingTileTitle%1").arg(i));
+            QVERIFY(title);
+            // A wrapped title is whole when the tile gives it the height of all its lines.
+            QVERIFY2(title->height() >= title->heightForWidth(title->width()), qPrintable(title->text()));
+        }
+        view->grab().save(TestFiles::artifactPath(QStringLiteral("guide-shortcuts-") + language + QStringLiteral(".png")));
     }
 
     void leavingButtons_data()

@@ -75,6 +75,12 @@ class tst_PermissionsTab : public QObject {
         return tab.permissionRows()->findChild<T*>(QString::fromLatin1(name));
     }
 
+    static bool shown(PermissionsTab& tab, const char* name)
+    {
+        QWidget* widget = inRows(tab, name);
+        return widget && widget->isVisibleTo(&tab);
+    }
+
     void communityRuns()
     {
         Platform::RunningApplication app;
@@ -100,20 +106,53 @@ private Q_SLOTS:
         m_clock = std::make_shared<ManualUiClock>();
     }
 
-    void automationTest()
+    // On this desktop Automation is no permission at all, and Accessibility and screen capture
+    // have no settings page: no row offers a button that opens nothing, and each says why.
+    void rowsSayWhatHoldsOnThisDesktop()
     {
         auto tab = makeTab();
-        QCOMPARE(tab->automationStatus(), QStringLiteral("Not tested"));
-        QCOMPARE(tab->automationCaption()->text(), QStringLiteral("Automated testing: Not tested"));
-        QCOMPARE(state(*tab, Pane::automation), QStringLiteral("questionmark.circle"));
+        QCOMPARE(state(*tab, Pane::automation), QStringLiteral("minus.circle"));
+        for (const Pane pane : {Pane::automation, Pane::accessibility, Pane::screenRecording})
+            QVERIFY(!row(*tab, pane)->findChild<VeltoButton*>(QStringLiteral("openSettingsButton"))->isVisibleTo(tab.get()));
+        const auto details = [&](Pane pane) {
+            QStringList texts;
+            for (const VeltoText* text : row(*tab, pane)->findChildren<VeltoText*>())
+                texts << text->text();
+            return texts.join(QLatin1Char('\n'));
+        };
+        QVERIFY(details(Pane::automation).contains(QStringLiteral("asks for no permission")));
+        QVERIFY(details(Pane::accessibility).contains(QStringLiteral("\"Turn on accessibility\" below")));
+        QVERIFY(details(Pane::screenRecording).contains(QStringLiteral("No permission is needed for it on X11.")));
+        QVERIFY(!details(Pane::automation).contains(QStringLiteral("rejected")));
 
-        // Nothing on Linux answers for System Events.
-        QTest::mouseClick(row(*tab, Pane::automation)->findChild<VeltoButton*>(QStringLiteral("openSettingsButton")),
-                          Qt::LeftButton);
-        QTRY_COMPARE(tab->automationStatus(), QStringLiteral("rejected"));
-        QCOMPARE(tab->automationCaption()->text(), QStringLiteral("Automated testing: rejected"));
+        // Once granted, the accessibility row no longer points at the repair.
+        m_privacy->accessibilityTrusted = true;
         m_clock->advance(PermissionsTab::tickMs);
-        QCOMPARE(state(*tab, Pane::automation), QStringLiteral("questionmark.circle"));
+        QVERIFY(!details(Pane::accessibility).contains(QStringLiteral("below")));
+
+        // Where the grant is a record of the system's, its settings page is offered.
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
+        m_clock->advance(PermissionsTab::tickMs);
+        QVERIFY(row(*tab, Pane::accessibility)->findChild<VeltoButton*>(QStringLiteral("openSettingsButton"))->isVisibleTo(tab.get()));
+        QVERIFY(!row(*tab, Pane::automation)->findChild<VeltoButton*>(QStringLiteral("openSettingsButton"))->isVisibleTo(tab.get()));
+    }
+
+    // A refresh updates the rows in place: the same buttons, the focused one keeping the focus.
+    void refreshKeepsTheRowsAndTheFocus()
+    {
+        auto tab = makeTab();
+        QWidget* rows = tab->permissionRows();
+        auto* reset = inRows<VeltoButton>(*tab, "resetButton");
+        tab->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tab.get()));
+        reset->setFocus();
+        QVERIFY(reset->hasFocus());
+        for (int i = 0; i < 3; ++i)
+            m_clock->advance(PermissionsTab::tickMs);
+        QCOMPARE(tab->permissionTick(), 3);
+        QCOMPARE(tab->permissionRows(), rows);
+        QCOMPARE(inRows<VeltoButton>(*tab, "resetButton"), reset);
+        QVERIFY(reset->hasFocus());
     }
 
     // Nothing observes the permissions: the rows are read again at every tick while the tab shows.
@@ -122,10 +161,10 @@ private Q_SLOTS:
         auto tab = makeTab();
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("xmark.circle.fill"));
         QCOMPARE(state(*tab, Pane::screenRecording), QStringLiteral("checkmark.circle.fill"));
-        QVERIFY(inRows(*tab, "resetBanner"));
-        QVERIFY(inRows(*tab, "resetButton"));
-        QVERIFY(inRows(*tab, "restartButton"));
-        QVERIFY(!inRows(*tab, "resetLink"));
+        QVERIFY(shown(*tab, "resetBanner"));
+        QVERIFY(shown(*tab, "resetButton"));
+        QVERIFY(shown(*tab, "restartButton"));
+        QVERIFY(!shown(*tab, "resetLink"));
 
         m_privacy->accessibilityTrusted = true;
         m_clock->advance(PermissionsTab::tickMs - 1);
@@ -134,10 +173,10 @@ private Q_SLOTS:
         QCOMPARE(tab->permissionTick(), 1);
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("checkmark.circle.fill"));
         // Both granted: only the small link is offered.
-        QVERIFY(!inRows(*tab, "resetBanner"));
-        QVERIFY(!inRows(*tab, "resetButton"));
-        QVERIFY(!inRows(*tab, "restartButton"));
-        QVERIFY(inRows(*tab, "resetLink"));
+        QVERIFY(!shown(*tab, "resetBanner"));
+        QVERIFY(!shown(*tab, "resetButton"));
+        QVERIFY(!shown(*tab, "restartButton"));
+        QVERIFY(shown(*tab, "resetLink"));
 
         // The refresh runs only while the tab is shown.
         tab->hide();
@@ -204,9 +243,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!tab->resettingPermissions());
         QCOMPARE(tab->resetStatus(), std::optional<QString>(QStringLiteral("The desktop's accessibility bus is on.")));
         QCOMPARE(inRows<VeltoText>(*tab, "resetStatus")->text(), QStringLiteral("The desktop's accessibility bus is on."));
-        // Rebuilt at once, without waiting for the tick.
+        // Read again at once, without waiting for the tick, in the same rows.
         QCOMPARE(tab->permissionTick(), tick + 1);
-        QVERIFY(tab->permissionRows() != rowsBefore);
+        QCOMPARE(tab->permissionRows(), rowsBefore);
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("checkmark.circle.fill"));
         QVERIFY(inRows<VeltoButton>(*tab, "resetLink")->isEnabled());
     }

@@ -2,9 +2,12 @@
 // grabbed on the X server and keys typed through XTEST.
 #include "Hotkey/HotkeyCenter.h"
 #include "Hotkey/HotkeyRegistration.h"
+#include "Platform/KeyCodeTable.h"
 #include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "Platform/Services.h"
+#include "UI/Settings/HotkeyTab.h"
 #include "UI/Shell/HotkeyField.h"
+#include "support/OtherXClient.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -192,6 +195,33 @@ private Q_SLOTS:
         m_field->clearFocus();
         QVERIFY(!m_field->isRecording());
         QCOMPARE(m_passes, 1);
+    }
+
+    // A combination another program holds still reaches the recorder, which holds the keyboard
+    // while it records, and the settings' test grab refuses it; once the other program lets go
+    // the same keys are taken.
+    void aCombinationAnotherProgramHoldsIsRefused()
+    {
+        const quint8 k = quint8(*Platform::KeyCodeTable::xKeyCode(40));
+        const HotkeySpec ctrlAltK{40, cmd | opt};
+        QSignalSpy recorded(m_field, &HotkeyField::specRecorded);
+        QSignalSpy refused(m_field, &HotkeyField::combinationRefused);
+        m_field->setAccepts([](const HotkeySpec& spec) { return !HotkeyTab::heldByAnotherProgram(spec); });
+        {
+            OtherXClient other;
+            // Lock 2, Num Lock (Mod2) 16.
+            for (const int lock : {0, 2, 16, 18})
+                QCOMPARE(other.grab(k, quint16(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | lock)), 0);
+            startRecording();
+            QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+            QTRY_COMPARE(refused.count(), 1);
+            QCOMPARE(recorded.count(), 0);
+            QVERIFY(m_field->isRecording());
+        }
+        QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
+        QTRY_COMPARE(recorded.count(), 1);
+        QCOMPARE(recorded.first().first().value<HotkeySpec>(), ctrlAltK);
+        QVERIFY(!m_field->isRecording());
     }
 
     void escapeCancels_data()

@@ -26,8 +26,10 @@
 #include "UI/Shell/TrayPopoverView.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/VeltoActions.h"
+#include "Util/Localization.h"
 
 #include "QuietDelegateServices.h"
+#include "support/ElidedTitles.h"
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
 
@@ -141,7 +143,9 @@ private Q_SLOTS:
         QVERIFY(view);
         QWidget* popover = statusItem()->popover();
         QCOMPARE(popover->width(), TrayPopoverView::viewWidth);
-        QCOMPARE(popover->height(), view->sizeHint().height());
+        // The overlay card's texts wrap, so the height is the one for the view's width.
+        QVERIFY(view->hasHeightForWidth());
+        QCOMPARE(popover->height(), view->heightForWidth(TrayPopoverView::viewWidth));
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         QCOMPARE(view->geometry(), QRect(QPoint(0, 0), popover->size()));
         // Every footer row is inside the popover: nothing is cut off at the bottom.
@@ -149,6 +153,41 @@ private Q_SLOTS:
         QVERIFY(exit->mapTo(popover, QPoint(0, exit->height())).y() <= popover->height());
         QCOMPARE(view->quickRows().size(), 10);
         QCOMPARE(view->footerRows().size(), 4);
+    }
+
+    // The default hotkeys' long Linux key texts yield to the row titles, which show whole in
+    // every interface language; the two window rows can be told apart.
+    void titlesWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "zh-Hans", "zh-Hant", "ja", "ko"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+    void titlesWhole()
+    {
+        QFETCH(QString, language);
+        Localization::setCurrentLanguage(language);
+        TrayPopoverView popover(AppState::shared(), AppSettings::shared(), GlobalOverlayController::shared());
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        TrayPopoverView* view = &popover;
+        view->adjustSize();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(view->width(), TrayPopoverView::viewWidth);
+        const QStringList cut = ElidedTitles::under(view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        QStringList unfitted;
+        for (const TrayPopoverView::Row& row : view->quickRows() + view->footerRows()) {
+            // A title that wraps has the height of all its lines.
+            if (row.title->height() < row.title->heightForWidth(row.title->width()))
+                unfitted << row.title->text();
+            QVERIFY(row.title->geometry().right() < row.shortcut->geometry().left() || !row.shortcut->isVisible());
+        }
+        for (const char* tag : {"en", "ja", "ko"})
+            QEXPECT_FAIL(tag, "A title's second line does not get its height inside the row's button yet", Continue);
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QStringLiteral(" | "))));
+        QCOMPARE(view->quickRows().at(1).shortcut->toolTip(), AppSettings::shared().hotkeyRegion().nativeText());
+        view->grab().save(TestFiles::artifactPath(QStringLiteral("popover-") + language + QStringLiteral(".png")));
     }
 
     void subtitle_data()

@@ -14,6 +14,7 @@
 #include "UI/Workbench/TextWorkspacePane.h"
 #include "Util/Localization.h"
 
+#include "support/ElidedTitles.h"
 #include "support/TestFiles.h"
 
 #include "TextWorkspaceFixture.h"
@@ -159,12 +160,41 @@ private Q_SLOTS:
         m_env.engine->held = false;
     }
 
-    // The count is of user-perceived characters, spaces and line breaks included.
-    void characterCount()
+    // The count says words and counts words: not the 43 characters of this 8-word sentence.
+    void wordCount()
     {
         TextWorkspacePane& view = pane();
-        m_model->setSource(QStringLiteral("e\u0301 中 👍🏽\n"));
-        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 6));
+        m_model->setSource(QStringLiteral("The quick brown fox jumps over the dog."));
+        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 8));
+        m_model->setSource(QStringLiteral("café 中文"));
+        QCOMPARE(view.countLabel()->text(), Lf("%1$@ words", 3));
+    }
+
+    // The output card's buttons show whole titles at the workbench's default and minimum widths.
+    void outputButtonsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* code : {"en", "zh-Hans"}) {
+            QTest::addRow("%s default", code) << QString::fromLatin1(code) << 920;
+            QTest::addRow("%s minimum", code) << QString::fromLatin1(code) << 620;
+        }
+    }
+    void outputButtonsWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Localization::setCurrentLanguage(language);
+        TextWorkspacePane& view = pane(width);
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* buttons = view.findChild<QWidget*>(QStringLiteral("outputCardButtons"));
+        QVERIFY(buttons && buttons->isVisible());
+        const QStringList cut = ElidedTitles::under(buttons);
+        QEXPECT_FAIL("en minimum", "At the workbench's minimum width the output card is narrower than its two buttons",
+                     Continue);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
     // Ctrl+Return starts a request only while the main button could.
@@ -264,7 +294,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_env.engine->calls.size(), 1);
         QTRY_VERIFY(!m_model->isBusy());
 
-        // "Fill in the original text and continue processing" edits the source on screen too.
+        // "Use as original text" edits the source on screen too.
         QTest::mouseClick(view.reuseButton(), Qt::LeftButton);
         QVERIFY(m_model->isAutoTranslatePending());
     }

@@ -46,14 +46,14 @@ Pane::Inputs inputs(Phase phase)
     Pane::Inputs in;
     in.phase = phase;
     in.targetLanguageCode = QStringLiteral("fr");
-    in.panelHotkey = QStringLiteral("Ctrl+Alt+W");
+    in.rerunKeys = QStringLiteral("Ctrl+Shift+T");
     return in;
 }
 
 Pane::PageFacts facts(int blocks, const QString& app = QStringLiteral("Firefox"),
                       const QString& title = QStringLiteral("Harbour news"))
 {
-    return {app, title, CaptureKind::accessibility, blocks};
+    return {app, QString(), title, CaptureKind::accessibility, blocks};
 }
 
 // `n` emoji, each one user-perceived character of two UTF-16 units.
@@ -97,7 +97,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Pane::Inputs>("in");
         QTest::addColumn<Pane::Status>("expected");
-        const QString hint = QStringLiteral(" - Click \"Translate current page\" or press Ctrl+Alt+W to start");
+        const QString hint = QStringLiteral(" - Click \"Translate current page\" or press Ctrl+Shift+T to start");
 
         Pane::Inputs in = inputs(Phase::idle);
         in.monitorAppName = QStringLiteral("Firefox");
@@ -126,13 +126,13 @@ private Q_SLOTS:
         in.providerID = ProviderID::deepL;
         QTest::newRow("translating without a page")
             << in << Pane::Status{QStringLiteral("character.bubble"), Pane::Tint::accent,
-                                  QStringLiteral("Translating 0 segment → French"), QStringLiteral("Backend DeepL")};
+                                  QStringLiteral("Translating 0 segments → French"), QStringLiteral("Backend DeepL")};
         in.page = facts(1234);
         in.targetLanguageCode = QStringLiteral("tlh");
         in.providerID = ProviderID::apple;
         QTest::newRow("translating, code not in the catalogue")
             << in << Pane::Status{QStringLiteral("character.bubble"), Pane::Tint::accent,
-                                  QStringLiteral("Translating 1234 segment → English"), QStringLiteral("Backend Apple")};
+                                  QStringLiteral("Translating 1234 segments → English"), QStringLiteral("Backend Apple")};
 
         in = inputs(Phase::ready);
         QTest::newRow("ready without a page")
@@ -145,13 +145,13 @@ private Q_SLOTS:
                                                         QStringLiteral("Harbour news")};
         in.hasSummary = false;
         QTest::newRow("translated") << in << Pane::Status{QStringLiteral("checkmark.circle.fill"), Pane::Tint::green,
-                                                           QStringLiteral("Translated 12 segment · Accessibility (AX) · LLM 3.2s"),
+                                                           QStringLiteral("Translated 12 segments · Accessibility (AX) · LLM 3.2s"),
                                                            QStringLiteral("Harbour news")};
         in.lastDuration.reset();
         in.page->title.clear();
         QTest::newRow("translated, no duration, untitled page")
             << in << Pane::Status{QStringLiteral("checkmark.circle.fill"), Pane::Tint::green,
-                                  QStringLiteral("Translated 12 segment · Accessibility (AX) · LLM "), QStringLiteral("Firefox")};
+                                  QStringLiteral("Translated 12 segments · Accessibility (AX) · LLM "), QStringLiteral("Firefox")};
 
         in = inputs(Phase::failed);
         in.errorMessage = QStringLiteral("\n\nThe page could not be read.\nSecond line");
@@ -185,15 +185,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageApp");
         QTest::addColumn<QString>("pageTitle");
         QTest::addColumn<std::optional<QString>>("expected");
-        const QString refetch = QStringLiteral("⚠️ The current page is \"%1\" - press Ctrl+Alt+W to re-fetch");
+        const QString refetch = QStringLiteral("⚠️ The current page is \"%1\" - press Ctrl+Shift+T to re-fetch");
         QTest::newRow("another application")
             << "Files" << "Home" << "Firefox" << "Harbour news"
             << std::optional<QString>(QStringLiteral(
-                   "⚠️ Switched to Files (last crawl was Firefox) - press Ctrl+Alt+W to crawl again"));
+                   "⚠️ Switched to Files (last crawl was Firefox) - press Ctrl+Shift+T to crawl again"));
         QTest::newRow("application names compare exactly")
             << "firefox" << "Harbour news" << "Firefox" << "Harbour news"
             << std::optional<QString>(QStringLiteral(
-                   "⚠️ Switched to firefox (last crawl was Firefox) - press Ctrl+Alt+W to crawl again"));
+                   "⚠️ Switched to firefox (last crawl was Firefox) - press Ctrl+Shift+T to crawl again"));
         QTest::newRow("same application, another tab")
             << "Firefox" << "Tide tables" << "Firefox" << "Harbour news"
             << std::optional<QString>(refetch.arg(QStringLiteral("Tide tables")));
@@ -230,12 +230,33 @@ private Q_SLOTS:
         QCOMPARE(Pane::switchedHint(in), std::optional<QString>());
     }
 
+    // One application under two names (its desktop entry's and its window's) has not switched;
+    // two applications under one name have.
+    void switchedHintComparesDesktopIDs()
+    {
+        Pane::Inputs in = inputs(Phase::ready);
+        in.monitorAppName = QStringLiteral("Chromium Web Browser");
+        in.monitorAppID = QStringLiteral("chromium");
+        in.monitorWindowTitle = QStringLiteral("Harbour news - Chromium");
+        in.page = facts(4, QStringLiteral("Chromium"), QStringLiteral("Harbour news"));
+        in.page->appID = QStringLiteral("chromium");
+        QCOMPARE(Pane::switchedHint(in), std::optional<QString>());
+        QCOMPARE(Pane::status(in).title, QStringLiteral("Translated 4 segments · Accessibility (AX) · LLM "));
+        in.monitorAppName = QStringLiteral("Chromium");
+        in.monitorAppID = QStringLiteral("org.chromium.Chromium");
+        QCOMPARE(Pane::switchedHint(in),
+                 std::optional<QString>(QStringLiteral(
+                     "⚠️ Switched to Chromium (last crawl was Chromium) - press Ctrl+Shift+T to crawl again")));
+        in.page = facts(1);
+        QVERIFY(Pane::status(in).title.startsWith(QStringLiteral("Translated 1 segment · ")));
+    }
+
     void bannerFollowsTheMonitorAndTheRun()
     {
         auto pane = m_f->makePane();
         m_f->lookAt(QStringLiteral("Firefox"), QStringLiteral("Harbour news"));
         m_f->apply(readyPage(page({QStringLiteral("One"), QStringLiteral("Two")}), {QStringLiteral("Un")}));
-        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segment · browser script · LLM 3.2s"));
+        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segments · browser script · LLM 3.2s"));
         QCOMPARE(pane->statusBanner()->detail()->fullText(), QStringLiteral("Harbour news"));
         m_f->lookAt(QStringLiteral("Files"), QStringLiteral("Home"));
         QVERIFY(pane->statusBanner()->detail()->fullText().startsWith(QStringLiteral("⚠️ Switched to Files")));

@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -616,13 +617,25 @@ private Q_SLOTS:
         MainView view(state, AppSettings::shared());
         AppSettings::shared().setInterfaceLanguageCode(language);
         QStringList expected;
-        for (const char* header : {"workspace", "Intelligent and real-time", "Application"})
+        for (const char* header : {"Workspace", "AI and live", "Application"})
             expected << (spaced ? L(header).toUpper() : L(header));
         QCOMPARE(view.sectionHeaders(), expected);
         const QFont font = view.sidebar()->item(0)->font();
         QVERIFY(qAbs(font.letterSpacing() - (spaced ? 0.6 : 0.0)) < 0.01);
         if (spaced)
             QCOMPARE(view.sectionHeaders().first(), QStringLiteral("WORKSPACE"));
+
+        // Every heading fits the sidebar: drawn on one line, a longer one would be cut.
+        view.resize(MainView::sidebarMinimumWidth + 600, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int i = 0; i < view.sidebar()->count(); ++i) {
+            QListWidgetItem* item = view.sidebar()->item(i);
+            if (item->flags() != Qt::NoItemFlags)
+                continue;
+            const double room = view.sidebar()->visualItemRect(item).width() - 16 - 12;
+            QVERIFY2(QFontMetricsF(item->font()).horizontalAdvance(item->text()) <= room, qPrintable(item->text()));
+        }
     }
 
     void bannerOverAnyPane_data()
