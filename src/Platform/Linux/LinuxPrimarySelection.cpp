@@ -3,7 +3,7 @@
 // our own and its answer is polled between short asynchronous sleeps, up to a deadline.
 #include "Platform/Linux/LinuxPasteboard.h"
 
-#include "Platform/Linux/LinuxXcbReply.h"
+#include "Platform/Linux/LinuxXcbConnection.h"
 #include "Util/Async/Async.h"
 
 #include <xcb/xcb.h>
@@ -18,50 +18,7 @@ namespace {
 constexpr auto pollInterval = std::chrono::milliseconds(10);
 constexpr int deadlinePolls = 30; // about 300 ms
 
-struct Connection {
-    Connection()
-        : c(xcb_connect(nullptr, &screenNumber))
-    {
-    }
-    ~Connection()
-    {
-        if (window)
-            xcb_destroy_window(c, window);
-        xcb_disconnect(c);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    bool ok() const { return c && !xcb_connection_has_error(c); }
-
-    xcb_screen_t* screen() const
-    {
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < screenNumber && it.rem; ++i)
-            xcb_screen_next(&it);
-        return it.rem ? it.data : nullptr;
-    }
-
-    xcb_atom_t atom(const char* name) const
-    {
-        XcbOwned<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr));
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-
-    std::optional<quint32> cardinal(xcb_window_t w, xcb_atom_t property) const
-    {
-        XcbOwned<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_CARDINAL, 0, 1), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return std::nullopt;
-        return *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
-    }
-
-    xcb_connection_t* c;
-    int screenNumber = 0;
-    xcb_window_t window = 0;
-};
+using Connection = XcbConnection;
 
 // The process behind a window. The selection is usually owned by a hidden window that names no
 // process; every window a client creates shares the client's resource-id base, so a top-level
@@ -127,9 +84,7 @@ QCoro::Task<std::optional<SelectedText>> LinuxPasteboard::primarySelection()
         co_return std::nullopt;
     const qint64 process = processOf(x, owner->owner, screen->root);
 
-    x.window = xcb_generate_id(x.c);
-    xcb_create_window(x.c, XCB_COPY_FROM_PARENT, x.window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      screen->root_visual, 0, nullptr);
+    x.createWindow(0);
     const xcb_atom_t property = x.atom("VELTORA_PRIMARY");
     const xcb_atom_t incr = x.atom("INCR");
     // UTF-8 first; owners that only speak the old Latin-1 target are asked for that.
