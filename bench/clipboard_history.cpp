@@ -88,23 +88,33 @@ QString largeText(int index)
     return latin.repeated(100000 / latin.size() + 1).left(100000) + cjk.repeated(100000 / cjk.size() + 1).left(100000);
 }
 
-void writeLargeArchive(const QString& folder)
+ClipboardItem textRecord(const QString& text, const QDateTime& createdAt, bool pinned)
 {
-    QList<ClipboardItem> items;
-    const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
-    for (int i = 0; i < ClipboardHistoryStore::unpinnedLimit; ++i) {
-        ClipboardItem item;
-        item.id = Uuid::create();
-        item.text = largeText(i);
-        item.createdAt = base.addSecs(i);
-        item.categoryID = ClipboardCategory::clipboardID;
-        item.contentHash = ClipboardHistoryStore::sha256Hex("text:" + item.text.toUtf8());
-        items.append(item);
-    }
+    ClipboardItem item;
+    item.id = Uuid::create();
+    item.text = text;
+    item.createdAt = createdAt;
+    item.categoryID = ClipboardCategory::clipboardID;
+    item.isPinned = pinned;
+    item.contentHash = ClipboardHistoryStore::sha256Hex("text:" + item.text.toUtf8());
+    return item;
+}
+
+void writeArchive(const QString& folder, const QList<ClipboardItem>& items)
+{
     QDir().mkpath(folder);
     QFile file(QDir(folder).filePath(ClipboardHistoryStore::archiveName));
     file.open(QIODevice::WriteOnly);
     file.write(ClipboardArchive::encode(ClipboardCategory::builtIn(), items));
+}
+
+void writeLargeArchive(const QString& folder)
+{
+    QList<ClipboardItem> items;
+    const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (int i = 0; i < ClipboardHistoryStore::unpinnedLimit; ++i)
+        items.append(textRecord(largeText(i), base.addSecs(i), false));
+    writeArchive(folder, items);
 }
 
 void report(const char* what, double stall, const QString& extra)
@@ -125,23 +135,13 @@ void writeManyRecords(const QString& folder, int count)
     const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-30);
     QRandomGenerator random(42);
     for (int i = 0; i < count; ++i) {
-        ClipboardItem item;
-        item.id = Uuid::create();
         QStringList parts{QStringLiteral("#%1").arg(i)};
         const int length = 3 + int(random.bounded(40));
         for (int w = 0; w < length; ++w)
             parts.append(words.at(int(random.bounded(words.size()))));
-        item.text = parts.join(QLatin1Char(' '));
-        item.createdAt = base.addSecs(i);
-        item.categoryID = ClipboardCategory::clipboardID;
-        item.isPinned = true;
-        item.contentHash = ClipboardHistoryStore::sha256Hex("text:" + item.text.toUtf8());
-        items.append(item);
+        items.append(textRecord(parts.join(QLatin1Char(' ')), base.addSecs(i), true));
     }
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(ClipboardHistoryStore::archiveName));
-    file.open(QIODevice::WriteOnly);
-    file.write(ClipboardArchive::encode(ClipboardCategory::builtIn(), items));
+    writeArchive(folder, items);
 }
 
 // Notes when a widget paints.
