@@ -113,7 +113,7 @@ private Q_SLOTS:
         store.startMonitoring();
         QString within;
         for (int i = 0; within.size() < 150000; ++i)
-            within += QStringLiteral("%1 剪贴板 line\r\n").arg(i);
+            within += QStringLiteral("%1 剪贴板历史记录\r\n").arg(i);
         within = within.left(150000).trimmed();
         QVERIFY(within.toUtf8().size() > 256 * 1024); // past one request: INCR
         QVERIFY(copyWithXclip(within.toUtf8()));
