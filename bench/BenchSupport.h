@@ -3,6 +3,7 @@
 // Pieces the benchmarks share: waiting on the event loop and measuring how long it stalls.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -62,5 +63,18 @@ private:
     qint64 m_longest = 0;
     int m_over16 = 0;
 };
+
+// The process's resident memory now, in MiB (-1 when it cannot be read).
+inline double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
 
 } // namespace BenchSupport

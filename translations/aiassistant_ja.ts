@@ -143,5 +143,9 @@
             <source>The current model has failed the visual understanding test, and pictures, pasted pictures, and screenshots are temporarily unavailable.</source>
             <translation>現在のモデルは画像理解テストに合格していないため、画像・画像の貼り付け・スクリーンショットは一時的に使えません。</translation>
         </message>
+        <message>
+            <source>The clipboard text is longer than %1$@ characters; only its beginning was pasted.</source>
+            <translation>クリップボードのテキストが %1$@ 文字を超えているため、先頭部分だけを貼り付けました。</translation>
+        </message>
     </context>
 </TS>

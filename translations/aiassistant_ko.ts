@@ -143,5 +143,9 @@
             <source>The current model has failed the visual understanding test, and pictures, pasted pictures, and screenshots are temporarily unavailable.</source>
             <translation>현재 모델이 시각 이해 테스트를 통과하지 못해 이미지, 이미지 붙여넣기, 스크린샷을 당분간 사용할 수 없습니다.</translation>
         </message>
+        <message>
+            <source>The clipboard text is longer than %1$@ characters; only its beginning was pasted.</source>
+            <translation>클립보드 텍스트가 %1$@자를 넘어 앞부분만 붙여 넣었습니다.</translation>
+        </message>
     </context>
 </TS>

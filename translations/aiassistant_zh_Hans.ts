@@ -143,5 +143,9 @@
             <source>The current model has failed the visual understanding test, and pictures, pasted pictures, and screenshots are temporarily unavailable.</source>
             <translation>当前模型未通过视觉理解测试，暂时无法使用图片、粘贴图片和截图。</translation>
         </message>
+        <message>
+            <source>The clipboard text is longer than %1$@ characters; only its beginning was pasted.</source>
+            <translation>剪贴板中的文字超过 %1$@ 个字符，只粘贴了开头部分。</translation>
+        </message>
     </context>
 </TS>

@@ -143,5 +143,9 @@
             <source>The current model has failed the visual understanding test, and pictures, pasted pictures, and screenshots are temporarily unavailable.</source>
             <translation>目前模型未通過視覺理解測試，暫時無法使用圖片、貼上圖片和截圖。</translation>
         </message>
+        <message>
+            <source>The clipboard text is longer than %1$@ characters; only its beginning was pasted.</source>
+            <translation>剪貼簿中的文字超過 %1$@ 個字元，只貼上了開頭部分。</translation>
+        </message>
     </context>
 </TS>

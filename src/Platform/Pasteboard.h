@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Platform {
@@ -26,6 +28,24 @@ struct SelectedText {
     qint64 ownerProcessIdentifier = 0;
     bool operator==(const SelectedText&) const = default;
 };
+
+// What a fetch of one type brought: its bytes, or none when the type is not offered or its owner
+// does not hand it over. When the guard gave the transfer up (`abandoned`), the bytes that had
+// arrived by then, a part of the whole.
+struct PasteboardFetch {
+    std::optional<QByteArray> data;
+    bool abandoned = false;
+};
+
+// Decides, on the fetching thread, whether a transfer goes on: called with the bytes that have
+// arrived so far and the size the owner announced before sending (-1 when it announced none),
+// first before any byte arrives and then after each piece. False gives the transfer up.
+using PasteboardFetchGuard = std::function<bool(const QByteArray& soFar, qint64 announcedSize)>;
+
+// A guard for text (UTF-8): gives the transfer up once more than `characterLimit` user-perceived
+// characters, not counting white space at either end, have arrived. Looks again only as the text
+// grows by a quarter, so a long transfer is not counted over and over.
+PasteboardFetchGuard textLimitGuard(int characterLimit);
 
 // Everything the clipboard offered, in the order it offered it. An empty list is an empty clipboard.
 using PasteboardContents = QList<PasteboardEntry>;
@@ -57,6 +77,24 @@ public:
     virtual std::optional<QByteArray> data(const QString& type) = 0;
     // The plain text, or none when the clipboard holds no text.
     virtual std::optional<QString> string() = 0;
+    // The bytes of one type (for "text/plain", UTF-8 text with LF line breaks), fetched without
+    // holding up the interface thread, in pieces that `guard` sees as they arrive. Started on the
+    // main thread; the future finishes on another. This one reads through data() at once.
+    virtual QFuture<PasteboardFetch> fetch(const QString& type, const PasteboardFetchGuard& guard)
+    {
+        PasteboardFetch result;
+        if (guard && !guard({}, -1)) {
+            result.abandoned = true;
+        } else if (type == QLatin1String(plainTextType)) {
+            if (const std::optional<QString> text = string())
+                result.data = text->toUtf8();
+        } else {
+            result.data = data(type);
+        }
+        if (result.data && guard && !guard(*result.data, result.data->size()))
+            result.abandoned = true;
+        return QtFuture::makeReadyFuture(std::move(result));
+    }
     // Every type with its bytes, read into memory of our own: another program's data is fetched
     // from it on request and is gone once the clipboard changes hands.
     virtual PasteboardContents saveContents() = 0;

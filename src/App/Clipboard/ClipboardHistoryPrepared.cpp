@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QUrl>
 
@@ -33,8 +34,19 @@ Prepared prepareText(const QString& text, const ClipboardCapture& capture)
     return prepared;
 }
 
+// Checked on the header, before a picture of any size is decoded.
+bool pastPixelBound(const QByteArray& data)
+{
+    QBuffer header;
+    header.setData(data);
+    const QSize size = QImageReader(&header).size();
+    return size.isValid() && qint64(size.width()) * size.height() > ClipboardHistoryStore::imagePixelLimit;
+}
+
 std::optional<QByteArray> pngFromTiff(const QByteArray& tiff)
 {
+    if (pastPixelBound(tiff))
+        return std::nullopt;
     const QImage image = Platform::readImageData(tiff);
     if (image.isNull())
         return std::nullopt;
@@ -50,7 +62,9 @@ std::optional<QByteArray> pngFromTiff(const QByteArray& tiff)
 Prepared prepareImage(const QByteArray& data, const ClipboardCapture& capture)
 {
     Prepared prepared;
-    if (data.isEmpty())
+    if (data.isEmpty() || data.size() > ClipboardHistoryStore::imageByteLimit)
+        return prepared;
+    if (pastPixelBound(data))
         return prepared;
     const QImage image = Platform::readImageData(data);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)

@@ -9,12 +9,10 @@
 #include "Util/Localization.h"
 #include "Util/Text/Uuid.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageWriter>
 
 #include <algorithm>
 
@@ -199,19 +197,12 @@ void ClipboardHistoryStore::copyToPasteboard(const ClipboardItem& item)
     pasteboard->clearContents();
     if (item.kind != ClipboardItemKind::image) {
         pasteboard->setString(item.text);
-    } else if (const QImage picture = image(item); !picture.isNull()) {
-        QFile file(imagePath(item).value_or(QString()));
-        if (file.open(QIODevice::ReadOnly)) {
-            Platform::PasteboardContents contents{{QString::fromLatin1(Platform::Pasteboard::pngType), file.readAll()}};
-            QByteArray tiff;
-            QBuffer buffer(&tiff);
-            buffer.open(QIODevice::WriteOnly);
-            if (QImageWriter(&buffer, "tiff").write(picture))
-                contents.append({QString::fromLatin1(Platform::Pasteboard::tiffType), tiff});
-            pasteboard->writeImage(picture, contents);
-        } else {
-            pasteboard->writeImage(picture, {});
-        }
+    } else if (const std::optional<QString> path = imagePath(item)) {
+        // The stored PNG as it is, in its own type only: nothing is decoded or encoded again, and
+        // no other program is offered a dozen conversions made on this thread.
+        QFile file(*path);
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            pasteboard->writeContents({{QString::fromLatin1(Platform::Pasteboard::pngType), file.readAll()}});
     }
     // Our own write: the next poll sees no new content.
     m_ignoredChangeCount = pasteboard->changeCount();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
@@ -33,33 +34,100 @@ struct ClipboardHistoryStore::FileState {
 struct LoadResult {
     QList<ClipboardCategory> categories;
     QList<ClipboardItem> items;
+    // The damaged copy whose readable records were taken, to be marked once they are saved.
+    std::optional<QString> recoveredFrom;
 };
 
 namespace {
 
-LoadResult readArchive(const QString& path)
+// A damaged copy whose records were taken back keeps its data, but is not offered again.
+QString recoveredName(const QString& damagedCopy)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    QString reason;
-    std::optional<ClipboardArchive::Contents> contents;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        file.close();
-        contents = ClipboardArchive::decode(data, &reason);
-    } else {
-        reason = file.errorString();
+    const qsizetype at = damagedCopy.lastIndexOf(QStringLiteral(".damaged-"));
+    return damagedCopy.left(at) + QStringLiteral(".recovered-") + damagedCopy.mid(at + 9);
+}
+
+// Image files no record names (left by a deletion cut short) are removed. A file that an archive
+// kept aside may still name stays: that archive is the user's, to recover from later.
+void sweepImages(const QString& archivePath, const QString& imagesDirectory, const QList<ClipboardItem>& items)
+{
+    QSet<QString> referenced;
+    for (const ClipboardItem& item : items) {
+        if (item.imageFilename)
+            referenced.insert(*item.imageFilename);
     }
-    if (!contents) {
-        // Kept for the user rather than overwritten by the next save; its images stay where they are.
-        const std::optional<QString> kept = AppPaths::keepDamagedCopy(path);
-        Log::warn(QStringLiteral("Clipboard history could not be read (%1); %2")
-                      .arg(reason, kept ? QStringLiteral("kept as ") + *kept
-                                        : QStringLiteral("it could not be moved aside")));
-        return {};
+    const QDir images(imagesDirectory);
+    QStringList unreferenced;
+    for (const QString& name : images.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!referenced.contains(name))
+            unreferenced.append(name);
     }
-    return {std::move(contents->categories), std::move(contents->items)};
+    if (unreferenced.isEmpty())
+        return;
+    const QFileInfo archive(archivePath);
+    const QStringList keptAside =
+        archive.absoluteDir().entryList({archive.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : keptAside) {
+        QFile copy(archive.absoluteDir().filePath(name));
+        if (!copy.open(QIODevice::ReadOnly))
+            return; // What it names is unknown: nothing is swept.
+        const QByteArray data = copy.readAll();
+        unreferenced.removeIf([&](const QString& file) { return data.contains(file.toUtf8()); });
+    }
+    for (const QString& name : std::as_const(unreferenced))
+        QFile::remove(images.filePath(name));
+    if (!unreferenced.isEmpty())
+        Log::info(QStringLiteral("Clipboard history: removed %1 image files no record names").arg(unreferenced.size()));
+}
+
+LoadResult readArchive(const QString& path, const QString& imagesDirectory)
+{
+    LoadResult result;
+    bool sweepable = true;
+    if (QFile::exists(path)) {
+        QFile file(path);
+        QString reason;
+        std::optional<ClipboardArchive::Contents> contents;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray data = file.readAll();
+            file.close();
+            contents = ClipboardArchive::decode(data, &reason);
+        } else {
+            reason = file.errorString();
+        }
+        if (contents) {
+            result.categories = std::move(contents->categories);
+            result.items = std::move(contents->items);
+        } else {
+            // Kept for the user rather than overwritten by the next save; its images stay where they are.
+            const std::optional<QString> kept = AppPaths::keepDamagedCopy(path);
+            Log::warn(QStringLiteral("Clipboard history could not be read (%1); %2")
+                          .arg(reason, kept ? QStringLiteral("kept as ") + *kept
+                                            : QStringLiteral("it could not be moved aside")));
+            sweepable = kept.has_value();
+        }
+    }
+    if (result.items.isEmpty()) {
+        // An empty history beside a damaged one: take back every record of it that still reads.
+        for (const QString& copy : AppPaths::damagedCopies(path)) {
+            QFile file(copy);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            ClipboardArchive::Contents salvaged = ClipboardArchive::salvage(file.readAll());
+            if (salvaged.items.isEmpty())
+                continue;
+            Log::info(QStringLiteral("Clipboard history: %1 records taken back from %2")
+                          .arg(salvaged.items.size())
+                          .arg(copy));
+            result.categories.append(salvaged.categories);
+            result.items = std::move(salvaged.items);
+            result.recoveredFrom = copy;
+            break;
+        }
+    }
+    if (sweepable)
+        sweepImages(path, imagesDirectory, result.items);
+    return result;
 }
 
 void writePending(const std::shared_ptr<ClipboardHistoryStore::FileState>& state)
@@ -106,13 +174,14 @@ ClipboardHistoryStore::ClipboardHistoryStore(const std::optional<QString>& baseD
     ensureDirectories();
 
     if (loading == Loading::now) {
-        LoadResult result = readArchive(m_archivePath);
-        applyLoaded(std::move(result.categories), std::move(result.items));
+        applyLoadResult(readArchive(m_archivePath, m_imagesDirectory));
         return;
     }
     auto result = std::make_shared<LoadResult>();
     m_loadResult = result;
-    m_loading = QtConcurrent::run(&m_writer, [result, path = m_archivePath] { *result = readArchive(path); });
+    m_loading = QtConcurrent::run(&m_writer, [result, path = m_archivePath, images = m_imagesDirectory] {
+        *result = readArchive(path, images);
+    });
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
         watcher->deleteLater();
@@ -138,7 +207,21 @@ void ClipboardHistoryStore::finishBackgroundLoad()
     m_loading.waitForFinished();
     LoadResult result = m_loadResult ? std::move(*m_loadResult) : LoadResult{};
     m_loadResult.reset();
+    applyLoadResult(std::move(result));
+}
+
+void ClipboardHistoryStore::applyLoadResult(LoadResult result)
+{
     applyLoaded(std::move(result.categories), std::move(result.items));
+    if (!result.recoveredFrom)
+        return;
+    // The records taken back are written at once; only then is their source marked as taken,
+    // on the writer after that write, so a crash in between offers them again.
+    save();
+    m_writer.start([copy = *result.recoveredFrom, archive = m_archivePath] {
+        if (QFile::exists(archive))
+            QFile::rename(copy, recoveredName(copy));
+    });
 }
 
 void ClipboardHistoryStore::waitForLoad()
@@ -340,28 +423,46 @@ void ClipboardHistoryStore::pollPasteboard()
         }
     }
 
-    ClipboardCapture capture;
-    if (types.contains(QLatin1String(Platform::Pasteboard::pngType))) {
-        if (std::optional<QByteArray> png = pasteboard->data(QLatin1String(Platform::Pasteboard::pngType));
-            png && !png->isEmpty())
-            capture.png = std::move(*png);
-    }
-    if (!capture.png && types.contains(QLatin1String(Platform::Pasteboard::tiffType))) {
-        if (std::optional<QByteArray> tiff = pasteboard->data(QLatin1String(Platform::Pasteboard::tiffType));
-            tiff && !tiff->isEmpty())
-            capture.tiff = std::move(*tiff);
-    }
-    // Text is the fallback of a TIFF that does not decode; PNG bytes are final even when broken.
-    if (!capture.png)
-        capture.text = pasteboard->string();
-    if (!capture.png && !capture.tiff && !capture.text)
-        return;
+    // The contents are fetched off this thread and given up part way when they will not be kept:
+    // an image past the bound, a text past the character limit.
+    std::optional<QFuture<Platform::PasteboardFetch>> pngFetch, tiffFetch;
+    if (types.contains(QLatin1String(Platform::Pasteboard::pngType)))
+        pngFetch = pasteboard->fetch(QString::fromLatin1(Platform::Pasteboard::pngType), imageFetchGuard());
+    if (types.contains(QLatin1String(Platform::Pasteboard::tiffType)))
+        tiffFetch = pasteboard->fetch(QString::fromLatin1(Platform::Pasteboard::tiffType), imageFetchGuard());
+    // Text is the fallback of image data that cannot be read or decoded.
+    QFuture<Platform::PasteboardFetch> textFetch =
+        pasteboard->fetch(QString::fromLatin1(Platform::Pasteboard::plainTextType), textFetchGuard());
 
+    ClipboardCapture capture;
     capture.sourceBundleID = source.bundleID;
     capture.sourceAppName = source.name;
     capture.knownHashes = contentHashes();
     capture.imagesDirectory = m_imagesDirectory;
-    m_recordings.push_back(QtConcurrent::run(&m_preparer, [capture = std::move(capture)] {
+    m_recordings.push_back(QtConcurrent::run(&m_preparer, [capture = std::move(capture), pngFetch, tiffFetch,
+                                                            textFetch]() mutable {
+        // Each fetch runs on the pasteboard's own threads: waiting here holds up no other.
+        bool tooLarge = false;
+        const auto bytes = [&](QFuture<Platform::PasteboardFetch>& fetch) {
+            std::optional<QByteArray> data;
+            Platform::PasteboardFetch result = fetch.result();
+            tooLarge = tooLarge || result.abandoned;
+            if (!result.abandoned && result.data && !result.data->isEmpty())
+                data = std::move(result.data);
+            return data;
+        };
+        // PNG bytes are final even when broken; TIFF only when there are none.
+        if (pngFetch)
+            capture.png = bytes(*pngFetch);
+        if (!capture.png && tiffFetch)
+            capture.tiff = bytes(*tiffFetch);
+        // An image past the bound is not recorded as its caption either.
+        if (tooLarge)
+            return Prepared{};
+        if (std::optional<QByteArray> text = bytes(textFetch))
+            capture.text = QString::fromUtf8(*text);
+        if (!capture.png && !capture.tiff && !capture.text)
+            return Prepared{};
         return prepareCapture(capture);
     }));
     auto* watcher = new QFutureWatcher<Prepared>(this);
@@ -388,6 +489,18 @@ void ClipboardHistoryStore::waitForRecordings()
         m_recordings.front().waitForFinished();
         applyFinishedRecordings();
     }
+}
+
+Platform::PasteboardFetchGuard ClipboardHistoryStore::imageFetchGuard()
+{
+    return [](const QByteArray& soFar, qint64 announcedSize) {
+        return announcedSize <= imageByteLimit && soFar.size() <= imageByteLimit;
+    };
+}
+
+Platform::PasteboardFetchGuard ClipboardHistoryStore::textFetchGuard()
+{
+    return Platform::textLimitGuard(textCharacterLimit);
 }
 
 std::optional<ClipboardItem> ClipboardHistoryStore::recordText(const QString& text,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Clipboard/ClipboardItem.h"
+#include "Platform/Pasteboard.h"
 
 #include <QCache>
 #include <QException>
@@ -50,6 +51,10 @@ class ClipboardHistoryStore : public QObject {
 public:
     static constexpr int unpinnedLimit = 150;
     static constexpr int textCharacterLimit = 200000;
+    // Image records are bounded: PNG data (or the PNG a TIFF becomes) past either bound is not
+    // recorded, and its transfer is given up once the bytes pass it. The clipboard keeps it.
+    static constexpr qsizetype imageByteLimit = 32 * 1024 * 1024;
+    static constexpr qint64 imagePixelLimit = 40'000'000;
     static constexpr int pollIntervalMs = 400;
     static inline const QString archiveName = QStringLiteral("history.json");
     static inline const QString imagesFolderName = QStringLiteral("images");
@@ -115,6 +120,10 @@ public:
     // The image file of a record, only when its stored name is a bare file name.
     std::optional<QString> imagePath(const ClipboardItem& item) const;
 
+    // What a poll lets through of a transfer: images within the bound, texts within the limit.
+    static Platform::PasteboardFetchGuard imageFetchGuard();
+    static Platform::PasteboardFetchGuard textFetchGuard();
+
     static QString sha256Hex(const QByteArray& data);
     static bool looksLikeWebURL(const QString& text);
     // "Image 640×480", plain digits.
@@ -137,6 +146,7 @@ private:
     void ensureDirectories();
     void applyLoaded(QList<ClipboardCategory> storedCategories, QList<ClipboardItem> storedItems);
     void finishBackgroundLoad();
+    void applyLoadResult(struct LoadResult result);
     void save();
     void insertSorted(ClipboardItem item);
     QString normalizedCategoryID(const QString& id) const;

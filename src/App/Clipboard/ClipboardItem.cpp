@@ -206,6 +206,97 @@ QJsonObject asObject(const QJsonValue& value)
     return value.toObject();
 }
 
+ClipboardCategory readCategory(const QJsonObject& object)
+{
+    ClipboardCategory group;
+    group.id = requiredString(object, "id");
+    group.name = requiredString(object, "name");
+    group.isSystem = requiredBool(object, "isSystem");
+    return group;
+}
+
+ClipboardItem readItem(const QJsonObject& object)
+{
+    ClipboardItem item;
+    item.id = Uuid::normalized(requiredString(object, "id"));
+    if (item.id.isEmpty())
+        throw Failure{QStringLiteral("\"id\" is not a UUID")};
+    const std::optional<ClipboardItemKind> kind = clipboardItemKindFromRawValue(requiredString(object, "kind"));
+    if (!kind)
+        throw Failure{QStringLiteral("\"kind\" is not text, link or image")};
+    item.kind = *kind;
+    item.text = requiredString(object, "text");
+    item.imageFilename = optionalString(object, "imageFilename");
+    item.imageWidth = optionalInt(object, "imageWidth");
+    item.imageHeight = optionalInt(object, "imageHeight");
+    item.sourceAppBundleID = optionalString(object, "sourceAppBundleID");
+    item.sourceAppName = optionalString(object, "sourceAppName");
+    const std::optional<QDateTime> createdAt = parseDate(requiredString(object, "createdAt"));
+    if (!createdAt)
+        throw Failure{QStringLiteral("\"createdAt\" is not a whole-second UTC date")};
+    item.createdAt = *createdAt;
+    item.categoryID = requiredString(object, "categoryID");
+    item.isPinned = requiredBool(object, "isPinned");
+    item.contentHash = requiredString(object, "contentHash");
+    item.refreshSearchText();
+    return item;
+}
+
+// The texts of the objects in the root's array `key`, each whole; an object cut off by the end of
+// the data is left out. Strings are skipped as strings, so braces inside texts do not count.
+QList<QByteArrayView> objectsOfRootArray(const QByteArray& data, QByteArrayView key)
+{
+    QList<QByteArrayView> objects;
+    int depth = 0;
+    bool inString = false;
+    qsizetype stringStart = 0;
+    QByteArrayView lastRootKey;
+    bool inWantedArray = false;
+    qsizetype objectStart = -1;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 1)
+                    lastRootKey = QByteArrayView(data.constData() + stringStart, i - stringStart);
+            }
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            stringStart = i + 1;
+            break;
+        case '{':
+        case '[':
+            if (depth == 1 && c == '[')
+                inWantedArray = lastRootKey == key;
+            if (depth == 2 && c == '{' && inWantedArray)
+                objectStart = i;
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            --depth;
+            if (depth == 2 && c == '}' && objectStart >= 0) {
+                objects.append(QByteArrayView(data.constData() + objectStart, i + 1 - objectStart));
+                objectStart = -1;
+            }
+            if (depth == 1)
+                inWantedArray = false;
+            if (depth < 0)
+                return objects;
+            break;
+        default:
+            break;
+        }
+    }
+    return objects;
+}
+
 } // namespace
 
 QString formatDate(const QDateTime& date)
@@ -215,13 +306,20 @@ QString formatDate(const QDateTime& date)
 
 std::optional<QDateTime> parseDate(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z$)"));
-    if (!form.match(text).hasMatch())
+    static const QRegularExpression form(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})Z$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
         return std::nullopt;
-    QDateTime date = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    const auto field = [&](int group) { return match.capturedView(group).toInt(); };
+    // Built from its fields in UTC: read as a local time first, an hour the local clock skips
+    // (spring forward) would not exist and the date would be refused.
+    const QDate day(field(1), field(2), field(3));
+    const QTime time(field(4), field(5), field(6));
+    if (!day.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime date(day, time, QTimeZone::utc());
     if (!date.isValid())
         return std::nullopt;
-    date.setTimeZone(QTimeZone::utc());
     return date;
 }
 
@@ -291,48 +389,38 @@ std::optional<Contents> decode(const QByteArray& data, QString* error)
             throw Failure{QStringLiteral("not a JSON object")};
         const QJsonObject root = document.object();
         Contents contents;
-        for (const QJsonValue& value : requiredArray(root, "categories")) {
-            const QJsonObject object = asObject(value);
-            ClipboardCategory group;
-            group.id = requiredString(object, "id");
-            group.name = requiredString(object, "name");
-            group.isSystem = requiredBool(object, "isSystem");
-            contents.categories.append(group);
-        }
+        for (const QJsonValue& value : requiredArray(root, "categories"))
+            contents.categories.append(readCategory(asObject(value)));
         const QJsonArray items = requiredArray(root, "items");
         contents.items.reserve(items.size());
-        for (const QJsonValue& value : items) {
-            const QJsonObject object = asObject(value);
-            ClipboardItem item;
-            item.id = Uuid::normalized(requiredString(object, "id"));
-            if (item.id.isEmpty())
-                throw Failure{QStringLiteral("\"id\" is not a UUID")};
-            const std::optional<ClipboardItemKind> kind = clipboardItemKindFromRawValue(requiredString(object, "kind"));
-            if (!kind)
-                throw Failure{QStringLiteral("\"kind\" is not text, link or image")};
-            item.kind = *kind;
-            item.text = requiredString(object, "text");
-            item.imageFilename = optionalString(object, "imageFilename");
-            item.imageWidth = optionalInt(object, "imageWidth");
-            item.imageHeight = optionalInt(object, "imageHeight");
-            item.sourceAppBundleID = optionalString(object, "sourceAppBundleID");
-            item.sourceAppName = optionalString(object, "sourceAppName");
-            const std::optional<QDateTime> createdAt = parseDate(requiredString(object, "createdAt"));
-            if (!createdAt)
-                throw Failure{QStringLiteral("\"createdAt\" is not a whole-second UTC date")};
-            item.createdAt = *createdAt;
-            item.categoryID = requiredString(object, "categoryID");
-            item.isPinned = requiredBool(object, "isPinned");
-            item.contentHash = requiredString(object, "contentHash");
-            item.refreshSearchText();
-            contents.items.append(std::move(item));
-        }
+        for (const QJsonValue& value : items)
+            contents.items.append(readItem(asObject(value)));
         return contents;
     } catch (const Failure& failure) {
         if (error)
             *error = failure.reason;
         return std::nullopt;
     }
+}
+
+Contents salvage(const QByteArray& data)
+{
+    Contents contents;
+    const auto readEach = [&](QByteArrayView key, const auto& take) {
+        for (QByteArrayView text : objectsOfRootArray(data, key)) {
+            const QJsonDocument document = QJsonDocument::fromJson(text.toByteArray());
+            if (!document.isObject())
+                continue;
+            try {
+                take(document.object());
+            } catch (const Failure&) {
+                // This record does not read; the others still may.
+            }
+        }
+    };
+    readEach("categories", [&](const QJsonObject& object) { contents.categories.append(readCategory(object)); });
+    readEach("items", [&](const QJsonObject& object) { contents.items.append(readItem(object)); });
+    return contents;
 }
 
 } // namespace ClipboardArchive

@@ -76,6 +76,9 @@ QByteArray encode(const QList<ClipboardCategory>& categories, const QList<Clipbo
 // of the wrong type, an unknown kind, an identifier that is not a UUID, or a date that is not
 // whole-second UTC "Z" form.
 std::optional<Contents> decode(const QByteArray& data, QString* error = nullptr);
+// What can still be read of data that does not decode: every group and record that reads on its
+// own, in file order. The data may be cut off anywhere; a record cut off is left out.
+Contents salvage(const QByteArray& data);
 
 // Dates as the archive writes them: RFC 3339 in UTC to whole seconds, "2026-01-02T03:04:05Z".
 QString formatDate(const QDateTime& date);

@@ -24,6 +24,8 @@ public:
     QStringList types() override;
     std::optional<QByteArray> data(const QString& type) override;
     std::optional<QString> string() override;
+    // On a connection and thread of its own (LinuxPrimarySelection.cpp); INCR transfers piece by piece.
+    QFuture<PasteboardFetch> fetch(const QString& type, const PasteboardFetchGuard& guard) override;
     PasteboardContents saveContents() override;
     void clearContents() override;
     void writeContents(const PasteboardContents& contents) override;

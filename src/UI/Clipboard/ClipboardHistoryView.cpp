@@ -470,6 +470,10 @@ QWidget* ClipboardHistoryView::buildMainCard()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSpacing(3);
+    // Thousands of rows are laid out a batch at a time between events; the first screen comes
+    // with the first batch.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(48);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(false);
     m_list->viewport()->setAutoFillBackground(false);

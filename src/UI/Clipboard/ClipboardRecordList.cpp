@@ -27,6 +27,8 @@ constexpr double pinSize = 10;
 constexpr double textPoints = 14;
 // Bytes of decoded previews kept; a preview is at most 260 × 110 points.
 constexpr int previewCacheKilobytes = 16 * 1024;
+// Rows whose lines are kept for painting: a few screens' worth.
+constexpr int linesCacheRows = 400;
 
 QFont rowFont(bool selected)
 {
@@ -151,6 +153,7 @@ ClipboardRowDelegate::ClipboardRowDelegate(ClipboardHistoryStore& store, Clipboa
     , m_ui(ui)
 {
     m_previews.setMaxCost(previewCacheKilobytes);
+    m_lines.setMaxCost(linesCacheRows);
 }
 
 ClipboardRowDelegate::~ClipboardRowDelegate()
@@ -165,6 +168,7 @@ void ClipboardRowDelegate::setRowWidth(double width)
         return;
     m_rowWidth = width;
     m_lines.clear();
+    m_textHeights.clear();
 }
 
 double ClipboardRowDelegate::textWidth(const ClipboardItem& item) const
@@ -175,16 +179,19 @@ double ClipboardRowDelegate::textWidth(const ClipboardItem& item) const
     return std::max(20.0, width);
 }
 
+QString ClipboardRowDelegate::layoutKey(const ClipboardItem& item, bool selected)
+{
+    return item.id + (selected ? QLatin1String("/s") : QLatin1String("/n"))
+        + (item.isPinned ? QLatin1String("p") : QLatin1String(""));
+}
+
 QStringList ClipboardRowDelegate::rowLines(const ClipboardItem& item, bool selected) const
 {
-    const QString key = item.id + (selected ? QLatin1String("/s") : QLatin1String("/n"))
-        + (item.isPinned ? QLatin1String("p") : QLatin1String(""));
-    if (const auto it = m_lines.constFind(key); it != m_lines.cend())
-        return *it;
+    const QString key = layoutKey(item, selected);
+    if (const QStringList* cached = m_lines.object(key))
+        return *cached;
     const QStringList lines = ClipboardRowLayout::visibleLines(item.text, rowFont(selected), textWidth(item));
-    if (m_lines.size() > 2000)
-        m_lines.clear();
-    m_lines.insert(key, lines);
+    m_lines.insert(key, new QStringList(lines));
     return lines;
 }
 
@@ -276,11 +283,17 @@ QSize ClipboardRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIn
         const double height = std::max(std::ceil(size.height()), iconSide + 2) + 2 * imageRowInset;
         return QSize(int(m_rowWidth), int(height));
     }
+    // A text row's height is kept per record and width: a list of thousands of records is laid
+    // out again on every filter and selection, and only the first time shapes any text.
     const bool selected = m_ui.selectedItemID() == item.id;
+    const QString key = layoutKey(item, selected);
+    if (const auto known = m_textHeights.constFind(key); known != m_textHeights.cend())
+        return QSize(int(m_rowWidth), *known);
     const qsizetype lines = rowLines(item, selected).size();
     const double lineHeight = QFontMetricsF(rowFont(selected)).lineSpacing();
-    const double height = std::max(lines * lineHeight, iconSide) + 2 * textRowInset;
-    return QSize(int(m_rowWidth), int(std::ceil(height)));
+    const int height = int(std::ceil(std::max(lines * lineHeight, iconSide) + 2 * textRowInset));
+    m_textHeights.insert(key, height);
+    return QSize(int(m_rowWidth), height);
 }
 
 void ClipboardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

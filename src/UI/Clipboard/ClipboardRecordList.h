@@ -94,7 +94,11 @@ private:
     mutable QSet<QString> m_unreadable;
     mutable QSet<QString> m_decoding;
     mutable QList<std::shared_ptr<Decoded>> m_running;
-    mutable QHash<QString, QStringList> m_lines;
+    static QString layoutKey(const ClipboardItem& item, bool selected);
+    // The lines of the rows drawn lately, and the height of every text row measured, by record,
+    // selection and pin; both go when the width changes.
+    mutable QCache<QString, QStringList> m_lines;
+    mutable QHash<QString, int> m_textHeights;
     mutable QImage m_anonymousIcon;
     std::function<void(const QString& id, bool heightChanged)> m_previewReady;
 };

@@ -180,7 +180,15 @@ std::optional<Appearance> appearanceOf(const QWidget* widget)
     }
     if (auto choice = desktopChoice())
         return choice;
-    return appearanceForWindowColor(widget->palette().color(QPalette::Window));
+    // A widget that lets its window show through (a style sheet's transparent background reads
+    // as transparent black) says nothing about it: the nearest ancestor that paints one does,
+    // and above them all the application's palette.
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QColor window = w->palette().color(QPalette::Window);
+        if (window.alphaF() >= 0.5)
+            return appearanceForWindowColor(window);
+    }
+    return appearanceForWindowColor(QApplication::palette().color(QPalette::Window));
 }
 
 void setForcedAppearance(QWidget* widget, std::optional<Appearance> appearance)

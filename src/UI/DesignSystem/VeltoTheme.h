@@ -103,8 +103,9 @@ struct NamedColor {
 const std::vector<NamedColor>& allColors();
 
 // The appearance a widget draws in: the one forced on it or on the nearest ancestor that has
-// one, otherwise the desktop's choice when it makes one, otherwise dark when its palette's window
-// colour is dark, otherwise light. A null widget has nothing to match against.
+// one, otherwise the desktop's choice when it makes one, otherwise dark when the window colour of
+// the nearest widget that paints one (at least half opaque), or else of the application, is dark,
+// otherwise light. A null widget has nothing to match against.
 std::optional<Appearance> appearanceOf(const QWidget* widget);
 
 // Follows the installed desktop appearance service, if any (starting it): while the desktop asks for dark or

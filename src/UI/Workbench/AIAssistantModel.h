@@ -65,6 +65,9 @@ public:
 
     // How many pictures go with one message.
     static constexpr int maximumPendingAttachments = 4;
+    // The most user-perceived characters a context pasted from the clipboard keeps, the same
+    // bound the clipboard history puts on a text.
+    static constexpr int subjectCharacterLimit = 200000;
 
     void setImageSources(ImageSources sources) { m_imageSources = std::move(sources); }
 

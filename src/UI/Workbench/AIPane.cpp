@@ -16,6 +16,7 @@
 #include "Util/Localization.h"
 #include "Util/Text/Graphemes.h"
 
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,11 +191,7 @@ QWidget* AIPane::buildContextCard()
         const std::optional<CapturedPage> page = m_state.page();
         m_model.loadSubject(page ? page->fullText() : QString());
     });
-    connect(m_pasteText, &QAbstractButton::clicked, this, [this] {
-        Platform::Pasteboard* pasteboard = Platform::Services::get<Platform::Pasteboard>();
-        const std::optional<QString> text = pasteboard ? pasteboard->string() : std::nullopt;
-        m_model.loadSubject(text.value_or(QString()));
-    });
+    connect(m_pasteText, &QAbstractButton::clicked, this, &AIPane::pasteClipboardText);
     connect(m_toggle, &QAbstractButton::clicked, this, &AIPane::toggleContext);
 
     m_editorFrame = new AIPaneSurface(VeltoTheme::textSurface(), 8, {}, false, m_contextCard);
@@ -346,4 +343,41 @@ void AIPane::refreshActions()
                                          : Lf("Context: %1$@ word", Graphemes::count(subject)));
     m_counter->updateGeometry();
 }
+void AIPane::pasteClipboardText()
+{
+    Platform::Pasteboard* pasteboard = Platform::Services::get<Platform::Pasteboard>();
+    if (!pasteboard) {
+        m_model.loadSubject(QString());
+        return;
+    }
+    // Fetched off this thread and cut at the context's limit before the editor sees any of it:
+    // ten megabytes of text would otherwise be laid out, and counted, on every change.
+    const QFuture<Platform::PasteboardFetch> fetch = pasteboard->fetch(
+        QString::fromLatin1(Platform::Pasteboard::plainTextType),
+        Platform::textLimitGuard(AIAssistantModel::subjectCharacterLimit));
+    const auto apply = [this](const Platform::PasteboardFetch& result) {
+        QString text = result.data ? QString::fromUtf8(*result.data) : QString();
+        const bool cut = Graphemes::exceeds(text, AIAssistantModel::subjectCharacterLimit);
+        if (cut)
+            text = Graphemes::prefix(text, AIAssistantModel::subjectCharacterLimit);
+        m_model.loadSubject(text);
+        if (cut) {
+            m_model.setError(Lf("The clipboard text is longer than %1$@ characters; only its beginning was pasted.",
+                                QString::number(AIAssistantModel::subjectCharacterLimit)));
+        }
+    };
+    if (fetch.isFinished()) {
+        apply(fetch.result());
+        return;
+    }
+    m_pasteText->setEnabled(false);
+    auto* watcher = new QFutureWatcher<Platform::PasteboardFetch>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, apply] {
+        watcher->deleteLater();
+        m_pasteText->setEnabled(!m_model.sending());
+        apply(watcher->result());
+    });
+    watcher->setFuture(fetch);
+}
+
 #include "moc_AIPane.cpp"

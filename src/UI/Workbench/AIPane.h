@@ -175,6 +175,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void pasteClipboardText();
     QWidget* buildContextCard();
     QWidget* buildActionBar();
     QWidget* buildConversationCard();

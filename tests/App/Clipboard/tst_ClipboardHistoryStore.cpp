@@ -16,7 +16,10 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <ctime>
 
 using Platform::FakePasteboard;
 using Platform::FakeWorkspace;
@@ -176,37 +179,113 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(folder()).permissions() & 0x0077, QFileDevice::Permissions());
     }
 
+    // A stored UTC date is read from its fields: an hour the local clock skips is still a time.
+    void datesInTheLocalGap()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        ::tzset();
+        const auto restore = qScopeGuard([&] {
+            zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+            ::tzset();
+        });
+        // 02:30 UTC is 04:30 in Berlin; read as Berlin time it would fall in the skipped hour.
+        QVERIFY(!QDateTime(QDate(2026, 3, 29), QTime(2, 30)).isValid() ||
+                QDateTime(QDate(2026, 3, 29), QTime(2, 30)).time() != QTime(2, 30));
+        const QByteArray stored = archiveJson(QString(), {itemJson(textID, "gap", "2026-03-29T02:30:00Z", true)});
+        QVERIFY(writeAll(archive(), stored));
+        ClipboardHistoryStore store(folder());
+        QCOMPARE(texts(store.items()), QStringList({"gap"}));
+        QCOMPARE(store.items()[0].createdAt, QDateTime(QDate(2026, 3, 29), QTime(2, 30), QTimeZone::utc()));
+        QCOMPARE(ClipboardArchive::formatDate(store.items()[0].createdAt), QStringLiteral("2026-03-29T02:30:00Z"));
+        QVERIFY(AppPaths::damagedCopies(archive()).isEmpty());
+    }
+
     void unreadableArchive_data()
     {
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("not JSON") << QByteArray("{\"categories\":[");
+        QTest::addColumn<QStringList>("readable");
+        const QStringList both{"Image 640×480", "https://example.org/a?b=1"};
+        QTest::newRow("not JSON") << QByteArray("{\"categories\":[") << QStringList();
         QTest::newRow("missing member") << QByteArray(golden).replace(R"("isPinned":false,"contentHash":"cccc")",
-                                                                     R"("contentHash":"cccc")");
-        QTest::newRow("bad kind") << QByteArray(golden).replace(R"("kind":"link")", R"("kind":"file")");
-        QTest::newRow("fractional seconds") << QByteArray(golden).replace("05:06:08Z", "05:06:08.250Z");
-        QTest::newRow("offset instead of Z") << QByteArray(golden).replace("05:06:08Z", "05:06:08+00:00");
+                                                                     R"("contentHash":"cccc")")
+                                        << both;
+        QTest::newRow("bad kind") << QByteArray(golden).replace(R"("kind":"link")", R"("kind":"file")")
+                                  << QStringList({"Image 640×480", "line one\nline \"two\"\t漢字"});
+        QTest::newRow("fractional seconds") << QByteArray(golden).replace("05:06:08Z", "05:06:08.250Z")
+                                            << QStringList({"Image 640×480", "line one\nline \"two\"\t漢字"});
+        QTest::newRow("offset instead of Z") << QByteArray(golden).replace("05:06:08Z", "05:06:08+00:00")
+                                             << QStringList({"Image 640×480", "line one\nline \"two\"\t漢字"});
+        QTest::newRow("no such day") << QByteArray(golden).replace("2026-03-04T05:00:00Z", "2026-02-30T05:00:00Z")
+                                     << both;
+        QTest::newRow("hour 24") << QByteArray(golden).replace("2026-03-04T05:00:00Z", "2026-03-04T24:00:00Z")
+                                 << both;
+        // Cut off inside the last record, with a brace in a text before it.
+        QTest::newRow("cut off") << QByteArray(golden).replace("a?b=1", "a?b={1").left(golden.size() - 40)
+                                 << QStringList({"Image 640×480", "https://example.org/a?b={1"});
     }
 
-    // An archive that does not read is kept aside with its images, never overwritten or deleted.
+    // An archive that does not read is kept aside with its images, never overwritten or deleted,
+    // and every record of it that reads on its own comes back into the empty history, once.
     void unreadableArchive()
     {
         QFETCH(QByteArray, stored);
+        QFETCH(QStringList, readable);
         QVERIFY(writeAll(archive(), stored));
         QVERIFY(writeAll(QDir(images()).filePath(imageID + ".png"), TestImages::png(QSize(2, 2))));
-        ClipboardHistoryStore store(folder());
-        QCOMPARE(store.categories(), ClipboardCategory::builtIn());
-        QVERIFY(store.items().isEmpty());
-        const QStringList kept = AppPaths::damagedCopies(archive());
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(readAll(kept.first()), stored);
-        QVERIFY(!QFile::exists(archive()));
-        QVERIFY(logged(QStringLiteral("Clipboard history could not be read")));
+        {
+            ClipboardHistoryStore store(folder());
+            QVERIFY(logged(QStringLiteral("Clipboard history could not be read")));
+            QStringList got = texts(store.items());
+            std::sort(got.begin(), got.end());
+            QCOMPARE(got, readable);
+            if (readable.contains(QStringLiteral("Image 640×480")))
+                QCOMPARE(categoryIDs(store.categories()), QStringList({"all", "clipboard", "cat-1A2B3C4D"}));
+            store.waitForWrites();
+            QCOMPARE(QFile::exists(archive()), !readable.isEmpty());
+        }
+        const QStringList keptAside = QDir(folder()).entryList({"history.json.*"}, QDir::Files);
+        QCOMPARE(keptAside.size(), 1);
+        QCOMPARE(readAll(QDir(folder()).filePath(keptAside.first())), stored);
+        QCOMPARE(QFile::exists(QDir(images()).filePath(imageID + ".png")), readable.contains("Image 640×480"));
+        // Taken back once: a history emptied later does not get them again.
+        QCOMPARE(AppPaths::damagedCopies(archive()).isEmpty(), !readable.isEmpty());
 
-        QVERIFY(store.addCategory(QStringLiteral("Later")));
-        store.waitForWrites();
+        ClipboardHistoryStore again(folder());
+        QCOMPARE(again.items().size(), readable.size());
+        again.clearUnpinned();
+        const QList<ClipboardItem> pinned = again.items();
+        for (const ClipboardItem& item : pinned)
+            again.deleteItem(item.id);
+        again.waitForWrites();
+        QVERIFY(QFile::exists(archive()) || readable.isEmpty());
+        if (!readable.isEmpty()) {
+            ClipboardHistoryStore emptied(folder());
+            QVERIFY(emptied.items().isEmpty());
+        }
+
+        QVERIFY(again.addCategory(QStringLiteral("Later")));
+        again.waitForWrites();
         QVERIFY(ClipboardArchive::decode(readAll(archive())));
-        QCOMPARE(readAll(kept.first()), stored);
-        QVERIFY(QFile::exists(QDir(images()).filePath(imageID + ".png")));
+        QCOMPARE(readAll(QDir(folder()).filePath(keptAside.first())), stored);
+    }
+
+    // At start an image file no record names is removed; one a kept-aside archive names stays.
+    void unreferencedImagesSwept()
+    {
+        QVERIFY(writeAll(archive(), golden));
+        const QString named = QDir(images()).filePath(imageID + ".png");
+        const QString stray = QDir(images()).filePath(Uuid::create() + ".png");
+        const QString ofDamaged = QDir(images()).filePath(Uuid::create() + ".png");
+        for (const QString& path : {named, stray, ofDamaged})
+            QVERIFY(writeAll(path, TestImages::png(QSize(2, 2))));
+        QVERIFY(writeAll(archive() + ".damaged-20260101-000000",
+                         "{\"items\":[{\"imageFilename\":\"" + QFileInfo(ofDamaged).fileName().toUtf8()));
+        ClipboardHistoryStore store(folder());
+        QCOMPARE(store.items().size(), 3);
+        QVERIFY(QFile::exists(named));
+        QVERIFY(!QFile::exists(stray));
+        QVERIFY(QFile::exists(ofDamaged));
     }
 
     void missingArchiveWritesNothing()
@@ -280,6 +359,25 @@ private Q_SLOTS:
         QVERIFY(!store.recordText(family.repeated(200001), {}, {}, QStringLiteral("clipboard")));
         QVERIFY(!store.recordText(QStringLiteral(" \n\t "), {}, {}, QStringLiteral("clipboard")));
         QCOMPARE(store.items().size(), 1);
+
+        // An image record is bounded in bytes: a PNG that decodes but runs past the bound is not kept.
+        QByteArray padded = TestImages::png(QSize(4, 4));
+        padded += QByteArray(ClipboardHistoryStore::imageByteLimit + 1 - padded.size(), '\0');
+        QVERIFY(!store.recordImage(padded, {}, {}, QStringLiteral("clipboard")));
+        QVERIFY(store.recordImage(padded.left(ClipboardHistoryStore::imageByteLimit), {}, {}, QStringLiteral("clipboard")));
+        QCOMPARE(filesIn(images()).size(), 1);
+
+        // Polled: a text past the limit is given up and not recorded; the next one is.
+        store.startMonitoring();
+        m_pasteboard->writeStringFromOtherProgram(family.repeated(200001));
+        store.pollPasteboard();
+        store.waitForRecordings();
+        QCOMPARE(store.items().size(), 2);
+        m_pasteboard->writeStringFromOtherProgram(QStringLiteral("fits"));
+        store.pollPasteboard();
+        store.waitForRecordings();
+        QCOMPARE(store.items().first().text, QStringLiteral("fits"));
+        store.stopMonitoring();
     }
 
     void links_data()
@@ -608,9 +706,9 @@ private Q_SLOTS:
         ClipboardHistoryStore store(folder());
         const ClipboardItem image = recordedImage(store, Qt::magenta);
         store.copyToPasteboard(image);
+        // The stored PNG as it is, in its own type alone: nothing decoded or encoded again.
         QCOMPARE(m_pasteboard->data(QStringLiteral("image/png")), readAll(*store.imagePath(image)));
-        QVERIFY(m_pasteboard->types().contains(QStringLiteral("image/tiff")));
-        QCOMPARE(m_pasteboard->image.size(), QSize(3, 2));
+        QCOMPARE(m_pasteboard->types(), QStringList{QStringLiteral("image/png")});
 
         // Gone from disk and not cached (a fresh store): the clipboard is left empty, as designed.
         store.waitForWrites();

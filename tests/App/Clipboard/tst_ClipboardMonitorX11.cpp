@@ -105,6 +105,35 @@ private Q_SLOTS:
         store.stopMonitoring();
     }
 
+    // Texts that come in increments: one within the limit arrives whole, in order; one past it is
+    // given up part way and not recorded, and the poll goes on recording what follows.
+    void largeTextsInIncrements()
+    {
+        ClipboardHistoryStore store(m_dir.filePath(QStringLiteral("history")));
+        store.startMonitoring();
+        QString within;
+        for (int i = 0; within.size() < 150000; ++i)
+            within += QStringLiteral("%1 剪贴板历史记录\r\n").arg(i);
+        within = within.left(150000).trimmed();
+        QVERIFY(within.toUtf8().size() > 256 * 1024); // past one request: INCR
+        QVERIFY(copyWithXclip(within.toUtf8()));
+        QTRY_COMPARE_WITH_TIMEOUT(store.items().size(), 1, 5000);
+        QString expected = within;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QCOMPARE(store.items()[0].text.size(), expected.size());
+        QVERIFY(store.items()[0].text == expected);
+
+        QVERIFY(copyWithXclip(QByteArray("x").repeated(4 * 1024 * 1024)));
+        QTest::qWait(twoPollsMs);
+        store.waitForRecordings();
+        QCOMPARE(store.items().size(), 1);
+
+        QVERIFY(copyWithXclip("small after large"));
+        QTRY_COMPARE_WITH_TIMEOUT(store.items().size(), 2, 5000);
+        QCOMPARE(store.items()[0].text, QStringLiteral("small after large"));
+        store.stopMonitoring();
+    }
+
     // A second process offering text with a password manager's hint: nothing is recorded.
     void skipsPasswordManagerContent()
     {
@@ -142,6 +171,24 @@ private Q_SLOTS:
         store.waitForRecordings();
         QCOMPARE(store.items().size(), 2);
         QCOMPARE(store.items()[0].text, QStringLiteral("second record"));
+
+        // An image goes back as its stored PNG, and in that type alone.
+        const QByteArray png = TestImages::png(QSize(5, 3), Qt::darkBlue);
+        const ClipboardItem image = *store.recordImage(png, {}, {}, QStringLiteral("clipboard"));
+        store.copyToPasteboard(image);
+        QProcess targets;
+        targets.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("TARGETS")});
+        QTRY_COMPARE_WITH_TIMEOUT(targets.state(), QProcess::NotRunning, 5000);
+        const QList<QByteArray> offered = targets.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY2(offered.contains("image/png"), offered.join(' ').constData());
+        for (const QByteArray& type : offered)
+            QVERIFY2(!type.startsWith("image/") || type == "image/png", type.constData());
+        QProcess bytes;
+        bytes.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("image/png")});
+        QTRY_COMPARE_WITH_TIMEOUT(bytes.state(), QProcess::NotRunning, 5000);
+        QCOMPARE(bytes.readAllStandardOutput(), png);
         store.stopMonitoring();
     }
 

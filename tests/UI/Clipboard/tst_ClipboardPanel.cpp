@@ -37,6 +37,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -661,6 +662,56 @@ private Q_SLOTS:
         // An unreadable picture shows its label in place of the preview.
         QTRY_VERIFY(!view->rowDelegate()->showsPreview(gone));
         QVERIFY(view->rowDelegate()->showsPreview(picture));
+    }
+
+    // With no desktop preference and nothing forced, rows follow the application's appearance:
+    // every row's text stands out from the panel, in a light and in a dark application palette.
+    void rowsReadableWithoutADesktopPreference()
+    {
+        const QPalette before = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        for (const auto appearance : {VeltoTheme::Appearance::Light, VeltoTheme::Appearance::Dark}) {
+            QApplication::setPalette(VeltoTheme::palette(appearance));
+            Rig rig;
+            rig.record({QStringLiteral("WWWW MMMM first row"), QStringLiteral("WWWW MMMM second row"),
+                        QStringLiteral("WWWW MMMM third row")});
+            rig.open();
+            VeltoFocusablePanel* panel = rig.controller->panel();
+            QVERIFY(!VeltoTheme::forcedAppearance(panel));
+            ClipboardHistoryView* view = rig.controller->view();
+            QCOMPARE(VeltoTheme::appearanceOf(view->list()->viewport()), appearance);
+            const QImage shot = panel->grab().toImage();
+            const QString selected = rig.controller->ui().selectedItemID().value_or(QString());
+            int checked = 0;
+            for (int row = 0; row < view->list()->model()->rowCount(); ++row) {
+                if (rig.controller->visibleItems().items().at(row).id == selected)
+                    continue;
+                const QRect rect = view->list()->visualRect(view->list()->model()->index(row, 0));
+                const QRect inPanel(view->list()->viewport()->mapTo(panel, rect.topLeft()), rect.size());
+                // The row's own background is at its left edge; its ink is what differs most.
+                const double ratio = shot.devicePixelRatio();
+                const auto lightness = [&](QPoint point) {
+                    return shot.pixelColor((QPointF(point) * ratio).toPoint()).lightnessF();
+                };
+                const double background = lightness(inPanel.topLeft() + QPoint(2, inPanel.height() / 2));
+                double ink = background;
+                for (int y = inPanel.top(); y < inPanel.bottom(); ++y) {
+                    for (int x = inPanel.left() + 40; x < inPanel.right() - 20; ++x) {
+                        const double l = lightness(QPoint(x, y));
+                        if (std::abs(l - background) > std::abs(ink - background))
+                            ink = l;
+                    }
+                }
+                QVERIFY2(std::abs(ink - background) > 0.4,
+                         qPrintable(QStringLiteral("row %1: ink %2 on %3").arg(row).arg(ink).arg(background)));
+                QCOMPARE(ink < background, appearance == VeltoTheme::Appearance::Light);
+                ++checked;
+            }
+            QCOMPARE(checked, 2);
+            QVERIFY(shot.save(TestFiles::artifactPath(
+                QStringLiteral("clipboard-unforced-%1.png")
+                    .arg(appearance == VeltoTheme::Appearance::Light ? QStringLiteral("light") : QStringLiteral("dark")))));
+        }
     }
 
     void renders()

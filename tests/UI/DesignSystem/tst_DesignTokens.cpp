@@ -145,6 +145,17 @@ private Q_SLOTS:
         VeltoTheme::setForcedAppearance(&window, std::nullopt);
         window.setPalette(paletteWith(QColor(30, 30, 30)));
         QCOMPARE(VeltoTheme::appearanceOf(child), Appearance::Dark);
+
+        // A child that lets its window show through (a style sheet's transparent background is
+        // transparent black) says nothing: the window decides, and with no window the application.
+        child->setPalette(paletteWith(Qt::transparent));
+        window.setPalette(paletteWith(QColor(236, 236, 236)));
+        QCOMPARE(VeltoTheme::appearanceOf(child), Appearance::Light);
+        window.setPalette(paletteWith(Qt::transparent));
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(paletteWith(QColor(236, 236, 236)));
+        QCOMPARE(VeltoTheme::appearanceOf(child), Appearance::Light);
+        QApplication::setPalette(before);
     }
 
     void gradientsRunCornerToCornerAndFollowTheAppearance()

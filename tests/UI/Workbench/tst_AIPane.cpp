@@ -14,6 +14,7 @@
 #include "UI/Screen/RegionOCRController.h"
 #include "UI/Selection/SelectionCardParts.h"
 #include "UI/Workbench/AIAssistantModel.h"
+#include "Util/Text/Graphemes.h"
 #include "UI/Workbench/AIPane.h"
 #include "UI/Workbench/MainView.h"
 #include "UI/Workbench/MainWindowController.h"
@@ -330,6 +331,18 @@ private Q_SLOTS:
         pasteboard->clearContents();
         p.pasteTextButton()->click();
         QCOMPARE(m_model->subject(), QString());
+
+        // Past the context's limit only the beginning is taken, and the user is told so.
+        const QString huge = QStringLiteral("字a👩‍👩‍👧 ").repeated(AIAssistantModel::subjectCharacterLimit);
+        pasteboard->setString(huge);
+        p.pasteTextButton()->click();
+        QCOMPARE(m_model->subject().size(), Graphemes::prefix(huge, AIAssistantModel::subjectCharacterLimit).size());
+        QVERIFY(!Graphemes::exceeds(m_model->subject(), AIAssistantModel::subjectCharacterLimit));
+        QVERIFY(m_model->error() && m_model->error()->contains(QStringLiteral("200000")));
+        pasteboard->setString(QStringLiteral("short again"));
+        p.pasteTextButton()->click();
+        QCOMPARE(m_model->subject(), QStringLiteral("short again"));
+        QVERIFY(!m_model->error());
     }
 
     void theRemoveBadgeTakesOnePicture()
