@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -195,6 +197,53 @@ private Q_SLOTS:
                                 "PASS: public fixture restored after native undo; surrounding content unchanged")});
         QCOMPARE(run.status, 0);
         QCOMPARE(inputValue(*app), std::optional<QString>(fixture));
+    }
+
+    // mousepad, a real editor, with no focus change between the runs: a write, the write undone
+    // in mousepad, the fixture verified twice in a row, and a second write. Each run ends in time:
+    // none may hang on the accessibility bus, and none may miss the input it found before.
+    void mousepadRunsInARowWithoutFocusChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fixture.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture.toUtf8());
+        file.close();
+        m_fixture = m_desktop.start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), path});
+        const std::optional<RunningApplication> app = m_desktop.bringForward(m_fixture);
+        QVERIFY(app);
+        QTRY_COMPARE_WITH_TIMEOUT(inputValue(*app), std::optional<QString>(fixture), 15000);
+        const QStringList write{QStringLiteral("--native-fixture")};
+        const QStringList verify{QStringLiteral("--native-fixture"), QStringLiteral("--verify-fixture")};
+        const QString written = QStringLiteral("PASS: real %1 replaceSelection").arg(*app->localizedName) + passTail;
+        const QString verified = QStringLiteral("PASS: public fixture restored after native undo; surrounding content unchanged");
+        const auto undoInMousepad = [&] {
+            // Keys go to mousepad, which kept the focus all along.
+            for (int i = 0; i < 4 && inputValue(*app) != fixture; ++i) {
+                TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")});
+                QTest::qWaitFor([&] { return inputValue(*app) == fixture; }, 2000);
+            }
+            return inputValue(*app) == fixture;
+        };
+        struct Step {
+            QStringList options;
+            QString line;
+        };
+        const QList<Step> steps{{write, written}, {verify, verified}, {verify, verified}, {write, written}};
+        for (const Step& step : steps) {
+            if (step.options == write) {
+                QVERIFY(select(*app, fixture, sentenceIn(fixture)));
+            } else {
+                QVERIFY(undoInMousepad());
+                QVERIFY(select(*app, fixture, sentenceIn(fixture)));
+            }
+            const CheckRun run = runCheck(checkArguments(step.options), QProcessEnvironment::systemEnvironment(), 30000);
+            QVERIFY2(run.status >= 0, qPrintable(QStringLiteral("hung after %1 ms").arg(run.milliseconds)));
+            QCOMPARE(run.lines, QStringList{step.line});
+            QCOMPARE(run.status, 0);
+        }
+        QVERIFY(undoInMousepad());
     }
 
     void leadingZeroWidthSpaceStillMatches()
