@@ -11,5 +11,9 @@
             <source>Nothing was drawn.</source>
             <translation>何も描画されませんでした。</translation>
         </message>
+        <message>
+            <source>The workbench pane “%1$@” has no view in this build.</source>
+            <translation>ワークベンチのペイン「%1$@」には、このビルドで表示できるビューがありません。</translation>
+        </message>
     </context>
 </TS>

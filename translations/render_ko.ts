@@ -11,5 +11,9 @@
             <source>Nothing was drawn.</source>
             <translation>그려진 내용이 없습니다.</translation>
         </message>
+        <message>
+            <source>The workbench pane “%1$@” has no view in this build.</source>
+            <translation>워크벤치 창 “%1$@”에 이 빌드에서 표시할 보기가 없습니다.</translation>
+        </message>
     </context>
 </TS>

@@ -11,5 +11,9 @@
             <source>Nothing was drawn.</source>
             <translation>没有绘制出任何内容。</translation>
         </message>
+        <message>
+            <source>The workbench pane “%1$@” has no view in this build.</source>
+            <translation>工作台面板“%1$@”在此版本中没有视图。</translation>
+        </message>
     </context>
 </TS>

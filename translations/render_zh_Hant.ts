@@ -11,5 +11,9 @@
             <source>Nothing was drawn.</source>
             <translation>沒有繪製出任何內容。</translation>
         </message>
+        <message>
+            <source>The workbench pane “%1$@” has no view in this build.</source>
+            <translation>工作台面板「%1$@」在此版本中沒有視圖。</translation>
+        </message>
     </context>
 </TS>

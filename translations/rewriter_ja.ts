@@ -23,5 +23,9 @@
             <source>Rollback text does not match document</source>
             <translation>ロールバック用のテキストがドキュメントと一致しません</translation>
         </message>
+        <message>
+            <source>The engine gave the Chinese text back untranslated.</source>
+            <translation>翻訳エンジンは中国語のテキストを翻訳せずにそのまま返しました。</translation>
+        </message>
     </context>
 </TS>

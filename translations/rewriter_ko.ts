@@ -23,5 +23,9 @@
             <source>Rollback text does not match document</source>
             <translation>롤백할 텍스트가 문서와 일치하지 않습니다</translation>
         </message>
+        <message>
+            <source>The engine gave the Chinese text back untranslated.</source>
+            <translation>번역 엔진이 중국어 텍스트를 번역하지 않고 그대로 돌려주었습니다.</translation>
+        </message>
     </context>
 </TS>

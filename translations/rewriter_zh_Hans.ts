@@ -23,5 +23,9 @@
             <source>Rollback text does not match document</source>
             <translation>回滚文本与文档不匹配</translation>
         </message>
+        <message>
+            <source>The engine gave the Chinese text back untranslated.</source>
+            <translation>翻译引擎原样返回了中文文本，没有翻译。</translation>
+        </message>
     </context>
 </TS>

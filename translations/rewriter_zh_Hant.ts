@@ -23,5 +23,9 @@
             <source>Rollback text does not match document</source>
             <translation>還原文字與文件不符</translation>
         </message>
+        <message>
+            <source>The engine gave the Chinese text back untranslated.</source>
+            <translation>翻譯引擎原樣傳回了中文文字，沒有翻譯。</translation>
+        </message>
     </context>
 </TS>

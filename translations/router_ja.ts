@@ -31,5 +31,9 @@
             <source>The number of translations does not match and is not written to the cache.</source>
             <translation>翻訳の数が一致しないため、キャッシュに書き込みませんでした。</translation>
         </message>
+        <message>
+            <source>The number of translations does not match the texts sent.</source>
+            <translation>翻訳の数が送信したテキストの数と一致しません。</translation>
+        </message>
     </context>
 </TS>

@@ -31,5 +31,9 @@
             <source>The number of translations does not match and is not written to the cache.</source>
             <translation>번역 개수가 일치하지 않아 캐시에 기록하지 않았습니다.</translation>
         </message>
+        <message>
+            <source>The number of translations does not match the texts sent.</source>
+            <translation>번역 개수가 보낸 텍스트 개수와 일치하지 않습니다.</translation>
+        </message>
     </context>
 </TS>

@@ -31,5 +31,9 @@
             <source>The number of translations does not match and is not written to the cache.</source>
             <translation>译文数量不匹配，未写入缓存。</translation>
         </message>
+        <message>
+            <source>The number of translations does not match the texts sent.</source>
+            <translation>译文数量与发送的文本数量不一致。</translation>
+        </message>
     </context>
 </TS>

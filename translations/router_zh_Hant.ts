@@ -31,5 +31,9 @@
             <source>The number of translations does not match and is not written to the cache.</source>
             <translation>譯文數量不符，未寫入快取。</translation>
         </message>
+        <message>
+            <source>The number of translations does not match the texts sent.</source>
+            <translation>譯文數量與傳送的文字數量不一致。</translation>
+        </message>
     </context>
 </TS>

@@ -119,5 +119,9 @@
             <source>translation</source>
             <translation>翻訳</translation>
         </message>
+        <message>
+            <source>The copied content is marked as a password and was not read.</source>
+            <translation>コピーされた内容はパスワードとして指定されているため、読み取りませんでした。</translation>
+        </message>
     </context>
 </TS>

@@ -119,5 +119,9 @@
             <source>translation</source>
             <translation>번역</translation>
         </message>
+        <message>
+            <source>The copied content is marked as a password and was not read.</source>
+            <translation>복사한 내용이 비밀번호로 표시되어 있어 읽지 않았습니다.</translation>
+        </message>
     </context>
 </TS>

@@ -119,5 +119,9 @@
             <source>translation</source>
             <translation>翻译</translation>
         </message>
+        <message>
+            <source>The copied content is marked as a password and was not read.</source>
+            <translation>复制的内容被标记为密码，未读取。</translation>
+        </message>
     </context>
 </TS>

@@ -119,5 +119,9 @@
             <source>translation</source>
             <translation>翻譯</translation>
         </message>
+        <message>
+            <source>The copied content is marked as a password and was not read.</source>
+            <translation>複製的內容被標記為密碼，未讀取。</translation>
+        </message>
     </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "App/LaunchHooks.h"
 
+#include "Translate/TranslateRouter.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
 #include "Util/ToolPump.h"
@@ -32,6 +33,18 @@ int pump(const std::function<QCoro::Task<>()>& tool, LaunchMode mode) {
 } // namespace
 
 int LaunchHooks::run(const LaunchPlan& plan) const {
+    // These modes prove that the configured engine translates: what they translate goes to it.
+    switch (plan.mode) {
+    case LaunchMode::WeChatSelectionCheck:
+    case LaunchMode::CaptionAudioCheck:
+    case LaunchMode::OfficeReadingCheck:
+    case LaunchMode::OfficeIntegrationCheck:
+    case LaunchMode::OfficeCopy:
+        TranslateRouter::setCacheBypassed(true);
+        break;
+    default:
+        break;
+    }
     switch (plan.mode) {
     case LaunchMode::BrowserExtensionHost:
         return call(browserExtensionHost, plan.mode);

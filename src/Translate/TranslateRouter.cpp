@@ -18,6 +18,8 @@
 #include <QMetaObject>
 #include <QMutex>
 
+#include <atomic>
+
 namespace {
 
 QMutex& registryLock()
@@ -59,10 +61,21 @@ std::shared_ptr<const TranslateProvider> configuredChatEngine(const ProviderConf
     return engine;
 }
 
+std::atomic<bool> cacheBypass{false};
+
 QCoro::Task<QStringList> translateThroughCache(std::shared_ptr<const TranslateProvider> engine, QStringList texts,
                                                std::optional<TargetLanguage> source, TargetLanguage target,
                                                ProviderConfig config, RequestContext request)
 {
+    if (cacheBypass) {
+        const qsizetype count = texts.size();
+        QCoro::Task<QStringList> asking = engine->translate(std::move(texts), source, target, config, request);
+        QStringList translated = co_await asking;
+        request.throwIfCancelled();
+        if (translated.size() != count)
+            throw TranslateError::badResponse(L("The number of translations does not match the texts sent."));
+        co_return translated;
+    }
     // Not a coroutine itself: the engine's task owns copies of everything it needs.
     TranslationCache::Fetch fetch = [engine, source, target, config, request](QStringList missing) {
         return engine->translate(std::move(missing), source, target, config, request);
@@ -93,6 +106,16 @@ void recordSuccessfulTranslation(const QStringList& texts, const ProviderConfig&
 }
 
 } // namespace
+
+void TranslateRouter::setCacheBypassed(bool bypassed)
+{
+    cacheBypass = bypassed;
+}
+
+bool TranslateRouter::cacheBypassed()
+{
+    return cacheBypass;
+}
 
 int TranslateRouter::batchConcurrency(const ProviderConfig& config)
 {

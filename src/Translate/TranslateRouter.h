@@ -43,6 +43,12 @@ public:
     // Replaces the registry (tests); std::nullopt goes back to the application's engines.
     static void setRegistryForTesting(std::optional<Registry> registry);
 
+    // A check that proves the configured engine sends every text to it: cached translations
+    // would stand in for an engine that no longer translates, and what such an engine answers
+    // must not land in the user's cache. The cache itself stays as it is. For the whole process.
+    static void setCacheBypassed(bool bypassed);
+    static bool cacheBypassed();
+
     // What a cached translation was made with: the engine's format, endpoint, model, style and
     // glossary, joined by U+001F. The key, the thinking switch and the mode are not part of it.
     static QString cacheContext(const ProviderConfig& config);

@@ -33,6 +33,11 @@ private:
 // the event loop turns in slices, until the steps end or the check's deadline passes. The frame
 // prints at most one line, "FAIL: " and the reason, and nothing on a pass.
 //
+// The deadline counts from before the check's start-up and holds whatever its steps do: when they
+// block the main thread itself past the deadline (a synchronous call that never returns), a
+// watchdog thread prints the deadline's FAIL line and ends the process with status 1, a second
+// after the deadline, since nothing can be put back from a thread that does not return.
+//
 // A check is a value, so one mode can hand the frame more than one check in turn; the frame keeps
 // no state between runs. The steps are never cancelled: steps still waiting at the deadline stay
 // suspended until the process ends, so they must not rely on the frame's stack.
@@ -41,7 +46,7 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     struct Check {
-        // How long the steps may take from the moment they started; none waits as long as they take.
+        // How long the check may take from the moment it started; none waits as long as it takes.
         std::optional<std::chrono::milliseconds> deadline;
         // The reason printed when the deadline passes first (a fixed text of the check).
         QString deadlineText;
@@ -61,6 +66,9 @@ public:
     static Clock steadyClock();
 
     explicit CheckFrame(Clock clock = steadyClock(), std::FILE* out = stdout);
+
+    // How long the watchdog leaves the main thread, after the deadline, to end the run itself.
+    static constexpr std::chrono::milliseconds stuckGrace{1000};
 
     // Runs `check` to its end or its deadline and returns the exit status: 0 when the steps
     // passed, 1 after the FAIL line when they failed or the deadline passed first. Steps that have

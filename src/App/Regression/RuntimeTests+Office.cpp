@@ -3,7 +3,6 @@
 #include "App/Regression/RegressionAssert.h"
 #include "App/Regression/RegressionCleanup.h"
 #include "App/Regression/RegressionLog.h"
-#include "Capture/Documents/OfficePackage.h"
 #include "Capture/Documents/OfficeRewriter.h"
 #include "Translate/CaptureError.h"
 #include "Util/Text/Uuid.h"
@@ -30,15 +29,24 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
+// Runs one of the system's archive tools and returns its standard output; a tool that cannot
+// start or ends with a non-zero status fails the fixture.
+QByteArray runTool(const QString& program, const QStringList& arguments, const QString& folder = QString()) {
+    QProcess tool;
+    if (!folder.isEmpty())
+        tool.setWorkingDirectory(folder);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        throw CaptureError::providerUnavailable(QStringLiteral("Fixture archive failed"));
+    return tool.readAllStandardOutput();
+}
+
 // The fixtures are packed by the system's zip tool, as a user's own archiver would; the
 // rewriter itself never runs one.
 void packFixture(const QString& tree, const QString& archive) {
-    QProcess zip;
-    zip.setWorkingDirectory(tree);
-    zip.setStandardInputFile(QProcess::nullDevice());
-    zip.start(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), archive, QStringLiteral(".")});
-    if (!zip.waitForFinished(30000) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
-        throw CaptureError::providerUnavailable(QStringLiteral("Fixture archive failed"));
+    runTool(QStringLiteral("/usr/bin/zip"), {QStringLiteral("-qr"), archive, QStringLiteral(".")}, tree);
 }
 
 QCoro::Task<QStringList> firstStub(QStringList texts) {
@@ -98,13 +106,10 @@ QCoro::Task<> testOfficeCopiesPreserveOriginalAndFormulas() {
         XCTAssertEqual(readAll(first.url.toLocalFile()), firstBytes);
         XCTAssertEqual(readAll(archive), source);
 
-        QString xml;
-        try {
-            OfficePackage copy = OfficePackage::open(first.url.toLocalFile());
-            xml = QString::fromUtf8(copy.read(fixture.member));
-        } catch (const OfficePackageError& error) {
-            throw CaptureError::providerUnavailable(error.description());
-        }
+        // Read back by the system's unzip, not by our own package reader: a copy that only our
+        // reader accepts is no copy other programs can open.
+        const QString xml = QString::fromUtf8(runTool(
+            QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-p"), first.url.toLocalFile(), fixture.member}));
         if (!xml.contains(QStringLiteral("你好世界")))
             RegressionLog::shared().record(QStringLiteral("Missing translation in ") + fixture.ext);
         if (fixture.ext == QLatin1String("docx"))

@@ -47,6 +47,7 @@
 #include "UI/Workbench/AIPane.h"
 #include "UI/Workbench/HomePane.h"
 #include "UI/Workbench/MainView.h"
+#include "UI/Workbench/MainWindowController.h"
 #include "UI/Workbench/TextWorkspaceModel.h"
 #include "Util/CommandLine.h"
 #include "Util/Localization.h"
@@ -380,6 +381,8 @@ Built build(const RenderSurface& surface)
         return built;
     }
     case View::workbench:
+        // The panes the window shows, registered as the window registers them.
+        MainWindowController::installPanes();
         state.setMainPane(*surface.mainPane);
         built.view = std::make_unique<MainView>(state, settings);
         return built;
@@ -415,6 +418,12 @@ int run(const QString& path)
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
 
+    // A pane without a view would be drawn as a placeholder: a picture of something users never see.
+    if (view->findChild<QWidget*>(QStringLiteral("unavailablePane"))) {
+        view->hide();
+        RenderOutput::reportFailure(path, Lf("The workbench pane “%1$@” has no view in this build.", surface.name));
+        return 1;
+    }
     const QPixmap pixmap = view->grab();
     view->hide();
     RenderOutput::writePNG(pixmap.toImage(), path);

@@ -3,9 +3,11 @@
 #include "App/AppSettings.h"
 #include "Capture/CaptureRouter.h"
 #include "Capture/Documents/DocumentCapture.h"
+#include "Translate/CaptureError.h"
 #include "Translate/ErrorDescription.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
+#include "Util/Localization.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -34,6 +36,30 @@ QCoro::Task<std::optional<QString>> resolveFrontDocument()
     co_return co_await resolving;
 }
 
+bool hasHan(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::script(c) == QChar::Script_Han)
+            return true;
+    }
+    return false;
+}
+
+// An engine that hands every Chinese text back as it was has not translated: the copy would be
+// the document again, reported as translated.
+bool untranslated(const QStringList& sources, const QStringList& translations)
+{
+    bool anyChinese = false;
+    for (qsizetype i = 0; i < sources.size() && i < translations.size(); ++i) {
+        if (!hasHan(sources.at(i)))
+            continue;
+        anyChinese = true;
+        if (translations.at(i).trimmed() != sources.at(i).trimmed())
+            return false;
+    }
+    return anyChinese;
+}
+
 QCoro::Task<QStringList> translateChineseToEnglish(QStringList texts)
 {
     const std::optional<TargetLanguage> source = TargetLanguage::find(QStringLiteral("zh-Hans"));
@@ -43,6 +69,8 @@ QCoro::Task<QStringList> translateChineseToEnglish(QStringList texts)
         = TranslateRouter::translate(texts, source, english.value_or(TargetLanguage::catalog().first()),
                                      settings.providerID(), false, settings.providerConfig(), RequestContext());
     const TranslateRouter::Result result = co_await routing;
+    if (untranslated(texts, result.texts))
+        throw CaptureError::providerUnavailable(L("The engine gave the Chinese text back untranslated."));
     co_return result.texts;
 }
 

@@ -3,6 +3,7 @@
 #include "Capture/Office/OfficeInteractionState.h"
 #include "Capture/Selection/NativeTextMenu.h"
 #include "Capture/Selection/WriteBackPlan.h"
+#include "Platform/IgnoredClipboardTargets.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
@@ -90,6 +91,11 @@ QString ClipboardSelectionCandidate::readDescription()
 QString ClipboardSelectionCandidate::readOnlyNote()
 {
     return L("Can be translated, interpreted, and copied; chat messages do not provide direct replacement.");
+}
+
+QString ClipboardSelectionCandidate::concealedMessage()
+{
+    return L("The copied content is marked as a password and was not read.");
 }
 
 void ClipboardSelectionCandidate::setSleeper(Sleeper sleeper)
@@ -214,6 +220,9 @@ QCoro::Task<QString> ClipboardSelectionCandidate::readSelection(OfficeClipboardB
         }
         *owned = board->changeCount();
         context.throwIfCancelled();
+        // A password manager's Ctrl+C copies the secret with its mark: it never goes to an engine.
+        if (Platform::offersIgnoredClipboardTarget(board->types()))
+            throw CaptureError::providerUnavailable(concealedMessage());
         const std::optional<QString> text = board->string();
         if (!text || WriteBackPlan::isBlank(*text))
             throw CaptureError::providerUnavailable(notTextMessage());

@@ -65,6 +65,8 @@ public:
     static QString notReadMessage();
     static QString tooLongMessage();
     static QString notTextMessage();
+    // What a copy marked by a password manager (or as transient or generated) gets instead of a read.
+    static QString concealedMessage();
     static QString readDescription();
     static QString readOnlyNote();
 

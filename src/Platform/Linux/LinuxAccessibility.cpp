@@ -213,6 +213,8 @@ bool LinuxAccessibility::ready()
         const int status = atspi_init();
         m_ready = status == 0 || status == 1;
         if (m_ready) {
+            // Its connections are served by this thread's loop, never by the interface thread's.
+            atspi_set_main_context(g_main_context_get_thread_default());
             atspi_set_timeout(callTimeoutMs, callTimeoutMs);
             followFocus();
         }
@@ -222,8 +224,8 @@ bool LinuxAccessibility::ready()
 
 std::optional<AccessibleElement> LinuxAccessibility::applicationElement(qint64 processIdentifier)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return applicationElement(processIdentifier); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return applicationElement(processIdentifier); });
     const AtspiTree::Call call(AccessibleElement{});
     if (processIdentifier <= 0 || processIdentifier == qint64(::getpid()) || !ready())
         return std::nullopt;
@@ -252,8 +254,8 @@ std::optional<AccessibleElement> LinuxAccessibility::applicationElement(qint64 p
 
 AXValue LinuxAccessibility::attribute(const AccessibleElement& element, const QString& name)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return attribute(element, name); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return attribute(element, name); });
     const AtspiTree::Call call(element);
     if (AtspiTree::isTextRun(element))
         return AtspiTree::textRunAttribute(element, name);
@@ -313,7 +315,7 @@ AXValue LinuxAccessibility::attribute(const AccessibleElement& element, const QS
         g_free(extents);
         // AT-SPI answers in the root window's space, which starts elsewhere when a screen stands
         // above or left of the primary one.
-        return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
+        return root.translated(-AtspiTree::screenOrigin());
     }
     if (name == QLatin1String("AXShowing"))
         return hasState(accessible, ATSPI_STATE_SHOWING);
@@ -354,8 +356,8 @@ AXValue LinuxAccessibility::attribute(const AccessibleElement& element, const QS
 
 bool LinuxAccessibility::performAction(const AccessibleElement& element, const QString& action)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return performAction(element, action); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return performAction(element, action); });
     const AtspiTree::Call call(element);
     if (AtspiTree::isTextRun(element))
         return false;
@@ -389,12 +391,13 @@ bool LinuxAccessibility::performAction(const AccessibleElement& element, const Q
 
 bool LinuxAccessibility::takeTimedOut()
 {
-    return AtspiTree::onMainThread([] { return AtspiCalls::takeTimedOut(); });
+    return AtspiTree::onAtspiThread([] { return AtspiCalls::takeTimedOut(); });
 }
 
 void LinuxAccessibility::setMessagingTimeout(const AccessibleElement& application, double seconds)
 {
-    AtspiTree::runOnMainThread([&] { AtspiTree::setTimeout(application.bus, seconds); });
+    AtspiTree::runOnAtspiThread([bus = application.bus, seconds] { AtspiTree::setTimeout(bus, seconds); },
+                                AtspiTree::callDeadline);
 }
 
 std::shared_ptr<Accessibility> LinuxAccessibility::walkReader()

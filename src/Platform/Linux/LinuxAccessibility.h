@@ -49,7 +49,7 @@ private:
     // The text attributes of an element, none for a name that is not one of them.
     std::optional<AXValue> textAttribute(const AccessibleElement& element, const QString& name);
     struct FocusMemory;
-    std::unique_ptr<FocusMemory> m_focus;
+    std::shared_ptr<FocusMemory> m_focus; // AT-SPI thread
     // ---- end of text of the focused input ----
 
 private:

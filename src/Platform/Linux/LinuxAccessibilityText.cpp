@@ -4,7 +4,6 @@
 
 #include "Platform/Linux/LinuxAccessibilityTree.h"
 #include "Platform/Linux/LinuxAtspiCalls.h"
-#include "Platform/ScreenGeometry.h"
 
 #include <atspi/atspi.h>
 
@@ -218,32 +217,57 @@ struct TextInterface {
 
 } // namespace
 
-struct LinuxAccessibility::FocusMemory {
+struct LinuxAccessibility::FocusMemory : std::enable_shared_from_this<FocusMemory> {
     AtspiEventListener* listener = nullptr;
     // The last element that gained the focus, per application (its bus name).
     QHash<QString, AccessibleElement> lastFocused;
+    // Elements that gained the focus, referenced, noted by the listener and looked at after the
+    // libatspi call that dispatched their events: asking about them from inside would re-enter it.
+    QList<AtspiAccessible*> gained;
+    bool reviewQueued = false;
 
     static void onFocusChanged(AtspiEvent* event, void* data)
     {
         auto* memory = static_cast<FocusMemory*>(data);
-        // Our own windows are never another application's focus, and asking about them here
-        // would wait on this very thread to answer: the main thread stood still until libatspi's
-        // time-out on every focus change in our own panels. The process id comes from the bus.
-        GError* error = nullptr;
-        const bool own = event->source
-            && atspi_accessible_get_process_id(event->source, &error) == guint(QCoreApplication::applicationPid());
-        if (error)
-            g_clear_error(&error);
-        if (event->source && !own && event->detail1 == 1 && !isMenu(event->source)) {
-            AccessibleElement element = wrap(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
-            if (!element.bus.isEmpty())
-                memory->lastFocused.insert(element.bus, element);
+        if (event->source && event->detail1 == 1) {
+            memory->gained.append(static_cast<AtspiAccessible*>(g_object_ref(event->source)));
+            if (!memory->reviewQueued) {
+                memory->reviewQueued = true;
+                AtspiTree::later([weak = memory->weak_from_this()] {
+                    if (const std::shared_ptr<FocusMemory> alive = weak.lock())
+                        alive->review();
+                });
+            }
         }
         g_boxed_free(ATSPI_TYPE_EVENT, event);
     }
 
+    void review()
+    {
+        reviewQueued = false;
+        const QList<AtspiAccessible*> sources = std::exchange(gained, {});
+        for (AtspiAccessible* source : sources) {
+            // Our own windows are never another application's focus, and asking about them would
+            // wait on the interface thread, which may be waiting on us. The process id comes from
+            // the bus.
+            GError* error = nullptr;
+            const bool own = atspi_accessible_get_process_id(source, &error) == guint(QCoreApplication::applicationPid());
+            if (error)
+                g_clear_error(&error);
+            if (own || isMenu(source)) {
+                g_object_unref(source);
+                continue;
+            }
+            AccessibleElement element = wrap(source);
+            if (!element.bus.isEmpty())
+                lastFocused.insert(element.bus, element);
+        }
+    }
+
     ~FocusMemory()
     {
+        for (AtspiAccessible* source : std::as_const(gained))
+            g_object_unref(source);
         if (listener) {
             atspi_event_listener_deregister(listener, "object:state-changed:focused", nullptr);
             g_object_unref(listener);
@@ -253,13 +277,24 @@ struct LinuxAccessibility::FocusMemory {
 
 // Here, where the focus memory is a complete type.
 LinuxAccessibility::LinuxAccessibility() = default;
-LinuxAccessibility::~LinuxAccessibility() = default;
+LinuxAccessibility::~LinuxAccessibility()
+{
+    // The listener belongs to the AT-SPI thread, which may have stopped by now, and deregistering
+    // it anywhere else would use libatspi off that thread: it stays, with what it writes to.
+    static auto* const kept = new QList<std::shared_ptr<FocusMemory>>;
+    if (m_focus)
+        kept->append(std::move(m_focus));
+}
 
 void LinuxAccessibility::followFocus()
 {
+    if (!AtspiTree::onAtspiThread()) {
+        AtspiTree::runOnAtspiThread([this] { followFocus(); }, AtspiTree::callDeadline);
+        return;
+    }
     if (m_focus || !ready())
         return;
-    m_focus = std::make_unique<FocusMemory>();
+    m_focus = std::make_shared<FocusMemory>();
     m_focus->listener = atspi_event_listener_new(&FocusMemory::onFocusChanged, m_focus.get(), nullptr);
     GError* error = nullptr;
     if (!atspi_event_listener_register(m_focus->listener, "object:state-changed:focused", &error))
@@ -279,8 +314,11 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AccessibleElement
             return AXValue{};
         followFocus();
         std::optional<AccessibleElement> remembered;
-        if (m_focus)
+        if (m_focus) {
+            // Focus changes noted since the last look count before the answer, not after it.
+            m_focus->review();
             remembered = m_focus->lastFocused.value(element.bus);
+        }
         if (remembered && remembered->path.isEmpty())
             remembered.reset();
         AtspiAccessible* window = activeWindowOf(accessible);
@@ -334,8 +372,8 @@ std::optional<AXValue> LinuxAccessibility::textAttribute(const AccessibleElement
 
 bool LinuxAccessibility::setAttribute(const AccessibleElement& element, const QString& name, const AXValue& value)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return setAttribute(element, name, value); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return setAttribute(element, name, value); });
     const AtspiTree::Call call(element);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || element.part != 0 || !ready())
@@ -397,8 +435,8 @@ bool LinuxAccessibility::setAttribute(const AccessibleElement& element, const QS
 
 std::optional<QRectF> LinuxAccessibility::boundsForRange(const AccessibleElement& element, const AccessibleTextRange& range)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return boundsForRange(element, range); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return boundsForRange(element, range); });
     const AtspiTree::Call call(element);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || element.part != 0 || !ready() || range.location < 0 || range.length < 0 || isPassword(accessible))
@@ -419,13 +457,13 @@ std::optional<QRectF> LinuxAccessibility::boundsForRange(const AccessibleElement
     }
     const QRectF root(rect->x, rect->y, rect->width, rect->height);
     g_free(rect);
-    return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
+    return root.translated(-AtspiTree::screenOrigin());
 }
 
 bool LinuxAccessibility::isAttributeSettable(const AccessibleElement& element, const QString& name)
 {
-    if (!AtspiTree::onMainThread())
-        return AtspiTree::onMainThread([&] { return isAttributeSettable(element, name); });
+    if (!AtspiTree::onAtspiThread())
+        return AtspiTree::onAtspiThread([=, this] { return isAttributeSettable(element, name); });
     const AtspiTree::Call call(element);
     AtspiAccessible* accessible = nativeOf(element);
     if (!accessible || element.part != 0 || !ready())

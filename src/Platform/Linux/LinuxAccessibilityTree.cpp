@@ -6,12 +6,16 @@
 #include <atspi/atspi.h>
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QHash>
 #include <QThread>
 #include <QList>
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace Platform::AtspiTree {
 
@@ -19,7 +23,7 @@ namespace {
 
 constexpr int defaultTimeoutMs = 1000;
 
-QHash<QString, int> timeouts; // by bus name; main thread
+QHash<QString, int> timeouts; // by bus name; AT-SPI thread
 
 // A run's text travels with the handle's deleter, so runs need no table of their own: the handle
 // keeps its container alive and carries the run's text.
@@ -299,28 +303,122 @@ bool isBlank(const QString& text)
     return true;
 }
 
-bool onMainThread()
+namespace {
+
+// The thread that owns libatspi: made on first use, never destroyed, stopped when the
+// application quits.
+struct AtspiThread {
+    QThread* thread = nullptr;
+    QObject* receiver = nullptr;
+    std::atomic<bool> stopped{false};
+};
+
+AtspiThread& atspiThread()
 {
-    const QCoreApplication* application = QCoreApplication::instance();
-    return !application || QThread::currentThread() == application->thread();
+    static AtspiThread* owner = [] {
+        auto* made = new AtspiThread;
+        made->thread = new QThread;
+        made->thread->setObjectName(QStringLiteral("AT-SPI"));
+        made->receiver = new QObject;
+        made->receiver->moveToThread(made->thread);
+        made->thread->start();
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, made->thread, [made] {
+                made->stopped = true;
+                made->thread->quit();
+            }, Qt::DirectConnection);
+        }
+        return made;
+    }();
+    return *owner;
 }
 
-void runOnMainThread(const std::function<void()>& call)
+// A call handed to the AT-SPI thread. Its caller gives up at the deadline only while the call has
+// not started, or else once the call owns all it uses (runOnAtspiThread's contract).
+struct PendingCall {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    bool abandoned = false;
+};
+
+QMutex originMutex;
+QPointF origin;
+
+} // namespace
+
+bool onAtspiThread()
 {
-    if (onMainThread()) {
+    if (!QCoreApplication::instance())
+        return true;
+    return QThread::currentThread() == atspiThread().thread;
+}
+
+bool runOnAtspiThread(std::function<void()> call, std::chrono::milliseconds deadline)
+{
+    if (onAtspiThread()) {
         call();
-        return;
+        return true;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::BlockingQueuedConnection);
+    AtspiThread& owner = atspiThread();
+    if (owner.stopped)
+        return false;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        noteScreenOrigin();
+    auto pending = std::make_shared<PendingCall>();
+    QMetaObject::invokeMethod(
+        owner.receiver,
+        [pending, call = std::move(call)] {
+            {
+                const std::lock_guard lock(pending->mutex);
+                if (pending->abandoned)
+                    return;
+            }
+            call();
+            {
+                const std::lock_guard lock(pending->mutex);
+                pending->finished = true;
+            }
+            pending->changed.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock lock(pending->mutex);
+    if (pending->changed.wait_for(lock, deadline, [&] { return pending->finished; }))
+        return true;
+    pending->abandoned = true;
+    return false;
+}
+
+void later(std::function<void()> call)
+{
+    AtspiThread& owner = atspiThread();
+    if (!owner.stopped)
+        QMetaObject::invokeMethod(owner.receiver, std::move(call), Qt::QueuedConnection);
 }
 
 void release(void* object)
 {
-    if (onMainThread()) {
+    if (onAtspiThread()) {
         g_object_unref(object);
         return;
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [object] { g_object_unref(object); }, Qt::QueuedConnection);
+    AtspiThread& owner = atspiThread();
+    if (owner.stopped)
+        return; // the process is ending: leaked, never touched off the thread that owns it
+    QMetaObject::invokeMethod(owner.receiver, [object] { g_object_unref(object); }, Qt::QueuedConnection);
+}
+
+QPointF screenOrigin()
+{
+    const QMutexLocker lock(&originMutex);
+    return origin;
+}
+
+void noteScreenOrigin()
+{
+    const QPointF corner = ScreenGeometry::primaryGeometry().topLeft();
+    const QMutexLocker lock(&originMutex);
+    origin = corner;
 }
 
 Call::Call(const AccessibleElement& element)
@@ -333,7 +431,7 @@ Call::Call(const AccessibleElement& element)
 
 namespace {
 
-QList<AtspiApplication*> sharedBusApplications; // referenced; main thread
+QList<AtspiApplication*> sharedBusApplications; // referenced; AT-SPI thread
 QList<DBusConnection*> retiredConnections;      // left open: libatspi may still wait on them
 
 void moveToSharedBus(AtspiApplication* application)
@@ -379,7 +477,7 @@ void keepOnSharedBus(AtspiAccessible* accessible)
     if (!sharedBusApplications.contains(application)) {
         if (sharedBusApplications.isEmpty()) {
             GSource* watch = g_source_new(&sharedBusWatch, sizeof(GSource));
-            g_source_attach(watch, g_main_context_default());
+            g_source_attach(watch, g_main_context_get_thread_default());
             g_source_unref(watch);
         }
         sharedBusApplications.append(static_cast<AtspiApplication*>(g_object_ref(application)));
@@ -588,7 +686,7 @@ AXValue textRunAttribute(const AccessibleElement& element, const QString& name)
         if (root.width() <= 0 || root.height() <= 0)
             return {};
         // AT-SPI answers in the root window's space (see "AXFrame" of elements).
-        return root.translated(-ScreenGeometry::primaryGeometry().topLeft());
+        return root.translated(-screenOrigin());
     }
     return {};
 }

@@ -5,7 +5,11 @@
 
 #include "Platform/Accessibility.h"
 
+#include <QPointF>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // libatspi's own declaration; its headers stay in the backend's sources.
@@ -13,24 +17,38 @@ typedef struct _AtspiAccessible AtspiAccessible;
 
 namespace Platform::AtspiTree {
 
-// libatspi is not thread-safe: its D-Bus connections, including the direct ones it opens to
-// applications, are served by the main thread's GLib loop and dispatched inside its own calls.
-// So it is only ever used on the main thread; a call from another thread runs there and waits.
-bool onMainThread();
-// Runs `call` on the main thread and waits for it (directly when already there).
-void runOnMainThread(const std::function<void()>& call);
+// libatspi is not thread-safe, and its calls dispatch D-Bus messages while they wait, running
+// its own handlers and our listeners inside them: a call made from there waits for the dispatch it
+// runs in, for ever. So one thread of its own owns libatspi, its connections and its GLib context;
+// every call runs there, one at a time, and listeners only note what they saw for that thread to
+// look at after the call. A caller on another thread waits for the answer, but never longer than
+// the call's deadline: an answer that does not come in time reads as absent, and the calls behind
+// a stuck one are answered the same way instead of freezing their callers.
+bool onAtspiThread();
+// Runs `call` on the AT-SPI thread (directly when already there) and waits up to `deadline`;
+// false when it had not finished by then. `call` must own everything it uses: after the deadline
+// it may still run, or go on running, while its caller has moved on.
+bool runOnAtspiThread(std::function<void()> call, std::chrono::milliseconds deadline);
+// How long a caller waits for one call: time for the application's own time-out, and a walk.
+inline constexpr std::chrono::milliseconds callDeadline{5000};
 template <typename F>
-auto onMainThread(F&& call) -> decltype(call())
+auto onAtspiThread(F call) -> decltype(call())
 {
     using Result = decltype(call());
-    if (onMainThread())
+    if (onAtspiThread())
         return call();
-    Result result{};
-    runOnMainThread([&result, &call] { result = call(); });
-    return result;
+    auto result = std::make_shared<Result>();
+    const bool finished = runOnAtspiThread([result, call = std::move(call)]() mutable { *result = call(); }, callDeadline);
+    return finished ? *result : Result{};
 }
-// Drops a reference the handle held, on the main thread.
+// Runs `call` on the AT-SPI thread once the call under way there, if any, has returned.
+void later(std::function<void()> call);
+// Drops a reference the handle held, on the AT-SPI thread.
 void release(void* object);
+// Where the primary screen's top-left corner is in the root window's space, which AT-SPI answers
+// in. Only the interface thread may ask the screens: it notes the corner before each call it makes.
+QPointF screenOrigin();
+void noteScreenOrigin();
 
 // Prepares one call on an element's application: its messaging time-out, and the shared bus.
 class Call {

@@ -103,11 +103,21 @@ void MainWindowController::install()
     AppState::shared().seams().workbench
         = std::shared_ptr<WorkbenchPresenter>(&controller, [](WorkbenchPresenter*) {});
 
-    HomePane::installPanes();
+    installPanes();
     AccountSignInView::install();
     OnboardingView::install();
     OfficeReadingWindows::install();
     OfficeInlineResult::install();
+    DocumentsPane::setQuickActions({
+        [] { VeltoActions::contextualTranslation(); },
+        [] { VeltoActions::selectionTranslation(); },
+        [] { VeltoActions::contextualSummary(); },
+    });
+}
+
+void MainWindowController::installPanes()
+{
+    HomePane::installPanes();
     WorkbenchPanes::setPaneFactory(AppState::MainPane::screen, [](QWidget* parent) -> QWidget* {
         return new ScreenWorkspacePane(GlobalOverlayController::shared(), TargetMonitor::shared(),
                                        AppSettings::shared(), parent);
@@ -122,11 +132,6 @@ void MainWindowController::install()
     });
     WorkbenchPanes::setPaneFactory(AppState::MainPane::websites, [](QWidget* parent) -> QWidget* {
         return new WebsitesPane(AppSettings::shared(), TargetMonitor::shared(), parent);
-    });
-    DocumentsPane::setQuickActions({
-        [] { VeltoActions::contextualTranslation(); },
-        [] { VeltoActions::selectionTranslation(); },
-        [] { VeltoActions::contextualSummary(); },
     });
 }
 

@@ -39,6 +39,8 @@ public:
     static MainWindowController& shared();
     // Makes shared() the run state's workbench and registers the panes this build has.
     static void install();
+    // The view of every workbench pane, as the window and the render harness show them.
+    static void installPanes();
 
     // A controller of its own (tests); the application uses shared(). Its window goes with it.
     MainWindowController(AppState& state, AppSettings& settings, QObject* parent = nullptr);

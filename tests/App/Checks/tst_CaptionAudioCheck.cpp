@@ -71,14 +71,15 @@ class CaptionAudioCheckTest : public QObject {
     QStringList m_asked;
     bool m_echo = false;
 
-    // The check in a process of its own, with fresh data and caches (no translation is cached
-    // from an earlier run) and this process's preferences.
-    CheckRun check()
+    // The check in a process of its own with this process's preferences, and fresh data and
+    // caches unless `home` gives the folder of the ones to use.
+    CheckRun check(const QString& home = QString())
     {
-        QTemporaryDir data;
+        QTemporaryDir fresh;
+        const QString folder = home.isEmpty() ? fresh.path() : home;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), data.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), data.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder + QStringLiteral("/cache"));
         const CheckRun run = SelectionCheckRig::runCheck({QStringLiteral("--caption-audio-check")}, environment, 150000);
         qInfo() << run.lines << run.milliseconds << "ms";
         return run;
@@ -157,11 +158,16 @@ private Q_SLOTS:
         QCOMPARE(captionPreferences(qEnvironmentVariable("XDG_CONFIG_HOME")), before);
     }
 
+    // After a good run in the same data and caches, the engine's translations of the same
+    // sentences are at hand: the check must still ask the engine, which now gives them back.
     void engineEchoingTheSourceFails()
     {
         QVERIFY(record(m_scratch, twoSentences));
+        QTemporaryDir home;
+        QCOMPARE(check(home.path()).status, 0);
+        m_asked.clear();
         m_echo = true;
-        const CheckRun run = check();
+        const CheckRun run = check(home.path());
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.lines, QStringList{QStringLiteral("FAIL: ") + CaptionAudioCheck::translationText});
         QCOMPARE(run.status, 1);

@@ -54,6 +54,27 @@ QCoro::Task<> hangingSteps(CheckOutput out)
     out.pass(QStringLiteral("never"));
 }
 
+// A step that never returns, holding the main thread: a blocking call that hangs.
+[[noreturn]] void blockForGood()
+{
+    for (;;)
+        ::pause();
+}
+
+QCoro::Task<> blockedAtOnce(CheckOutput out)
+{
+    out.pass(QStringLiteral("started"));
+    blockForGood();
+    co_await shortWait();
+}
+
+QCoro::Task<> blockedAfterAWait(CheckOutput out)
+{
+    out.pass(QStringLiteral("started"));
+    co_await shortWait();
+    blockForGood();
+}
+
 // Waits for a line on standard input, as a check waits for a person.
 QCoro::Task<> readySteps(CheckOutput out)
 {
@@ -86,9 +107,14 @@ CheckFrame::Check scenario(const QString& name, const QString& marker)
         check.steps = passingSteps;
     } else if (name == QLatin1String("fail")) {
         check.steps = failingSteps;
-    } else if (name == QLatin1String("deadline")) {
+    } else if (name == QLatin1String("deadline") || name.startsWith(QLatin1String("blocked"))) {
         check.deadline = std::chrono::milliseconds(300);
-        check.steps = hangingSteps;
+        if (name == QLatin1String("blocked-at-once"))
+            check.steps = blockedAtOnce;
+        else if (name == QLatin1String("blocked-after-a-wait"))
+            check.steps = blockedAfterAWait;
+        else
+            check.steps = hangingSteps;
         // What a check reads at its start and puts back at the deadline, in that order.
         const auto note = [marker](const QByteArray& line) {
             QFile file(marker);
@@ -162,6 +188,13 @@ private Q_SLOTS:
         QTest::newRow("the deadline gives its text after its own work")
             << QStringLiteral("deadline") << QByteArray("PASS: started\nFAIL: Fixture check timed out\n") << 1
             << QByteArray("started\nrestored\n");
+        // The main thread never comes back: nothing can be put back, but the run still ends.
+        QTest::newRow("steps blocking the main thread before their first wait")
+            << QStringLiteral("blocked-at-once") << QByteArray("PASS: started\nFAIL: Fixture check timed out\n") << 1
+            << QByteArray("started\n");
+        QTest::newRow("steps blocking the main thread after a wait")
+            << QStringLiteral("blocked-after-a-wait") << QByteArray("PASS: started\nFAIL: Fixture check timed out\n")
+            << 1 << QByteArray("started\n");
     }
     void exitPaths()
     {

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -195,6 +197,49 @@ private Q_SLOTS:
                                 "PASS: public fixture restored after native undo; surrounding content unchanged")});
         QCOMPARE(run.status, 0);
         QCOMPARE(inputValue(*app), std::optional<QString>(fixture));
+    }
+
+    // mousepad, a real editor, with no focus change between the runs: a write, the write undone
+    // in mousepad, the fixture verified twice in a row, and a second write. None of the runs may
+    // hang on the accessibility bus: each ends in time with its one line and its status.
+    void mousepadRunsInARowWithoutFocusChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fixture.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fixture.toUtf8());
+        file.close();
+        m_fixture = m_desktop.start(QStringLiteral("mousepad"), {QStringLiteral("--disable-server"), path});
+        const std::optional<RunningApplication> app = m_desktop.bringForward(m_fixture);
+        QVERIFY(app);
+        QTRY_COMPARE_WITH_TIMEOUT(inputValue(*app), std::optional<QString>(fixture), 15000);
+        const QStringList write{QStringLiteral("--native-fixture")};
+        const QStringList verify{QStringLiteral("--native-fixture"), QStringLiteral("--verify-fixture")};
+        const auto undoInMousepad = [&] {
+            // Keys go to mousepad, which kept the focus all along.
+            for (int i = 0; i < 4 && inputValue(*app) != fixture; ++i) {
+                TestSupport::runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")});
+                if (QTest::qWaitFor([&] { return inputValue(*app) == fixture; }, 2000))
+                    break;
+            }
+            return inputValue(*app) == fixture;
+        };
+        const QList<QStringList> runs{write, verify, verify, write};
+        for (qsizetype i = 0; i < runs.size(); ++i) {
+            if (runs.at(i) == verify)
+                QVERIFY(undoInMousepad());
+            QVERIFY(select(*app, fixture, sentenceIn(fixture)));
+            const CheckRun run = runCheck(checkArguments(runs.at(i)), QProcessEnvironment::systemEnvironment(), 30000);
+            QVERIFY2(run.status == 0 || run.status == 1, qPrintable(QStringLiteral("hung after %1 ms").arg(run.milliseconds)));
+            QCOMPARE(run.lines.size(), 1);
+            QVERIFY2(run.lines.first().startsWith(QStringLiteral("PASS: ")) || run.lines.first().startsWith(QStringLiteral("FAIL: ")),
+                     qPrintable(run.lines.first()));
+            qInfo() << runs.at(i) << run.lines << run.milliseconds << "ms";
+            if (i == 0)
+                QCOMPARE(run.lines.first(), QStringLiteral("PASS: real %1 replaceSelection").arg(*app->localizedName) + passTail);
+        }
+        undoInMousepad();
     }
 
     void leadingZeroWidthSpaceStillMatches()

@@ -1,6 +1,7 @@
 // The render modes of the real executable in the desktop session: each surface to a PNG of its
 // table size, the capsule at twice its size, failures that leave no file, and the user's
 // preferences and keyring untouched by the sample content.
+#include "App/AppState.h"
 #include "App/Render/RenderSurface.h"
 #include "Translate/InterfaceLanguage.h"
 
@@ -146,6 +147,24 @@ private Q_SLOTS:
         const QImage light(artifacts() + QStringLiteral("/home.png"));
         const QImage dark(artifacts() + QStringLiteral("/home-dark.png"));
         QVERIFY(qGray(dark.pixel(5, dark.height() - 5)) < qGray(light.pixel(5, light.height() - 5)));
+    }
+
+    // Each workbench pane draws its own view: a pane shown as the placeholder fails the render.
+    void everyWorkbenchPaneDrawsItsView()
+    {
+        std::vector<std::pair<QString, std::unique_ptr<QProcess>>> renders;
+        for (const char* pane : AppState::MainPane::rawValues) {
+            const QString name = QString::fromLatin1(pane);
+            auto process = std::make_unique<QProcess>();
+            process->start(QStringLiteral(VELTORA_PRO_EXECUTABLE),
+                           {QStringLiteral("--render-workspace"), artifacts() + QStringLiteral("/pane-") + name + QStringLiteral(".png"),
+                            QStringLiteral("--surface"), name});
+            renders.emplace_back(name, std::move(process));
+        }
+        for (auto& [name, process] : renders) {
+            const Run run = finished(*process);
+            QVERIFY2(run.status == 0 && run.err.isEmpty(), qPrintable(name + QStringLiteral(": ") + run.err));
+        }
     }
 
     void canvasOptions()

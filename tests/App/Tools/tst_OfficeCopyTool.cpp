@@ -54,6 +54,7 @@ class tst_OfficeCopyTool : public QObject {
     QTemporaryDir m_root;
     QString m_opened; // the recorder's log
     bool m_fail = false;
+    bool m_echo = false;
 
     QString writeDocument(const QStringList& texts = sourceTexts)
     {
@@ -109,7 +110,8 @@ private Q_SLOTS:
         m_server.setHandler([this](const LoopbackServer::Request& request) {
             if (m_fail)
                 return LoopbackServer::Response::text(500, "engine down");
-            return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return QStringLiteral("EN ") + text; });
+            return ChatCompletionFixtures::numberedEcho(
+                request, [this](const QString& text) { return m_echo ? text : QStringLiteral("EN ") + text; });
         });
         QVERIFY(ChatCompletionFixtures::storeLoopbackEngine(m_server.url(QStringLiteral("/v1"))));
 
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void init()
     {
         m_fail = false;
+        m_echo = false;
         QFile::remove(m_opened);
         for (const QString& name : QDir(m_root.path()).entryList({QStringLiteral("Quarterly Report*")}, QDir::Files))
             QFile::remove(m_root.filePath(name));
@@ -179,6 +182,22 @@ private Q_SLOTS:
         QCOMPARE(TestFiles::read(source), before);
         QCOMPARE(QDir(m_root.path()).entryList({QStringLiteral("*.docx"), QStringLiteral("*.DOCX")}, QDir::Files),
                  QStringList{QStringLiteral("Quarterly Report.DOCX")});
+    }
+
+    // The same document again once the endpoint only gives its texts back: the earlier good run
+    // must not stand in for it, and the copy is refused instead of reported as translated.
+    void anEchoingEndpointFailsAfterAGoodRun()
+    {
+        const QString source = writeDocument();
+        const QStringList good = runTool({QStringLiteral("--office-copy"), source});
+        QCOMPARE(good.size(), 1);
+        QVERIFY2(good.first().startsWith(QStringLiteral("COPY_OK ")), qPrintable(good.first()));
+        QFile::remove(good.first().mid(8));
+        m_echo = true;
+        const QByteArray before = TestFiles::read(source);
+        const QStringList lines = runTool({QStringLiteral("--office-copy"), source, QStringLiteral("--inplace")});
+        QCOMPARE(lines, QStringList{QStringLiteral("COPY_FAIL The engine gave the Chinese text back untranslated.")});
+        QCOMPARE(TestFiles::read(source), before);
     }
 };
 

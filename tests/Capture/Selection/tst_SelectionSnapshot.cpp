@@ -455,6 +455,31 @@ private Q_SLOTS:
         QVERIFY(clipboardIsTheUsers());
     }
 
+    // A password manager's Ctrl+C: the secret is never read, whatever value the mark has, and the
+    // user's clipboard comes back.
+    void passwordManagerCopyIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("hint");
+        QTest::newRow("secret") << QByteArray("secret");
+        QTest::newRow("1") << QByteArray("1");
+    }
+    void passwordManagerCopyIsRefused()
+    {
+        QFETCH(QByteArray, hint);
+        m_workspace->setFrontmost(m_weChat);
+        const auto later = ClipboardSelectionCandidate::candidate(m_weChat);
+        QVERIFY(later);
+        m_ax->onAction = [this, hint](const AccessibleElement& item, const QString&) {
+            if (item == m_copy)
+                m_board->writeFromOtherProgram({{QStringLiteral("text/plain"), "hunter2"},
+                                                {QStringLiteral("x-kde-passwordManagerHint"), hint}});
+            return true;
+        };
+        QVERIFY(!read(later->clipboardCandidate));
+        QCOMPARE(m_message, ClipboardSelectionCandidate::concealedMessage());
+        QVERIFY(clipboardIsTheUsers());
+    }
+
     void inputElsewhereFailsBeforeTheClipboardIsTouched_data()
     {
         QTest::addColumn<QString>("change");
