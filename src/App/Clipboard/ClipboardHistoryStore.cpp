@@ -9,6 +9,8 @@
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
 #include "Util/Log.h"
+#include "Util/OutsideFile.h"
+#include "Util/SaveFailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,13 +46,9 @@ LoadResult readArchive(const QString& path)
         return {};
     QString reason;
     std::optional<ClipboardArchive::Contents> contents;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray data = file.readAll();
-        file.close();
-        contents = ClipboardArchive::decode(data, &reason);
-    } else {
-        reason = file.errorString();
-    }
+    if (const std::optional<QByteArray> data
+        = OutsideFile::readAtMost(path, ClipboardHistoryStore::maxArchiveBytes, &reason))
+        contents = ClipboardArchive::decode(*data, &reason);
     if (!contents) {
         // Kept for the user rather than overwritten by the next save; its images stay where they are.
         const std::optional<QString> kept = AppPaths::keepDamagedCopy(path);
@@ -80,7 +78,9 @@ void writePending(const std::shared_ptr<ClipboardHistoryStore::FileState>& state
     const std::optional<QString> error =
         AppPaths::writePrivateFile(state->path, data, [&] { return ticket == state->latest; }, &state->mutex);
     if (error)
-        Log::warn(QStringLiteral("Failed to save clipboard history: ") + *error);
+        SaveFailures::failed(SaveFailures::Store::clipboardHistory, *error);
+    else
+        SaveFailures::succeeded(SaveFailures::Store::clipboardHistory);
 }
 } // namespace
 

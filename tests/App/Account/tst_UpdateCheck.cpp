@@ -9,6 +9,8 @@
 #include "support/LogCapture.h"
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTest>
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(OptQString)
 Q_DECLARE_METATYPE(OptUrl)
 Q_DECLARE_METATYPE(AppUpdateCheckState)
 Q_DECLARE_METATYPE(AutomaticUpdateChecker::PromptChoice)
+Q_DECLARE_METATYPE(LoopbackServer::Response)
 
 namespace {
 
@@ -56,6 +59,38 @@ QString describe(const AppUpdateCheckState& state)
 {
     return state.debugDescription();
 }
+
+// The process's resident memory, from /proc.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The longest the event loop went without running a 5 ms timer, while it lives.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_since.restart());
+        });
+        m_since.start();
+        m_timer.start(5);
+    }
+    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
 
 } // namespace
 
@@ -290,6 +325,66 @@ private Q_SLOTS:
                       LoopbackServer::Response::redirect(302, QUrl(m_fake->portal() + QStringLiteral("/releases/current"))));
         m_fake->reply(QStringLiteral("/releases/current"), AccountServiceFake::json(QJsonObject{{"version", "1.4"}}));
         QCOMPARE(describe(check()), QStringLiteral("available(1.4, %1/download, \"\")").arg(m_fake->portal()));
+    }
+
+    // A portal that pours out a huge release: 50 MB announced, or an endless body that announces
+    // nothing. Either is refused soon after it crosses the bound, while the interface keeps
+    // running and memory stays near where it was.
+    void checkRefusesOversizedRelease_data()
+    {
+        QTest::addColumn<LoopbackServer::Response>("response");
+        const QByteArray start = "{\"version\":\"9.0\",\"releaseNotes\":\"";
+        const QByteArray filler(64 * 1024, 'x');
+        QTest::newRow("50 MB announced")
+            << LoopbackServer::Response(200, LoopbackServer::Response::Framing::closeDelimited)
+                   .header("Content-Type", "application/json")
+                   .header("Content-Length", QByteArray::number(50 * 1024 * 1024))
+                   .write(start)
+                   .writeForever(filler);
+        QTest::newRow("endless, no length")
+            << LoopbackServer::Response(200, LoopbackServer::Response::Framing::chunked)
+                   .header("Content-Type", "application/json")
+                   .write(start)
+                   .writeForever(filler);
+    }
+
+    void checkRefusesOversizedRelease()
+    {
+        QFETCH(LoopbackServer::Response, response);
+        m_fake->reply(releasePath, response);
+        const qint64 residentBefore = residentBytes();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        StallMeter stalls;
+        const AppUpdateCheckState state = check();
+        const qint64 took = elapsed.elapsed();
+        QCOMPARE(describe(state), QStringLiteral("failed(The server's reply is too large.)"));
+        QVERIFY2(took < 3000, qPrintable(QStringLiteral("refused after %1 ms").arg(took)));
+        QVERIFY2(stalls.longestMs() <= 100, qPrintable(QStringLiteral("stalled %1 ms").arg(stalls.longestMs())));
+        QVERIFY(m_fake->server().waitForHangups(1));
+        QVERIFY2(m_fake->server().bodyBytesSent() < 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes sent").arg(m_fake->server().bodyBytesSent())));
+        const qint64 grown = residentBytes() - residentBefore;
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QStringLiteral("resident memory grew by %1 bytes").arg(grown)));
+    }
+
+    void notesPreview_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("preview");
+        const QString longLine = QString(200, QLatin1Char('a'));
+        QTest::newRow("short, kept") << "Faster start.\nFewer crashes." << "Faster start.\nFewer crashes.";
+        QTest::newRow("blank lines skipped") << "One\n\n  \nTwo" << "One\nTwo";
+        QTest::newRow("fourth line left out") << "1\n2\n3\n4" << QStringLiteral("1\n2\n3\u2026");
+        QTest::newRow("long line cut") << longLine << QString(160, QLatin1Char('a')) + QStringLiteral("\u2026");
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void notesPreview()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, preview);
+        QCOMPARE((AppUpdateInfo{QStringLiteral("2.0"), QUrl(), notes}.notesPreview()), preview);
     }
 
     void opener_data()
