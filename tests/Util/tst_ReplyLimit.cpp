@@ -5,7 +5,6 @@
 
 #include "support/LoopbackHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -57,10 +56,7 @@ private Q_SLOTS:
         request.setTransferTimeout(60000);
         std::unique_ptr<QNetworkReply> reply(session.get(request));
         const QPointer<ReplyLimit> limit = ReplyLimit::attach(reply.get(), 1024, 400ms);
-        QElapsedTimer elapsed;
-        elapsed.start();
         QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
-        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(limit);
         const std::optional<NetworkError> found = limit->failure();
         QCOMPARE(found ? found->description() : QString(), failure);

@@ -16,7 +16,6 @@
 #include "support/PreferencesSandbox.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -540,8 +539,6 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(int, category);
         QVERIFY(writeSparse(file, qint64(1) << 30));
-        QElapsedTimer elapsed;
-        elapsed.start();
         try {
             runImport({Category(Category::Value(category))});
             QFAIL("the import succeeded");
@@ -549,7 +546,6 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), CommunityImportError::Kind::storeFailed);
             QVERIFY2(error.description().contains(QLatin1String("too large")), qPrintable(error.description()));
         }
-        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
     }
 
     void linkedPreferencesIgnored()

@@ -9,9 +9,8 @@
 #include "support/LogCapture.h"
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -59,38 +58,6 @@ QString describe(const AppUpdateCheckState& state)
 {
     return state.debugDescription();
 }
-
-// The process's resident memory, from /proc.
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// The longest the event loop went without running a 5 ms timer, while it lives.
-class StallMeter {
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_since.restart());
-        });
-        m_since.start();
-        m_timer.start(5);
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 } // namespace
 
@@ -328,8 +295,9 @@ private Q_SLOTS:
     }
 
     // A portal that pours out a huge release: 50 MB announced, or an endless body that announces
-    // nothing. Either is refused soon after it crosses the bound, while the interface keeps
-    // running and memory stays near where it was.
+    // nothing. Either is refused as too large, and the client hangs up long before the server
+    // could send it all (bench/release_reply measures how fast, the interface's longest stall
+    // and the memory it takes).
     void checkRefusesOversizedRelease_data()
     {
         QTest::addColumn<LoopbackServer::Response>("response");
@@ -352,20 +320,10 @@ private Q_SLOTS:
     {
         QFETCH(LoopbackServer::Response, response);
         m_fake->reply(releasePath, response);
-        const qint64 residentBefore = residentBytes();
-        QElapsedTimer elapsed;
-        elapsed.start();
-        StallMeter stalls;
-        const AppUpdateCheckState state = check();
-        const qint64 took = elapsed.elapsed();
-        QCOMPARE(describe(state), QStringLiteral("failed(The server's reply is too large.)"));
-        QVERIFY2(took < 3000, qPrintable(QStringLiteral("refused after %1 ms").arg(took)));
-        QVERIFY2(stalls.longestMs() <= 100, qPrintable(QStringLiteral("stalled %1 ms").arg(stalls.longestMs())));
+        QCOMPARE(describe(check()), QStringLiteral("failed(The server's reply is too large.)"));
         QVERIFY(m_fake->server().waitForHangups(1));
         QVERIFY2(m_fake->server().bodyBytesSent() < 16 * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 bytes sent").arg(m_fake->server().bodyBytesSent())));
-        const qint64 grown = residentBytes() - residentBefore;
-        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QStringLiteral("resident memory grew by %1 bytes").arg(grown)));
     }
 
     void notesPreview_data()
