@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QObject>
 #include <QTimer>
 
@@ -13,6 +14,18 @@
 #include <functional>
 
 namespace BenchSupport {
+
+// The resident memory of process `pid` (this process when 0) in KiB, from /proc; -1 when unknown.
+inline qint64 residentKiB(qint64 pid = 0)
+{
+    QFile status(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 // Runs the event loop until `done` holds; false when `timeoutMs` passed first.
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)

@@ -14,6 +14,7 @@
 // alone, after the idle loop's first desk pose. The preferences file's replacements are counted
 // with inotify, from a moment the capsule stands still.
 
+#include "BenchSupport.h"
 #include "support/BenchMain.h"
 
 #include <QCoreApplication>
@@ -240,17 +241,6 @@ bool writePreferences(const QString& configHome, const Scenario& scenario)
     return file.write(json.toUtf8()) > 0;
 }
 
-qint64 residentKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 std::optional<Figures> measure(const Scenario& scenario, const QString& executable)
 {
     QTemporaryDir home;
@@ -364,7 +354,7 @@ std::optional<Figures> measure(const Scenario& scenario, const QString& executab
         lastPlace = place;
         lastMs = nowMs;
     }
-    figures.residentKiB = residentKiB(pid);
+    figures.residentKiB = BenchSupport::residentKiB(pid);
     figures.writes = countWrites();
     app.terminate();
     if (!app.waitForFinished(5000))

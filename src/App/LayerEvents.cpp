@@ -1,7 +1,10 @@
 #include "App/LayerEvents.h"
 
 #include "App/Permissions.h"
+#include "App/QuickActionStatus.h"
 #include "Capture/CaptureEvents.h"
+#include "Util/Localization.h"
+#include "Util/SaveFailures.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +18,12 @@ void install()
         Permissions::openAuthorizationSettings(Permissions::SettingsPane::screenRecording);
     };
     CaptureEvents::install(std::move(capture));
+    // A store that cannot write its file shows on the capsule's status card, where the user
+    // follows what the application does; the store itself says it once per cause.
+    SaveFailures::install([](SaveFailures::Store, const QString& message) {
+        QuickActionStatus& status = QuickActionStatus::shared();
+        status.fail(status.begin(L("Not saved"), QString()), message, QString());
+    });
 }
 
 } // namespace LayerEvents

@@ -5,11 +5,13 @@
 #include "Util/Json/JsonStringWriter.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/OutsideFile.h"
 
 #include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -56,21 +58,21 @@ struct ReadOutcome {
     std::optional<TranslationCacheError> error;
 };
 
-ReadOutcome readCacheFile(const QString& path)
+// A file from outside (another edition's cache) is refused when it is a symbolic link or leads
+// out of its folder; any larger than maxFileBytes is refused unread.
+ReadOutcome readCacheFile(const QString& path, bool fromOutside)
 {
     ReadOutcome outcome;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        outcome.error.emplace(TranslationCacheError::Kind::unreadable, file.errorString());
-        return outcome;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        outcome.error.emplace(TranslationCacheError::Kind::unreadable, file.errorString());
+    QString error;
+    const std::optional<QByteArray> data
+        = fromOutside ? OutsideFile::read(path, QFileInfo(path).absolutePath(), TranslationCache::maxFileBytes, &error)
+                      : OutsideFile::readAtMost(path, TranslationCache::maxFileBytes, &error);
+    if (!data) {
+        outcome.error.emplace(TranslationCacheError::Kind::unreadable, error);
         return outcome;
     }
     try {
-        outcome.entries = TranslationCache::decode(data);
+        outcome.entries = TranslationCache::decode(*data);
     } catch (const TranslationCacheError& error) {
         outcome.error.emplace(error);
     }
@@ -155,7 +157,7 @@ TranslationCache::TranslationCache(const std::optional<QString>& directory)
     auto load = std::make_shared<LoadState>();
     m_load = load;
     m_loading = QtConcurrent::run(&writerPool(), [load, path = m_fileURL] {
-        ReadOutcome read = readCacheFile(path);
+        ReadOutcome read = readCacheFile(path, false);
         // A missing or damaged file starts an empty cache; the first store replaces it.
         if (!read.error) {
             load->entries = std::move(read.entries);
@@ -303,7 +305,7 @@ QCoro::Task<> TranslationCache::importCommunityCache(QString fileURL)
 {
     if (!m_loaded)
         co_await whenLoaded();
-    const ReadOutcome read = co_await QtConcurrent::run(&readCacheFile, fileURL);
+    const ReadOutcome read = co_await QtConcurrent::run(&readCacheFile, fileURL, true);
     if (read.error)
         throw *read.error;
 

@@ -57,6 +57,8 @@ public:
     static constexpr int storeLimit = 20000;
     static constexpr int storeCutSize = 15000;
     static constexpr int importLimit = 20000;
+    // The largest cache file that is read.
+    static constexpr qint64 maxFileBytes = 128 * 1024 * 1024;
 
     // The application's cache in its data folder, created on first use (main thread).
     static TranslationCache& shared();

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +164,26 @@ bool AppPaths::restrictToOwner(QFileDevice& file)
     return handle >= 0 && ::fchmod(handle, S_IRUSR | S_IWUSR) == 0;
 }
 
+std::optional<QString> AppPaths::writeAll(QFileDevice& file, QByteArrayView bytes)
+{
+    // Whatever Qt still buffers goes first, so the bytes stay in order.
+    if (!file.flush())
+        return file.errorString();
+    const int fd = file.handle();
+    if (fd < 0)
+        return QStringLiteral("the file is not open");
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return QString::fromLocal8Bit(std::strerror(errno));
+        done += written;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QByteArray& data,
                                                   const std::function<bool()>& stillWanted, QMutex* lock)
 {
@@ -176,8 +197,7 @@ std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QBy
         file.cancelWriting();
         return QStringLiteral("cannot make %1 private").arg(path);
     }
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
+    if (const std::optional<QString> reason = writeAll(file, data)) {
         file.cancelWriting();
         return reason;
     }
@@ -185,13 +205,6 @@ std::optional<QString> AppPaths::writePrivateFile(const QString& path, const QBy
     if (stillWanted && !stillWanted()) {
         file.cancelWriting();
         return std::nullopt;
-    }
-    // commit() closes the file before it reports, which forgets why a buffered write failed
-    // ("Unknown error"); flushing first keeps the reason, a full disk above all.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
     }
     if (!file.commit())
         return file.errorString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,10 @@ public:
     // Narrows an open file (a QSaveFile's temporary file included) to 0600 before anything is
     // written into it; QSaveFile would otherwise keep the old file's mode or the umask's.
     static bool restrictToOwner(QFileDevice& file);
+    // Writes all of `bytes` to the open `file` past Qt's buffer; the system's reason when it
+    // cannot ("No space left on device"). Qt reports a write that stopped part-way, the usual
+    // way a disk fills, as "Unknown error".
+    static std::optional<QString> writeAll(QFileDevice& file, QByteArrayView bytes);
     // Writes `data` to `path` atomically as a private file in a private folder; the reason on
     // failure, with the old file untouched. When `stillWanted` is given it is asked, with `lock`
     // held, right before the new file takes the old one's place: a write that a newer one has

@@ -3,7 +3,9 @@
 #include "Util/AppIdentity.h"
 #include "Util/AppPaths.h"
 #include "Util/Log.h"
+#include "Util/OutsideFile.h"
 #include "Util/ReferenceDate.h"
+#include "Util/SaveFailures.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
@@ -140,6 +144,8 @@ struct ReadResult {
     qint64 size = 0;
 };
 
+void decodeDomainFile(const QByteArray& data, ReadResult& result);
+
 ReadResult readDomainFile(const QString& path)
 {
     ReadResult result;
@@ -151,31 +157,36 @@ ReadResult readDomainFile(const QString& path)
         result.error = file.errorString();
         return result;
     }
-    const QByteArray data = file.readAll();
+    decodeDomainFile(file.readAll(), result);
+    return result;
+}
+
+// The values of a domain file's bytes into `result`.
+void decodeDomainFile(const QByteArray& data, ReadResult& result)
+{
     result.size = data.size();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         result.error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
                                                                     : QStringLiteral("not a JSON object");
-        return result;
+        return;
     }
     const QJsonObject root = document.object();
     if (root.value(QStringLiteral("format")).toInt(-1) != fileFormat || !root.value(QStringLiteral("values")).isObject()) {
         result.error = QStringLiteral("unknown layout");
-        return result;
+        return;
     }
     const QJsonObject values = root.value(QStringLiteral("values")).toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
         auto decoded = decode(it.value());
         if (!decoded) {
             result.error = QStringLiteral("undecodable value for key %1").arg(it.key());
-            return result;
+            return;
         }
         result.values.insert(it.key(), *decoded);
     }
     result.ok = true;
-    return result;
 }
 
 QByteArray encodeDomain(const QVariantMap& values)
@@ -193,6 +204,36 @@ std::optional<QString> writeDomainFile(const QString& path, const QVariantMap& v
     if (size)
         *size = data.size();
     return AppPaths::writePrivateFile(path, data);
+}
+
+// Another process (a check beside the application, a second copy) may have written the file
+// since it was read: what is on disk now is read again under a lock shared with those processes,
+// the keys this store changed go over it, and that is written. A file that cannot be read is
+// replaced by this store's values, as at load.
+std::optional<QString> mergeIntoDomainFile(const QString& path, QVariantMap& values, const QSet<QString>& changedKeys,
+                                           bool replaceAll, qint64* size)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    // Without the lock (no folder yet, or a full disk that cannot hold even the lock file) the
+    // write still goes ahead.
+    const bool locked = lock.tryLock(2000);
+    if (!replaceAll) {
+        ReadResult disk = readDomainFile(path);
+        if (disk.ok) {
+            for (const QString& key : changedKeys) {
+                if (values.contains(key))
+                    disk.values.insert(key, values.value(key));
+                else
+                    disk.values.remove(key);
+            }
+            values = std::move(disk.values);
+        }
+    }
+    std::optional<QString> error = writeDomainFile(path, values, size);
+    if (locked)
+        lock.unlock();
+    return error;
 }
 
 QString damagedInPlaceReason(const QString& path)
@@ -262,7 +303,13 @@ QVariantMap UserDefaults::persistentDomain(const QString& domain)
 
 std::optional<QVariantMap> UserDefaults::readDomainFileAt(const QString& path, QString* error)
 {
-    ReadResult read = readDomainFile(path);
+    ReadResult read;
+    read.exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (read.exists) {
+        if (const std::optional<QByteArray> data
+            = OutsideFile::read(path, QFileInfo(path).absolutePath(), maxOutsideDomainFileBytes, &read.error))
+            decodeDomainFile(*data, read);
+    }
     if (read.ok)
         return read.values;
     if (error)
@@ -286,6 +333,7 @@ bool UserDefaults::setPersistentDomain(const QVariantMap& values, const QString&
         UserDefaults& store = *it->second;
         const QVariantMap before = store.m_values;
         store.m_values = normalized;
+        store.m_replaceAll = true;
         store.m_dirty = true;
         // A whole domain is replaced rarely and its caller wants to know it is on disk.
         const bool saved = store.flush();
@@ -313,6 +361,9 @@ bool UserDefaults::removePersistentDomain(const QString& domain)
             store.m_writing = false;
         }
         store.m_dirty = false;
+        store.m_changedKeys.clear();
+        store.m_writingKeys.clear();
+        store.m_replaceAll = false;
         store.m_damagedFileInPlace = false;
     }
     const QString path = AppPaths::userDefaultsFile(domain);
@@ -428,12 +479,15 @@ void UserDefaults::writePending()
     }
     m_writing = true;
     m_dirty = false;
+    takeChangedKeys();
     // The snapshot shares its data with the store; the store's next change detaches it.
-    m_backgroundWrite.setFuture(QtConcurrent::run([path = filePath(), snapshot = m_values] {
-        WriteOutcome outcome;
-        outcome.error = writeDomainFile(path, snapshot, &outcome.size);
-        return outcome;
-    }));
+    m_backgroundWrite.setFuture(QtConcurrent::run(
+        [path = filePath(), snapshot = m_values, keys = m_writingKeys, replaceAll = m_writingReplaceAll] {
+            WriteOutcome outcome;
+            outcome.values = snapshot;
+            outcome.error = mergeIntoDomainFile(path, outcome.values, keys, replaceAll, &outcome.size);
+            return outcome;
+        }));
 }
 
 void UserDefaults::writeNow()
@@ -444,25 +498,62 @@ void UserDefaults::writeNow()
     }
     WriteOutcome outcome;
     m_dirty = false;
-    outcome.error = writeDomainFile(filePath(), m_values, &outcome.size);
+    takeChangedKeys();
+    outcome.values = m_values;
+    outcome.error = mergeIntoDomainFile(filePath(), outcome.values, m_writingKeys, m_writingReplaceAll, &outcome.size);
     finishWrite(outcome);
+}
+
+void UserDefaults::takeChangedKeys()
+{
+    m_writingKeys.unite(m_changedKeys);
+    m_changedKeys.clear();
+    m_writingReplaceAll = m_writingReplaceAll || m_replaceAll;
+    m_replaceAll = false;
 }
 
 void UserDefaults::finishWrite(const WriteOutcome& outcome)
 {
     m_writing = false;
+    const bool reported = m_domain == standardDomain();
     if (outcome.error) {
+        if (reported)
+            SaveFailures::failed(SaveFailures::Store::preferences, *outcome.error);
         // Written again with the next change or flush, not in a loop. Said once in the log: every
         // later assignment meets the same cause until a write lands.
         m_dirty = true;
-        if (m_lastError != *outcome.error)
+        if (!reported && m_lastError != *outcome.error)
             Log::warn(QStringLiteral("user defaults write failed (%1): %2; values stay in memory until a write lands")
                           .arg(m_domain, *outcome.error));
         m_lastError = *outcome.error;
+        // The keys stay this store's to write; m_writingKeys keeps them for the next write.
         return;
     }
+    if (reported)
+        SaveFailures::succeeded(SaveFailures::Store::preferences);
     m_lastError.clear();
     m_fileSize = outcome.size;
+    m_writingKeys.clear();
+    m_writingReplaceAll = false;
+    // What the other process wrote comes in, except keys changed here since the snapshot.
+    QStringList adopted;
+    QStringList keys = outcome.values.keys() + m_values.keys();
+    keys.removeDuplicates();
+    for (const QString& key : std::as_const(keys)) {
+        if (m_changedKeys.contains(key) || m_replaceAll)
+            continue;
+        const auto theirs = outcome.values.constFind(key);
+        const auto ours = m_values.constFind(key);
+        if (theirs == outcome.values.cend()) {
+            m_values.remove(key);
+            adopted.append(key);
+        } else if (ours == m_values.cend() || *ours != *theirs) {
+            m_values.insert(key, *theirs);
+            adopted.append(key);
+        }
+    }
+    for (const QString& key : std::as_const(adopted))
+        Q_EMIT changed(key);
     // Changes made while the file was being written.
     if (m_dirty)
         scheduleWrite();
@@ -635,6 +726,7 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
         return false;
     }
     m_values.insert(key, *normalized);
+    m_changedKeys.insert(key);
     scheduleWrite();
     Q_EMIT changed(key);
     return true;
@@ -645,6 +737,7 @@ void UserDefaults::remove(const QString& key)
     if (!m_values.contains(key))
         return;
     m_values.remove(key);
+    m_changedKeys.insert(key);
     scheduleWrite();
     Q_EMIT changed(key);
 }

@@ -5,6 +5,7 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
@@ -40,7 +41,9 @@ public:
     static QVariantMap persistentDomain(const QString& domain);
     // The values of a domain file of this store's format at any path, only read: a file that
     // cannot be read or parsed is left as it is (never moved aside) and gives none, with the
-    // reason in `error`. For another program's preferences, which are not ours to change.
+    // reason in `error`. For another program's preferences, which are not ours to change: a
+    // symbolic link, or a file larger than maxOutsideDomainFileBytes, is refused unread.
+    static constexpr qint64 maxOutsideDomainFileBytes = 16 * 1024 * 1024;
     static std::optional<QVariantMap> readDomainFileAt(const QString& path, QString* error = nullptr);
     // Replaces a whole domain's stored values (used to seed or copy domains).
     static bool setPersistentDomain(const QVariantMap& values, const QString& domain);
@@ -110,6 +113,8 @@ private:
     struct WriteOutcome {
         std::optional<QString> error;
         qint64 size = 0;
+        // What the file holds after a write: this store's changes over the file as found.
+        QVariantMap values;
     };
 
     explicit UserDefaults(const QString& domain);
@@ -123,6 +128,8 @@ private:
     void writePending();
     void writeNow();
     void finishWrite(const WriteOutcome& outcome);
+    // Moves the keys changed since the last write into the write that starts now.
+    void takeChangedKeys();
     bool keepDamagedFileAside();
 
     QString m_domain;
@@ -132,6 +139,13 @@ private:
 
     // Values changed since the file was last written.
     bool m_dirty = false;
+    // The keys this store changed since its last write, and those of the write under way (kept
+    // for the next one when it fails): only these go over what another process wrote. After
+    // setPersistentDomain the store's values replace the file whole.
+    QSet<QString> m_changedKeys;
+    QSet<QString> m_writingKeys;
+    bool m_replaceAll = false;
+    bool m_writingReplaceAll = false;
     // The file at filePath() could not be read nor moved aside; nothing may replace it.
     bool m_damagedFileInPlace = false;
     // Size of the file as last read or written, which decides where the next write runs.

@@ -8,3 +8,4 @@ veltora_add_test(tst_UserDefaults LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/t
 veltora_add_test(tst_TextHelpers LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_TextHelpers.cpp)
 veltora_add_test(tst_Localization LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Localization.cpp)
 veltora_add_test(tst_LinuxWording LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_LinuxWording.cpp)
+veltora_add_test(tst_PreferencesMerge LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PreferencesMerge.cpp)

@@ -9,6 +9,7 @@
 #include "Util/Localization.h"
 #include "Util/Log.h"
 #include "Util/Network/NetworkError.h"
+#include "Util/Network/ReplyLimit.h"
 #include "Util/Text/UrlText.h"
 #include "Util/UserDefaults.h"
 
@@ -246,9 +247,15 @@ bool AccountSessionStore::handleAuthCallbackURL(const QUrl& url)
     // Thirty days on the user's calendar: the same wall-clock time, whatever daylight saving does.
     quota.resetsAt = ReferenceDate::fromDateTime(signedInAt.toLocalTime().addDays(quotaPeriodDays));
 
-    if (!persistAccessToken(token))
-        return false;
+    // The profile reaches the disk before the token reaches the keyring: a process killed between
+    // the two must never start again with the previous account's profile beside the new token.
+    const std::optional<AccountProfile> previous = m_profile;
     setProfile(AccountProfile{userID, email, displayName, quota});
+    m_defaults.flush();
+    if (!persistAccessToken(token)) {
+        setProfile(previous);
+        return false;
+    }
     setSyncIssue(AccountSyncIssue::none());
     setLastSyncedAt(signedInAt);
 
@@ -301,9 +308,12 @@ QCoro::Task<> AccountSessionStore::runPasswordSignIn(QPointer<AccountSessionStor
         if (reply)
             reply->deleteLater();
     });
+    const QPointer<ReplyLimit> limit = ReplyLimit::attach(reply, passwordSignInReplyMaxBytes, passwordSignInDeadline);
     co_await awaitReply(reply.data(), cancel);
     if (cancel.isCancelled() || !self || !reply)
         throw CancellationError();
+    if (const std::optional<NetworkError> failure = limit ? limit->failure() : std::nullopt)
+        throw *failure;
     if (NetworkError::isTransportFailure(*reply))
         throw NetworkError::fromReply(*reply);
 

@@ -5,6 +5,7 @@
 #include "Util/Async/Async.h"
 #include "Util/Localization.h"
 #include "Util/Network/NetworkError.h"
+#include "Util/Network/ReplyLimit.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -150,11 +151,16 @@ QCoro::Task<> AccountSessionStore::runUpdateCheck(QPointer<AccountSessionStore> 
         if (reply)
             reply->deleteLater();
     });
+    const QPointer<ReplyLimit> limit = ReplyLimit::attach(reply, releaseReplyMaxBytes, releaseRequestDeadline);
     co_await awaitReply(reply.data(), CancelToken());
     if (!self)
         co_return;
     if (!reply) {
         self->setUpdateState(AppUpdateCheckState::failed(L("Unable to check for updates right now.")));
+        co_return;
+    }
+    if (const std::optional<NetworkError> failure = limit ? limit->failure() : std::nullopt) {
+        self->setUpdateState(AppUpdateCheckState::failed(failure->description()));
         co_return;
     }
     if (NetworkError::isTransportFailure(*reply)) {

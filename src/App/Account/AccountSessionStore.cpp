@@ -8,6 +8,7 @@
 #include "Util/Log.h"
 #include "Util/Network/InternetDateTime.h"
 #include "Util/Network/NetworkError.h"
+#include "Util/Network/ReplyLimit.h"
 #include "Util/Text/UrlText.h"
 #include "Util/UserDefaults.h"
 
@@ -319,6 +320,7 @@ QCoro::Task<> AccountSessionStore::loadCloudProfile(QPointer<AccountSessionStore
         if (reply)
             reply->deleteLater();
     });
+    const QPointer<ReplyLimit> limit = ReplyLimit::attach(reply, profileReplyMaxBytes, profileRequestDeadline);
     try {
         co_await awaitReply(reply.data(), cancel);
     } catch (const CancellationError&) {
@@ -329,6 +331,10 @@ QCoro::Task<> AccountSessionStore::loadCloudProfile(QPointer<AccountSessionStore
     // The session changed while the request was out: the reply describes someone else's account.
     if (self->accessToken() != token || self->effectivePortalBaseURL() != portal)
         co_return;
+    if (const std::optional<NetworkError> failure = limit ? limit->failure() : std::nullopt) {
+        self->setSyncIssue(AccountSyncIssue::offline(failure->description()));
+        co_return;
+    }
     if (NetworkError::isTransportFailure(*reply)) {
         self->setSyncIssue(AccountSyncIssue::offline(NetworkError::fromReply(*reply).description()));
         co_return;

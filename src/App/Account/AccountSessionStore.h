@@ -16,6 +16,7 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -44,8 +45,11 @@ public:
     static inline const QString profileKey = QStringLiteral("velto.account.profile.v1");
     // Where the account service keeps the signed-in account, under the portal.
     static inline const QString profilePath = QStringLiteral("/api/account/me");
-    // How long the profile request may take.
+    // How long the profile request may go without an answer, how long it may take in all, and how
+    // large its reply may be (a profile with its quota is well under a kilobyte).
     static constexpr int profileRequestTimeoutMs = 10000;
+    static constexpr std::chrono::milliseconds profileRequestDeadline{20000};
+    static constexpr qint64 profileReplyMaxBytes = 64 * 1024;
 
     // Whether the account token may travel to `url`: over https, or in the clear only to this
     // machine (http to 127.0.0.1, localhost or ::1).
@@ -179,6 +183,9 @@ public:
     static constexpr double signInStateLifetimeSeconds = 7200;
     static constexpr double signInStateReuseSeconds = 1800;
     static constexpr int passwordSignInTimeoutMs = 15000;
+    // The whole sign-in exchange, and its reply (a callback address).
+    static constexpr std::chrono::milliseconds passwordSignInDeadline{30000};
+    static constexpr qint64 passwordSignInReplyMaxBytes = 16 * 1024;
 
     // Why a password sign-in failed; description() is the message the user sees.
     class PasswordSignInError : public std::exception {
@@ -229,8 +236,11 @@ private:
 public:
     // Where the account service names its latest release, under the portal.
     static inline const QString releasePath = QStringLiteral("/api/releases/latest");
-    // How long the release request may go without an answer.
+    // How long the release request may go without an answer, how long it may take in all, and how
+    // large its reply may be: a release record is a few hundred bytes, its notes a few kilobytes.
     static constexpr int releaseRequestTimeoutMs = 10000;
+    static constexpr std::chrono::milliseconds releaseRequestDeadline{20000};
+    static constexpr qint64 releaseReplyMaxBytes = 64 * 1024;
 
     // The running application's version: the build's short version, else "1.0.0".
     static QString runningVersion();

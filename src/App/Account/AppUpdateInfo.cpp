@@ -3,8 +3,35 @@
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppDelegate.h"
 #include "Util/Log.h"
+#include "Util/Text/Graphemes.h"
 
 #include <QDesktopServices>
+#include <QStringList>
+
+QString AppUpdateInfo::notesPreview() const
+{
+    const QString ellipsis = QStringLiteral("\u2026");
+    QStringList shown;
+    bool cut = false;
+    for (const QStringView line : QStringView(notes).split(QLatin1Char('\n'))) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (shown.size() == previewLines) {
+            cut = true;
+            break;
+        }
+        QString text = Graphemes::prefix(trimmed, previewLineLength);
+        if (text.size() < trimmed.size()) {
+            text = text.trimmed() + ellipsis;
+            cut = true;
+        }
+        shown.append(text);
+    }
+    if (cut && !shown.isEmpty() && !shown.last().endsWith(ellipsis))
+        shown.last() += ellipsis;
+    return shown.join(QLatin1Char('\n'));
+}
 
 AppUpdateCheckState AppUpdateCheckState::upToDate(const QString& runningVersion)
 {

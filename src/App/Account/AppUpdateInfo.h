@@ -12,6 +12,12 @@ struct AppUpdateInfo {
     QUrl downloadURL;
     QString notes;
 
+    // The notes as a settings row or a prompt shows them: the first few non-empty lines, each cut
+    // short, with "…" when anything was left out; the whole notes are on the download page.
+    static constexpr int previewLines = 3;
+    static constexpr int previewLineLength = 160;
+    QString notesPreview() const;
+
     bool operator==(const AppUpdateInfo&) const = default;
 };
 

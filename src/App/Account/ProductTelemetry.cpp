@@ -5,6 +5,7 @@
 #include "Platform/Services.h"
 #include "Util/CommandLine.h"
 #include "Util/Network/NetworkSession.h"
+#include "Util/Network/ReplyLimit.h"
 #include "Util/Text/Graphemes.h"
 #include "Util/UserDefaults.h"
 
@@ -182,6 +183,7 @@ void ProductTelemetry::post(const QJsonObject& body, const QUrl& url)
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     QNetworkReply* reply = session->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    ReplyLimit::attach(reply, replyMaxBytes, requestDeadline);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

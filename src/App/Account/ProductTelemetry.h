@@ -30,6 +30,9 @@ public:
     static inline const QString eventsPath = QStringLiteral("/api/telemetry/events");
     static inline const QString diagnosticsPath = QStringLiteral("/api/telemetry/diagnostics");
     static constexpr int requestTimeoutMs = 15000;
+    // The service answers a report with a status and at most a short body, which is never read.
+    static constexpr std::chrono::milliseconds requestDeadline{30000};
+    static constexpr qint64 replyMaxBytes = 16 * 1024;
     // User-perceived characters of a diagnostic payload that are sent.
     static constexpr int payloadLimit = 32000;
     static constexpr std::chrono::seconds dailyWakeInterval{3600};

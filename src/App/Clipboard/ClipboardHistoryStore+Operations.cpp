@@ -6,7 +6,9 @@
 #include "Platform/Pasteboard.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "Util/AppPaths.h"
 #include "Util/Localization.h"
+#include "Util/OutsideFile.h"
 #include "Util/Text/Uuid.h"
 
 #include <QDir>
@@ -254,13 +256,11 @@ void ClipboardHistoryStore::importCommunityArchive(const QString& folder)
 {
     waitForLoad();
     const QDir source(folder);
-    QFile file(source.filePath(archiveName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ClipboardImportError(ClipboardImportError::Kind::unreadable, file.errorString());
-    const QByteArray data = file.readAll();
-    file.close();
     QString reason;
-    std::optional<ClipboardArchive::Contents> archive = ClipboardArchive::decode(data, &reason);
+    const std::optional<QByteArray> data = OutsideFile::read(source.filePath(archiveName), folder, maxArchiveBytes, &reason);
+    if (!data)
+        throw ClipboardImportError(ClipboardImportError::Kind::unreadable, reason);
+    std::optional<ClipboardArchive::Contents> archive = ClipboardArchive::decode(*data, &reason);
     if (!archive)
         throw ClipboardImportError(ClipboardImportError::Kind::undecodable, reason);
 
@@ -274,7 +274,11 @@ void ClipboardHistoryStore::importCommunityArchive(const QString& folder)
         if (!ClipboardArchive::isBareFileName(*item.imageFilename))
             throw ClipboardImportError(ClipboardImportError::Kind::corruptImageReference,
                                        QStringLiteral("\"%1\" is not a file name").arg(*item.imageFilename));
-        if (!QFileInfo(sourceImages.filePath(*item.imageFilename)).isFile())
+        const QFileInfo image(sourceImages.filePath(*item.imageFilename));
+        if (image.isSymLink())
+            throw ClipboardImportError(ClipboardImportError::Kind::corruptImageReference,
+                                       QStringLiteral("\"%1\" is a symbolic link").arg(*item.imageFilename));
+        if (!image.isFile())
             throw ClipboardImportError(ClipboardImportError::Kind::corruptImageReference,
                                        QStringLiteral("\"%1\" is missing").arg(*item.imageFilename));
     }
@@ -290,16 +294,22 @@ void ClipboardHistoryStore::importCommunityArchive(const QString& folder)
         if (item.imageFilename) {
             const QString newName = Uuid::create() + QStringLiteral(".png");
             const QString target = QDir(m_imagesDirectory).filePath(newName);
-            QFile original(sourceImages.filePath(*item.imageFilename));
-            if (!original.copy(target)) {
+            // Read through the same checks as the archive: a crafted folder must not bring in
+            // any other file of the user's as a picture.
+            QString why;
+            const std::optional<QByteArray> bytes = OutsideFile::read(
+                sourceImages.filePath(*item.imageFilename), folder, maxImageBytes, &why);
+            if (bytes) {
+                if (const std::optional<QString> failed = AppPaths::writePrivateFile(target, *bytes))
+                    why = *failed;
+            }
+            if (!bytes || !why.isEmpty()) {
                 // Nothing of a failed import stays behind, its copies included.
-                const QString why = original.errorString();
                 for (const QString& path : std::as_const(copied))
                     QFile::remove(path);
                 throw ClipboardImportError(ClipboardImportError::Kind::copyFailed,
                                            QStringLiteral("%1: %2").arg(*item.imageFilename, why));
             }
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
             copied.append(target);
             item.imageFilename = newName;
         }

@@ -9,6 +9,8 @@
 #include "Util/AppPaths.h"
 #include "Util/CommandLine.h"
 #include "Util/Log.h"
+#include "Util/OutsideFile.h"
+#include "Util/SaveFailures.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,16 +87,11 @@ LoadResult readArchive(const QString& path, const QString& imagesDirectory)
     LoadResult result;
     bool sweepable = true;
     if (QFile::exists(path)) {
-        QFile file(path);
         QString reason;
         std::optional<ClipboardArchive::Contents> contents;
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray data = file.readAll();
-            file.close();
-            contents = ClipboardArchive::decode(data, &reason);
-        } else {
-            reason = file.errorString();
-        }
+        if (const std::optional<QByteArray> data
+            = OutsideFile::readAtMost(path, ClipboardHistoryStore::maxArchiveBytes, &reason))
+            contents = ClipboardArchive::decode(*data, &reason);
         if (contents) {
             result.categories = std::move(contents->categories);
             result.items = std::move(contents->items);
@@ -110,10 +107,12 @@ LoadResult readArchive(const QString& path, const QString& imagesDirectory)
     if (result.items.isEmpty()) {
         // An empty history beside a damaged one: take back every record of it that still reads.
         for (const QString& copy : AppPaths::damagedCopies(path)) {
-            QFile file(copy);
-            if (!file.open(QIODevice::ReadOnly))
+            QString reason;
+            const std::optional<QByteArray> data
+                = OutsideFile::readAtMost(copy, ClipboardHistoryStore::maxArchiveBytes, &reason);
+            if (!data)
                 continue;
-            ClipboardArchive::Contents salvaged = ClipboardArchive::salvage(file.readAll());
+            ClipboardArchive::Contents salvaged = ClipboardArchive::salvage(*data);
             if (salvaged.items.isEmpty())
                 continue;
             Log::info(QStringLiteral("Clipboard history: %1 records taken back from %2")
@@ -148,7 +147,9 @@ void writePending(const std::shared_ptr<ClipboardHistoryStore::FileState>& state
     const std::optional<QString> error =
         AppPaths::writePrivateFile(state->path, data, [&] { return ticket == state->latest; }, &state->mutex);
     if (error)
-        Log::warn(QStringLiteral("Failed to save clipboard history: ") + *error);
+        SaveFailures::failed(SaveFailures::Store::clipboardHistory, *error);
+    else
+        SaveFailures::succeeded(SaveFailures::Store::clipboardHistory);
 }
 } // namespace
 

@@ -58,6 +58,9 @@ public:
     static constexpr int pollIntervalMs = 400;
     static inline const QString archiveName = QStringLiteral("history.json");
     static inline const QString imagesFolderName = QStringLiteral("images");
+    // The largest archive and picture that are read; anything larger is refused unread.
+    static constexpr qint64 maxArchiveBytes = 64 * 1024 * 1024;
+    static constexpr qint64 maxImageBytes = 64 * 1024 * 1024;
     // The byte budget of full-size images kept in memory.
     static constexpr qsizetype imageCacheBytes = 64 * 1024 * 1024;
 

@@ -3,6 +3,8 @@
 #include "Util/AppPaths.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
+#include "Util/OutsideFile.h"
+#include "Util/SaveFailures.h"
 #include "Util/Text/Graphemes.h"
 #include "Util/Text/Uuid.h"
 
@@ -54,7 +56,7 @@ TranslationHistoryStore::TranslationHistoryStore(const std::optional<QString>& f
     , m_clock(clock ? std::move(clock) : Clock(&ReferenceDate::now))
 {
     try {
-        m_entries = readFile(m_fileURL).mid(0, m_limit);
+        m_entries = readFile(m_fileURL, false).mid(0, m_limit);
     } catch (const TranslationHistoryError& error) {
         // A missing or damaged history starts empty. A damaged one is what the user had: the
         // next save keeps it aside before it writes.
@@ -90,8 +92,8 @@ void TranslationHistoryStore::record(const QString& source, const QString& trans
     if (m_entries.size() > m_limit)
         m_entries.resize(m_limit);
     Q_EMIT entriesChanged();
-    if (const auto error = save())
-        Log::warn(QStringLiteral("history not saved, kept in memory: ") + *error);
+    // A failure is told to the user by save(); the entry stays in memory for the next save.
+    save();
 }
 
 void TranslationHistoryStore::setEntries(QList<TranslationHistoryEntry> entries)
@@ -112,7 +114,7 @@ std::optional<QString> TranslationHistoryStore::clear()
 
 void TranslationHistoryStore::importCommunityEntries(const QString& fileURL)
 {
-    const QList<TranslationHistoryEntry> imported = readFile(fileURL);
+    const QList<TranslationHistoryEntry> imported = readFile(fileURL, true);
 
     QList<TranslationHistoryEntry> merged = m_entries + imported;
     std::stable_sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) {
@@ -174,18 +176,28 @@ QList<TranslationHistoryEntry> TranslationHistoryStore::decode(const QByteArray&
     return entries;
 }
 
-QList<TranslationHistoryEntry> TranslationHistoryStore::readFile(const QString& fileURL)
+QList<TranslationHistoryEntry> TranslationHistoryStore::readFile(const QString& fileURL, bool fromOutside)
 {
-    QFile file(fileURL);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TranslationHistoryError(TranslationHistoryError::Kind::unreadable, file.errorString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw TranslationHistoryError(TranslationHistoryError::Kind::unreadable, file.errorString());
-    return decode(data);
+    QString error;
+    const std::optional<QByteArray> data
+        = fromOutside ? OutsideFile::read(fileURL, QFileInfo(fileURL).absolutePath(), maxFileBytes, &error)
+                      : OutsideFile::readAtMost(fileURL, maxFileBytes, &error);
+    if (!data)
+        throw TranslationHistoryError(TranslationHistoryError::Kind::unreadable, error);
+    return decode(*data);
 }
 
 std::optional<QString> TranslationHistoryStore::save()
+{
+    const std::optional<QString> error = write();
+    if (error)
+        SaveFailures::failed(SaveFailures::Store::translationHistory, *error);
+    else
+        SaveFailures::succeeded(SaveFailures::Store::translationHistory);
+    return error;
+}
+
+std::optional<QString> TranslationHistoryStore::write()
 {
     if (m_damagedFile) {
         const auto kept = AppPaths::keepDamagedCopy(m_fileURL);

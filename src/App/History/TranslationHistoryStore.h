@@ -40,6 +40,8 @@ public:
     using Clock = std::function<ReferenceDate()>;
 
     static constexpr int defaultLimit = 50;
+    // The largest history file that is read.
+    static constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
     static constexpr int maxSourceChars = 2000;
     static constexpr int maxTranslationChars = 4000;
 
@@ -85,8 +87,12 @@ Q_SIGNALS:
     void entriesChanged();
 
 private:
-    // Reads and decodes a history file; throws TranslationHistoryError.
-    static QList<TranslationHistoryEntry> readFile(const QString& fileURL);
+    // Reads and decodes a history file; throws TranslationHistoryError. A file from outside is
+    // refused when it is a symbolic link or leads out of its folder; any larger than
+    // maxFileBytes is refused unread.
+    static QList<TranslationHistoryEntry> readFile(const QString& fileURL, bool fromOutside);
+    // The file write behind save(), which reports its outcome.
+    std::optional<QString> write();
 
     QString m_fileURL;
     // Why the file found at load could not be read, while it is still in place.

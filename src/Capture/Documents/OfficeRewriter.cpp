@@ -234,14 +234,12 @@ QByteArray replaceWithCopy(const QString& source, const QString& target)
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         digest.addData(chunk);
-        if (out.write(chunk) != chunk.size())
-            throw OfficeFileError(target, out.errorString());
+        if (const std::optional<QString> reason = AppPaths::writeAll(out, chunk))
+            throw OfficeFileError(target, *reason);
     }
     if (in.error() != QFileDevice::NoError)
         throw OfficeFileError(source, in.errorString());
-    // commit() closes the file before it reports, which forgets why a buffered write failed
-    // ("Unknown error"); flushing first keeps the reason, a full disk above all.
-    if (!out.flush() || !out.commit())
+    if (!out.commit())
         throw OfficeFileError(target, out.errorString());
     return digest.result();
 }

@@ -10,6 +10,7 @@
 #include "Util/Text/Graphemes.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -180,6 +181,18 @@ bool ChatEndpointClient::isConfigured(const ProviderConfig& config)
     static const QStringList localHosts{QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
                                         QStringLiteral("::1"), QStringLiteral("[::1]")};
     return localHosts.contains(rawHost(base));
+}
+
+bool ChatEndpointClient::sendsKeyInClear(const QString& baseURL)
+{
+    const QUrl url(baseURL.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("http") || url.host().isEmpty())
+        return false;
+    const QString host = url.host().toLower();
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost")))
+        return false;
+    const QHostAddress address(host);
+    return address.isNull() || !address.isLoopback();
 }
 
 QUrl ChatEndpointClient::chatURL(const ProviderConfig& config)

@@ -53,6 +53,9 @@ public:
     // The base address is set and either a key is set or the address names this machine
     // ("localhost", "127.0.0.1", "::1" or "[::1]", exactly as typed).
     static bool isConfigured(const ProviderConfig& config);
+    // Whether a key sent to `baseURL` travels in the clear: plain http:// to a host that is not
+    // this machine. Allowed (a company gateway may be plain http), but the user is told.
+    static bool sendsKeyInClear(const QString& baseURL);
     // The host of `url` exactly as written (brackets and case kept); empty when there is none.
     static QString rawHost(const QString& url);
     // The base address with one trailing "/" removed, then "/chat/completions". Throws

@@ -56,10 +56,12 @@ void SpeechBufferSink::append(const SpeechAudioBuffer& buffer, bool normalize, S
 std::optional<SpeechAudioBuffer> SpeechBufferSink::convert(const SpeechAudioBuffer& buffer)
 {
     const SpeechAudioFormat target = targetFormat();
-    if (sameLayout(buffer.format, target))
-        return SpeechAudioBuffer{target, buffer.samples};
+    // Less than one frame holds no sample to mix, whatever its layout: it is dropped here, before
+    // the mixer copies nothing out of a buffer with no data.
     if (!buffer.format.isValid() || buffer.frameCount() == 0)
         return std::nullopt;
+    if (sameLayout(buffer.format, target))
+        return SpeechAudioBuffer{target, buffer.samples};
     if (!m_converter || !(m_converter->inputFormat() == buffer.format)) {
         m_converter.reset();
         if (m_factory) {

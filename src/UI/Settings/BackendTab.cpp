@@ -2,6 +2,7 @@
 
 #include "App/Account/AccountSessionStore.h"
 #include "App/AppSettings.h"
+#include "Translate/Engines/ChatEndpointClient.h"
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/ErrorDescription.h"
 #include "Translate/InterfaceLanguage.h"
@@ -257,6 +258,7 @@ void BackendTab::rebuildModeSection()
     m_cloudBanner = nullptr;
     m_byok = nullptr;
     m_baseURL = m_model = m_key = nullptr;
+    m_clearKeyNote = nullptr;
     m_reveal = nullptr;
     m_keyColumn = nullptr;
     m_keyBanner = nullptr;
@@ -331,6 +333,15 @@ QWidget* BackendTab::makeCustomSection()
     connect(m_baseURL, &QLineEdit::textEdited, m_drafts, &EngineDrafts::setBaseURL);
     connect(m_baseURL, &QLineEdit::returnPressed, m_drafts, &EngineDrafts::flush);
     rows.add(new VeltoSettingsRow(QStringLiteral("Base URL"), std::nullopt, m_baseURL));
+    // Plain http to another machine is allowed (a company gateway may be one), but not silently.
+    m_clearKeyNote = text(L("This address is plain http:// to another machine: the key is sent unencrypted."),
+                          Role::Caption, VeltoTheme::warning());
+    m_clearKeyNote->setObjectName(QStringLiteral("clearKeyNote"));
+    m_clearKeyNote->setVisible(false);
+    rows.add(m_clearKeyNote);
+    connect(m_baseURL, &QLineEdit::textChanged, m_clearKeyNote, [this](const QString& address) {
+        m_clearKeyNote->setVisible(ChatEndpointClient::sendsKeyInClear(address));
+    });
 
     m_model = endpointField(L("model"), QStringLiteral("gpt-4o-mini"), fieldWidth);
     m_model->setObjectName(QStringLiteral("modelField"));

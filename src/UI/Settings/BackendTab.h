@@ -64,6 +64,8 @@ public:
     // The custom endpoint's section, or nullptr while the cloud's is shown; and its parts.
     QWidget* customSection() const { return m_customSection; }
     QLineEdit* baseURLField() const { return m_baseURL; }
+    // Shown under the address while it sends the key in the clear.
+    VeltoText* clearKeyNote() const { return m_clearKeyNote; }
     QLineEdit* modelField() const { return m_model; }
     QLineEdit* keyField() const { return m_key; }
     VeltoButton* revealKeyButton() const { return m_reveal; }
@@ -119,6 +121,7 @@ private:
     VeltoButton* m_byok = nullptr;
     QWidget* m_customSection = nullptr;
     QLineEdit* m_baseURL = nullptr;
+    VeltoText* m_clearKeyNote = nullptr;
     QLineEdit* m_model = nullptr;
     QLineEdit* m_key = nullptr;
     VeltoButton* m_reveal = nullptr;

@@ -31,9 +31,10 @@ std::optional<QString> SoftwareUpdateRow::statusSubtitle(const AppUpdateCheckSta
         return Localization::format(L("Veltora Pro v%1$@ is up to date."), {state.text()}, language);
     case Kind::available: {
         const AppUpdateInfo& info = *state.info();
-        if (info.notes.isEmpty())
+        const QString notes = info.notesPreview();
+        if (notes.isEmpty())
             return Localization::format(L("New version v%1$@ is available."), {info.version}, language);
-        return Localization::format(L("New version v%1$@ is available: %2$@"), {info.version, info.notes}, language);
+        return Localization::format(L("New version v%1$@ is available: %2$@"), {info.version, notes}, language);
     }
     case Kind::failed:
         return state.text();

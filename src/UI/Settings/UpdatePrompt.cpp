@@ -24,7 +24,8 @@ QMessageBox* UpdatePrompt::make(const AppUpdateInfo& info)
     auto* box = new QMessageBox();
     box->setIcon(QMessageBox::Information);
     box->setText(Lf("Veltora Pro v%1$@ is available", info.version));
-    box->setInformativeText(info.notes.isEmpty() ? L("A new version is ready to download.") : info.notes);
+    const QString notes = info.notesPreview();
+    box->setInformativeText(notes.isEmpty() ? L("A new version is ready to download.") : notes);
     // One role for all three keeps them in this order on every desktop's button layout.
     QPushButton* download = box->addButton(L("Download"), QMessageBox::ActionRole);
     QPushButton* later = box->addButton(L("Later"), QMessageBox::ActionRole);

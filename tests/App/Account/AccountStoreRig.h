@@ -12,19 +12,25 @@
 
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
-// The in-memory keychain, counting every change it is asked for (adds, updates, removals).
+// The in-memory keychain, counting every change it is asked for (adds, updates, removals), and
+// running `beforeWrite` ahead of each add or update.
 class CountingSecretStore final : public Platform::SecretStore {
 public:
     Result add(const QString& service, const QString& account, const QByteArray& secret) override
     {
         ++writes;
+        if (beforeWrite)
+            beforeWrite();
         return memory.add(service, account, secret);
     }
     Result update(const QString& service, const QString& account, const QByteArray& secret) override
     {
         ++writes;
+        if (beforeWrite)
+            beforeWrite();
         return memory.update(service, account, secret);
     }
     Result read(const QString& service, const QString& account, bool allowInteraction) override
@@ -39,6 +45,7 @@ public:
 
     Platform::MemorySecretStore memory;
     int writes = 0;
+    std::function<void()> beforeWrite;
 };
 
 struct AccountStoreRig {

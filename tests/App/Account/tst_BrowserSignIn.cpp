@@ -5,6 +5,7 @@
 #include "Platform/DeviceName.h"
 #include "Platform/Services.h"
 #include "Translate/InterfaceLanguage.h"
+#include "Util/AppPaths.h"
 
 #include "AccountPortalRig.h"
 #include "support/LogCapture.h"
@@ -386,6 +387,19 @@ private Q_SLOTS:
         QCOMPARE(store().customGatewayOverrideURL(), after);
         QCOMPARE(store().defaults().stringValue(AccountSessionStore::gatewayOverrideKey).value_or(QString()), after);
         QVERIFY(store().isSignedIn());
+    }
+
+    // Killed between the two writes of a sign-in, the next start must not pair the previous
+    // account's profile with the new token: the profile is on disk before the token is written.
+    void theProfileIsOnDiskBeforeTheToken()
+    {
+        std::optional<QVariantMap> onDisk;
+        m_rig->secrets->beforeWrite = [&] {
+            onDisk = UserDefaults::readDomainFileAt(AppPaths::userDefaultsFile(m_rig->suiteName));
+        };
+        QVERIFY(store().handleAuthCallbackURL(QUrl(callbackA)));
+        QVERIFY(onDisk);
+        QVERIFY(onDisk->value(AccountSessionStore::profileKey).toByteArray().contains("ada@example.invalid"));
     }
 
     void aKeychainFailureStoresNothingAndKeepsTheStates()

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QUuid>
 
 using Category = CommunityImportCategory;
 using Categories = CommunityEditionImport::Categories;
@@ -77,6 +78,56 @@ QStringList markerCategories()
     return own().dictionaryValue(CommunityEditionImport::markerKey).value_or(QVariantMap())
         .value(QStringLiteral("categories"))
         .toStringList();
+}
+
+// A community clipboard archive with one image record, its picture named "a.png". The shared
+// store outlives each test and skips records it holds, so every archive has a hash of its own.
+QByteArray imageArchive(const QString& hash)
+{
+    return R"({"categories":[],"items":[{"id":"0F8A5C1E-9B7D-4E2A-8C3F-1D2E3F4A5B6C","kind":"image",)"
+           R"("text":"Image 2×2","imageFilename":"a.png","createdAt":"2024-01-01T00:00:00Z",)"
+           R"("categoryID":"clipboard","isPinned":false,"contentHash":")"
+           + hash.toUtf8() + R"("}]})";
+}
+
+QString uniqueHash()
+{
+    return QStringLiteral("h-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QStringList ownImages()
+{
+    return QDir(ClipboardHistoryStore::shared().imagesDirectory()).entryList(QDir::Files);
+}
+
+// A folder beside the community data, where a crafted link may lead.
+QString outsideFolder()
+{
+    const QString folder = QFileInfo(CommunityEditionImport::dataFolder()).absolutePath() + QStringLiteral("/elsewhere");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+bool linkData(const QString& relativePath, const QString& target)
+{
+    const QString path = CommunityEditionImport::dataFolder() + QLatin1Char('/') + relativePath;
+    QDir().mkpath(QFileInfo(path).path());
+    return QFile::link(target, path);
+}
+
+// A file of `size` bytes that takes no room: refused files must be refused before they are read.
+bool writeSparse(const QString& relativePath, qint64 size)
+{
+    const QString path = CommunityEditionImport::dataFolder() + QLatin1Char('/') + relativePath;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size);
+}
+
+bool hasRecord(const QString& hash)
+{
+    const QList<ClipboardItem> items = ClipboardHistoryStore::shared().items();
+    return std::any_of(items.cbegin(), items.cend(), [&](const ClipboardItem& item) { return item.contentHash == hash; });
 }
 
 QByteArray historyJson(const QString& source, const QString& translation)
@@ -407,6 +458,106 @@ private Q_SLOTS:
                  std::optional(CommunityImportError::Kind::storeFailed));
         QCOMPARE(own().storedObject(QStringLiteral("qx.maxChars")), QVariant(9000));
         QVERIFY(!own().hasStoredValue(CommunityEditionImport::markerKey));
+    }
+
+    void clipboardImageCopied()
+    {
+        const QString hash = uniqueHash();
+        QVERIFY(writeData(QStringLiteral("ClipboardHistory/history.json"), imageArchive(hash)));
+        QVERIFY(writeData(QStringLiteral("ClipboardHistory/images/a.png"), "picture bytes"));
+        const QStringList before = ownImages();
+        runImport({Category::clipboard});
+        QVERIFY(hasRecord(hash));
+        QStringList copies = ownImages();
+        for (const QString& name : before)
+            copies.removeOne(name);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readAll(QDir(ClipboardHistoryStore::shared().imagesDirectory()).filePath(copies.first())),
+                 QByteArray("picture bytes"));
+    }
+
+    // A crafted community folder: every file the import reads is refused when it is a link, or
+    // when its real place is outside the folder it was found in; nothing of it comes in.
+    void craftedLinksRefused_data()
+    {
+        QTest::addColumn<QString>("linked"); // the path in the community folder that is a link
+        QTest::addColumn<QString>("target"); // what it links to, in the folder outside
+        QTest::addColumn<int>("category");
+        QTest::newRow("clipboard image to a secret") << "ClipboardHistory/images/a.png" << "secret.txt"
+                                                     << int(Category::clipboard);
+        QTest::newRow("clipboard images folder") << "ClipboardHistory/images" << "" << int(Category::clipboard);
+        QTest::newRow("clipboard archive") << "ClipboardHistory/history.json" << "archive.json"
+                                           << int(Category::clipboard);
+        QTest::newRow("translation history") << "history-v1.json" << "history.json" << int(Category::history);
+        QTest::newRow("translation cache") << "velto-cache-v2.json" << "cache.json" << int(Category::cache);
+    }
+
+    void craftedLinksRefused()
+    {
+        QFETCH(QString, linked);
+        QFETCH(QString, target);
+        QFETCH(int, category);
+        const QString outside = outsideFolder();
+        const QString hash = uniqueHash();
+        const auto writeOutside = [&](const QString& name, const QByteArray& data) {
+            QFile file(outside + QLatin1Char('/') + name);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+        };
+        QVERIFY(writeOutside(QStringLiteral("secret.txt"), "the user's secret"));
+        QVERIFY(writeOutside(QStringLiteral("a.png"), "the user's secret"));
+        QVERIFY(writeOutside(QStringLiteral("archive.json"), imageArchive(hash)));
+        QVERIFY(writeOutside(QStringLiteral("history.json"), historyJson("secret", "secret")));
+        QVERIFY(writeOutside(QStringLiteral("cache.json"), "{\"secret\":\"secret\"}"));
+        if (!linked.startsWith(QLatin1String("ClipboardHistory/history.json")))
+            QVERIFY(writeData(QStringLiteral("ClipboardHistory/history.json"), imageArchive(hash)));
+        if (!linked.startsWith(QLatin1String("ClipboardHistory/images")))
+            QVERIFY(writeData(QStringLiteral("ClipboardHistory/images/a.png"), "picture bytes"));
+        QVERIFY(linkData(linked, outside + (target.isEmpty() ? QString() : QLatin1Char('/') + target)));
+        const QStringList images = ownImages();
+        const auto history = TranslationHistoryStore::shared().entries();
+        const int cached = TranslationCache::shared().count();
+
+        QCOMPARE(failedImport({Category(Category::Value(category))}), std::optional(CommunityImportError::Kind::storeFailed));
+        QVERIFY(!hasRecord(hash));
+        QCOMPARE(ownImages(), images);
+        QCOMPARE(TranslationHistoryStore::shared().entries(), history);
+        QCOMPARE(TranslationCache::shared().count(), cached);
+    }
+
+    // Files far larger than what they hold are refused by their size, before a byte is read.
+    void oversizedFilesRefusedUnread_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("category");
+        QTest::newRow("translation cache") << "velto-cache-v2.json" << int(Category::cache);
+        QTest::newRow("translation history") << "history-v1.json" << int(Category::history);
+        QTest::newRow("clipboard archive") << "ClipboardHistory/history.json" << int(Category::clipboard);
+    }
+
+    void oversizedFilesRefusedUnread()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, category);
+        QVERIFY(writeSparse(file, qint64(1) << 30));
+        try {
+            runImport({Category(Category::Value(category))});
+            QFAIL("the import succeeded");
+        } catch (const CommunityImportError& error) {
+            QCOMPARE(error.kind(), CommunityImportError::Kind::storeFailed);
+            QVERIFY2(error.description().contains(QLatin1String("too large")), qPrintable(error.description()));
+        }
+    }
+
+    void linkedPreferencesIgnored()
+    {
+        writeCommunityPreferences({{QStringLiteral("qx.maxChars"), 9000}});
+        const QString path = CommunityEditionImport::preferencesFile();
+        const QString moved = outsideFolder() + QStringLiteral("/prefs.json");
+        QFile::remove(moved);
+        QVERIFY(QFile::rename(path, moved));
+        QVERIFY(QFile::link(moved, path));
+        runImport({Category::settings});
+        QVERIFY(!own().hasStoredValue(QStringLiteral("qx.maxChars")));
     }
 
     void marker()

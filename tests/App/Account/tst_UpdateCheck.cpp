@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -19,6 +20,7 @@ Q_DECLARE_METATYPE(OptQString)
 Q_DECLARE_METATYPE(OptUrl)
 Q_DECLARE_METATYPE(AppUpdateCheckState)
 Q_DECLARE_METATYPE(AutomaticUpdateChecker::PromptChoice)
+Q_DECLARE_METATYPE(LoopbackServer::Response)
 
 namespace {
 
@@ -290,6 +292,57 @@ private Q_SLOTS:
                       LoopbackServer::Response::redirect(302, QUrl(m_fake->portal() + QStringLiteral("/releases/current"))));
         m_fake->reply(QStringLiteral("/releases/current"), AccountServiceFake::json(QJsonObject{{"version", "1.4"}}));
         QCOMPARE(describe(check()), QStringLiteral("available(1.4, %1/download, \"\")").arg(m_fake->portal()));
+    }
+
+    // A portal that pours out a huge release: 50 MB announced, or an endless body that announces
+    // nothing. Either is refused as too large, and the client hangs up long before the server
+    // could send it all (bench/release_reply measures how fast, the interface's longest stall
+    // and the memory it takes).
+    void checkRefusesOversizedRelease_data()
+    {
+        QTest::addColumn<LoopbackServer::Response>("response");
+        const QByteArray start = "{\"version\":\"9.0\",\"releaseNotes\":\"";
+        const QByteArray filler(64 * 1024, 'x');
+        QTest::newRow("50 MB announced")
+            << LoopbackServer::Response(200, LoopbackServer::Response::Framing::closeDelimited)
+                   .header("Content-Type", "application/json")
+                   .header("Content-Length", QByteArray::number(50 * 1024 * 1024))
+                   .write(start)
+                   .writeForever(filler);
+        QTest::newRow("endless, no length")
+            << LoopbackServer::Response(200, LoopbackServer::Response::Framing::chunked)
+                   .header("Content-Type", "application/json")
+                   .write(start)
+                   .writeForever(filler);
+    }
+
+    void checkRefusesOversizedRelease()
+    {
+        QFETCH(LoopbackServer::Response, response);
+        m_fake->reply(releasePath, response);
+        QCOMPARE(describe(check()), QStringLiteral("failed(The server's reply is too large.)"));
+        QVERIFY(m_fake->server().waitForHangups(1));
+        QVERIFY2(m_fake->server().bodyBytesSent() < 16 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes sent").arg(m_fake->server().bodyBytesSent())));
+    }
+
+    void notesPreview_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("preview");
+        const QString longLine = QString(200, QLatin1Char('a'));
+        QTest::newRow("short, kept") << "Faster start.\nFewer crashes." << "Faster start.\nFewer crashes.";
+        QTest::newRow("blank lines skipped") << "One\n\n  \nTwo" << "One\nTwo";
+        QTest::newRow("fourth line left out") << "1\n2\n3\n4" << QStringLiteral("1\n2\n3\u2026");
+        QTest::newRow("long line cut") << longLine << QString(160, QLatin1Char('a')) + QStringLiteral("\u2026");
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void notesPreview()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, preview);
+        QCOMPARE((AppUpdateInfo{QStringLiteral("2.0"), QUrl(), notes}.notesPreview()), preview);
     }
 
     void opener_data()

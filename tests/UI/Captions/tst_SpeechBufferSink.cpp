@@ -179,6 +179,29 @@ private Q_SLOTS:
         QVERIFY(std::abs(out.at(out.size() / 2) - 0.5f) < 0.01f);
     }
 
+    // Found by fuzzing: with both sources pending, a buffer already in the target layout but
+    // holding less than one frame went to the mixer, which copied from its null data (the
+    // sanitizer build halts there). It is dropped, and the sources still mix after it.
+    void lessThanOneFrameIsDropped_data()
+    {
+        QTest::addColumn<QByteArray>("samples");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("three bytes") << QByteArray(3, '\x7f');
+    }
+
+    void lessThanOneFrameIsDropped()
+    {
+        QFETCH(QByteArray, samples);
+        sink->append(constant(monitor16k, 100, 0.25f), true, Source::microphone);
+        sink->append(SpeechAudioBuffer{monitor16k, samples}, true, Source::systemAudio);
+        sink->append(SpeechAudioBuffer{monitor16k, samples}, true, Source::microphone);
+        QVERIFY(request->buffers().isEmpty());
+        sink->append(constant(monitor16k, 100, 0.25f), true, Source::systemAudio);
+        const std::vector<float> out = floats(request->buffers());
+        QCOMPARE(out.size(), size_t(100));
+        QVERIFY(std::abs(out.front() - 0.5f) < 0.001f);
+    }
+
     // Two audio threads append while the main thread switches requests: every buffer reaches
     // exactly one request.
     void concurrentAppendsAreCountedExactly()

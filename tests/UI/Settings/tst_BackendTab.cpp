@@ -140,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(t->testButton()->isEnabled(), allowed);
     }
 
+    // The key still goes to a plain http:// address, but the user reads so beside it.
+    void clearKeyNote_data()
+    {
+        QTest::addColumn<QString>("baseURL");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("https") << "https://api.openai.com/v1" << false;
+        QTest::newRow("http to another machine") << "http://gateway.example.com/v1" << true;
+        QTest::newRow("http to a LAN address") << "http://192.168.1.20:8080/v1" << true;
+        QTest::newRow("http to localhost") << "http://localhost:11434/v1" << false;
+        QTest::newRow("http to 127.0.0.1") << "http://127.0.0.1:1234/v1" << false;
+        QTest::newRow("http to ::1") << "http://[::1]:1234/v1" << false;
+        QTest::newRow("HTTP in capitals") << "HTTP://Gateway.Example.com/v1" << true;
+    }
+
+    void clearKeyNote()
+    {
+        QFETCH(QString, baseURL);
+        QFETCH(bool, shown);
+        customMode(QStringLiteral("https://api.openai.com/v1"), QStringLiteral("gpt-4o-mini"), QStringLiteral("sk-x"));
+        auto t = tab();
+        QVERIFY(t->clearKeyNote());
+        QVERIFY(!t->clearKeyNote()->isVisible());
+        type(t->baseURLField(), baseURL);
+        QCOMPARE(t->clearKeyNote()->isVisible(), shown);
+        QVERIFY(t->clearKeyNote()->text().contains(QLatin1String("the key is sent unencrypted")));
+    }
+
     void cardFollowsTheStoredEndpoint()
     {
         const QString base = QStringLiteral("http://localhost:11434/v1");

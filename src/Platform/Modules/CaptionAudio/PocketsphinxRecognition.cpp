@@ -2,6 +2,7 @@
 
 #include "SoxrAudioConverter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMutexLocker>
@@ -217,6 +218,19 @@ PocketsphinxRecognizer::PocketsphinxRecognizer(QString localeIdentifier, QString
     // A missing model is found here, before any task.
     if (!QFileInfo(acoustic).isDir() || !QFileInfo::exists(language) || !QFileInfo::exists(dictionary))
         return;
+    QStringList files{language, dictionary};
+    for (const QFileInfo& part : QDir(acoustic).entryInfoList(QDir::Files))
+        files.append(part.filePath());
+    for (const QString& file : std::as_const(files)) {
+        const QFileInfo info(file);
+        if (info.size() > maxModelFileBytes) {
+            m_refusal = QStringLiteral("the speech model was not loaded: %1 is too large (%2 bytes, at most %3)")
+                            .arg(info.fileName())
+                            .arg(info.size())
+                            .arg(maxModelFileBytes);
+            return;
+        }
+    }
     // The decoder's own log would flood standard error with its configuration.
     err_set_logfp(nullptr);
     const QByteArray hmm = acoustic.toLocal8Bit();
@@ -270,10 +284,12 @@ PocketsphinxRecognizer::recognitionTask(std::shared_ptr<SpeechAudioBufferRequest
     auto task = std::make_shared<PocketsphinxTask>(ours);
     if (!ours || !m_decoder) {
         // Reported from a thread of its own, as every result is.
-        std::thread([task, handler, hasDecoder = m_decoder != nullptr] {
+        const QString why = m_decoder ? QStringLiteral("the request belongs to another recogniser")
+                            : m_refusal.isEmpty() ? QStringLiteral("the speech model is not installed")
+                                                  : m_refusal;
+        std::thread([task, handler, hasDecoder = m_decoder != nullptr, why] {
             if (!task->isCancelled())
-                handler(std::nullopt, decoderError(hasDecoder ? 2 : 1, hasDecoder ? QStringLiteral("the request belongs to another recogniser")
-                                                                                 : QStringLiteral("the speech model is not installed")));
+                handler(std::nullopt, decoderError(hasDecoder ? 2 : 1, why));
             task->m_finished = true;
         }).detach();
         return task;

@@ -80,7 +80,9 @@ private:
 // waiting behind that pause opens the next task, so a decoder that lags the speech loses none.
 class PocketsphinxRecognizer final : public SpeechRecognizer {
 public:
-    // Loads the model (most of a second); not available when it cannot.
+    // Loads the model (most of a second); not available when it cannot, or when one of its files
+    // is larger than maxModelFileBytes (the decoder reads each whole).
+    static constexpr qint64 maxModelFileBytes = 256 * 1024 * 1024;
     explicit PocketsphinxRecognizer(QString localeIdentifier, QString modelFolder);
     ~PocketsphinxRecognizer() override;
 
@@ -107,6 +109,8 @@ private:
     void decodeFile(const Job& job);
 
     const QString m_locale;
+    // Why the model was not loaded, when it was there but refused.
+    QString m_refusal;
     ps_decoder_t* m_decoder = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
