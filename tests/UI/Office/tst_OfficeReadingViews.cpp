@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Office/OfficeHoverTip.h"
+#include "UI/Office/OfficeInlineResult.h"
 #include "UI/Office/OfficeReadingBar.h"
 #include "UI/Office/OfficeReadingToolbar.h"
 #include "UI/Selection/SelectionCardModel.h"
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using Phase = OfficeReadingController::Phase;
@@ -299,6 +302,41 @@ private Q_SLOTS:
         // Without a factory the slot still shows the text.
         controller->setResult(result(State::done));
         QVERIFY(bar.toolbar->resultView());
+    }
+
+    // At the bar's height a short result reads whole: the result takes every point under the
+    // status row, and its text needs no scrolling. Wide and narrow bars.
+    void shortResultReadsWhole_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("translation");
+        QTest::newRow("two lines, wide") << 660.0 << QStringLiteral("项目进展顺利。\n我们周五发布。");
+        QTest::newRow("two lines, narrow") << 476.0 << QStringLiteral("项目进展顺利。\n我们周五发布。");
+        QTest::newRow("a paragraph, wide") << 660.0
+                                           << QStringLiteral("The project is going well and the team expects to ship the "
+                                                             "first version on Friday, after one more review of the "
+                                                             "documentation and the release notes.");
+    }
+
+    void shortResultReadsWhole()
+    {
+        QFETCH(double, width);
+        QFETCH(QString, translation);
+        OfficeInlineResult::install();
+        auto model = std::make_shared<SelectionCardModel>(QStringLiteral("The project is going well."),
+                                                          SelectionAction::translate, false);
+        model->setTranslation(translation);
+        model->setState(State::done);
+        auto controller = OfficeReadingController::preview(Phase::ready, true, model);
+        BarRender bar(*controller, width);
+        QWidget* view = bar.toolbar->resultView();
+        QVERIFY(view);
+        auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("resultScroller"));
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        const int below = bar.toolbar->height() - (view->geometry().bottom() + 1);
+        QVERIFY2(below <= bar.toolbar->layout()->contentsMargins().bottom(), qPrintable(QString::number(below)));
+        OfficeReadingToolbar::setResultViewFactory({});
     }
 
     void renders()
