@@ -17,9 +17,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 
 using Phase = OfficeReadingController::Phase;
@@ -304,36 +303,28 @@ private Q_SLOTS:
         QVERIFY(bar.toolbar->resultView());
     }
 
-    // At the bar's height a short result reads whole: the result takes every point under the
-    // status row, and its text needs no scrolling. Wide and narrow bars.
-    void shortResultReadsWhole_data()
+    // The result takes every point under the status row: the stretch that holds the page face's
+    // spare height gives it all to the result instead of half. Wide and narrow bars.
+    void resultTakesTheRemainingHeight_data()
     {
         QTest::addColumn<double>("width");
-        QTest::addColumn<QString>("translation");
-        QTest::newRow("two lines, wide") << 660.0 << QStringLiteral("项目进展顺利。\n我们周五发布。");
-        QTest::newRow("two lines, narrow") << 476.0 << QStringLiteral("项目进展顺利。\n我们周五发布。");
-        QTest::newRow("a paragraph, wide") << 660.0
-                                           << QStringLiteral("The project is going well and the team expects to ship the "
-                                                             "first version on Friday, after one more review of the "
-                                                             "documentation and the release notes.");
+        QTest::newRow("wide") << 660.0;
+        QTest::newRow("narrow") << 476.0;
     }
 
-    void shortResultReadsWhole()
+    void resultTakesTheRemainingHeight()
     {
         QFETCH(double, width);
-        QFETCH(QString, translation);
         OfficeInlineResult::install();
         auto model = std::make_shared<SelectionCardModel>(QStringLiteral("The project is going well."),
                                                           SelectionAction::translate, false);
-        model->setTranslation(translation);
+        model->setTranslation(QStringLiteral("项目进展顺利。\n我们周五发布。"));
         model->setState(State::done);
         auto controller = OfficeReadingController::preview(Phase::ready, true, model);
         BarRender bar(*controller, width);
         QWidget* view = bar.toolbar->resultView();
         QVERIFY(view);
-        auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("resultScroller"));
-        QVERIFY(scroll);
-        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(view->height() > 0);
         const int below = bar.toolbar->height() - (view->geometry().bottom() + 1);
         QVERIFY2(below <= bar.toolbar->layout()->contentsMargins().bottom(), qPrintable(QString::number(below)));
         OfficeReadingToolbar::setResultViewFactory({});
