@@ -145,18 +145,25 @@ bool started(Controller& controller)
            && controller.isRunning();
 }
 
+// Says which step of the benchmark gave up (a wait that ran out, a session that did not start).
+int failedAt(int line)
+{
+    std::fprintf(stderr, "captions: the step at line %d failed\n", line);
+    return 1;
+}
+
 int run()
 {
     TestSupport::PrivatePulseAudio pulse;
     const QString wav = pulse.speak(QStringLiteral("speech.wav"), spoken);
     if (wav.isEmpty())
-        return 1;
+        return failedAt(__LINE__);
 
     // The decoder alone.
     Platform::PocketsphinxRecognition recognition;
     const auto recognizer = recognition.recognizer(QStringLiteral("en-US"));
     if (!recognizer || !recognizer->isAvailable())
-        return 1;
+        return failedAt(__LINE__);
     const double audio = seconds(wav);
     QList<double> factors;
     QString fileText;
@@ -173,7 +180,7 @@ int run()
                     done = true;
             });
         if (!BenchSupport::waitUntil([&] { return bool(done); }, 60000))
-            return 1;
+            return failedAt(__LINE__);
         factors.append(double(timer.nsecsElapsed()) / 1e9 / audio);
     }
     std::printf("decoder real-time factor: %.2f (%.1f s of speech; below 1 keeps up)\n", median(factors), audio);
@@ -182,17 +189,17 @@ int run()
 
     // The whole path on a sound server.
     if (!pulse.start())
-        return 1;
+        return failedAt(__LINE__);
     PreferencesSandbox::reset();
     LoopbackHttpServer chat;
     chat.setFailTestOnUnclaimed(false);
     if (!chat.listen())
-        return 1;
+        return failedAt(__LINE__);
     chat.setHandler([](const LoopbackHttpServer::Request& request) {
         return ChatCompletionFixtures::numberedEcho(request, [](const QString& text) { return "<" + text + ">"; });
     });
     if (!ChatCompletionFixtures::storeLoopbackEngine(chat.url(QStringLiteral("/v1"))))
-        return 1;
+        return failedAt(__LINE__);
     Platform::Services::install<Platform::PrivacyAccess>(std::make_shared<Platform::LinuxPrivacyAccess>());
     Platform::Services::installModule<Platform::AudioCapture>(QStringLiteral("captionaudio"), [] { return QStringLiteral("missing"); });
     Platform::Services::installModule<Platform::SpeechRecognition>(QStringLiteral("captionaudio"),
@@ -206,7 +213,7 @@ int run()
         const std::unique_ptr<Controller> made = systemAudioController();
         Controller& controller = *made;
         if (!started(controller))
-            return 1;
+            return failedAt(__LINE__);
         if (i == 0) {
             // Nothing plays yet: what listening to silence costs.
             BenchSupport::waitUntil([] { return false; }, 500);
@@ -219,7 +226,7 @@ int run()
         QProcess player;
         player.start(QStringLiteral("paplay"), TestSupport::PrivatePulseAudio::playArguments(QStringLiteral("speakers"), wav));
         if (!BenchSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30000))
-            return 1;
+            return failedAt(__LINE__);
         QElapsedTimer sinceEnd;
         sinceEnd.start();
         const auto lastLine = [&](bool translated) {
@@ -232,10 +239,10 @@ int run()
             return !translated || line.state == Controller::Line::State::translated;
         };
         if (!BenchSupport::waitUntil([&] { return lastLine(false); }, 30000))
-            return 1;
+            return failedAt(__LINE__);
         toFinal.append(double(sinceEnd.nsecsElapsed()) / 1e9);
         if (!BenchSupport::waitUntil([&] { return lastLine(true); }, 30000))
-            return 1;
+            return failedAt(__LINE__);
         toTranslated.append(double(sinceEnd.nsecsElapsed()) / 1e9);
         QStringList heard;
         for (const Controller::Line& line : controller.lines())
@@ -262,9 +269,9 @@ int run()
         pane.resize(900, 800);
         pane.show();
         if (!BenchSupport::waitUntil([&] { return controller.pendingTranslationCount() == 0; }, 60000))
-            return 1;
+            return failedAt(__LINE__);
         if (!started(controller))
-            return 1;
+            return failedAt(__LINE__);
         BenchSupport::waitUntil([] { return false; }, 300);
         BenchSupport::StallMeter stalls;
         const double interfaceBefore = threadSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -276,7 +283,7 @@ int run()
             QProcess player;
             player.start(QStringLiteral("paplay"), TestSupport::PrivatePulseAudio::playArguments(QStringLiteral("speakers"), wav));
             if (!BenchSupport::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30000))
-                return 1;
+                return failedAt(__LINE__);
         }
         const auto tomorrows = [&] {
             int count = 0;
