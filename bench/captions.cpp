@@ -126,13 +126,15 @@ double wordErrorRate(const QString& said, const QString& heard)
     return a.isEmpty() ? 0 : double(row[b.size()]) / double(a.size());
 }
 
-// Captions of system audio in Chinese over the configured engines, writing no minutes.
+// Captions of system audio spoken in English (whatever the session's locale), in Chinese over the
+// configured engines, writing no minutes.
 std::unique_ptr<Controller> systemAudioController()
 {
     Controller::Summarizer none = [](QString, TargetLanguage, Controller::DeltaSink,
                                      RequestContext) -> QCoro::Task<QString> { co_return QString(); };
     auto controller = std::make_unique<Controller>(nullptr, TargetLanguage::find(QStringLiteral("zh-Hans")), 1.0, false,
                                                    Controller::Translation(), none);
+    controller->setSourceLocale(QStringLiteral("en-US"));
     controller->setAudioSource(Controller::AudioSource::systemAudio);
     return controller;
 }
@@ -141,8 +143,11 @@ std::unique_ptr<Controller> systemAudioController()
 bool started(Controller& controller)
 {
     controller.start();
-    return BenchSupport::waitUntil([&] { return controller.isRunning() || controller.issue(); }, 20000)
-           && controller.isRunning();
+    const bool running = BenchSupport::waitUntil([&] { return controller.isRunning() || controller.issue(); }, 20000)
+                         && controller.isRunning();
+    if (!running && controller.issue())
+        std::fprintf(stderr, "captions: the session did not start: %s\n", qPrintable(controller.issue()->message()));
+    return running;
 }
 
 // Says which step of the benchmark gave up (a wait that ran out, a session that did not start).
