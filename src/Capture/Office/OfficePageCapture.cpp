@@ -247,11 +247,34 @@ QRectF OfficePageCapture::paperRect(const QSizeF& size, const std::function<QIma
     return QRectF(bestStart + 3, top + 3, bestLength - 6, bottom - top - 6);
 }
 
+bool OfficePageCapture::isReadText(const QString& text)
+{
+    qsizetype visible = 0;
+    qsizetype words = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            continue;
+        ++visible;
+        words += c.isLetterOrNumber() ? 1 : 0;
+    }
+    return visible > 0 && 2 * words >= visible;
+}
+
 QList<OfficeReadBlock> OfficePageCapture::group(const QList<OCRCapture::PositionedLine>& lines)
 {
+    // What the recogniser made of a fill, a rule or a picture: marks without letters or digits,
+    // or one "line" far taller than the page's lines. Painted over the page they would hide what
+    // is there, and translated they are noise.
+    QList<double> heights;
+    for (const OCRCapture::PositionedLine& line : lines) {
+        if (isReadText(line.text))
+            heights.append(line.rect.height());
+    }
+    std::sort(heights.begin(), heights.end());
+    const double tallest = heights.size() >= 3 ? tallLineFactor * heights.at(heights.size() / 2) : 0;
     QList<OCRCapture::PositionedLine> kept;
     for (const OCRCapture::PositionedLine& line : lines) {
-        if (!line.text.trimmed().isEmpty())
+        if (isReadText(line.text) && (tallest <= 0 || line.rect.height() <= tallest))
             kept.append(line);
     }
     // Reading order: rows by their tops (5 points of drift is one row), left to right within a

@@ -34,10 +34,16 @@ public:
     // The rectangle paperRect falls back to.
     static QRectF defaultPaperRect(const QSizeF& size);
 
-    // Recognised lines (text and screen rectangle) as blocks in reading order: blank lines
-    // dropped, at most maxLines lines used, a line joining the block above when it continues it
-    // closely, at the same height and left edge, and the block stays under maxBlockCharacters.
+    // Recognised lines (text and screen rectangle) as blocks in reading order: lines that were not
+    // read as text dropped (see isReadText; with three lines or more, also a line more than
+    // tallLineFactor times as high as the median line), at most maxLines lines used, a line
+    // joining the block above when it continues it closely, at the same height and left edge, and
+    // the block stays under maxBlockCharacters.
     static QList<OfficeReadBlock> group(const QList<OCRCapture::PositionedLine>& lines);
+    // Whether a recognised line reads as text: not blank, and at least half of what is not white
+    // space letters or digits.
+    static bool isReadText(const QString& text);
+    static constexpr double tallLineFactor = 3;
 
     static constexpr int maxLines = 180;
     static constexpr int maxBlockCharacters = 1599;

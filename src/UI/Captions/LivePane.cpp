@@ -30,6 +30,7 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -231,6 +232,98 @@ void chooseWithDialog(QWidget* parent, const QString& suggestedName, std::functi
 }
 
 } // namespace
+
+// One line of the record, kept for as long as its line is. A change of the line's text or
+// state goes into the texts shown; the row's parts are built again only when the line changes
+// shape (a translation that differs from the source, a status, a retry).
+class LivePane::LineRow final : public QWidget {
+public:
+    explicit LineRow(std::function<void()> retry)
+        : m_retry(std::move(retry))
+        , m_hairline(new Hairline)
+    {
+        setObjectName(QStringLiteral("liveLineRow"));
+        m_column = columnOf(this, 5);
+    }
+
+    // Placed under the row in the record's column, and taken out with it.
+    QWidget* hairline() const { return m_hairline; }
+
+    void present(const Line& line)
+    {
+        if (m_shown && *m_shown == line)
+            return;
+        const Shape shape = shapeOf(line);
+        if (!m_shown || shape != m_shape)
+            build(shape);
+        const QString spoken = line.sourceLanguage.displayName();
+        m_languages->setFullText(line.state == State::sourceOnly
+                                     ? Lf("%1$@ · Original subtitles", spoken)
+                                     : spoken + QStringLiteral(" → ") + line.targetLanguage.displayName());
+        m_source->setFullText(line.source);
+        if (m_translation)
+            m_translation->setFullText(line.translation);
+        if (m_status)
+            m_status->setFullText(line.status());
+        m_shown = line;
+    }
+
+private:
+    struct Shape {
+        bool translated = false;
+        bool status = false;
+        bool retry = false;
+        bool operator==(const Shape&) const = default;
+    };
+
+    static Shape shapeOf(const Line& line)
+    {
+        const bool status = line.state != State::sourceOnly && !line.status().isEmpty();
+        return Shape{!line.translation.isEmpty() && line.translation != line.source, status,
+                     status && (line.state == State::failed || line.state == State::paused)};
+    }
+
+    void build(const Shape& shape)
+    {
+        clearLayout(m_column);
+        m_shape = shape;
+        m_languages = selectable(QString(), Role::Caption, VeltoTheme::textSecondary());
+        m_column->addWidget(m_languages);
+        m_source = selectable(QString(), Role::Body, shape.translated ? VeltoTheme::textSecondary() : VeltoTheme::textPrimary());
+        m_column->addWidget(m_source);
+        m_translation = nullptr;
+        if (shape.translated) {
+            m_translation = selectable(QString(), Role::BodyMedium, VeltoTheme::textPrimary());
+            m_column->addWidget(m_translation);
+        }
+        m_status = nullptr;
+        if (!shape.status)
+            return;
+        auto* statusRow = new QWidget;
+        QHBoxLayout* layout = rowOf(statusRow, 8);
+        m_status = selectable(QString(), Role::Caption, VeltoTheme::textSecondary());
+        m_status->setWordWrap(false);
+        layout->addWidget(m_status, 0, Qt::AlignVCenter);
+        if (shape.retry) {
+            QAbstractButton* retry = linkButton(L("Retry translation"));
+            retry->setObjectName(QStringLiteral("liveRetryButton"));
+            connect(retry, &QAbstractButton::clicked, this, [this] { m_retry(); });
+            layout->addWidget(retry, 0, Qt::AlignVCenter);
+        }
+        layout->addStretch(1);
+        m_column->addWidget(statusRow);
+    }
+
+    std::function<void()> m_retry;
+    QWidget* m_hairline;
+    QVBoxLayout* m_column = nullptr;
+    std::optional<Line> m_shown;
+    Shape m_shape;
+    CardParts::Text* m_languages = nullptr;
+    CardParts::Text* m_source = nullptr;
+    CardParts::Text* m_translation = nullptr;
+    CardParts::Text* m_status = nullptr;
+};
 
 // ---- Statics
 
@@ -724,52 +817,47 @@ void LivePane::refreshIssue()
 
 void LivePane::refreshLines()
 {
+    // A partial result arrives about ten times a second of speech and changes one line: rows are
+    // kept by the line's identity and brought up to date in place, and only rows of new lines are
+    // built, so the work follows what changed and not the length of the record.
     const QList<Line> lines = m_captions.lines();
+    const bool hadLines = !m_lineRows.isEmpty();
     m_recordEmpty->setVisible(lines.isEmpty());
+    QSet<QUuid> ids;
+    ids.reserve(lines.size());
+    for (const Line& line : lines)
+        ids.insert(line.id);
+    for (auto it = m_rowsById.begin(); it != m_rowsById.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        for (QWidget* widget : {static_cast<QWidget*>(it.value()), it.value()->hairline()}) {
+            m_recordColumn->removeWidget(widget);
+            widget->hide();
+            widget->deleteLater();
+        }
+        it = m_rowsById.erase(it);
+    }
     m_lineRows.clear();
-    clearLayout(m_recordColumn);
-    for (const Line& line : lines) {
-        QWidget* row = lineRow(line);
-        m_recordColumn->addWidget(row);
-        m_recordColumn->addWidget(new Hairline);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& line = lines.at(i);
+        LineRow*& row = m_rowsById[line.id];
+        if (!row)
+            row = new LineRow([this, id = line.id] { m_captions.scheduleTranslation(id, true); });
+        row->present(line);
+        const int at = int(2 * i);
+        if (QLayoutItem* item = m_recordColumn->itemAt(at); !item || item->widget() != row) {
+            m_recordColumn->removeWidget(row);
+            m_recordColumn->removeWidget(row->hairline());
+            m_recordColumn->insertWidget(at, row);
+            m_recordColumn->insertWidget(at + 1, row->hairline());
+        }
         m_lineRows.append(row);
     }
-    refreshMinutes();
-}
-
-QWidget* LivePane::lineRow(const Line& line)
-{
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("liveLineRow"));
-    QVBoxLayout* column = columnOf(row, 5);
-    const QString spoken = line.sourceLanguage.displayName();
-    const QString languages = line.state == State::sourceOnly
-                                  ? Lf("%1$@ · Original subtitles", spoken)
-                                  : spoken + QStringLiteral(" → ") + line.targetLanguage.displayName();
-    column->addWidget(selectable(languages, Role::Caption, VeltoTheme::textSecondary()));
-    if (!line.translation.isEmpty() && line.translation != line.source) {
-        column->addWidget(selectable(line.source, Role::Body, VeltoTheme::textSecondary()));
-        column->addWidget(selectable(line.translation, Role::BodyMedium, VeltoTheme::textPrimary()));
-    } else {
-        column->addWidget(selectable(line.source, Role::Body, VeltoTheme::textPrimary()));
-    }
-    const QString status = line.status();
-    if (line.state != State::sourceOnly && !status.isEmpty()) {
-        auto* statusRow = new QWidget;
-        QHBoxLayout* layout = rowOf(statusRow, 8);
-        CardParts::Text* statusText = selectable(status, Role::Caption, VeltoTheme::textSecondary());
-        statusText->setWordWrap(false);
-        layout->addWidget(statusText, 0, Qt::AlignVCenter);
-        if (line.state == State::failed || line.state == State::paused) {
-            QAbstractButton* retry = linkButton(L("Retry translation"));
-            retry->setObjectName(QStringLiteral("liveRetryButton"));
-            connect(retry, &QAbstractButton::clicked, this, [this, id = line.id] { m_captions.scheduleTranslation(id, true); });
-            layout->addWidget(retry, 0, Qt::AlignVCenter);
-        }
-        layout->addStretch(1);
-        column->addWidget(statusRow);
-    }
-    return row;
+    // The minutes card depends on the lines only through whether there are any.
+    if (hadLines != !lines.isEmpty())
+        refreshMinutes();
 }
 
 // ---- Minutes

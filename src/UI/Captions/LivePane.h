@@ -3,9 +3,11 @@
 #include "Translate/TargetLanguage.h"
 #include "UI/Captions/LiveCaptionsController.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
@@ -112,7 +114,6 @@ private:
     void refreshLines();
     QWidget* buildMinutesContent();
     QWidget* minutesActions();
-    QWidget* lineRow(const LiveCaptionsController::Line& line);
     template <typename T>
     T* shown(const QList<T*>& items, const FirstFitLayout* group) const;
 
@@ -157,5 +158,8 @@ private:
     QList<CopyActionButton*> m_copyButtons;
     QWidget* m_recordEmpty = nullptr;
     QVBoxLayout* m_recordColumn = nullptr;
+    class LineRow;
+    // The rows of the lines shown, by the line's identity; m_lineRows has them in the record's order.
+    QHash<QUuid, LineRow*> m_rowsById;
     QList<QWidget*> m_lineRows;
 };

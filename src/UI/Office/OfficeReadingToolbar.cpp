@@ -373,6 +373,9 @@ void OfficeReadingToolbar::followResult()
         m_resultView = nullptr;
     }
     m_shownResult = result;
+    // The stretch under the rows holds the page face's spare height; a result takes all of it
+    // instead (sharing it left half the result's room empty under its actions).
+    m_column->setStretch(m_column->count() - 1, result ? 0 : 1);
     if (!result)
         return;
     auto follow = [this] { refresh(); };

@@ -205,6 +205,19 @@ private Q_SLOTS:
         QTest::newRow("blank lines dropped, texts kept") << lines({{"  ", {100, 100, 200, 18}}, {" a ", {100, 120, 200, 18}}, {"\n", {100, 140, 200, 18}}})
                                                          << QStringList{" a "};
         QTest::newRow("no lines") << QList<Line>() << QStringList();
+        // What a filled frame or a rule reads as is no text; numbers and signed cells are.
+        QTest::newRow("marks of a fill dropped")
+            << lines({{"—_", {0, 0, 900, 600}}, {"|", {300, 100, 4, 40}}, {"Total", {100, 100, 60, 18}}})
+            << QStringList{"Total"};
+        QTest::newRow("numbers and signs kept")
+            << lines({{"-5", {100, 100, 20, 18}}, {"1,200.50", {100, 140, 70, 18}}, {"+0", {100, 180, 20, 18}}})
+            << QStringList{"-5", "1,200.50", "+0"};
+        QTest::newRow("a box far taller than the page's lines dropped")
+            << lines({{"A1", {100, 100, 20, 14}}, {"120", {0, 80, 320, 200}}, {"A2", {100, 130, 20, 14}}, {"A3", {100, 160, 20, 14}}})
+            << QStringList{"A1", "A2", "A3"};
+        QTest::newRow("headings three lines high kept")
+            << lines({{"Title", {100, 40, 300, 54}}, {"body", {100, 120, 200, 18}}, {"more", {100, 160, 200, 18}}})
+            << QStringList{"Title", "body", "more"};
     }
     void group()
     {

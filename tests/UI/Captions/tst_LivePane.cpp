@@ -4,6 +4,7 @@
 // Renders the pane in both appearances to PNG files in $VELTORA_TEST_ARTIFACTS.
 
 #include "UI/Captions/LivePane.h"
+#include "UI/Captions/CaptionTranscript.h"
 
 #include "App/AppState.h"
 #include "Platform/Fakes/FakeAudioCapture.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -413,6 +415,45 @@ private Q_SLOTS:
         QCOMPARE(same->lines().first().state, State::sourceOnly);
         const auto samePane = show(*same);
         QCOMPARE(texts(samePane->lineRows().at(0)), (QStringList{"English · Original subtitles", "Hello there."}));
+    }
+
+    // Rows follow their line: a partial result changes the text of its own row and leaves every
+    // other row, and the minutes card, as they were; the oldest line leaving a full record takes
+    // its row with it and the order stays the record's.
+    void rowsKeepTheirLine()
+    {
+        const auto controller = make(m_engines, nullptr);
+        run(*m_engines, *controller);
+        hear(*m_engines, *controller, QStringLiteral("First one. Second one. A third is under"), false);
+        const auto pane = show(*controller);
+        const QList<QWidget*> before = pane->lineRows();
+        QCOMPARE(before.size(), 3);
+        QWidget* minutes = pane->minutesCardContent();
+        QPointer<QWidget> firstText = before.at(0)->findChildren<CardParts::Text*>().value(1);
+
+        controller->receiveTranscript(QStringLiteral("First one. Second one. A third is under way"));
+        QApplication::processEvents();
+        QCOMPARE(pane->lineRows(), before);
+        QCOMPARE(texts(before.at(2)).value(1), QStringLiteral("A third is under way"));
+        QVERIFY(firstText);
+        QCOMPARE(pane->minutesCardContent(), minutes);
+
+        // A translation changes the row's shape: the same row shows source, translation and no status.
+        settleAll();
+        QCOMPARE(pane->lineRows(), before);
+        QCOMPARE(texts(before.at(0)), (QStringList{"English → Chinese (Simplified)", "First one.", "<First one.>"}));
+
+        QStringList many;
+        for (int i = 1; i <= CaptionTranscript::maximumUtterances + 2; ++i)
+            many << QStringLiteral("Sentence %1.").arg(i);
+        hear(*m_engines, *controller, many.join(QLatin1Char(' ')), false);
+        const QList<Controller::Line> lines = controller->lines();
+        QCOMPARE(pane->lineRows().size(), lines.size());
+        QCOMPARE(texts(pane->lineRows().first()).value(1), lines.first().source);
+        QCOMPARE(texts(pane->lineRows().last()).value(1), lines.last().source);
+        QVERIFY(!pane->lineRows().contains(before.at(0)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(pane->findChildren<QWidget*>(QStringLiteral("liveLineRow")).size(), lines.size());
     }
 
     void recordCopyAndClear()

@@ -6,6 +6,7 @@
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoTheme.h"
 #include "UI/Office/OfficeHoverTip.h"
+#include "UI/Office/OfficeInlineResult.h"
 #include "UI/Office/OfficeReadingBar.h"
 #include "UI/Office/OfficeReadingToolbar.h"
 #include "UI/Selection/SelectionCardModel.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTest>
 
@@ -299,6 +301,33 @@ private Q_SLOTS:
         // Without a factory the slot still shows the text.
         controller->setResult(result(State::done));
         QVERIFY(bar.toolbar->resultView());
+    }
+
+    // The result takes every point under the status row: the stretch that holds the page face's
+    // spare height gives it all to the result instead of half. Wide and narrow bars.
+    void resultTakesTheRemainingHeight_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("wide") << 660.0;
+        QTest::newRow("narrow") << 476.0;
+    }
+
+    void resultTakesTheRemainingHeight()
+    {
+        QFETCH(double, width);
+        OfficeInlineResult::install();
+        auto model = std::make_shared<SelectionCardModel>(QStringLiteral("The project is going well."),
+                                                          SelectionAction::translate, false);
+        model->setTranslation(QStringLiteral("项目进展顺利。\n我们周五发布。"));
+        model->setState(State::done);
+        auto controller = OfficeReadingController::preview(Phase::ready, true, model);
+        BarRender bar(*controller, width);
+        QWidget* view = bar.toolbar->resultView();
+        QVERIFY(view);
+        QTRY_VERIFY(view->height() > 0);
+        const int below = bar.toolbar->height() - (view->geometry().bottom() + 1);
+        QVERIFY2(below <= bar.toolbar->layout()->contentsMargins().bottom(), qPrintable(QString::number(below)));
+        OfficeReadingToolbar::setResultViewFactory({});
     }
 
     void renders()

@@ -13,11 +13,17 @@
 
 #include <vector>
 
+#include <pthread.h>
+
 namespace Platform {
 
 namespace {
 
 const SpeechAudioFormat decoderFormat{16000, 1, SpeechAudioFormat::SampleType::int16, true};
+// How much audio the decoder takes at once while nothing is heard, and how long it waits for it
+// (a monitor delivers nothing while nothing plays).
+constexpr double quietGatherSeconds = 0.25;
+constexpr int quietWaitMs = 250;
 
 SpeechError decoderError(qint64 code, const QString& description)
 {
@@ -85,6 +91,9 @@ public:
         return text;
     }
 
+    // Whether an utterance is under way.
+    bool speaking() const { return m_speaking; }
+
     // Ends the utterance under way; its words.
     QString finish()
     {
@@ -147,6 +156,7 @@ double PocketsphinxBufferRequest::seconds(const SpeechAudioBuffer& buffer)
 
 void PocketsphinxBufferRequest::append(const SpeechAudioBuffer& buffer)
 {
+    bool enough = false;
     {
         const std::lock_guard lock(m_mutex);
         if (m_ended)
@@ -157,8 +167,10 @@ void PocketsphinxBufferRequest::append(const SpeechAudioBuffer& buffer)
             m_queuedSeconds -= seconds(m_buffers.front());
             m_buffers.pop_front();
         }
+        enough = m_queuedSeconds >= m_gatherSeconds;
     }
-    m_ready.notify_one();
+    if (enough)
+        m_ready.notify_one();
 }
 
 void PocketsphinxBufferRequest::endAudio()
@@ -182,21 +194,36 @@ size_t PocketsphinxBufferRequest::queued() const
     return m_buffers.size();
 }
 
-std::optional<SpeechAudioBuffer> PocketsphinxBufferRequest::take(int waitMs)
+std::optional<SpeechAudioBuffer> PocketsphinxBufferRequest::take(int waitMs, double gatherSeconds)
 {
     std::unique_lock lock(m_mutex);
-    if (m_buffers.empty() && !m_ended)
-        m_ready.wait_for(lock, std::chrono::milliseconds(waitMs));
+    m_gatherSeconds = gatherSeconds;
+    m_ready.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+        return m_ended || m_woken || (!m_buffers.empty() && m_queuedSeconds >= gatherSeconds);
+    });
+    m_gatherSeconds = 0;
+    m_woken = false;
     if (m_buffers.empty())
         return std::nullopt;
     SpeechAudioBuffer buffer = std::move(m_buffers.front());
     m_buffers.pop_front();
     m_queuedSeconds -= seconds(buffer);
+    if (gatherSeconds > 0) {
+        while (!m_buffers.empty() && m_buffers.front().format == buffer.format) {
+            buffer.samples.append(m_buffers.front().samples);
+            m_queuedSeconds -= seconds(m_buffers.front());
+            m_buffers.pop_front();
+        }
+    }
     return buffer;
 }
 
 void PocketsphinxBufferRequest::wake()
 {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
     m_ready.notify_all();
 }
 
@@ -319,6 +346,8 @@ std::shared_ptr<SpeechRecognitionTask> PocketsphinxRecognizer::fileRecognitionTa
 
 void PocketsphinxRecognizer::run()
 {
+    // Named so that a profiler or the captions benchmark can tell its time from the rest.
+    pthread_setname_np(pthread_self(), "caption-decoder");
     for (;;) {
         Job job;
         {
@@ -372,8 +401,10 @@ void PocketsphinxRecognizer::decodeBuffers(const Job& job)
             if (!buffer)
                 carried.reset();
         }
+        // While nothing is heard, a quarter of a second at a time: speech that starts in it is
+        // found all the same, and the decoder sleeps between. Speech goes through as it comes.
         if (!buffer)
-            buffer = request.take(50);
+            buffer = utterances.speaking() ? request.take(50) : request.take(quietWaitMs, quietGatherSeconds);
         if (!buffer) {
             if (request.isAudioEnded() && request.queued() == 0) {
                 // No more audio: whatever was heard is the final result.

@@ -40,7 +40,10 @@ public:
     // Buffers appended and not yet taken by the decoder.
     size_t queued() const;
     // The next buffer, waiting up to `waitMs`; none when there is none yet or the audio ended.
-    std::optional<SpeechAudioBuffer> take(int waitMs);
+    // With `gatherSeconds`, waits (within `waitMs`) until that much audio is queued and gives the
+    // queued buffers of one format as one: while nothing is heard the decoder then wakes a few
+    // times a second instead of for every buffer the audio threads deliver.
+    std::optional<SpeechAudioBuffer> take(int waitMs, double gatherSeconds = 0);
     // Wakes a decoder waiting in take().
     void wake();
 
@@ -52,6 +55,9 @@ private:
 
     std::deque<SpeechAudioBuffer> m_buffers;
     double m_queuedSeconds = 0;
+    // What the waiting decoder gathers; an append that leaves less queued wakes nobody.
+    double m_gatherSeconds = 0;
+    bool m_woken = false;
     bool m_ended = false;
 };
 
