@@ -13,7 +13,7 @@
         </message>
         <message>
             <source>Screenshot only mentions text</source>
-            <translation>スクリーンショットから文字のみ抽出</translation>
+            <translation>スクリーンショット文字抽出</translation>
         </message>
         <message>
             <source>Enter translation</source>

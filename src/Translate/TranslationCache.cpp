@@ -138,6 +138,11 @@ QString TranslationCacheError::description() const
     return m_detail;
 }
 
+QThreadPool& TranslationCache::fileThread()
+{
+    return writerPool();
+}
+
 TranslationCache& TranslationCache::shared()
 {
     static TranslationCache* cache = new TranslationCache();

@@ -15,6 +15,7 @@
 
 // Why a cache file could not be read, decoded or written. description() is the message the user
 // sees.
+class QThreadPool;
 class TranslationCacheError : public QException {
 public:
     enum class Kind { unreadable, malformed, saveFailed };
@@ -62,6 +63,9 @@ public:
 
     // The application's cache in its data folder, created on first use (main thread).
     static TranslationCache& shared();
+    // The one thread every cache reads and writes its file on, in the order asked for (tests
+    // hold it to see what waits for the file and what does not).
+    static QThreadPool& fileThread();
 
     // Uses `directory` (the application data folder when absent), creating it when missing, and
     // starts loading the cache file, which is used when it holds a JSON object of strings;

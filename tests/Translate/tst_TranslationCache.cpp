@@ -9,12 +9,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFuture>
+#include <QSemaphore>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <atomic>
-#include <thread>
+#include <utility>
 
-#include <sys/stat.h>
 
 using TestSupport::awaitTask;
 
@@ -89,34 +90,33 @@ QByteArray cacheFileOf(int count, const QString& prefix)
     return TranslationCache::encode(entries);
 }
 
-// A named pipe in place of a cache file: whoever opens it to read waits until the test delivers
-// `data`, or five seconds have passed (so a reader on the test's own thread cannot hang it).
-class PipeDelivery {
+// Holds the caches' file thread until the test lets it go (or five seconds have passed, so a
+// test that waits for the file on its own thread cannot hang): whatever reads or writes a cache
+// file meanwhile waits behind it.
+class FileThreadHold {
 public:
-    PipeDelivery(const QString& path, QByteArray data)
+    FileThreadHold()
     {
-        m_made = ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-        m_thread = std::thread([this, path, data] {
-            for (int i = 0; i < 5000 && !m_release; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            QFile pipe(path);
-            if (pipe.open(QIODevice::WriteOnly))
-                pipe.write(data);
+        m_held = QtConcurrent::run(&TranslationCache::fileThread(), [this] {
+            m_started.release();
+            m_release.tryAcquire(1, 5000);
         });
+        m_started.acquire();
     }
-    ~PipeDelivery() { deliver(); }
-    bool made() const { return m_made; }
+    ~FileThreadHold() { deliver(); }
     void deliver()
     {
-        m_release = true;
-        if (m_thread.joinable())
-            m_thread.join();
+        if (std::exchange(m_delivered, true))
+            return;
+        m_release.release();
+        m_held.waitForFinished();
     }
 
 private:
-    bool m_made = false;
-    std::atomic<bool> m_release = false;
-    std::thread m_thread;
+    QSemaphore m_started;
+    QSemaphore m_release;
+    QFuture<void> m_held;
+    bool m_delivered = false;
 };
 
 int entriesInFile(const QString& path)
@@ -287,13 +287,13 @@ private Q_SLOTS:
     }
 
     // The file is read off the event loop: a translation asked before it has arrived waits for it,
-    // and meanwhile the event loop keeps running. A named pipe delivers the file when the test
-    // says so (or after a second, so a reader on the event loop's thread cannot hang the test).
+    // and meanwhile the event loop keeps running. The file thread is held until the test lets the
+    // read go.
     void translationsWaitForTheLoadWithoutBlocking()
     {
         const QString key = TranslationCache::key(QStringLiteral("en"), QStringLiteral("ja"), context, "one");
-        PipeDelivery file(cacheFile(), jsonObject({{key, "cached one"}}));
-        QVERIFY(file.made());
+        writeAll(cacheFile(), jsonObject({{key, "cached one"}}));
+        FileThreadHold file;
 
         TranslationCache cache(folder());
         auto spy = std::make_shared<FetchSpy>();
@@ -314,15 +314,15 @@ private Q_SLOTS:
     }
 
     // A store hands the translations back at once; the rewrite follows on the file thread, which
-    // here is still busy with another cache's start-up read, and brings every store since.
+    // here is held (another cache's start-up read waits behind it), and brings every store since.
     void storesReturnBeforeTheFileIsWritten()
     {
         TranslationCache cache(folder());
         load(cache);
 
         QTemporaryDir otherFolder;
-        PipeDelivery otherFile(QDir(otherFolder.path()).filePath(QStringLiteral("velto-cache-v2.json")), "{}");
-        QVERIFY(otherFile.made());
+        writeAll(QDir(otherFolder.path()).filePath(QStringLiteral("velto-cache-v2.json")), "{}");
+        FileThreadHold otherFile;
         TranslationCache other(otherFolder.path());
 
         auto spy = std::make_shared<FetchSpy>();

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <limits>
@@ -358,8 +359,12 @@ private Q_SLOTS:
         QVERIFY(d.setValue(QStringLiteral("k3"), true));
         QCoreApplication::processEvents();
         QVERIFY(!d.lastError().isEmpty());
-        // The cause is logged once, not with every assignment.
-        QCOMPARE(LogCapture::takeMessages().filter(QStringLiteral("stay in memory")).size(), 1);
+        // The cause is logged once, not with every assignment (a write that fails is told as the
+        // settings not saved, a damaged file that stays in place as values kept in memory).
+        QCOMPARE(LogCapture::takeMessages()
+                     .filter(QRegularExpression(QStringLiteral("stay in memory|Settings could not be saved")))
+                     .size(),
+                 1);
 
         frozen.thaw();
         QVERIFY(d.flush());

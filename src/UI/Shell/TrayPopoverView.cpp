@@ -214,7 +214,7 @@ TrayPopoverView::Row TrayPopoverView::addRow(QVBoxLayout* rows, const QString& i
                                      std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setMinimumHeight(28);
+    label->setFixedHeight(28);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(10);
@@ -229,7 +229,7 @@ TrayPopoverView::Row TrayPopoverView::addFooterRow(QVBoxLayout* rows, const QStr
                                            std::function<void()> action)
 {
     auto* label = new QWidget;
-    label->setMinimumHeight(26);
+    label->setFixedHeight(26);
     auto* layout = new QHBoxLayout(label);
     layout->setContentsMargins(8, 0, 8, 0);
     Row row = finishRow(label, layout, title, shortcut, std::move(action));
@@ -242,16 +242,17 @@ TrayPopoverView::Row TrayPopoverView::finishRow(QWidget* label, QHBoxLayout* lay
                                         const QString& shortcut, std::function<void()> action)
 {
     Row row;
-    // The title is never cut: where the popover's fixed width leaves too little room it takes a
-    // second line. A long key text ("Ctrl+Alt+Shift+X") yields first, cut in the middle so its
+    // The title is never cut: it keeps its whole width (one line at its full width is its
+    // minimum). A long key text ("Ctrl+Alt+Shift+X") yields instead, cut in the middle so its
     // main key stays, and shows whole in its tooltip.
-    row.title = new VeltoText(title, Role::Body, VeltoTheme::textPrimary());
-    // The key text shrinks before the title does.
-    row.title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    layout->addWidget(row.title, 1, Qt::AlignVCenter);
+    row.title = line(title, Role::Body, VeltoTheme::textPrimary());
+    layout->addWidget(row.title, 0, Qt::AlignVCenter);
+    layout->addStretch(1);
     row.shortcut = line(shortcut, Role::MonoCaption, VeltoTheme::textSecondary());
     row.shortcut->setElideMode(Qt::ElideMiddle);
-    row.shortcut->setMinimumWidth(0);
+    // A minimum of 0 would mean "none set", and the layout would take the key text's whole width
+    // as its minimum and squeeze the title instead.
+    row.shortcut->setMinimumWidth(1);
     row.shortcut->setToolTip(shortcut);
     layout->addWidget(row.shortcut, 0, Qt::AlignVCenter);
     row.button = new VeltoButton(MenuRowButtonStyle{});

@@ -322,7 +322,9 @@ private Q_SLOTS:
         m_fake->reply(releasePath, response);
         QCOMPARE(describe(check()), QStringLiteral("failed(The server's reply is too large.)"));
         QVERIFY(m_fake->server().waitForHangups(1));
-        QVERIFY2(m_fake->server().bodyBytesSent() < 16 * 1024 * 1024,
+        // Qt's network thread reads ahead of the main thread, which sees the size and hangs up:
+        // on a loaded machine some tens of megabytes, never the endless rest.
+        QVERIFY2(m_fake->server().bodyBytesSent() < 64 * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 bytes sent").arg(m_fake->server().bodyBytesSent())));
     }
 

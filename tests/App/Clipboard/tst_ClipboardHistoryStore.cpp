@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <optional>
 
 using Platform::FakePasteboard;
 using Platform::FakeWorkspace;
@@ -464,7 +465,7 @@ private Q_SLOTS:
             QSKIP("this file system cannot freeze a folder");
         QVERIFY(store.addCategory(QStringLiteral("Kept")));
         store.waitForWrites();
-        QVERIFY(logged(QStringLiteral("Failed to save clipboard history: ")));
+        QVERIFY(logged(QStringLiteral("Clipboard history could not be saved: ")));
         QCOMPARE(store.categories().last().name, QStringLiteral("Kept"));
     }
 
@@ -799,6 +800,7 @@ private Q_SLOTS:
         QTest::newRow("text naming a missing file") << "gone.png" << false << ClipboardImportError::Kind::corruptImageReference;
         QTest::newRow("unreadable archive") << "no-archive" << false << ClipboardImportError::Kind::unreadable;
         QTest::newRow("undecodable archive") << "bad-archive" << false << ClipboardImportError::Kind::undecodable;
+        QTest::newRow("symbolic link") << "link.png" << true << ClipboardImportError::Kind::corruptImageReference;
         QTest::newRow("failed copy") << "fails.png" << true << ClipboardImportError::Kind::copyFailed;
     }
 
@@ -814,11 +816,9 @@ private Q_SLOTS:
         QVERIFY(writeAll(QDir(community).filePath("pic.png"), TestImages::png(QSize(2, 2))));
         QVERIFY(QDir(community).mkpath("images/sub"));
         QVERIFY(writeAll(QDir(community).filePath("images/sub/pic.png"), TestImages::png(QSize(2, 2))));
-        // A file that even root cannot open: a write-only kernel attribute.
-        const QString unopenable = QStringLiteral("/sys/bus/pci/rescan");
-        if (kind == ClipboardImportError::Kind::copyFailed && !QFileInfo(unopenable).isFile())
-            QSKIP("no write-only kernel attribute here");
-        QVERIFY(QFile::link(unopenable, QDir(community).filePath("images/fails.png")));
+        QVERIFY(writeAll(QDir(community).filePath("images/fails.png"), TestImages::png(QSize(2, 2))));
+        // A link, even to a picture beside the archive, could as well lead to any file of the user's.
+        QVERIFY(QFile::link(QDir(community).filePath("pic.png"), QDir(community).filePath("images/link.png")));
         const QString fileMember = imageFilename.isEmpty() ? QString()
                                                            : QStringLiteral(R"("imageFilename":"%1",)").arg(imageFilename);
         const QString okImage = QStringLiteral(
@@ -840,6 +840,13 @@ private Q_SLOTS:
         const QByteArray before = readAll(archive());
         const QList<ClipboardItem> items = store.items();
         const QStringList files = filesIn(images());
+        // A copy fails when the history's own images folder takes no file.
+        std::optional<FrozenFolder> frozen;
+        if (kind == ClipboardImportError::Kind::copyFailed) {
+            frozen.emplace(images());
+            if (!frozen->isFrozen())
+                QSKIP("this file system cannot freeze a folder");
+        }
         try {
             store.importCommunityArchive(community);
             QFAIL("the import succeeded");
@@ -847,6 +854,8 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), kind);
             QVERIFY(!error.description().isEmpty());
         }
+        if (frozen)
+            frozen->thaw();
         store.waitForWrites();
         QCOMPARE(store.items(), items);
         QCOMPARE(store.categories().size(), 2);

@@ -3,7 +3,6 @@
 #include "Translate/Engines/OpenAICompatibleProvider.h"
 #include "Translate/InterfaceLanguage.h"
 #include "Util/Async/CancelToken.h"
-#include "Util/Json/JSONReadError.h"
 #include "Util/Localization.h"
 
 #include "support/AwaitTask.h"
@@ -812,8 +811,12 @@ private Q_SLOTS:
             QCOMPARE(error.text(), QStringLiteral("LLM API Key"));
         }
         fake->enqueue(Fake::Response::text(200, "not json"));
-        QVERIFY_THROWS_EXCEPTION(JSONReadError, TestSupport::awaitTask(engine->compose(
-                                                    QStringLiteral("d"), Tone::natural, language("en"), localConfig(), {})));
+        try {
+            TestSupport::awaitTask(engine->compose(QStringLiteral("d"), Tone::natural, language("en"), localConfig(), {}));
+            QFAIL("a body that is not JSON was taken");
+        } catch (const TranslateError& error) {
+            QCOMPARE(error.kind(), TranslateError::Kind::notJSON);
+        }
     }
 };
 

@@ -176,16 +176,10 @@ private Q_SLOTS:
         QCOMPARE(view->width(), TrayPopoverView::viewWidth);
         const QStringList cut = ElidedTitles::under(view);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
-        QStringList unfitted;
         for (const TrayPopoverView::Row& row : view->quickRows() + view->footerRows()) {
-            // A title that wraps has the height of all its lines.
-            if (row.title->height() < row.title->heightForWidth(row.title->width()))
-                unfitted << row.title->text();
+            QVERIFY2(row.title->width() >= row.title->sizeHint().width(), qPrintable(row.title->text()));
             QVERIFY(row.title->geometry().right() < row.shortcut->geometry().left() || !row.shortcut->isVisible());
         }
-        for (const char* tag : {"en", "ja", "ko"})
-            QEXPECT_FAIL(tag, "A title's second line does not get its height inside the row's button yet", Continue);
-        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QStringLiteral(" | "))));
         QCOMPARE(view->quickRows().at(1).shortcut->toolTip(), AppSettings::shared().hotkeyRegion().nativeText());
         view->grab().save(TestFiles::artifactPath(QStringLiteral("popover-") + language + QStringLiteral(".png")));
     }
