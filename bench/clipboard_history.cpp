@@ -175,8 +175,12 @@ void manyRecords(StallMeter& meter)
     writeManyRecords(folder, count);
     ClipboardHistoryStore store(folder, ClipboardHistoryStore::Loading::now);
     ClipboardHistoryController panel(store);
+    // As the application does a few seconds after start, once it is idle.
+    panel.prepare();
+    BenchSupport::waitUntil([] { return false; }, 200);
     const QString letters = QStringLiteral("reinmcotl");
     double worstOpen = 0, worstFilter = 0, worstStall = 0, firstOpen = 0;
+    double firstOpenStall = 0, laterOpenStall = 0, worstFilterStall = 0;
     double rssFirst = 0, rssLast = 0;
     for (int round = 0; round < 20; ++round) {
         // Opening: from show() to the first frame of the list.
@@ -191,8 +195,12 @@ void manyRecords(StallMeter& meter)
                 opened = clock.nsecsElapsed() / 1e6;
             return opened >= 0 && clock.elapsed() > opened + 150;
         }, 10000));
-        if (round == 0)
+        if (round == 0) {
             firstOpen = opened;
+            firstOpenStall = openStall;
+        } else {
+            laterOpenStall = std::max(laterOpenStall, openStall);
+        }
         worstOpen = std::max(worstOpen, opened);
         worstStall = std::max(worstStall, openStall);
         // Typing one key: from the key to the filtered list drawn.
@@ -209,6 +217,7 @@ void manyRecords(StallMeter& meter)
         }, 10000);
         worstFilter = std::max(worstFilter, filtered);
         worstStall = std::max(worstStall, filterStall);
+        worstFilterStall = std::max(worstFilterStall, filterStall);
         sendKey(panel, Qt::Key_Backspace, QString());
         meter.run([&] { return panel.ui().searchQuery().isEmpty() && !panel.visibleItems().isPending(); }, 5000);
         panel.hide();
@@ -221,13 +230,16 @@ void manyRecords(StallMeter& meter)
     report("open and filter 10,000 records (20 rounds)", worstStall,
            QStringLiteral("(first open to first frame %1 ms, slowest %2 ms (goal <= 100); slowest typed filter to "
                           "list %3 ms (goal <= 50); RSS after round 1 %4 MiB, after round 20 %5 MiB, +%6 MiB "
-                          "(goal <= 5))")
+                          "(goal <= 5); longest stall opening the first time %7 ms, later %8 ms, filtering %9 ms)")
                .arg(firstOpen, 0, 'f', 1)
                .arg(worstOpen, 0, 'f', 1)
                .arg(worstFilter, 0, 'f', 1)
                .arg(rssFirst, 0, 'f', 1)
                .arg(rssLast, 0, 'f', 1)
-               .arg(rssLast - rssFirst, 0, 'f', 1));
+               .arg(rssLast - rssFirst, 0, 'f', 1)
+               .arg(firstOpenStall, 0, 'f', 1)
+               .arg(laterOpenStall, 0, 'f', 1)
+               .arg(worstFilterStall, 0, 'f', 1));
 }
 
 // A copy of `bytes` as `type` by another program; the stall while the store looks at it.
@@ -247,10 +259,11 @@ void largeCopy(StallMeter& meter, ClipboardHistoryStore& store, const char* what
     xclip.waitForBytesWritten(-1);
     QElapsedTimer clock;
     clock.start();
-    // The poll runs 400 ms after the change; the fetch and its preparation follow.
+    // The poll runs 400 ms after the change; the fetch and its preparation follow (a picture is
+    // encoded again for the history, seconds for a large one that does not compress).
     const double stall = meter.run([&] {
         const bool recorded = !store.items().isEmpty() && store.items().first().id != top;
-        return recorded || clock.elapsed() > 4000;
+        return recorded || clock.elapsed() > 15000;
     });
     store.waitForRecordings();
     const bool recorded = !store.items().isEmpty() && store.items().first().id != top;

@@ -101,7 +101,10 @@ AppDelegateServices AppDelegateServices::defaults()
     s.stopSelectionToolbar = [] { SelectionToolbarController::shared().stop(); };
     s.installQuickTrigger = [] { QuickTriggerMonitor::shared().install(); };
     s.stopQuickTrigger = [] { QuickTriggerMonitor::shared().stop(); };
-    s.startClipboardMonitoring = [] { ClipboardHistoryStore::shared().startMonitoring(); };
+    s.startClipboardMonitoring = [] {
+        ClipboardHistoryStore::shared().startMonitoring();
+        ClipboardHistoryController::prepareSharedWhenIdle();
+    };
     // Quitting waits for the last recording and the last archive write.
     s.stopClipboardMonitoring = [] {
         ClipboardHistoryStore& store = ClipboardHistoryStore::shared();

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
@@ -71,6 +72,25 @@ void ClipboardHistoryController::installEntryPoints()
     VeltoActions::features().isClipboardPanelVisible = visible;
     VeltoActions::features().showClipboardPanel = [] { shared().show(); };
     VeltoActions::features().hideClipboardPanel = [] { shared().hide(); };
+}
+
+void ClipboardHistoryController::prepareSharedWhenIdle()
+{
+    // Long enough after start that the launch itself is not slowed; the first open, which
+    // would otherwise build some hundred widgets and a window, then only shows the panel.
+    QTimer::singleShot(std::chrono::seconds(4), qApp, [] {
+        if (!s_shared || !s_shared->m_panel)
+            shared().prepare();
+    });
+}
+
+void ClipboardHistoryController::prepare()
+{
+    VeltoFocusablePanel* panel = ensurePanel();
+    panel->winId();
+    panel->ensurePolished();
+    if (QLayout* layout = m_view->layout())
+        layout->activate();
 }
 
 ClipboardHistoryController::ClipboardHistoryController(ClipboardHistoryStore& store, QObject* parent)

@@ -60,6 +60,12 @@ public:
 
     void show();
     void hide();
+    // Builds the panel hidden (its widgets, native window, style and layout), so that opening it
+    // only shows it. A panel built once stays, hidden, between openings.
+    void prepare();
+    // Prepares the shared controller's panel once the application has been idle a while after
+    // start; does nothing when it exists already.
+    static void prepareSharedWhenIdle();
     // Hides a visible panel, shows it otherwise.
     void toggle();
     bool isVisible() const;
