@@ -190,6 +190,8 @@ void SelectionToolbarView::rebuild()
         row->addWidget(button, 0, Qt::AlignVCenter);
         m_actionButtons.append(button);
     }
+    if (m_model && m_model->firstActionFocused() && !m_actionButtons.isEmpty())
+        m_actionButtons.first()->setFocusRingShown(true);
 
     const QList<CustomSelectionAction> custom = m_model ? m_model->customActions() : QList<CustomSelectionAction>();
     if (!custom.isEmpty()) {

@@ -3,8 +3,10 @@
 // translations come from a chat engine on a loopback server. And pictures of the toolbar.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
+#include "Hotkey/HotkeyCenter.h"
 #include "Platform/Compositor.h"
 #include "Platform/Linux/LinuxAccessibility.h"
+#include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "Platform/Linux/LinuxInputMonitor.h"
 #include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/Linux/LinuxSyntheticKeys.h"
@@ -83,6 +85,7 @@ class TestSelectionToolbarDesktop : public QObject {
     std::shared_ptr<SelectionCardPanel> m_cardPanel;
     std::unique_ptr<SelectionToolbarController> m_toolbar;
     std::unique_ptr<QuickTriggerMonitor> m_trigger;
+    std::unique_ptr<HotkeyCenter> m_hotkeys;
     TestSupport::ProgramsUnderTest m_programs;
     QTemporaryDir m_dir;
     QProcess* m_mousepad = nullptr;
@@ -201,6 +204,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_hotkeys.reset();
         m_trigger.reset();
         m_toolbar.reset();
         m_card.reset();
@@ -293,6 +297,62 @@ private Q_SLOTS:
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
         QTRY_VERIFY(!toolbar().isVisible());
         QTRY_VERIFY(!cardShown());
+    }
+
+    // Ctrl+Alt+W with the toolbar already showing the same selection answers visibly: the
+    // toolbar comes under the pointer with Translate marked, and mousepad keeps the keyboard.
+    void secondSelectionHotkeyBringsTheToolbarUnderThePointer()
+    {
+        resetSurfaces();
+        m_hotkeys = std::make_unique<HotkeyCenter>(std::make_shared<LinuxGlobalHotkeys>());
+        QVERIFY(m_hotkeys->registerHotkey(AppSettings::shared().hotkeyPanel(), QStringLiteral("panel"),
+                                          [this] { m_toolbar->showForSelection(); }));
+        const QRect word = selectWordInMousepad();
+        QVERIFY(!word.isEmpty());
+
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible(), 5000);
+        QCOMPARE(toolbar().snapshot()->text, QStringLiteral("mousepad"));
+        const QRect first = toolbar().panel()->geometry();
+        QVERIFY(qAbs(first.top() - (word.bottom() + 1 + 10)) <= 2);
+        QVERIFY(!toolbar().model().firstActionFocused());
+        QVERIFY(!toolbar().view()->actionButtons().at(0)->focusRingShown());
+
+        // The pointer away from the word; the same selection, the same key.
+        const QPoint pointer(first.center().x() - 120, first.bottom() + 160);
+        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+        QTRY_COMPARE(QCursor::pos(), pointer);
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().model().firstActionFocused(), 5000);
+        QVERIFY(toolbar().isVisible());
+        const QRect second = toolbar().panel()->geometry();
+        // Centred below the pointer, 10 points apart.
+        QVERIFY2(qAbs(second.top() - (pointer.y() + 10)) <= 2 && qAbs(second.center().x() - pointer.x()) <= 2,
+                 qPrintable(QStringLiteral("toolbar %1,%2 %3x%4, pointer %5,%6")
+                                .arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())
+                                .arg(pointer.x()).arg(pointer.y())));
+        VeltoButton* translate = toolbar().view()->actionButtons().at(0);
+        QVERIFY(translate->focusRingShown());
+        QCOMPARE(toolbar().snapshot()->text, QStringLiteral("mousepad"));
+        QVERIFY(toolbar().snapshot()->bounds.has_value());
+        QCOMPARE(activeWindow(), m_mousepadWindow);
+        QVERIFY(m_status->phase() != QuickActionStatus::Phase::failed);
+
+        // The marked action is the one the click runs.
+        const auto before = m_card->activeModel();
+        clickAt(translate->mapToGlobal(translate->rect().center()), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_card->activeModel() && m_card->activeModel() != before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_card->activeModel()->state(), SelectionCardModel::State::done, 10000);
+        QCOMPARE(m_card->activeModel()->translation(), QStringLiteral("MOUSEPAD"));
+
+        // A new selection is presented beside the text again, unmarked.
+        m_card->hide();
+        QVERIFY(activate(m_mousepadWindow));
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible() && toolbar().snapshot()->text != QStringLiteral("mousepad"), 5000);
+        QVERIFY(!toolbar().model().firstActionFocused());
+        m_hotkeys->unregisterAll();
     }
 
     void typingInMousepadHidesTheToolbar()
