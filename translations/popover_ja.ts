@@ -12,8 +12,8 @@
             <translation>現在のアプリに対訳を重ねて表示</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>選択テキストの翻訳/置換</translation>
+            <source>Word translation</source>
+            <translation>選択テキストの翻訳</translation>
         </message>
         <message>
             <source>Translate current web page</source>
@@ -146,6 +146,10 @@
         <message>
             <source>This site has been added.</source>
             <translation>このサイトは追加済みです。</translation>
+        </message>
+        <message>
+            <source>%1$@ (in-app)</source>
+            <translation>%1$@（アプリ内）</translation>
         </message>
     </context>
 </TS>

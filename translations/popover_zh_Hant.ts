@@ -12,8 +12,8 @@
             <translation>在目前應用程式中疊加雙語</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>劃詞翻譯/取代</translation>
+            <source>Word translation</source>
+            <translation>劃詞翻譯</translation>
         </message>
         <message>
             <source>Translate current web page</source>
@@ -146,6 +146,10 @@
         <message>
             <source>This site has been added.</source>
             <translation>該網站已新增。</translation>
+        </message>
+        <message>
+            <source>%1$@ (in-app)</source>
+            <translation>%1$@（應用內）</translation>
         </message>
     </context>
 </TS>

@@ -162,7 +162,7 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
 
     auto* quick = new QWidget;
     QVBoxLayout* quickColumn = stack(quick, 2);
-    addRow(quickColumn, QStringLiteral("cursorarrow"), L("Word translation/replacement"), [] { VeltoActions::selection(); });
+    addRow(quickColumn, QStringLiteral("cursorarrow"), L("Word translation"), [] { VeltoActions::selection(); });
     addRow(quickColumn, QStringLiteral("viewfinder"), L("screenshot translation"), [] { VeltoActions::ocr(); });
     addRow(quickColumn, QStringLiteral("doc.viewfinder"), L("Screenshot only mentions text"),
            [] { VeltoActions::ocrExtractOnly(); });
@@ -290,7 +290,9 @@ void TrayPopoverView::refresh()
         m_quickRows.at(i).shortcut->setVisible(!keys.isEmpty());
     }
     if (!m_footerRows.isEmpty()) {
-        const QString keys = m_settings.hotkeyWorkbench().nativeText();
+        // Not a global hotkey: it works only while a window of the application has the keyboard,
+        // and says so beside the global ones above.
+        const QString keys = Lf("%1$@ (in-app)", m_settings.hotkeyWorkbench().nativeText());
         m_footerRows.first().shortcut->setText(keys);
         m_footerRows.first().shortcut->setToolTip(keys);
     }
