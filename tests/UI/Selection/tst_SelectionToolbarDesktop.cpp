@@ -86,6 +86,7 @@ class TestSelectionToolbarDesktop : public QObject {
     std::unique_ptr<SelectionToolbarController> m_toolbar;
     std::unique_ptr<QuickTriggerMonitor> m_trigger;
     std::unique_ptr<HotkeyCenter> m_hotkeys;
+    int m_hotkeyPresses = 0;
     TestSupport::ProgramsUnderTest m_programs;
     QTemporaryDir m_dir;
     QProcess* m_mousepad = nullptr;
@@ -306,15 +307,25 @@ private Q_SLOTS:
         resetSurfaces();
         m_hotkeys = std::make_unique<HotkeyCenter>(std::make_shared<LinuxGlobalHotkeys>());
         QVERIFY(m_hotkeys->registerHotkey(AppSettings::shared().hotkeyPanel(), QStringLiteral("panel"),
-                                          [this] { m_toolbar->showForSelection(); }));
+                                          [this] {
+                                              ++m_hotkeyPresses;
+                                              m_toolbar->showForSelection();
+                                          }));
         const QRect word = selectWordInMousepad();
         QVERIFY(!word.isEmpty());
-
+        // The keyboard selection may have shown the toolbar by itself: the first press is meant
+        // to find it closed.
+        QTest::qWait(500);
+        toolbar().hide();
+        const int presses = m_hotkeyPresses;
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_COMPARE(m_hotkeyPresses, presses + 1);
         QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible(), 5000);
         QCOMPARE(toolbar().snapshot()->text, QStringLiteral("mousepad"));
+        // Below the word, 10 points apart (the window manager's report of the move may come a
+        // moment after the window shows).
+        QTRY_VERIFY(qAbs(toolbar().panel()->geometry().top() - (word.bottom() + 1 + 10)) <= 2);
         const QRect first = toolbar().panel()->geometry();
-        QVERIFY(qAbs(first.top() - (word.bottom() + 1 + 10)) <= 2);
         QVERIFY(!toolbar().model().firstActionFocused());
         QVERIFY(!toolbar().view()->actionButtons().at(0)->focusRingShown());
 
@@ -323,10 +334,12 @@ private Q_SLOTS:
         xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
         QTRY_COMPARE(QCursor::pos(), pointer);
         xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_COMPARE(m_hotkeyPresses, presses + 2);
         QTRY_VERIFY_WITH_TIMEOUT(toolbar().model().firstActionFocused(), 5000);
         QVERIFY(toolbar().isVisible());
-        const QRect second = toolbar().panel()->geometry();
         // Centred below the pointer, 10 points apart.
+        QTRY_VERIFY(qAbs(toolbar().panel()->geometry().top() - (pointer.y() + 10)) <= 2);
+        const QRect second = toolbar().panel()->geometry();
         QVERIFY2(qAbs(second.top() - (pointer.y() + 10)) <= 2 && qAbs(second.center().x() - pointer.x()) <= 2,
                  qPrintable(QStringLiteral("toolbar %1,%2 %3x%4, pointer %5,%6")
                                 .arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())
@@ -338,7 +351,8 @@ private Q_SLOTS:
         QCOMPARE(activeWindow(), m_mousepadWindow);
         QVERIFY(m_status->phase() != QuickActionStatus::Phase::failed);
 
-        // The marked action is the one the click runs.
+        // The marked action is the one the click runs, once the window manager has moved the bar.
+        QTest::qWait(300);
         const auto before = m_card->activeModel();
         clickAt(translate->mapToGlobal(translate->rect().center()), 1);
         QTRY_VERIFY_WITH_TIMEOUT(m_card->activeModel() && m_card->activeModel() != before, 5000);
