@@ -147,9 +147,5 @@
             <source>This site has been added.</source>
             <translation>このサイトは追加済みです。</translation>
         </message>
-        <message>
-            <source>%1$@ (in-app)</source>
-            <translation>%1$@（アプリ内）</translation>
-        </message>
     </context>
 </TS>

@@ -147,9 +147,5 @@
             <source>This site has been added.</source>
             <translation>이 사이트는 이미 추가되었습니다.</translation>
         </message>
-        <message>
-            <source>%1$@ (in-app)</source>
-            <translation>%1$@ (앱 내)</translation>
-        </message>
     </context>
 </TS>

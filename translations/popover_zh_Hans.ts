@@ -147,9 +147,5 @@
             <source>This site has been added.</source>
             <translation>该网站已添加。</translation>
         </message>
-        <message>
-            <source>%1$@ (in-app)</source>
-            <translation>%1$@（应用内）</translation>
-        </message>
     </context>
 </TS>

@@ -147,9 +147,5 @@
             <source>This site has been added.</source>
             <translation>該網站已新增。</translation>
         </message>
-        <message>
-            <source>%1$@ (in-app)</source>
-            <translation>%1$@（應用內）</translation>
-        </message>
     </context>
 </TS>

@@ -184,6 +184,8 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
 
     auto* footer = new QWidget;
     QVBoxLayout* footerColumn = stack(footer, 2);
+    // No key beside it: the workbench key is not global (it works only while a window of ours has
+    // the keyboard), and beside the global hotkeys above it would read as one of them.
     addFooterRow(footerColumn, L("Open full workbench…"), QString(), [this] { open(std::nullopt); });
     addFooterRow(footerColumn, L("Instructions for use…"), QString(), [this] {
         m_state.setShowOnboarding(true);
@@ -288,13 +290,6 @@ void TrayPopoverView::refresh()
         m_quickRows.at(i).shortcut->setText(keys);
         m_quickRows.at(i).shortcut->setToolTip(keys);
         m_quickRows.at(i).shortcut->setVisible(!keys.isEmpty());
-    }
-    if (!m_footerRows.isEmpty()) {
-        // Not a global hotkey: it works only while a window of the application has the keyboard,
-        // and says so beside the global ones above.
-        const QString keys = Lf("%1$@ (in-app)", m_settings.hotkeyWorkbench().nativeText());
-        m_footerRows.first().shortcut->setText(keys);
-        m_footerRows.first().shortcut->setToolTip(keys);
     }
 }
 
