@@ -33,6 +33,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -733,6 +734,20 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
     panel->show();
     panel->raise();
     panel->update();
+    // A row rebuilt while the toolbar was hidden (six buttons after the terminal's four) may
+    // measure wider once it is on screen: the toolbar then widens on the same anchor rather than
+    // cutting its titles.
+    const quint64 generation = ++m_presentGeneration;
+    QTimer::singleShot(0, this, [this, input, generation]() mutable {
+        if (generation != m_presentGeneration || !isVisible() || !m_view)
+            return;
+        const double needed = m_view->minimumSizeHint().width();
+        if (needed <= m_panel->width())
+            return;
+        input.contentWidth = needed;
+        m_panel->setGeometry(
+            ScreenGeometry::fromYUp(placement(input), ScreenGeometry::primaryGeometry()).toRect());
+    });
 }
 
 void SelectionToolbarController::orderOut()

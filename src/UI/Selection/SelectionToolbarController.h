@@ -216,6 +216,8 @@ private:
     std::optional<QPointF> m_mouseStart;
     std::optional<Platform::RunningApplication> m_lastActivated;
     bool m_installedWithAccessibility = false;
+    // Counts presentations, so a late width check acts only for the latest one.
+    quint64 m_presentGeneration = 0;
 
     QPointer<SelectionCardController> m_card;
     QPointer<OfficeReadingController> m_readingBar;

@@ -29,6 +29,7 @@
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopWindows.h"
+#include "support/ElidedTitles.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
 #include "support/ProgramsUnderTest.h"
@@ -393,6 +394,21 @@ private Q_SLOTS:
         QVERIFY(!toolbar().snapshot()->canWrite);
         QCOMPARE(toolbar().view()->actionButtons().size(), 4);
         QCOMPARE(activeWindow(), m_xtermWindow);
+
+        // From the terminal's four buttons to mousepad's six: the wider row shows whole.
+        const QRect word = selectWordInMousepad();
+        QVERIFY(!word.isEmpty());
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
+        QTRY_VERIFY(!toolbar().isVisible());
+        clickAt(word.center(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible() && toolbar().snapshot()->canWrite, 5000);
+        QCOMPARE(toolbar().view()->actionButtons().size(), 6);
+        QTRY_VERIFY(toolbar().panel()->width() >= toolbar().view()->minimumSizeHint().width());
+        const QStringList cut = ElidedTitles::under(toolbar().panel());
+        const QByteArray sizes = QStringLiteral("%1 panel %2 min %3 hint %4 view %5").arg(cut.join(QStringLiteral(" | ")))
+                                     .arg(toolbar().panel()->width()).arg(toolbar().view()->minimumSizeHint().width())
+                                     .arg(toolbar().view()->sizeHint().width()).arg(toolbar().view()->width()).toUtf8();
+        QVERIFY2(cut.isEmpty(), sizes.constData());
     }
 
     void doubleCopyInMousepadOpensAWritableCard()
