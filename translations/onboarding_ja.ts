@@ -299,5 +299,25 @@
             <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
             <translation>アクセシビリティバスがオンなのに権限が未許可と表示される場合は、Veltora Pro を再起動してください。バスをオンにする前に開いたアプリも、再起動するまで読み取れません。</translation>
         </message>
+        <message>
+            <source>Select text in any application and press the keys: the toolbar beside it translates, explains, polishes or writes back.</source>
+            <translation>任意のアプリでテキストを選択してキーを押すと、横のツールバーで翻訳・説明・推敲・書き戻しができます。</translation>
+        </message>
+        <message>
+            <source>Recognise the text of the whole window in front and translate it in Page results.</source>
+            <translation>前面のウィンドウ全体の文字を認識し、ページの結果で翻訳します。</translation>
+        </message>
+        <message>
+            <source>Summarise the page, document or window in front; the summary shows in the capsule.</source>
+            <translation>前面のページ、文書またはウィンドウを要約し、要約はカプセルに表示されます。</translation>
+        </message>
+        <message>
+            <source>Translate the text on the clipboard in the result card.</source>
+            <translation>クリップボードのテキストを結果カードで翻訳します。</translation>
+        </message>
+        <message>
+            <source>Works while a Veltora Pro window has the keyboard, not from other applications.</source>
+            <translation>Veltora Pro のウィンドウがキーボード入力を受けているときに使え、他のアプリからは使えません。</translation>
+        </message>
     </context>
 </TS>

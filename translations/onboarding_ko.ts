@@ -299,5 +299,25 @@
             <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
             <translation>접근성 버스가 켜져 있는데도 권한이 허용되지 않음으로 표시되면 Veltora Pro를 다시 시작하세요. 버스를 켜기 전에 열린 앱도 다시 시작해야 읽을 수 있습니다.</translation>
         </message>
+        <message>
+            <source>Select text in any application and press the keys: the toolbar beside it translates, explains, polishes or writes back.</source>
+            <translation>아무 앱에서나 텍스트를 선택하고 키를 누르면 옆의 도구 모음에서 번역, 설명, 다듬기, 원문에 다시 쓰기를 할 수 있습니다.</translation>
+        </message>
+        <message>
+            <source>Recognise the text of the whole window in front and translate it in Page results.</source>
+            <translation>앞에 있는 창 전체의 텍스트를 인식해 페이지 결과에서 번역합니다.</translation>
+        </message>
+        <message>
+            <source>Summarise the page, document or window in front; the summary shows in the capsule.</source>
+            <translation>앞에 있는 페이지, 문서 또는 창을 요약하며 요약은 캡슐에 표시됩니다.</translation>
+        </message>
+        <message>
+            <source>Translate the text on the clipboard in the result card.</source>
+            <translation>클립보드의 텍스트를 결과 카드에서 번역합니다.</translation>
+        </message>
+        <message>
+            <source>Works while a Veltora Pro window has the keyboard, not from other applications.</source>
+            <translation>Veltora Pro 창에 키보드 포커스가 있을 때만 작동하며 다른 앱에서는 작동하지 않습니다.</translation>
+        </message>
     </context>
 </TS>

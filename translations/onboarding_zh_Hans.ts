@@ -299,5 +299,25 @@
             <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
             <translation>如果无障碍总线已开启但权限仍显示未授权，请重启 Veltora Pro；在总线开启之前打开的应用也需要重启后才能被读取。</translation>
         </message>
+        <message>
+            <source>Select text in any application and press the keys: the toolbar beside it translates, explains, polishes or writes back.</source>
+            <translation>在任意应用中选中文本后按下快捷键：旁边的工具条可翻译、解释、润色或写回原文。</translation>
+        </message>
+        <message>
+            <source>Recognise the text of the whole window in front and translate it in Page results.</source>
+            <translation>识别前台整个窗口的文字，并在页面结果中翻译。</translation>
+        </message>
+        <message>
+            <source>Summarise the page, document or window in front; the summary shows in the capsule.</source>
+            <translation>总结前台的网页、文档或窗口，摘要显示在胶囊中。</translation>
+        </message>
+        <message>
+            <source>Translate the text on the clipboard in the result card.</source>
+            <translation>在结果卡片中翻译剪贴板上的文字。</translation>
+        </message>
+        <message>
+            <source>Works while a Veltora Pro window has the keyboard, not from other applications.</source>
+            <translation>仅在 Veltora Pro 的窗口获得键盘焦点时有效，在其他应用中无效。</translation>
+        </message>
     </context>
 </TS>

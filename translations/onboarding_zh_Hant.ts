@@ -299,5 +299,25 @@
             <source>If the accessibility bus is on but a permission still shows as not granted, restart Veltora Pro; applications opened before the bus was turned on must be restarted too before they can be read.</source>
             <translation>如果無障礙匯流排已開啟但權限仍顯示未授權，請重新啟動 Veltora Pro；在匯流排開啟之前開啟的應用程式也需要重新啟動後才能被讀取。</translation>
         </message>
+        <message>
+            <source>Select text in any application and press the keys: the toolbar beside it translates, explains, polishes or writes back.</source>
+            <translation>在任意應用中選取文字後按下快速鍵：旁邊的工具列可翻譯、解釋、潤飾或寫回原文。</translation>
+        </message>
+        <message>
+            <source>Recognise the text of the whole window in front and translate it in Page results.</source>
+            <translation>辨識前景整個視窗的文字，並在頁面結果中翻譯。</translation>
+        </message>
+        <message>
+            <source>Summarise the page, document or window in front; the summary shows in the capsule.</source>
+            <translation>摘要前景的網頁、文件或視窗，摘要顯示在膠囊中。</translation>
+        </message>
+        <message>
+            <source>Translate the text on the clipboard in the result card.</source>
+            <translation>在結果卡片中翻譯剪貼簿上的文字。</translation>
+        </message>
+        <message>
+            <source>Works while a Veltora Pro window has the keyboard, not from other applications.</source>
+            <translation>僅在 Veltora Pro 的視窗取得鍵盤焦點時有效，在其他應用中無效。</translation>
+        </message>
     </context>
 </TS>

@@ -12,8 +12,8 @@
             <translation>現在のアプリに対訳を重ねて表示</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>選択テキストの翻訳/置換</translation>
+            <source>Word translation</source>
+            <translation>選択テキストの翻訳</translation>
         </message>
         <message>
             <source>Translate current web page</source>

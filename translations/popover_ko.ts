@@ -12,8 +12,8 @@
             <translation>현재 앱에 이중 언어 겹쳐 표시</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>선택 단어 번역/바꾸기</translation>
+            <source>Word translation</source>
+            <translation>선택 텍스트 번역</translation>
         </message>
         <message>
             <source>Translate current web page</source>

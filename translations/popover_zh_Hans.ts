@@ -12,8 +12,8 @@
             <translation>在当前应用中叠加双语</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>划词翻译/替换</translation>
+            <source>Word translation</source>
+            <translation>划词翻译</translation>
         </message>
         <message>
             <source>Translate current web page</source>

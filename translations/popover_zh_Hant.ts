@@ -12,8 +12,8 @@
             <translation>在目前應用程式中疊加雙語</translation>
         </message>
         <message>
-            <source>Word translation/replacement</source>
-            <translation>劃詞翻譯/取代</translation>
+            <source>Word translation</source>
+            <translation>劃詞翻譯</translation>
         </message>
         <message>
             <source>Translate current web page</source>

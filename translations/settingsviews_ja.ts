@@ -210,10 +210,6 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>訳文モードはテキストノードだけを更新し、元に戻すときもページのイベントとフォームの状態は保たれます。対訳モードでは文字が増えるため折り返しが変わることがあります。</translation>
         </message>
         <message>
-            <source>Cross-word translation / in-situ replacement</source>
-            <translation>選択翻訳 / その場で置換</translation>
-        </message>
-        <message>
             <source>Screenshot Translation/Screenshot Workbench</source>
             <translation>スクリーンショット翻訳/スクリーンショット作業台</translation>
         </message>

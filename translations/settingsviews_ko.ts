@@ -210,10 +210,6 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>번역 모드는 텍스트 노드만 바꾸며, 복원할 때 웹 페이지 이벤트와 양식 상태가 유지됩니다. 대역 모드에서는 글자가 늘어 줄바꿈이 달라질 수 있습니다.</translation>
         </message>
         <message>
-            <source>Cross-word translation / in-situ replacement</source>
-            <translation>선택 번역 / 제자리 바꾸기</translation>
-        </message>
-        <message>
             <source>Screenshot Translation/Screenshot Workbench</source>
             <translation>스크린샷 번역/스크린샷 작업대</translation>
         </message>

@@ -210,10 +210,6 @@ OCR 可截取并识别任意窗口。
             <translation>译文模式只更新文本节点，恢复时保留网页事件和表单状态。双语模式下文字增多可能改变换行。</translation>
         </message>
         <message>
-            <source>Cross-word translation / in-situ replacement</source>
-            <translation>划词翻译 / 原位替换</translation>
-        </message>
-        <message>
             <source>Screenshot Translation/Screenshot Workbench</source>
             <translation>截图翻译/截图工作台</translation>
         </message>

@@ -210,10 +210,6 @@ OCR 可擷取並辨識任何視窗。
             <translation>譯文模式只更新文字節點，恢復時保留網頁事件和表單狀態。雙語模式下文字增多可能改變換行。</translation>
         </message>
         <message>
-            <source>Cross-word translation / in-situ replacement</source>
-            <translation>劃詞翻譯 / 原位替換</translation>
-        </message>
-        <message>
             <source>Screenshot Translation/Screenshot Workbench</source>
             <translation>截圖翻譯/截圖工作台</translation>
         </message>

@@ -28,10 +28,6 @@
             <translation>翻訳を開始</translation>
         </message>
         <message>
-            <source>Word delineation and substitution</source>
-            <translation>選択翻訳と置き換え</translation>
-        </message>
-        <message>
             <source>Select any application text and instantly translate, explain or confirm it back.</source>
             <translation>どのアプリのテキストも選択するだけで、すぐに翻訳・解説し、確認して書き戻せます。</translation>
         </message>
@@ -164,8 +160,8 @@
             <translation>翻訳結果はここに表示されます。</translation>
         </message>
         <message>
-            <source>Word translation/replacement: %1$@</source>
-            <translation>選択翻訳・置き換え：%1$@</translation>
+            <source>Word translation: %1$@</source>
+            <translation>選択テキストの翻訳：%1$@</translation>
         </message>
         <message>
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>

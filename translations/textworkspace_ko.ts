@@ -28,10 +28,6 @@
             <translation>번역 시작</translation>
         </message>
         <message>
-            <source>Word delineation and substitution</source>
-            <translation>선택 번역과 바꾸기</translation>
-        </message>
-        <message>
             <source>Select any application text and instantly translate, explain or confirm it back.</source>
             <translation>어느 앱의 텍스트든 선택하면 바로 번역하고 설명하거나 확인 후 되돌려 씁니다.</translation>
         </message>
@@ -164,8 +160,8 @@
             <translation>번역 결과가 여기에 표시됩니다.</translation>
         </message>
         <message>
-            <source>Word translation/replacement: %1$@</source>
-            <translation>선택 번역/바꾸기: %1$@</translation>
+            <source>Word translation: %1$@</source>
+            <translation>선택 텍스트 번역: %1$@</translation>
         </message>
         <message>
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>

@@ -28,10 +28,6 @@
             <translation>开始翻译</translation>
         </message>
         <message>
-            <source>Word delineation and substitution</source>
-            <translation>划词与替换</translation>
-        </message>
-        <message>
             <source>Select any application text and instantly translate, explain or confirm it back.</source>
             <translation>选中任意应用中的文字，即时翻译、解释或确认后写回。</translation>
         </message>
@@ -164,8 +160,8 @@
             <translation>翻译结果将显示在这里。</translation>
         </message>
         <message>
-            <source>Word translation/replacement: %1$@</source>
-            <translation>划词翻译/替换：%1$@</translation>
+            <source>Word translation: %1$@</source>
+            <translation>划词翻译：%1$@</translation>
         </message>
         <message>
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>

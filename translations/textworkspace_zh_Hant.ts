@@ -28,10 +28,6 @@
             <translation>開始翻譯</translation>
         </message>
         <message>
-            <source>Word delineation and substitution</source>
-            <translation>劃詞與替換</translation>
-        </message>
-        <message>
             <source>Select any application text and instantly translate, explain or confirm it back.</source>
             <translation>選取任意應用程式中的文字，即時翻譯、解釋或確認後寫回。</translation>
         </message>
@@ -164,8 +160,8 @@
             <translation>翻譯結果將顯示在這裡。</translation>
         </message>
         <message>
-            <source>Word translation/replacement: %1$@</source>
-            <translation>劃詞翻譯/替換：%1$@</translation>
+            <source>Word translation: %1$@</source>
+            <translation>劃詞翻譯：%1$@</translation>
         </message>
         <message>
             <source>LibreOffice visible page hover reading, selection replacement and export of the entire translation.</source>

@@ -4,11 +4,13 @@
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/Capsule/TargetMonitor.h"
+#include "Platform/ScreenGeometry.h"
 #include "UI/Capsule/CapsulePlacement.h"
 #include "UI/Capsule/VeltoPetPanel.h"
 #include "Util/Localization.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 
 void CapsuleController::petWasClicked()
@@ -124,6 +126,25 @@ void CapsuleController::roamTick()
     });
 }
 
+QList<QRectF> CapsuleController::ownPanelFrames() const
+{
+    // The result card, the composer and its tone chips, the toolbar and the other panels float
+    // above ordinary windows; a pet walking onto one would take its clicks.
+    QList<QRectF> frames;
+    const QRectF primary = ScreenGeometry::primaryGeometry();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        if (window == m_panel || !window->isVisible() || window->isMinimized())
+            continue;
+        const Qt::WindowType type = window->windowType();
+        const bool floating = type == Qt::Tool || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (!floating || type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        frames.append(ScreenGeometry::toYUp(QRectF(window->frameGeometry()), primary));
+    }
+    return frames;
+}
+
 void CapsuleController::roamOneStep(std::function<void()> done)
 {
     const auto giveUp = [&done] {
@@ -144,7 +165,7 @@ void CapsuleController::roamOneStep(std::function<void()> done)
     if (m_random(0, 1) < 0.5)
         dx = -dx;
     const double dy = m_random(-52, 52);
-    const auto target = CapsulePlacement::roamTarget(frame, *visible, dx, dy);
+    const auto target = CapsulePlacement::roamTargetAvoiding(frame, *visible, dx, dy, ownPanelFrames());
     if (!target)
         return giveUp();
     setPetWalking(true);

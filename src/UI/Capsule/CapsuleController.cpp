@@ -169,6 +169,11 @@ void CapsuleController::install()
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         m_cancellables << connect(app, &QGuiApplication::applicationStateChanged, this,
                                   [this](Qt::ApplicationState) { later([this] { sync(); }); });
+        // Between our own windows the application stays active: the workbench raised from the
+        // pet's menu or from the clipboard panel becomes the active window only when the
+        // window manager has moved the activation, well after the call that asked for it.
+        m_cancellables << connect(app, &QGuiApplication::focusWindowChanged, this,
+                                  [this](QWindow*) { later([this] { sync(); }); });
     }
 
     m_stateCancellable = connect(&m_state, &AppState::changed, this, [this] { later([this] { updateAccessibilityLabel(); }); });
@@ -244,8 +249,17 @@ void CapsuleController::sync()
 {
     if (shouldShow()) {
         show();
+        // Hidden, the expanded panel lost its dismiss monitors; shown again, a click elsewhere
+        // must still close it.
+        if (m_state.capsuleExpanded() && !m_localMonitor)
+            installExpandedDismissMonitors();
         return;
     }
+    // The workbench taking the front from a visible quick panel is the user turning to something
+    // else, as a click outside it is: the panel closes and does not come back with the next
+    // application in front. A capture or the screen locker only hides it for a while.
+    if (m_panel && m_panel->isVisible() && m_state.capsuleExpanded() && workbenchInFront())
+        m_state.setCapsuleExpanded(false);
     setPetWalking(false);
     m_petHovered = false;
     stopDeskPose();

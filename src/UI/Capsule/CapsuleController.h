@@ -171,8 +171,11 @@ public:
     void petWasClicked();
     void performDeskPose(qint64 durationMs);
     void stopDeskPose();
-    // One walk attempt; `done` runs when it has ended (at once when it gives up).
+    // One walk attempt; `done` runs when it has ended (at once when it gives up). The walk keeps
+    // off the program's own open floating panels.
     void roamOneStep(std::function<void()> done = {});
+    // The frames (y-up) of the program's own floating windows on screen, the capsule's aside.
+    QList<QRectF> ownPanelFrames() const;
     bool loopsRunning() const { return m_roamTask || m_idleActionTask; }
     // While the session is locked the panel is hidden and the pet's loops rest; they start again
     // from their first waits when it is unlocked. Follows the platform's session lock once installed.

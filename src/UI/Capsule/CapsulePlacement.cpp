@@ -238,6 +238,26 @@ std::optional<QPointF> roamTarget(const QRectF& frame, const QRectF& visible, do
     return QPointF(x, clamp(minY(frame) + dy, yLo, yHi));
 }
 
+std::optional<QPointF> roamTargetAvoiding(const QRectF& frame, const QRectF& visible, double dx, double dy,
+                                          const QList<QRectF>& obstacles)
+{
+    const auto hits = [&obstacles](const QRectF& area) {
+        return std::any_of(obstacles.begin(), obstacles.end(),
+                           [&area](const QRectF& obstacle) { return obstacle.intersects(area); });
+    };
+    const bool startsClear = !hits(frame);
+    for (const double direction : {dx, -dx}) {
+        const auto target = roamTarget(frame, visible, direction, dy);
+        if (!target)
+            return std::nullopt;
+        const QRectF end(*target, frame.size());
+        // The walk is a straight line: the box around both ends holds every step of it.
+        if (!hits(startsClear ? frame.united(end) : end))
+            return target;
+    }
+    return std::nullopt;
+}
+
 double walkProgress(int step)
 {
     const double t = double(step) / walkSteps;

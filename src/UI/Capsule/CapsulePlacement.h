@@ -89,6 +89,11 @@ std::optional<EdgeDockZone> pillZoneInWindow(const QPointF& windowPoint, const C
 // no room to walk (10 kept from every edge). A walk shorter than 24 becomes a 110 move towards
 // the screen's centre.
 std::optional<QPointF> roamTarget(const QRectF& frame, const QRectF& visible, double dx, double dy);
+// The same walk kept off `obstacles` (the program's own open panels) all the way: the drawn
+// direction, else the opposite one; none when both would cross one. A pet that already overlaps
+// one may walk anywhere that ends clear of them all.
+std::optional<QPointF> roamTargetAvoiding(const QRectF& frame, const QRectF& visible, double dx, double dy,
+                                          const QList<QRectF>& obstacles);
 inline constexpr int walkSteps = 36;
 // The eased fraction (quadratic in and out) of walk step `step` (1…walkSteps).
 double walkProgress(int step);

@@ -153,8 +153,19 @@ LiveCaptionsController::LiveCaptionsController(UserDefaults* preferences, std::o
         m_targetLanguageCode = target->code;
     else if (const std::optional<QString> stored = storedString(targetLanguageKey))
         m_targetLanguageCode = *stored;
-    else
+    else {
         m_targetLanguageCode = AppSettings::shared().targetLanguageCode();
+        m_followsTargetLanguage = true;
+    }
+    // Until the user picks a caption language, a target language set later (by the first-run
+    // guide, say) is the captions' one too.
+    connect(&AppSettings::shared(), &AppSettings::targetLanguageCodeChanged, this, [this](const QString& code) {
+        if (!m_followsTargetLanguage || code == m_targetLanguageCode)
+            return;
+        m_targetLanguageCode = code;
+        Q_EMIT targetLanguageCodeChanged();
+        refreshLatestTranslation();
+    });
     m_autoSummarizeOnStop = autoSummarize ? *autoSummarize : storedBool(autoSummarizeKey).value_or(true);
     if (const std::optional<QString> stored = storedString(audioSourceKey))
         m_audioSource = AudioSource::fromStored(*stored).value_or(AudioSource::microphone);
@@ -203,6 +214,7 @@ void LiveCaptionsController::setSourceLocale(const QString& locale)
 
 void LiveCaptionsController::setTargetLanguageCode(const QString& code)
 {
+    m_followsTargetLanguage = false;
     const bool changed = code != m_targetLanguageCode;
     m_targetLanguageCode = code;
     store(targetLanguageKey, code);

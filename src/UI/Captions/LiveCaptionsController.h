@@ -301,6 +301,8 @@ private:
     std::shared_ptr<CaptionSessionAudio> m_captionAudio;
     QString m_sourceLocale;
     QString m_targetLanguageCode;
+    // No caption language chosen yet: the captions follow the user's target language.
+    bool m_followsTargetLanguage = false;
     std::optional<LiveCaptionsIssue> m_issue;
     bool m_isStarting = false;
     QUuid m_generation = QUuid::createUuid();

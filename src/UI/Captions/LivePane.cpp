@@ -1,5 +1,6 @@
 #include "UI/Captions/LivePane.h"
 
+#include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "Platform/PrivacyAccess.h"
 #include "UI/Captions/CaptionWindow.h"
@@ -364,8 +365,11 @@ const QList<LivePane::SpeechLocale>& LivePane::speechLocales()
     return locales;
 }
 
-QString LivePane::suggestedTargetCode(const QString& sourceLocale)
+QString LivePane::suggestedTargetCode(const QString& sourceLocale, const QString& userTarget)
 {
+    if (!userTarget.isEmpty() && TargetLanguage::find(userTarget)
+        && Controller::language(sourceLocale).code != userTarget)
+        return userTarget;
     return Controller::language(sourceLocale).code == QLatin1String("en") ? QStringLiteral("zh-Hans")
                                                                           : QStringLiteral("en");
 }
@@ -603,7 +607,10 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     const auto suggested = [this] {
         VeltoButton* button = compactButton(false, QString());
         connect(button, &QAbstractButton::clicked, this,
-                [this] { m_captions.setTargetLanguageCode(suggestedTargetCode(m_captions.sourceLocale())); });
+                [this] {
+                    m_captions.setTargetLanguageCode(
+                        suggestedTargetCode(m_captions.sourceLocale(), AppSettings::shared().targetLanguageCode()));
+                });
         m_suggestedButtons.append(button);
         return button;
     };
@@ -764,7 +771,8 @@ void LivePane::refresh()
                                    named);
         for (VeltoText* text : std::as_const(m_sameLanguageTexts))
             text->setText(message);
-        const QString offer = TargetLanguage::find(suggestedTargetCode(m_captions.sourceLocale()))
+        const QString offer = TargetLanguage::find(suggestedTargetCode(m_captions.sourceLocale(),
+                                                                       AppSettings::shared().targetLanguageCode()))
                                   .value_or(m_captions.targetLanguage())
                                   .displayName();
         for (VeltoButton* button : std::as_const(m_suggestedButtons)) {

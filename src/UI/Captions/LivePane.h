@@ -53,8 +53,9 @@ public:
         const char* locale;
     };
     static const QList<SpeechLocale>& speechLocales();
-    // What the same-language box offers: Chinese (Simplified) for English speech, else English.
-    static QString suggestedTargetCode(const QString& sourceLocale);
+    // The caption language offered when the voice and the captions share one: the user's target
+    // language where it differs from the voice, else English, or Simplified Chinese for English.
+    static QString suggestedTargetCode(const QString& sourceLocale, const QString& userTarget = QString());
 
     static constexpr const char* minutesFileName = "Veltora-Meeting-Minutes.md";
     // The exported file's text.

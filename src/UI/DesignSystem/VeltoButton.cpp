@@ -391,6 +391,14 @@ void VeltoButton::drawLabel(QPainter& painter, const QRectF& area, const ButtonL
     }
 }
 
+void VeltoButton::setFocusRingShown(bool shown)
+{
+    if (m_focusRingShown == shown)
+        return;
+    m_focusRingShown = shown;
+    update();
+}
+
 void VeltoButton::paintEvent(QPaintEvent*)
 {
     // The appearance (or the state, set behind our back through setDown) may have changed since
@@ -416,7 +424,7 @@ void VeltoButton::paintEvent(QPaintEvent*)
         p.fillPath(path, look.background);
     if (hasBorder(m_style) && look.border.alpha() > 0)
         RoundedShape::drawInsideStroke(p, box, m.cornerRadius, 1, look.border);
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange))
+    if (m_focusRingShown || (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)))
         RoundedShape::drawInsideStroke(p, box, m.cornerRadius, 2,
                                        VeltoTheme::withOpacity(VeltoTheme::accent().resolve(this), 0.6));
     if (m_content)

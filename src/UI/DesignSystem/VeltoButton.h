@@ -50,6 +50,10 @@ public:
     QWidget* content() const { return m_content; }
 
     bool isHovered() const { return m_hovered; }
+    // Draws the keyboard-focus ring whether or not the button has the focus: for panels that
+    // never take the keyboard yet point the user at one of their buttons.
+    void setFocusRingShown(bool shown);
+    bool focusRingShown() const { return m_focusRingShown; }
     ButtonState buttonState() const;
     // The look for the state now, and what is drawn now (they differ while a change eases in).
     ButtonLook targetLook() const;
@@ -88,6 +92,7 @@ private:
     QWidget* m_content = nullptr;
     QHBoxLayout* m_contentLayout = nullptr;
     bool m_hovered = false;
+    bool m_focusRingShown = false;
     bool m_wasDown = false;
     ButtonLook m_from;
     ButtonLook m_to;

@@ -273,10 +273,14 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
 
 void ScreenWorkspacePane::refresh()
 {
-    const QString name = m_monitor.appName().isEmpty() ? L("No app selected") : m_monitor.appName();
+    // The target the Documents pane names: a front window whose application goes without a name
+    // is still a target, named by its title.
+    const QString app = m_monitor.appName();
+    const QString title = m_monitor.windowTitle();
+    const QString name = !app.isEmpty() ? app : !title.isEmpty() ? title : L("No app selected");
     m_targetLine->setText(Lf("Current target: %1$@", name));
     fitWindowTitle();
-    m_windowTitle->setVisible(!m_monitor.windowTitle().isEmpty());
+    m_windowTitle->setVisible(!title.isEmpty() && !app.isEmpty());
     const QSignalBlocker blocker(m_smartMerge);
     m_smartMerge->setChecked(m_settings.ocrSmartUnwrap());
     m_status->setText(m_overlay.statusMessage());

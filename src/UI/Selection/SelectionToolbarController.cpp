@@ -1,5 +1,7 @@
 #include "UI/Selection/SelectionToolbarController.h"
 
+#include "Hotkey/HotkeySpec.h"
+
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/Permissions.h"
@@ -10,6 +12,7 @@
 #include "Capture/ScriptRunner.h"
 #include "Capture/Selection/ClipboardSelectionCandidate.h"
 #include "Capture/Selection/SelectionAction.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Platform/FloatingWindowHints.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/PrivacyAccess.h"
@@ -30,6 +33,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -386,6 +390,9 @@ void SelectionToolbarController::handle(const Platform::InputEvent& event, bool 
     if (event.kind == Kind::keyDown) {
         if (local)
             return;
+        // The selection hotkey's own key is no typing: its press decides about the toolbar.
+        if (isSelectionHotkey(event))
+            return;
         cancelPending();
         if (!m_model->pinned())
             hide();
@@ -501,6 +508,11 @@ QCoro::Task<std::optional<SelectionSnapshot>> SelectionToolbarController::captur
 
 void SelectionToolbarController::showForSelection()
 {
+    // What the toolbar shows at the press: finding the same selection again must answer
+    // visibly, not put the toolbar back where it already was.
+    std::optional<SelectionSnapshot> shown;
+    if (isVisible() && m_snapshot)
+        shown = m_snapshot;
     cancelPending();
     m_hotkeyToken.cancel();
     m_hotkeyReading = false;
@@ -515,7 +527,7 @@ void SelectionToolbarController::showForSelection()
     const CancelToken token;
     m_hotkeyToken = token;
     m_hotkeyReading = true;
-    m_hotkeyTask.emplace(runHotkey(QPointer(this), front.value_or(Platform::RunningApplication()), token));
+    m_hotkeyTask.emplace(runHotkey(QPointer(this), front.value_or(Platform::RunningApplication()), token, shown));
 }
 
 void SelectionToolbarController::performWhenShown(SelectionAction action)
@@ -527,8 +539,38 @@ void SelectionToolbarController::performWhenShown(SelectionAction action)
     perform(action);
 }
 
+bool SelectionToolbarController::isSelectionHotkey(const Platform::InputEvent& event)
+{
+    const HotkeySpec spec = AppSettings::shared().hotkeyPanel();
+    constexpr quint32 held = HotkeySpec::commandMask | HotkeySpec::shiftMask | HotkeySpec::optionMask
+                             | HotkeySpec::controlMask;
+    return event.keyCode && *event.keyCode == spec.keyCode
+           && (event.modifierFlags & held) == (spec.carbonModifiers & held);
+}
+
+bool SelectionToolbarController::sameSelection(const SelectionSnapshot& shown, const SelectionSnapshot& found)
+{
+    // A selection read later through the application (WeChat, WPS) has no text yet: the same
+    // application with the same kind of reader is all that can be told.
+    return shown.appID == found.appID && shown.appName == found.appName && shown.text == found.text
+           && bool(shown.clipboardCandidate) == bool(found.clipboardCandidate)
+           && bool(shown.officeCandidate) == bool(found.officeCandidate);
+}
+
+void SelectionToolbarController::presentUnderPointer(const SelectionSnapshot& snapshot, const QPointF& point)
+{
+    SelectionSnapshot atPointer = snapshot;
+    atPointer.bounds.reset();
+    present(atPointer, point);
+    if (!isVisible())
+        return;
+    m_snapshot = snapshot;
+    m_model->setFirstActionFocused(true);
+}
+
 QCoro::Task<> SelectionToolbarController::runHotkey(QPointer<SelectionToolbarController> self,
-                                                    Platform::RunningApplication app, CancelToken cancel)
+                                                    Platform::RunningApplication app, CancelToken cancel,
+                                                    std::optional<SelectionSnapshot> shown)
 {
     std::optional<SelectionSnapshot> snapshot;
     // Reading the selection takes accessibility round trips; the hotkey itself does not wait.
@@ -541,7 +583,10 @@ QCoro::Task<> SelectionToolbarController::runHotkey(QPointer<SelectionToolbarCon
     self->m_hotkeyReading = false;
     const std::optional<SelectionAction> then = std::exchange(self->m_afterHotkey, std::nullopt);
     if (snapshot) {
-        self->present(*snapshot, pointerLocation());
+        if (shown && sameSelection(*shown, *snapshot))
+            self->presentUnderPointer(*snapshot, pointerLocation());
+        else
+            self->present(*snapshot, pointerLocation());
         if (then)
             self->perform(*then);
         co_return;
@@ -655,6 +700,7 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
 {
     readingBar().orderOutHoverPanels();
     m_snapshot = snapshot;
+    m_model->setFirstActionFocused(false);
     // A document selection of the Office suite goes to the reading bar, which runs the same
     // actions and shows their results inline; the floating toolbar stays away from it.
     if (readingBar().adoptSelection(snapshot)) {
@@ -688,6 +734,20 @@ void SelectionToolbarController::present(const SelectionSnapshot& snapshot, cons
     panel->show();
     panel->raise();
     panel->update();
+    // A row rebuilt while the toolbar was hidden (six buttons after the terminal's four) may
+    // measure wider once it is on screen: the toolbar then widens on the same anchor rather than
+    // cutting its titles.
+    const quint64 generation = ++m_presentGeneration;
+    QTimer::singleShot(0, this, [this, input, generation]() mutable {
+        if (generation != m_presentGeneration || !isVisible() || !m_view)
+            return;
+        const double needed = m_view->minimumSizeHint().width();
+        if (needed <= m_panel->width())
+            return;
+        input.contentWidth = needed;
+        m_panel->setGeometry(
+            ScreenGeometry::fromYUp(placement(input), ScreenGeometry::primaryGeometry()).toRect());
+    });
 }
 
 void SelectionToolbarController::orderOut()
@@ -701,6 +761,7 @@ void SelectionToolbarController::hide()
     orderOut();
     m_snapshot.reset();
     m_model->setPinned(false);
+    m_model->setFirstActionFocused(false);
 }
 
 // ---- Actions ----

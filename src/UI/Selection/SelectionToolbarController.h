@@ -108,7 +108,8 @@ public:
     // Removes them and hides the toolbar; a later install() starts again.
     void stop();
     // The selection hotkey: shows the toolbar for the front application's selection at once, or
-    // reports why it cannot.
+    // reports why it cannot. A press that finds the toolbar already showing the same selection
+    // brings it under the pointer with its first action marked.
     void showForSelection();
     // Runs `action` on the selection once the hotkey path has shown the toolbar (at once when it
     // is not reading one): the workbench's "translate selection" right after showForSelection().
@@ -133,6 +134,11 @@ public:
     // Whether a press at `press` and a release at `release` make a selection drag: at least
     // minimumDrag points apart, in a straight line.
     static bool isSelectionDrag(const QPointF& press, const QPointF& release);
+    // Whether the hotkey found the selection the toolbar was showing: the same application and
+    // text, read the same way.
+    static bool sameSelection(const SelectionSnapshot& shown, const SelectionSnapshot& found);
+    // Whether a key press is the selection hotkey's (its key with exactly its modifiers).
+    static bool isSelectionHotkey(const Platform::InputEvent& event);
 
     // Reads an application's selection: WPS Office only through the Office candidate, others
     // through accessibility and then the Copy-command candidate.
@@ -167,7 +173,10 @@ private:
     static QCoro::Task<> runSchedule(QPointer<SelectionToolbarController> self, Platform::RunningApplication app,
                                      QPointF point, CancelToken cancel);
     static QCoro::Task<> runHotkey(QPointer<SelectionToolbarController> self, Platform::RunningApplication app,
-                                   CancelToken cancel);
+                                   CancelToken cancel, std::optional<SelectionSnapshot> shown);
+    // Shows the toolbar for `snapshot` centred below the pointer, whatever the selection's box,
+    // with its first action marked.
+    void presentUnderPointer(const SelectionSnapshot& snapshot, const QPointF& point);
     static QCoro::Task<> runRead(QPointer<SelectionToolbarController> self, SelectionSnapshot snapshot,
                                  std::optional<SelectionAction> action, std::optional<CustomSelectionAction> custom,
                                  QUuid token, CancelToken cancel);
@@ -207,6 +216,8 @@ private:
     std::optional<QPointF> m_mouseStart;
     std::optional<Platform::RunningApplication> m_lastActivated;
     bool m_installedWithAccessibility = false;
+    // Counts presentations, so a late width check acts only for the latest one.
+    quint64 m_presentGeneration = 0;
 
     QPointer<SelectionCardController> m_card;
     QPointer<OfficeReadingController> m_readingBar;

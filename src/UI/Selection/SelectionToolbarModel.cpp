@@ -31,4 +31,11 @@ void SelectionToolbarModel::setCustomActions(const QList<CustomSelectionAction>&
     m_customActions = actions;
     Q_EMIT changed();
 }
+void SelectionToolbarModel::setFirstActionFocused(bool focused)
+{
+    if (m_firstActionFocused == focused)
+        return;
+    m_firstActionFocused = focused;
+    Q_EMIT changed();
+}
 #include "moc_SelectionToolbarModel.cpp"

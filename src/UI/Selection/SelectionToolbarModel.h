@@ -20,11 +20,15 @@ public:
     QString appName() const { return m_appName; }
     bool pinned() const { return m_pinned; }
     QList<CustomSelectionAction> customActions() const { return m_customActions; }
+    // The first action is marked as the one a second press of the selection hotkey brought
+    // forward; cleared whenever the toolbar shows or hides for another reason.
+    bool firstActionFocused() const { return m_firstActionFocused; }
 
     void setEditable(bool editable);
     void setAppName(const QString& name);
     void setPinned(bool pinned);
     void setCustomActions(const QList<CustomSelectionAction>& actions);
+    void setFirstActionFocused(bool focused);
 
 Q_SIGNALS:
     // Any field changed.
@@ -35,4 +39,5 @@ private:
     QString m_appName;
     bool m_pinned = false;
     QList<CustomSelectionAction> m_customActions;
+    bool m_firstActionFocused = false;
 };

@@ -190,6 +190,8 @@ void SelectionToolbarView::rebuild()
         row->addWidget(button, 0, Qt::AlignVCenter);
         m_actionButtons.append(button);
     }
+    if (m_model && m_model->firstActionFocused() && !m_actionButtons.isEmpty())
+        m_actionButtons.first()->setFocusRingShown(true);
 
     const QList<CustomSelectionAction> custom = m_model ? m_model->customActions() : QList<CustomSelectionAction>();
     if (!custom.isEmpty()) {
@@ -259,5 +261,8 @@ void SelectionToolbarView::rebuild()
     row->addWidget(m_closeButton, 0, Qt::AlignVCenter);
 
     m_rowHolder->addWidget(m_row);
+    // Shown at once: a new row waits for a later turn to show in a visible toolbar, and until
+    // then the layout leaves it out, so the width measured for the toolbar would cut its titles.
+    m_row->show();
 }
 #include "moc_SelectionToolbarView.cpp"

@@ -40,7 +40,7 @@ struct HotkeyTab::Row {
 const QList<HotkeyTab::Row>& HotkeyTab::rowTable()
 {
     static const QList<Row> rows = {
-        {LN("Cross-word translation / in-situ replacement"), &AppSettings::hotkeyPanel, &AppSettings::setHotkeyPanel,
+        {LN("Word translation"), &AppSettings::hotkeyPanel, &AppSettings::setHotkeyPanel,
          &AppSettings::hotkeyPanelChanged, {}, false},
         {LN("Screenshot Translation/Screenshot Workbench"), &AppSettings::hotkeyRegion, &AppSettings::setHotkeyRegion,
          &AppSettings::hotkeyRegionChanged, {}, false},

@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 using Role = VeltoTypography::Role;
 using SettingsControls::text;
 
@@ -410,6 +412,9 @@ QWidget* OnboardingView::makeShortcutsStep()
         QString title;
         QString detail;
     } rows[] = {
+        {[this] { return m_settings.hotkeyPanel().nativeText(); }, L("Word translation"),
+         L("Select text in any application and press the keys: the toolbar beside it translates, explains, polishes "
+           "or writes back.")},
         {[this] { return m_settings.hotkeyInputInPlace().nativeText(); }, L("Input box replacement in place"),
          L("Translate and replace the contents of the focused input box. The shortcut can be changed in Settings.")},
         {[this] { return m_settings.hotkeyClipboard().nativeText(); }, L("Clipboard history pop-up window"),
@@ -428,10 +433,19 @@ QWidget* OnboardingView::makeShortcutsStep()
         {[this] { return m_settings.hotkeyInject().nativeText(); }, L("Browser in-situ translation"),
          L("Switch between translation, bilingual comparison and fuzzy learning modes directly on the original web "
            "page without extension.")},
+        {[this] { return m_settings.hotkeyOCR().nativeText(); }, L("OCR translate current window"),
+         L("Recognise the text of the whole window in front and translate it in Page results.")},
+        {[this] { return m_settings.hotkeySummarize().nativeText(); }, L("Summarize current page"),
+         L("Summarise the page, document or window in front; the summary shows in the capsule.")},
+        {[this] { return m_settings.hotkeyClipboardTranslation().nativeText(); }, L("Quick translation clipboard"),
+         L("Translate the text on the clipboard in the result card.")},
+        // Listed with the others, yet not global: it works only while a window of ours has the keyboard.
+        {[this] { return m_settings.hotkeyWorkbench().nativeText(); }, L("Open the full workbench (in-app)"),
+         L("Works while a Veltora Pro window has the keyboard, not from other applications.")},
         {[] { return L("Drag files to capsule"); }, L("One-click file/picture translation"),
          L("Drag a PDF, DOCX, XLSX, PPTX, TXT or image into the desktop capsule to get started.")},
     };
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < int(std::size(rows)); ++i) {
         auto* tile = new QWidget;
         QVBoxLayout* tileColumn = SettingsControls::column(tile, 5);
         // The key text takes a line of its own above the title: Linux key names are long, and

@@ -162,7 +162,7 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
 
     auto* quick = new QWidget;
     QVBoxLayout* quickColumn = stack(quick, 2);
-    addRow(quickColumn, QStringLiteral("cursorarrow"), L("Word translation/replacement"), [] { VeltoActions::selection(); });
+    addRow(quickColumn, QStringLiteral("cursorarrow"), L("Word translation"), [] { VeltoActions::selection(); });
     addRow(quickColumn, QStringLiteral("viewfinder"), L("screenshot translation"), [] { VeltoActions::ocr(); });
     addRow(quickColumn, QStringLiteral("doc.viewfinder"), L("Screenshot only mentions text"),
            [] { VeltoActions::ocrExtractOnly(); });
@@ -184,6 +184,8 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
 
     auto* footer = new QWidget;
     QVBoxLayout* footerColumn = stack(footer, 2);
+    // No key beside it: the workbench key is not global (it works only while a window of ours has
+    // the keyboard), and beside the global hotkeys above it would read as one of them.
     addFooterRow(footerColumn, L("Open full workbench…"), QString(), [this] { open(std::nullopt); });
     addFooterRow(footerColumn, L("Instructions for use…"), QString(), [this] {
         m_state.setShowOnboarding(true);
@@ -289,11 +291,6 @@ void TrayPopoverView::refresh()
         m_quickRows.at(i).shortcut->setText(keys);
         m_quickRows.at(i).shortcut->setToolTip(keys);
         m_quickRows.at(i).shortcut->setVisible(!keys.isEmpty());
-    }
-    if (!m_footerRows.isEmpty()) {
-        const QString keys = m_settings.hotkeyWorkbench().nativeText();
-        m_footerRows.first().shortcut->setText(keys);
-        m_footerRows.first().shortcut->setToolTip(keys);
     }
 }
 

@@ -315,7 +315,7 @@ QWidget* HomePane::buildScenarios()
 {
     m_grid = new AdaptiveCardGrid;
     m_scenarios = {
-        scenario(L("Word delineation and substitution"),
+        scenario(L("Word translation"),
                  L("Select any application text and instantly translate, explain or confirm it back."),
                  QStringLiteral("cursorarrow"), VeltoTheme::accent(), m_settings.hotkeyPanel().nativeText(),
                  [this] { openWorkspace(false); }),

@@ -588,7 +588,7 @@ void TextWorkspacePane::refreshPickers()
 
 void TextWorkspacePane::refreshHints()
 {
-    m_panelHint->setText(Lf("Word translation/replacement: %1$@", m_settings.hotkeyPanel().nativeText()));
+    m_panelHint->setText(Lf("Word translation: %1$@", m_settings.hotkeyPanel().nativeText()));
 }
 
 void TextWorkspacePane::applyColors()

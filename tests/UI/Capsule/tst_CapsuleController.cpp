@@ -372,6 +372,45 @@ private Q_SLOTS:
         Platform::Services::uninstall<Platform::InputMonitor>();
     }
 
+    // The workbench coming to the front over an open quick panel (raised from one of our own
+    // windows: no application switch) closes it, and the panel does not come back open with the
+    // next application in front. Hidden only by the preference, it comes back open, and a press
+    // elsewhere still closes it.
+    void quickPanelClosesWhenTheWorkbenchTakesTheFront()
+    {
+        auto monitor = std::make_shared<Platform::FakeInputMonitor>();
+        Platform::Services::install<Platform::InputMonitor>(monitor);
+        Fixture f;
+        f.controller.install();
+        f.state.setCapsuleExpanded(true);
+        settle();
+        QVERIFY(f.controller.panel()->isVisible());
+
+        f.workbench->inFront = true;
+        Q_EMIT qGuiApp->focusWindowChanged(nullptr);
+        settle();
+        QVERIFY(!f.controller.panel()->isVisible());
+        QVERIFY(!f.state.capsuleExpanded());
+        f.workbench->inFront = false;
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        settle();
+        QVERIFY(f.controller.panel()->isVisible());
+        QCOMPARE(f.controller.panelFrame().size(), QSizeF(260, 120));
+
+        f.state.setCapsuleExpanded(true);
+        settle();
+        AppSettings::shared().setShowCapsule(false);
+        settle();
+        AppSettings::shared().setShowCapsule(true);
+        settle();
+        QVERIFY(f.state.capsuleExpanded());
+        QVERIFY(f.controller.hasExpandedDismissMonitors());
+        monitor->sendMouse(Platform::InputEvent::Kind::leftMouseDown);
+        settle();
+        QVERIFY(!f.state.capsuleExpanded());
+        Platform::Services::uninstall<Platform::InputMonitor>();
+    }
+
     void drops()
     {
         QTemporaryDir dir;

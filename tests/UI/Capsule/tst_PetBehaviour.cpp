@@ -200,6 +200,61 @@ private Q_SLOTS:
             QCOMPARE(*result, target);
     }
 
+    // The pet's walk keeps off our own open panels: the drawn way, else the other way, else none.
+    void roamKeepsOffOwnPanels_data()
+    {
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<QList<QRectF>>("panels");
+        QTest::addColumn<bool>("walks");
+        QTest::addColumn<QPointF>("target");
+
+        const QList<QRectF> none;
+        QTest::newRow("nothing open") << QPointF(500, 300) << 200.0 << none << true << QPointF(700, 300);
+        QTest::newRow("a card on the way: the other way")
+            << QPointF(500, 300) << 200.0 << QList<QRectF>{QRectF(800, 250, 300, 200)} << true << QPointF(300, 300);
+        QTest::newRow("blocked both ways")
+            << QPointF(500, 300) << 250.0 << QList<QRectF>{QRectF(770, 300, 20, 40), QRectF(0, 280, 260, 40)} << false
+            << QPointF();
+        QTest::newRow("panels far away") << QPointF(500, 300) << 200.0 << QList<QRectF>{QRectF(0, 700, 200, 100)}
+                                         << true << QPointF(700, 300);
+        QTest::newRow("standing on a panel: walks off it")
+            << QPointF(500, 300) << 200.0 << QList<QRectF>{QRectF(450, 280, 200, 100)} << true << QPointF(700, 300);
+    }
+
+    void roamKeepsOffOwnPanels()
+    {
+        QFETCH(QPointF, origin);
+        QFETCH(double, dx);
+        QFETCH(QList<QRectF>, panels);
+        QFETCH(bool, walks);
+        QFETCH(QPointF, target);
+        const auto result = CapsulePlacement::roamTargetAvoiding(QRectF(origin, QSizeF(260, 120)),
+                                                                 QRectF(0, 0, 1440, 900), dx, 0, panels);
+        QCOMPARE(result.has_value(), walks);
+        if (walks)
+            QCOMPARE(*result, target);
+    }
+
+    // An open floating window of ours (a result card, the composer's chips) counts; the capsule
+    // itself and ordinary windows do not.
+    void ownFloatingPanelsAreObstacles()
+    {
+        Fixture f;
+        f.controller.show();
+        f.controller.setPanelFrame(QRectF(500, 300, 260, 120));
+        QWidget card(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        card.setGeometry(100, 100, 300, 200);
+        QWidget ordinary;
+        ordinary.setGeometry(700, 100, 300, 200);
+        ordinary.show();
+        QVERIFY(f.controller.ownPanelFrames().isEmpty());
+        card.show();
+        const QList<QRectF> frames = f.controller.ownPanelFrames();
+        QCOMPARE(frames.size(), 1);
+        QCOMPARE(frames.first().size(), QSizeF(card.frameGeometry().size()));
+    }
+
     void walkTakes36EasedSteps()
     {
         // dx drawn at 200 then turned left (the coin below one half), dy at 0: pressed against

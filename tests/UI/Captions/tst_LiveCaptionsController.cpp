@@ -241,6 +241,29 @@ private Q_SLOTS:
         QCOMPARE(make(&preferences, scale, lang("fr"))->targetLanguageCode(), QStringLiteral("fr"));
     }
 
+    // Until a caption language is chosen, the user's target language set later (the first-run
+    // guide's German) is the captions' one; a chosen or stored one stays.
+    void unchosenTargetFollowsTheUsersTargetLanguage()
+    {
+        AppSettings::shared().setTargetLanguageCode(QStringLiteral("en"));
+        UserDefaults& preferences = UserDefaults::suite(QStringLiteral("captions"));
+        preferences.remove(Controller::targetLanguageKey);
+        const auto following = make(&preferences, scale, std::nullopt);
+        preferences.setValue(Controller::targetLanguageKey, QStringLiteral("ko"));
+        const auto stored = make(&preferences, scale, std::nullopt);
+        preferences.remove(Controller::targetLanguageKey);
+        QSignalSpy changed(following.get(), &Controller::targetLanguageCodeChanged);
+        AppSettings::shared().setTargetLanguageCode(QStringLiteral("de"));
+        QCOMPARE(following->targetLanguageCode(), QStringLiteral("de"));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!preferences.stringValue(Controller::targetLanguageKey));
+        QCOMPARE(stored->targetLanguageCode(), QStringLiteral("ko"));
+
+        following->setTargetLanguageCode(QStringLiteral("fr"));
+        AppSettings::shared().setTargetLanguageCode(QStringLiteral("ja"));
+        QCOMPARE(following->targetLanguageCode(), QStringLiteral("fr"));
+    }
+
     void settersStoreAtOnce()
     {
         UserDefaults& preferences = UserDefaults::suite(QStringLiteral("captions"));

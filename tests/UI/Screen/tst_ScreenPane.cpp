@@ -118,6 +118,13 @@ private Q_SLOTS:
         setTarget(QStringLiteral("Reader"), QStringLiteral("notes.txt"));
         QCoreApplication::processEvents();
         QCOMPARE(p->windowTitleLine()->text(), QStringLiteral("notes.txt"));
+
+        // A window whose application has no name is the target the Documents pane names too.
+        setTarget(QString(), QStringLiteral("Minutes.docx - LibreOffice Writer"));
+        QCoreApplication::processEvents();
+        QCOMPARE(p->targetLine()->text(), QStringLiteral("Current target: Minutes.docx - LibreOffice Writer"));
+        QVERIFY(p->windowTitleLine()->isHidden());
+        QCOMPARE(TargetMonitor::shared().kind(), TargetMonitor::Kind::document);
     }
 
     void narrowWidthStacks()

@@ -6,6 +6,7 @@
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
 #include "Capture/Selection/ClipboardSelectionCandidate.h"
+#include "Hotkey/HotkeySpec.h"
 #include "Platform/Fakes/FakeInputMonitor.h"
 #include "Platform/Fakes/FakePasteboard.h"
 #include "Platform/Fakes/FakeWorkspace.h"
@@ -186,7 +187,9 @@ private Q_SLOTS:
         SelectionToolbarController::Readers readers;
         readers.selection = [this](Platform::RunningApplication a) -> QCoro::Task<std::optional<SelectionSnapshot>> {
             m_reads.append(QStringLiteral("selection ") + a.bundleIdentifier.value_or(QString()));
-            co_return m_selection;
+            // A copy: the task takes what it returns, and the next read must find the selection again.
+            std::optional<SelectionSnapshot> read = m_selection;
+            co_return read;
         };
         readers.clipboardCandidate = [this](const Platform::RunningApplication& a) -> std::optional<SelectionSnapshot> {
             m_reads.append(QStringLiteral("clipboard ") + a.bundleIdentifier.value_or(QString()));
@@ -524,6 +527,51 @@ private Q_SLOTS:
         QCOMPARE(QuickActionStatus::shared().detail(), SelectionToolbarController::noSelectionMessage());
         QVERIFY(AppState::shared().capsuleExpanded());
         QVERIFY(!toolbar().isVisible());
+    }
+
+    // A second press that finds the same selection brings the toolbar under the pointer with its
+    // first action marked; the hotkey's own key press does not close the toolbar first. Another
+    // selection, or the toolbar closed meanwhile, is shown beside the text again.
+    void aSecondHotkeyPressAnswersVisibly()
+    {
+        m_selection = readSelection(QStringLiteral("selected words"), true);
+        pointAt(QPointF(900, 300));
+        toolbar().showForSelection();
+        QTRY_VERIFY(toolbar().isVisible());
+        const QRectF beside = toolbar().frame();
+        QCOMPARE(beside.y(), 500.0 - 46 - 10);
+        QVERIFY(!toolbar().model().firstActionFocused());
+
+        const HotkeySpec hotkey = AppSettings::shared().hotkeyPanel();
+        key(Kind::keyDown, hotkey.keyCode, hotkey.carbonModifiers);
+        QVERIFY(toolbar().isVisible());
+        toolbar().showForSelection();
+        QTRY_VERIFY(toolbar().model().firstActionFocused());
+        QVERIFY(toolbar().isVisible());
+        const QRectF under = toolbar().frame();
+        // Centred below the pointer (to the pixel the window takes), 10 apart.
+        QVERIFY(qAbs(under.center().x() - 900.0) <= 1);
+        QCOMPARE(under.y(), 300.0 - 46 - 10);
+        QVERIFY(toolbar().view()->actionButtons().first()->focusRingShown());
+        // The selection keeps its box for what the card does with it.
+        QCOMPARE(toolbar().snapshot()->bounds, std::optional<QRectF>(QRectF(100, 500, 200, 20)));
+        QVERIFY(m_status->phase() != QuickActionStatus::Phase::failed);
+
+        // The same key with another modifier is typing.
+        key(Kind::keyDown, hotkey.keyCode, HotkeySpec::commandMask);
+        QVERIFY(!toolbar().isVisible());
+        QVERIFY(!toolbar().model().firstActionFocused());
+
+        // Closed meanwhile: the press is a first one.
+        toolbar().showForSelection();
+        QTRY_VERIFY(toolbar().isVisible());
+        QCOMPARE(toolbar().frame(), beside);
+        QVERIFY(!toolbar().model().firstActionFocused());
+        m_selection = readSelection(QStringLiteral("other words"), true);
+        toolbar().showForSelection();
+        QTRY_COMPARE(toolbar().snapshot()->text, QStringLiteral("other words"));
+        QCOMPARE(toolbar().frame(), beside);
+        QVERIFY(!toolbar().model().firstActionFocused());
     }
 
     // ---- Placement ----

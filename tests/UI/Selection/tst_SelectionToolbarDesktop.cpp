@@ -3,8 +3,10 @@
 // translations come from a chat engine on a loopback server. And pictures of the toolbar.
 #include "App/AppSettings.h"
 #include "App/QuickActionStatus.h"
+#include "Hotkey/HotkeyCenter.h"
 #include "Platform/Compositor.h"
 #include "Platform/Linux/LinuxAccessibility.h"
+#include "Platform/Linux/LinuxGlobalHotkeys.h"
 #include "Platform/Linux/LinuxInputMonitor.h"
 #include "Platform/Linux/LinuxPasteboard.h"
 #include "Platform/Linux/LinuxSyntheticKeys.h"
@@ -27,6 +29,7 @@
 #include "support/AwaitTask.h"
 #include "support/ChatCompletionFixtures.h"
 #include "support/DesktopWindows.h"
+#include "support/ElidedTitles.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PreferencesSandbox.h"
 #include "support/ProgramsUnderTest.h"
@@ -83,6 +86,8 @@ class TestSelectionToolbarDesktop : public QObject {
     std::shared_ptr<SelectionCardPanel> m_cardPanel;
     std::unique_ptr<SelectionToolbarController> m_toolbar;
     std::unique_ptr<QuickTriggerMonitor> m_trigger;
+    std::unique_ptr<HotkeyCenter> m_hotkeys;
+    int m_hotkeyPresses = 0;
     TestSupport::ProgramsUnderTest m_programs;
     QTemporaryDir m_dir;
     QProcess* m_mousepad = nullptr;
@@ -201,6 +206,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        m_hotkeys.reset();
         m_trigger.reset();
         m_toolbar.reset();
         m_card.reset();
@@ -295,6 +301,75 @@ private Q_SLOTS:
         QTRY_VERIFY(!cardShown());
     }
 
+    // Ctrl+Alt+W with the toolbar already showing the same selection answers visibly: the
+    // toolbar comes under the pointer with Translate marked, and mousepad keeps the keyboard.
+    void secondSelectionHotkeyBringsTheToolbarUnderThePointer()
+    {
+        resetSurfaces();
+        m_hotkeys = std::make_unique<HotkeyCenter>(std::make_shared<LinuxGlobalHotkeys>());
+        QVERIFY(m_hotkeys->registerHotkey(AppSettings::shared().hotkeyPanel(), QStringLiteral("panel"),
+                                          [this] {
+                                              ++m_hotkeyPresses;
+                                              m_toolbar->showForSelection();
+                                          }));
+        const QRect word = selectWordInMousepad();
+        QVERIFY(!word.isEmpty());
+        // The keyboard selection may have shown the toolbar by itself: the first press is meant
+        // to find it closed.
+        QTest::qWait(500);
+        toolbar().hide();
+        const int presses = m_hotkeyPresses;
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_COMPARE(m_hotkeyPresses, presses + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible(), 5000);
+        QCOMPARE(toolbar().snapshot()->text, QStringLiteral("mousepad"));
+        // Below the word, 10 points apart (the window manager's report of the move may come a
+        // moment after the window shows).
+        QTRY_VERIFY(qAbs(toolbar().panel()->geometry().top() - (word.bottom() + 1 + 10)) <= 2);
+        const QRect first = toolbar().panel()->geometry();
+        QVERIFY(!toolbar().model().firstActionFocused());
+        QVERIFY(!toolbar().view()->actionButtons().at(0)->focusRingShown());
+
+        // The pointer away from the word; the same selection, the same key.
+        const QPoint pointer(first.center().x() - 120, first.bottom() + 160);
+        xdotool({QStringLiteral("mousemove"), QString::number(pointer.x()), QString::number(pointer.y())});
+        QTRY_COMPARE(QCursor::pos(), pointer);
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_COMPARE(m_hotkeyPresses, presses + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().model().firstActionFocused(), 5000);
+        QVERIFY(toolbar().isVisible());
+        // Centred below the pointer, 10 points apart.
+        QTRY_VERIFY(qAbs(toolbar().panel()->geometry().top() - (pointer.y() + 10)) <= 2);
+        const QRect second = toolbar().panel()->geometry();
+        QVERIFY2(qAbs(second.top() - (pointer.y() + 10)) <= 2 && qAbs(second.center().x() - pointer.x()) <= 2,
+                 qPrintable(QStringLiteral("toolbar %1,%2 %3x%4, pointer %5,%6")
+                                .arg(second.x()).arg(second.y()).arg(second.width()).arg(second.height())
+                                .arg(pointer.x()).arg(pointer.y())));
+        VeltoButton* translate = toolbar().view()->actionButtons().at(0);
+        QVERIFY(translate->focusRingShown());
+        QCOMPARE(toolbar().snapshot()->text, QStringLiteral("mousepad"));
+        QVERIFY(toolbar().snapshot()->bounds.has_value());
+        QCOMPARE(activeWindow(), m_mousepadWindow);
+        QVERIFY(m_status->phase() != QuickActionStatus::Phase::failed);
+
+        // The marked action is the one the click runs, once the window manager has moved the bar.
+        QTest::qWait(300);
+        const auto before = m_card->activeModel();
+        clickAt(translate->mapToGlobal(translate->rect().center()), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_card->activeModel() && m_card->activeModel() != before, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_card->activeModel()->state(), SelectionCardModel::State::done, 10000);
+        QCOMPARE(m_card->activeModel()->translation(), QStringLiteral("MOUSEPAD"));
+
+        // A new selection is presented beside the text again, unmarked.
+        m_card->hide();
+        QVERIFY(activate(m_mousepadWindow));
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Home"), QStringLiteral("shift+End")});
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+w")});
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible() && toolbar().snapshot()->text != QStringLiteral("mousepad"), 5000);
+        QVERIFY(!toolbar().model().firstActionFocused());
+        m_hotkeys->unregisterAll();
+    }
+
     void typingInMousepadHidesTheToolbar()
     {
         const QRect word = selectWordInMousepad();
@@ -319,6 +394,21 @@ private Q_SLOTS:
         QVERIFY(!toolbar().snapshot()->canWrite);
         QCOMPARE(toolbar().view()->actionButtons().size(), 4);
         QCOMPARE(activeWindow(), m_xtermWindow);
+
+        // From the terminal's four buttons to mousepad's six: the wider row shows whole.
+        const QRect word = selectWordInMousepad();
+        QVERIFY(!word.isEmpty());
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")});
+        QTRY_VERIFY(!toolbar().isVisible());
+        clickAt(word.center(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible() && toolbar().snapshot()->canWrite, 5000);
+        QCOMPARE(toolbar().view()->actionButtons().size(), 6);
+        QTRY_VERIFY(toolbar().panel()->width() >= toolbar().view()->minimumSizeHint().width());
+        const QStringList cut = ElidedTitles::under(toolbar().panel());
+        const QByteArray sizes = QStringLiteral("%1 panel %2 min %3 hint %4 view %5").arg(cut.join(QStringLiteral(" | ")))
+                                     .arg(toolbar().panel()->width()).arg(toolbar().view()->minimumSizeHint().width())
+                                     .arg(toolbar().view()->sizeHint().width()).arg(toolbar().view()->width()).toUtf8();
+        QVERIFY2(cut.isEmpty(), sizes.constData());
     }
 
     void doubleCopyInMousepadOpensAWritableCard()

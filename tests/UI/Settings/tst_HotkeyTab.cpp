@@ -137,6 +137,8 @@ private Q_SLOTS:
         QCOMPARE(fields.size(), 11);
         HotkeyField* inPlaceField = fields.at(8);
         QCOMPARE(inPlaceField->title(), QStringLiteral("In-place translation of input box"));
+        // The selection action carries the one name every list of actions gives it.
+        QCOMPARE(fields.at(0)->title(), QStringLiteral("Word translation"));
         QVERIFY(!t->recordingIssueBanner());
 
         record(inPlaceField, Qt::Key_A, Qt::ShiftModifier);

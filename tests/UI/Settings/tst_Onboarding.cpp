@@ -224,7 +224,7 @@ private Q_SLOTS:
         SettingsFixture::settle();
         const QStringList cut = ElidedTitles::under(view.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 11; ++i) {
             auto* title = child<VeltoText>(view.get(), QStringLiteral("onboardingTileTitle%1").arg(i));
             QVERIFY(title);
             // A wrapped title is whole when the tile gives it the height of all its lines.
@@ -496,17 +496,25 @@ private Q_SLOTS:
         auto view = guide();
         view->setStep(3);
         SettingsFixture::settle();
-        const QString third = textOf(view.get(), QStringLiteral("onboardingTileKey2"));
-        QCOMPARE(third, settings().hotkeyRegion().nativeText() + QStringLiteral(" / ")
-                            + settings().hotkeyRegionExtract().nativeText());
-        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileKey5")), QStringLiteral("Drag files to capsule"));
+        const QString screenshot = textOf(view.get(), QStringLiteral("onboardingTileKey3"));
+        QCOMPARE(screenshot, settings().hotkeyRegion().nativeText() + QStringLiteral(" / ")
+                                 + settings().hotkeyRegionExtract().nativeText());
+        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileTitle0")), QStringLiteral("Word translation"));
+        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileKey10")), QStringLiteral("Drag files to capsule"));
+        // Every default hotkey has its tile, the workbench's marked as working in the application only.
+        QStringList shown;
+        for (int i = 0; i < 10; ++i)
+            shown << textOf(view.get(), QStringLiteral("onboardingTileKey%1").arg(i)).split(QStringLiteral(" / "));
+        for (const HotkeySpec& spec : settings().assignedHotkeys())
+            QVERIFY2(shown.contains(spec.nativeText()), qPrintable(spec.nativeText()));
+        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileTitle9")), QStringLiteral("Open the full workbench (in-app)"));
 
         HotkeySpec rebound = settings().hotkeyClipboard();
         rebound.carbonModifiers = HotkeySpec::commandMask | HotkeySpec::optionMask;
         settings().setHotkeyClipboard(rebound);
         SettingsFixture::settle();
-        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileKey1")), rebound.nativeText());
-        QVERIFY(textOf(view.get(), QStringLiteral("onboardingTileKey1")).contains(QStringLiteral("Alt")));
+        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingTileKey2")), rebound.nativeText());
+        QVERIFY(textOf(view.get(), QStringLiteral("onboardingTileKey2")).contains(QStringLiteral("Alt")));
     }
 
     // ---- Permissions step

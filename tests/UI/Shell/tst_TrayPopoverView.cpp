@@ -237,7 +237,9 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).shortcut->text(), settings.hotkeyRegion().nativeText());
 
         const QList<TrayPopoverView::Row> footer = view->footerRows();
-        QCOMPARE(footer.at(0).shortcut->text(), settings.hotkeyWorkbench().nativeText());
+        // The workbench key works only in our own windows: it is not shown among the global ones.
+        QCOMPARE(footer.at(0).shortcut->text(), QString());
+        QCOMPARE(rows.at(0).title->text(), QStringLiteral("Word translation"));
         QCOMPARE(footer.at(1).shortcut->text(), QString());
         QCOMPARE(footer.at(2).shortcut->text(), QStringLiteral("Ctrl+,"));
         QCOMPARE(footer.at(3).shortcut->text(), QStringLiteral("Ctrl+Q"));

@@ -188,6 +188,7 @@ private Q_SLOTS:
         const QString input = AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyInput"))->nativeText();
         const QString region = AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyRegion"))->nativeText();
         QCOMPARE(cards[0].keycap->text(), AppSettings::shared().hotkeyPanel().nativeText());
+        QCOMPARE(cards[0].card->accessibleName(), QStringLiteral("Word translation"));
         QCOMPARE(cards[1].keycap->text(), input);
         QCOMPARE(cards[2].keycap->text(), AppSettings::shared().hotkeyInject().nativeText());
         QCOMPARE(cards[3].keycap->text(), region);

@@ -306,7 +306,7 @@ private Q_SLOTS:
         QVERIFY(!view.inputHint()->text().contains(QChar(0x2325)));
         const HotkeySpec changed{0, HotkeySpec::commandMask | HotkeySpec::shiftMask};
         AppSettings::shared().setHotkeyPanel(changed);
-        QCOMPARE(view.panelHint()->text(), Lf("Word translation/replacement: %1$@", changed.nativeText()));
+        QCOMPARE(view.panelHint()->text(), Lf("Word translation: %1$@", changed.nativeText()));
         QCOMPARE(view.inputHint()->text(), TextWorkspacePane::inputHintText());
     }
 
