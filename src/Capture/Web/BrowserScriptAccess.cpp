@@ -1,5 +1,7 @@
 #include "Capture/Web/BrowserScriptAccess.h"
 
+#include "Capture/AccessibilityCapture.h"
+#include "Capture/CaptureRouter.h"
 #include "Capture/ScriptRunner.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Platform/BrowserBridge.h"
@@ -93,19 +95,19 @@ QString BrowserScriptAccess::instructions(const BrowserProfile& profile)
 {
     if (!scriptable(profile)) {
         const std::optional<BrowserProfile> driven = drivenRowFor(profile.bundleID);
-        return Lf("Veltora Pro does not run page scripts in %1$@. Choose \"%2$@\" on the capsule's status card to open "
-                  "this page in the %3$@ window that Veltora Pro opens with its own profile.",
+        return Lf("Veltora Pro does not run page scripts in %1$@. Choose \"%2$@\" to open this page in the %3$@ window "
+                  "that Veltora Pro opens with its own profile.",
                   profile.displayName, openInOwnWindowTitle(),
                   driven ? driven->displayName : QStringLiteral("Chromium"));
     }
     return Lf("Veltora Pro runs page scripts only in the %1$@ window that it opens with its own profile: choose "
-              "\"%2$@\" on the capsule's status card to open this page there.",
+              "\"%2$@\" to open this page there.",
               profile.displayName, openInOwnWindowTitle());
 }
 
 QString BrowserScriptAccess::openInOwnWindowTitle()
 {
-    return L("Open in Veltora Pro's browser window");
+    return L("Open Veltora Pro's browser window");
 }
 
 std::optional<BrowserProfile> BrowserScriptAccess::drivenRowFor(const QString& bundleID)
@@ -151,6 +153,50 @@ QCoro::Task<bool> BrowserScriptAccess::openInOwnWindow(QString bundleID, std::op
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<BrowserScriptAccess::OwnWindowOpening> BrowserScriptAccess::openFrontPageInOwnWindow()
+{
+    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
+    const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
+    std::optional<QString> address;
+    try {
+        const AccessibilityCapture reader;
+        QCoro::Task<CapturedPage> reading = reader.capture(1);
+        address = (co_await reading).url;
+    } catch (...) {
+        // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
+    }
+    const QUrl url(address.value_or(QString()), QUrl::TolerantMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        address.reset();
+    QCoro::Task<bool> opening = openInOwnWindow(bundleID, address);
+    const bool opened = co_await opening;
+    if (!opened) {
+        Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
+        co_return OwnWindowOpening{};
+    }
+    // The protocol's activation shows the tab, yet the window manager decides about the keyboard:
+    // ask it too, by the process we started.
+    const std::optional<BrowserProfile> driven = drivenRowFor(bundleID);
+    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
+    Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
+    if (driven && bridge && workspace) {
+        const qint64 pid = bridge->drivenProcessId(driven->bundleID);
+        for (const Platform::RunningApplication& app : workspace->runningApplications(driven->bundleID)) {
+            if (app.processIdentifier == pid) {
+                workspace->activate(app);
+                break;
+            }
+        }
+    }
+    co_return OwnWindowOpening{true, address};
+}
+
+QString BrowserScriptAccess::ownWindowFailedMessage()
+{
+    return L("Veltora Pro's browser window could not be opened: install Chromium (or Chrome, Edge, Brave, Vivaldi or "
+             "Opera), then try again.");
 }
 
 bool BrowserScriptAccess::isInstalled(const QString& bundleID)

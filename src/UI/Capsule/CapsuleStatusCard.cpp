@@ -4,8 +4,6 @@
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
-#include "Capture/AccessibilityCapture.h"
-#include "Capture/CaptureRouter.h"
 #include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/Desktop.h"
 #include "Platform/PrivacyAccess.h"
@@ -37,24 +35,16 @@
 
 namespace {
 
-// The front browser's page, read over the accessibility bus (a window we cannot script tells its
-// address there), opened in the browser window that runs page scripts.
+// Opening reports where the user looks only when it fails; the window itself is the answer.
 QCoro::Task<> openFrontPageInOwnWindow()
 {
-    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
-    const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
-    std::optional<QString> address;
-    try {
-        const AccessibilityCapture reader;
-        QCoro::Task<CapturedPage> reading = reader.capture(1);
-        address = (co_await reading).url;
-    } catch (...) {
-        // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
+    QCoro::Task<BrowserScriptAccess::OwnWindowOpening> opening = BrowserScriptAccess::openFrontPageInOwnWindow();
+    const BrowserScriptAccess::OwnWindowOpening opened = co_await opening;
+    if (!opened.opened) {
+        QuickActionStatus& status = QuickActionStatus::shared();
+        status.fail(status.begin(BrowserScriptAccess::openInOwnWindowTitle(), QString()),
+                    BrowserScriptAccess::ownWindowFailedMessage(), QString());
     }
-    QCoro::Task<bool> opening = BrowserScriptAccess::openInOwnWindow(bundleID, address);
-    const bool opened = co_await opening;
-    if (!opened)
-        Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
 }
 
 } // namespace
@@ -126,8 +116,9 @@ StatusCardContent StatusCardContent::make(const Inputs& in)
         c.hint = c.busy ? L("Once completed, you can view the results here")
                         : L("The operation acts directly on the current content");
     }
-    c.repairTitle = in.resettingPermissions ? L("Resetting…") : L("Repair permissions with one click");
+    c.repairTitle = in.resettingPermissions ? L("Resetting…") : Permissions::repairTitle();
     c.repairEnabled = !in.resettingPermissions;
+    c.showsRestart = c.group == Group::repair && !in.accessibilityIsDesktopSwitch;
     c.showsCancel = in.stateBusy;
     return c;
 }
@@ -380,7 +371,7 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
         if (m_actions.openPermissionSettings)
             m_actions.openPermissionSettings();
     });
-    m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Repair permissions with one click"), this);
+    m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, Permissions::repairTitle(), this);
     connect(m_repairButton, &QAbstractButton::clicked, this, &CapsuleStatusCard::resetPermissions);
     m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart App"), this);
     connect(m_restartButton, &QAbstractButton::clicked, this, [this] {
@@ -425,6 +416,9 @@ StatusCardContent::Inputs CapsuleStatusCard::inputs() const
     in.capsuleStatusText = m_state.busy() ? m_state.capsuleStatusText() : QString();
     in.kind = TargetMonitor::shared().kind();
     in.resettingPermissions = m_resettingPermissions;
+    auto* access = Platform::Services::get<Platform::PrivacyAccess>();
+    in.accessibilityIsDesktopSwitch
+        = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
     in.bundlePath = Permissions::bundlePath();
     return in;
 }
@@ -463,7 +457,7 @@ void CapsuleStatusCard::refresh()
     m_repairButton->setVisible(c.group == Group::repair);
     m_repairButton->setText(c.repairTitle);
     m_repairButton->setEnabled(c.repairEnabled);
-    m_restartButton->setVisible(c.group == Group::repair);
+    m_restartButton->setVisible(c.showsRestart);
     m_hintText->setVisible(c.group == Group::hint);
     m_hintText->setText(c.hint);
     m_cancelButton->setVisible(c.showsCancel);
@@ -488,7 +482,13 @@ void CapsuleStatusCard::resetPermissions()
             self->refresh();
         }
         const QUuid token = status->begin(L("Permissions fix"), L("Translating…"));
-        status->fail(token, message, QString());
+        // A switch turned on has worked: the card says so, with what is left to do (restarting
+        // the applications that were open), instead of offering the repair again.
+        const QString restart = Permissions::restartApplicationsNote();
+        if (!restart.isEmpty())
+            status->complete(token, restart, QString(), QString(), {});
+        else
+            status->fail(token, message, QString());
     });
     watcher->setFuture(QtConcurrent::run([reset] { return reset ? reset() : QString(); }));
 }

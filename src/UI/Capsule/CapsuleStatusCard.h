@@ -33,6 +33,9 @@ struct StatusCardContent {
         QString capsuleStatusText;
         TargetMonitor::Kind kind = TargetMonitor::Kind::application;
         bool resettingPermissions = false;
+        // Accessibility is a switch of the desktop: the repair turns it on, and this application
+        // needs no restart for it.
+        bool accessibilityIsDesktopSwitch = false;
         // The path the application runs from.
         QString bundlePath;
     };
@@ -58,6 +61,8 @@ struct StatusCardContent {
     QString hint;
     QString repairTitle;
     bool repairEnabled = true;
+    // "Restart App" beside the repair, where a repair takes effect only after a restart.
+    bool showsRestart = false;
     bool showsCancel = false;
 
     static StatusCardContent make(const Inputs& inputs);
