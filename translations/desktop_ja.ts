@@ -56,12 +56,12 @@
             <translation>対応していますが、オフライン言語データがまだインストールされていません。%1$@。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them.</source>
-            <translation>アクセシビリティバスがオンになりました。すでに開いていたアプリは、再起動するまで Veltora Pro から読み取れません。</translation>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>アクセシビリティバスがオンになりました。すでに開いていたアプリで何も表示されない場合は、再起動すると読み取れるようになります。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them; still unreadable now: %1$@.</source>
-            <translation>アクセシビリティバスがオンになりました。すでに開いていたアプリは、再起動するまで Veltora Pro から読み取れません。現在まだ読み取れないアプリ：%1$@。</translation>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>アクセシビリティバスがオンになりました。すでに開いていて、まだバスに参加していないアプリは、再起動すると読み取れるようになります：%1$@。</translation>
         </message>
         <message>
             <source>, </source>

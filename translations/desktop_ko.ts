@@ -56,12 +56,12 @@
             <translation>지원되지만 오프라인 언어 데이터가 아직 설치되지 않았습니다. %1$@.</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them.</source>
-            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있던 앱은 다시 시작해야 Veltora Pro가 읽을 수 있습니다.</translation>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있던 앱에서 아무것도 표시되지 않으면 다시 시작해야 읽을 수 있습니다.</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them; still unreadable now: %1$@.</source>
-            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있던 앱은 다시 시작해야 Veltora Pro가 읽을 수 있습니다. 아직 읽을 수 없는 앱: %1$@.</translation>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있었지만 아직 버스에 연결되지 않은 앱은 다시 시작해야 읽을 수 있습니다: %1$@.</translation>
         </message>
         <message>
             <source>, </source>

@@ -56,12 +56,12 @@
             <translation>支持，但尚未安装离线语言数据。%1$@。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them.</source>
-            <translation>辅助功能总线已开启。已经打开的应用需要重新启动后，Veltora Pro 才能读取。</translation>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>辅助功能总线已开启。已经打开的应用如果仍然读取不到，需要重新启动后才能被读取。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them; still unreadable now: %1$@.</source>
-            <translation>辅助功能总线已开启。已经打开的应用需要重新启动后，Veltora Pro 才能读取；目前仍无法读取：%1$@。</translation>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>辅助功能总线已开启。已经打开但尚未接入总线的应用需要重新启动后才能被读取：%1$@。</translation>
         </message>
         <message>
             <source>, </source>

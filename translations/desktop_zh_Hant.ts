@@ -56,12 +56,12 @@
             <translation>支援，但尚未安裝離線語言資料。%1$@。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them.</source>
-            <translation>輔助使用匯流排已開啟。已經開啟的 App 需要重新啟動後，Veltora Pro 才能讀取。</translation>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>輔助使用匯流排已開啟。已經開啟的 App 如果仍然讀取不到，需要重新啟動後才能被讀取。</translation>
         </message>
         <message>
-            <source>The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro can read them; still unreadable now: %1$@.</source>
-            <translation>輔助使用匯流排已開啟。已經開啟的 App 需要重新啟動後，Veltora Pro 才能讀取；目前仍無法讀取：%1$@。</translation>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>輔助使用匯流排已開啟。已經開啟但尚未接入匯流排的 App 需要重新啟動後才能被讀取：%1$@。</translation>
         </message>
         <message>
             <source>, </source>

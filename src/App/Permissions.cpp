@@ -306,10 +306,10 @@ QString Permissions::restartApplicationsNote()
         return {};
     const QStringList names = applicationsOffAccessibilityBus();
     if (names.isEmpty())
-        return L("The accessibility bus is on. Applications that were already open must be restarted before Veltora "
-                 "Pro can read them.");
-    return Lf("The accessibility bus is on. Applications that were already open must be restarted before Veltora Pro "
-              "can read them; still unreadable now: %1$@.",
+        return L("The accessibility bus is on. Applications that were already open and still show nothing must be "
+                 "restarted to be read.");
+    return Lf("The accessibility bus is on. Applications that were already open and are not on it yet must be "
+              "restarted to be read: %1$@.",
               names.join(L(", ")));
 }
 

@@ -58,6 +58,9 @@ public:
     // must be restarted to be read, naming those still off the bus when they are known. Empty
     // while the switch is off or where Accessibility is no desktop switch.
     static QString restartApplicationsNote();
+    // How long applications that follow the switch (Firefox, say) take to join the bus after it
+    // turns on: a note written sooner would name them wrongly.
+    static constexpr int busSettleMs = 3000;
     // Main thread. Fails a quick-action status entry (the given one, or a new one titled
     // `feature`) with the diagnostic message and expands the capsule to show it; asks the system
     // for Accessibility at most once per process.

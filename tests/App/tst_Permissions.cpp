@@ -357,15 +357,15 @@ private Q_SLOTS:
         QCOMPARE(Permissions::applicationsOffAccessibilityBus(),
                  (QStringList{QStringLiteral("Firefox ESR"), QStringLiteral("Mousepad")}));
         QCOMPARE(Permissions::restartApplicationsNote(),
-                 QStringLiteral("The accessibility bus is on. Applications that were already open must be restarted "
-                                "before Veltora Pro can read them; still unreadable now: Firefox ESR, Mousepad."));
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and are not on it "
+                                "yet must be restarted to be read: Firefox ESR, Mousepad."));
 
         accessibility->setApplication(101, accessibility->add());
         accessibility->setApplication(104, accessibility->add());
         accessibility->setApplication(102, accessibility->add());
         QCOMPARE(Permissions::restartApplicationsNote(),
-                 QStringLiteral("The accessibility bus is on. Applications that were already open must be restarted "
-                                "before Veltora Pro can read them."));
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and still show "
+                                "nothing must be restarted to be read."));
 
         m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
         QVERIFY2(Permissions::restartApplicationsNote().isEmpty(), "records need no restart of other applications");

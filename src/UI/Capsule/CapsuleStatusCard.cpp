@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -477,18 +478,27 @@ void CapsuleStatusCard::resetPermissions()
     connect(watcher, &QFutureWatcher<QString>::finished, status, [watcher, status, self] {
         const QString message = watcher->result();
         watcher->deleteLater();
-        if (self) {
-            self->m_resettingPermissions = false;
-            self->refresh();
-        }
-        const QUuid token = status->begin(L("Permissions fix"), L("Translating…"));
-        // A switch turned on has worked: the card says so, with what is left to do (restarting
-        // the applications that were open), instead of offering the repair again.
-        const QString restart = Permissions::restartApplicationsNote();
-        if (!restart.isEmpty())
-            status->complete(token, restart, QString(), QString(), {});
-        else
-            status->fail(token, message, QString());
+        auto* access = Platform::Services::get<Platform::PrivacyAccess>();
+        const bool switchedOn = access
+                                && access->accessibilityGrant()
+                                       == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch
+                                && access->isAccessibilityTrusted(false);
+        // Applications that follow the switch join the bus in the seconds after it turns on: the
+        // note waits for them, so it names only those that really need a restart.
+        QTimer::singleShot(switchedOn ? Permissions::busSettleMs : 0, status, [status, self, message] {
+            if (self) {
+                self->m_resettingPermissions = false;
+                self->refresh();
+            }
+            const QUuid token = status->begin(L("Permissions fix"), L("Translating…"));
+            // A switch turned on has worked: the card says so, with what is left to do, instead
+            // of offering the repair again.
+            const QString restart = Permissions::restartApplicationsNote();
+            if (!restart.isEmpty())
+                status->complete(token, restart, QString(), QString(), {});
+            else
+                status->fail(token, message, QString());
+        });
     });
     watcher->setFuture(QtConcurrent::run([reset] { return reset ? reset() : QString(); }));
 }

@@ -2,15 +2,20 @@
 
 #include "App/AppSettings.h"
 #include "App/Permissions.h"
+#include "App/QuickActionStatus.h"
 #include "Capture/Selection/SelectionAction.h"
 #include "Platform/InputMonitor.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Screens.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
+#include "UI/Office/OfficeReadingController.h"
+#include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionToolbarController.h"
-#include "Util/ProductIdentity.h"
 #include "Util/Localization.h"
+#include "Util/ProductIdentity.h"
+
+#include <QWidget>
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -317,6 +318,10 @@ void OnboardingView::resetOldPermissions()
         refreshPermissionViews();
         testPermissions();
         Q_EMIT permissionStateChanged();
+        // Applications that follow the switch join the bus in the seconds after it turns on: the
+        // row's note is written again then, so it stops naming them.
+        if (accessibilityIsDesktopSwitch() && m_accessibilityGranted)
+            QTimer::singleShot(Permissions::busSettleMs, this, &OnboardingView::refreshPermissionViews);
     });
     watcher->setFuture(QtConcurrent::run(&Permissions::resetStaleTCCPermissions));
 }

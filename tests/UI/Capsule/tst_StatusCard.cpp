@@ -375,11 +375,11 @@ private Q_SLOTS:
         QVERIFY2(repair->width() >= repair->sizeHint().width(), qPrintable(QString::number(repair->width())));
 
         repair->click();
-        QTRY_COMPARE(f.status.title(), QStringLiteral("Permissions fix"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.status.title(), QStringLiteral("Permissions fix"), Permissions::busSettleMs + 3000);
         QCOMPARE(privacy->enableRequests, 1);
         QCOMPARE(f.status.phase(), Phase::ready);
         QVERIFY2(f.status.detail().startsWith(QStringLiteral("The accessibility bus is on. Applications that were "
-                                                             "already open must be restarted")),
+                                                             "already open and still show nothing must be restarted")),
                  qPrintable(f.status.detail()));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
         QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));

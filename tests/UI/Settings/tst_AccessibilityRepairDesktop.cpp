@@ -11,6 +11,7 @@
 #include "App/QuickActionStatus.h"
 #include "Platform/Accessibility.h"
 #include "Platform/InputMonitor.h"
+#include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 #include "UI/Capsule/CapsuleStatusCard.h"
@@ -72,26 +73,26 @@ class tst_AccessibilityRepairDesktop : public QObject {
     TestSupport::DesktopApps m_desktop;
     bool m_busBefore = true;
     QProcess* m_editor = nullptr;
-    QString m_editorName;
+    QProcess* m_terminal = nullptr;
+    QString m_terminalName;
 
-    // A mousepad started while the bus is off: it stays off the bus until it restarts.
-    void startEditorWithTheBusOff()
+    // With the bus off: an editor (GTK joins the bus whatever its switch says) and a terminal,
+    // which has no accessibility of its own and so is never on the bus.
+    void startAppsWithTheBusOff()
     {
         setBusEnabled(false);
         QTRY_VERIFY(!busEnabled());
-        if (m_editor) {
-            m_editor->kill();
-            m_editor->waitForFinished(3000);
-        }
+        m_desktop.programs.stopAll();
         m_editor = m_desktop.start(QStringLiteral("mousepad"), {});
+        m_terminal = m_desktop.start(QStringLiteral("xterm"), {});
         QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::windowOfProcess(m_editor->processId()).isEmpty(), 15000);
-        QVERIFY(!Platform::Services::require<Platform::Accessibility>().applicationElement(m_editor->processId()));
-        const QList<Platform::RunningApplication> running = m_desktop.workspace->allRunningApplications();
-        for (const Platform::RunningApplication& app : running) {
-            if (app.processIdentifier == m_editor->processId())
-                m_editorName = app.localizedName.value_or(app.desktopId.value_or(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSupport::windowOfProcess(m_terminal->processId()).isEmpty(), 15000);
+        QVERIFY(!Platform::Services::require<Platform::Accessibility>().applicationElement(m_terminal->processId()));
+        for (const Platform::RunningApplication& app : m_desktop.workspace->allRunningApplications()) {
+            if (app.processIdentifier == m_terminal->processId())
+                m_terminalName = app.localizedName.value_or(app.desktopId.value_or(QString()));
         }
-        QVERIFY(!m_editorName.isEmpty());
+        QVERIFY(!m_terminalName.isEmpty());
     }
 
 private Q_SLOTS:
@@ -111,7 +112,7 @@ private Q_SLOTS:
 
     void theGuideRepairsInTheAccessibilityRow()
     {
-        startEditorWithTheBusOff();
+        startAppsWithTheBusOff();
         OnboardingView view(AppSettings::shared(), AppState::shared(), AccountSessionStore::shared());
         view.show();
         view.setStep(2);
@@ -130,24 +131,24 @@ private Q_SLOTS:
         QCOMPARE(button->text(), QStringLiteral("Authorized"));
         auto* note = view.findChild<VeltoText*>(QStringLiteral("accessibilityNote"));
         QVERIFY(note->isVisibleTo(&view));
-        QVERIFY2(note->text().contains(QStringLiteral("must be restarted")), qPrintable(note->text()));
-        QVERIFY2(note->text().contains(m_editorName), qPrintable(note->text()));
+        // Once the applications that follow the switch have joined, the note names what is still off.
+        QTest::qWait(Permissions::busSettleMs + 200);
+        QVERIFY2(note->text().contains(QStringLiteral("must be restarted to be read")), qPrintable(note->text()));
+        QVERIFY2(note->text().contains(m_terminalName), qPrintable(note->text()));
+        QVERIFY2(!note->text().contains(QStringLiteral("Mousepad")), qPrintable(note->text()));
         view.grab().save(TestFiles::artifactPath(QStringLiteral("accessibility-repair-guide.png")));
 
-        // Restarted, the editor joins the bus, and the next test of the guide stops naming it.
-        m_editor->kill();
-        m_editor->waitForFinished(3000);
-        m_editor = m_desktop.start(QStringLiteral("mousepad"), {});
-        QTRY_VERIFY_WITH_TIMEOUT(
-            Platform::Services::require<Platform::Accessibility>().applicationElement(m_editor->processId()).has_value(),
-            15000);
-        view.testPermissions();
-        QVERIFY2(!note->text().contains(m_editorName), qPrintable(note->text()));
+        // Closed, the terminal is no longer named at the next test.
+        TestSupport::ProgramsUnderTest::stop(m_terminal);
+        m_terminal = nullptr;
+        // Its window goes a moment after the process.
+        QTRY_VERIFY_WITH_TIMEOUT((view.testPermissions(), !note->text().contains(m_terminalName)), 5000);
+        QVERIFY2(note->text().contains(QStringLiteral("still show nothing must be restarted")), qPrintable(note->text()));
     }
 
     void thePermissionsTabRepairsInTheAccessibilityRow()
     {
-        startEditorWithTheBusOff();
+        startAppsWithTheBusOff();
         PermissionsTab tab(AccountSessionStore::shared(), PermissionsTab::Seams{{}, {}, UiClock::system()});
         tab.show();
         SettingsFixture::settle();
@@ -163,14 +164,16 @@ private Q_SLOTS:
         QVERIFY(!button->isVisibleTo(&tab));
         const QString detail = textsOf(row);
         QVERIFY2(detail.contains(QStringLiteral("must be restarted")), qPrintable(detail));
-        QVERIFY2(detail.contains(m_editorName), qPrintable(detail));
+        // The 2 s refresh keeps the names current once the others have joined.
+        QTRY_VERIFY_WITH_TIMEOUT(!textsOf(row).contains(QStringLiteral("Mousepad")), 2 * PermissionsTab::tickMs + 500);
+        QVERIFY2(textsOf(row).contains(m_terminalName), qPrintable(textsOf(row)));
     }
 
     // The first selection made in another application while the bus is off fails one entry on
     // the status card that says why and offers the repair; the next selection adds nothing.
     void aSelectionWithTheBusOffIsExplainedOnce()
     {
-        startEditorWithTheBusOff();
+        startAppsWithTheBusOff();
         QuickActionStatus& status = QuickActionStatus::shared();
         CapsuleStatusCard card(status, AppState::shared());
         card.resize(360, 220);
@@ -204,10 +207,10 @@ private Q_SLOTS:
         QCOMPARE(reports, 1);
 
         repair->click();
-        QTRY_COMPARE_WITH_TIMEOUT(status.title(), QStringLiteral("Permissions fix"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(status.title(), QStringLiteral("Permissions fix"), Permissions::busSettleMs + 10000);
         QVERIFY(busEnabled());
         QCOMPARE(status.phase(), QuickActionStatus::Phase::ready);
-        QVERIFY2(status.detail().contains(m_editorName), qPrintable(status.detail()));
+        QVERIFY2(status.detail().contains(m_terminalName), qPrintable(status.detail()));
         notice.stop();
     }
 };

@@ -600,8 +600,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityStatus")), QStringLiteral("Ready"));
         QCOMPARE(button->text(), QStringLiteral("Authorized"));
         QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityNote")),
-                 QStringLiteral("The accessibility bus is on. Applications that were already open must be restarted "
-                                "before Veltora Pro can read them."));
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and still show "
+                                "nothing must be restarted to be read."));
         QVERIFY(!shown(view.get(), QStringLiteral("onboardingResetCard")));
 
         // A failed repair says why in the same place, and the button stays.

@@ -196,13 +196,14 @@ private Q_SLOTS:
         m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
 
         // The refresh runs only while the tab is shown.
+        QCOMPARE(tab->permissionTick(), 3);
         tab->hide();
         m_clock->advance(5 * PermissionsTab::tickMs);
-        QCOMPARE(tab->permissionTick(), 1);
+        QCOMPARE(tab->permissionTick(), 3);
         QCOMPARE(m_clock->pendingCount(), 0);
         tab->show();
         m_clock->advance(PermissionsTab::tickMs);
-        QCOMPARE(tab->permissionTick(), 2);
+        QCOMPARE(tab->permissionTick(), 4);
     }
 
     void restartRelaunches()
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(tab->permissionRows(), rowsBefore);
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("checkmark.circle.fill"));
         QVERIFY(!button->isVisibleTo(tab.get()));
-        QVERIFY2(detail().contains(QStringLiteral("Applications that were already open must be restarted")), qPrintable(detail()));
+        QVERIFY2(detail().contains(QStringLiteral("still show nothing must be restarted")), qPrintable(detail()));
 
         Platform::RunningApplication editor;
         editor.processIdentifier = 4242;
@@ -282,7 +283,7 @@ private Q_SLOTS:
         auto accessibility = std::make_shared<Platform::FakeAccessibility>();
         Platform::Services::install<Platform::Accessibility>(accessibility);
         m_clock->advance(PermissionsTab::tickMs);
-        QVERIFY2(detail().contains(QStringLiteral("still unreadable now: Mousepad.")), qPrintable(detail()));
+        QVERIFY2(detail().contains(QStringLiteral("must be restarted to be read: Mousepad.")), qPrintable(detail()));
         accessibility->setApplication(4242, accessibility->add());
         m_clock->advance(PermissionsTab::tickMs);
         QVERIFY(!detail().contains(QStringLiteral("Mousepad")));
