@@ -1,9 +1,9 @@
 #include "Capture/Web/BrowserScriptAccess.h"
 
-#include "Capture/AccessibilityCapture.h"
 #include "Capture/CaptureRouter.h"
 #include "Capture/ScriptRunner.h"
 #include "Capture/Web/BrowserScriptCapture.h"
+#include "Platform/Accessibility.h"
 #include "Platform/BrowserBridge.h"
 #include "Platform/Services.h"
 #include "Platform/Workspace.h"
@@ -155,18 +155,35 @@ QCoro::Task<bool> BrowserScriptAccess::openInOwnWindow(QString bundleID, std::op
     co_return true;
 }
 
+namespace {
+
+// The address of the document in the front application's window, as its accessibility tree tells
+// it; none where the window keeps its pages off the bus (an everyday Chromium does).
+std::optional<QString> frontDocumentAddress()
+{
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
+    auto* accessibility = Platform::Services::get<Platform::Accessibility>();
+    if (!front || !accessibility)
+        return std::nullopt;
+    const std::optional<Platform::AccessibleElement> application
+        = accessibility->applicationElement(front->processIdentifier);
+    if (!application)
+        return std::nullopt;
+    for (const QString& name : {QStringLiteral("AXFocusedWindow"), QStringLiteral("AXMainWindow")}) {
+        if (const std::optional<Platform::AccessibleElement> window
+            = Platform::AX::element(accessibility->attribute(*application, name)))
+            return Platform::AX::string(accessibility->attribute(*window, QStringLiteral("AXDocument")));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QCoro::Task<BrowserScriptAccess::OwnWindowOpening> BrowserScriptAccess::openFrontPageInOwnWindow()
 {
     const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
     const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
-    std::optional<QString> address;
-    try {
-        const AccessibilityCapture reader;
-        QCoro::Task<CapturedPage> reading = reader.capture(1);
-        address = (co_await reading).url;
-    } catch (...) {
-        // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
-    }
+    std::optional<QString> address = frontDocumentAddress();
     const QUrl url(address.value_or(QString()), QUrl::TolerantMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         address.reset();

@@ -208,11 +208,15 @@ private Q_SLOTS:
         QTest::qWait(1500); // the page loads after the window maps
 
         QVERIFY(inject());
-        expectTheDoorIn(QStringLiteral("Choose \"Open Veltora Pro's browser window\" to open this page there"));
+        expectTheDoorIn(QStringLiteral("choose \"Open Veltora Pro's browser window\" to open this page there"));
 
         const int before = m_pages->ended;
         m_results->ownWindowButton()->click();
-        QVERIFY(QTest::qWaitFor([&] { return m_pages->ended > before; }, 60000));
+        QVERIFY2(QTest::qWaitFor([&] {
+                     return m_pages->ended > before || m_results->ownWindowNote()->isVisibleTo(m_results.get());
+                 }, 60000),
+                 "the run did not start");
+        QVERIFY2(m_pages->ended > before, qPrintable(m_results->ownWindowNote()->fullText()));
         QVERIFY2(m_state->phase() == Phase(Phase::ready), qPrintable(m_state->errorMessage().value_or(QString())));
         QCOMPARE(m_state->injectedOnURL(), std::optional<QString>(address));
         QCOMPARE(run(QStringLiteral("location.href")), address);
