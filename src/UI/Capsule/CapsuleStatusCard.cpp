@@ -110,6 +110,13 @@ StatusCardContent StatusCardContent::make(const Inputs& in)
         c.group = Group::ownWindow;
     } else if (failed && namesAutomation(in.detail)) {
         c.group = Group::automation;
+    } else if (failed && namesPermissions(in.detail) && !in.accessibilityOnNote.isEmpty()) {
+        // The switch was turned on since (here or in the settings): the failure no longer holds,
+        // and the card says what is left instead of offering the repair again.
+        c.warningText.reset();
+        c.bodyText = in.accessibilityOnNote;
+        c.group = Group::hint;
+        c.hint = L("The operation acts directly on the current content");
     } else if (failed && namesPermissions(in.detail)) {
         c.group = isTranslocated(in.bundlePath) ? Group::translocated : Group::repair;
     } else {
@@ -420,6 +427,11 @@ StatusCardContent::Inputs CapsuleStatusCard::inputs() const
     auto* access = Platform::Services::get<Platform::PrivacyAccess>();
     in.accessibilityIsDesktopSwitch
         = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+    // Asked only while the card shows a permission failure: it costs a walk of the running
+    // applications.
+    if (in.accessibilityIsDesktopSwitch && in.phase == QuickActionStatus::Phase::failed && !m_resettingPermissions
+        && StatusCardContent::namesPermissions(in.detail))
+        in.accessibilityOnNote = Permissions::restartApplicationsNote();
     in.bundlePath = Permissions::bundlePath();
     return in;
 }

@@ -36,6 +36,9 @@ struct StatusCardContent {
         // Accessibility is a switch of the desktop: the repair turns it on, and this application
         // needs no restart for it.
         bool accessibilityIsDesktopSwitch = false;
+        // Once that switch is on: what is left to do (Permissions::restartApplicationsNote);
+        // empty while it is off.
+        QString accessibilityOnNote;
         // The path the application runs from.
         QString bundlePath;
     };

@@ -383,6 +383,18 @@ private Q_SLOTS:
                  qPrintable(f.status.detail()));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
         QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+
+        // A failure written while the switch was off no longer holds once it is on (turned on
+        // in the settings, say): the card says what is left instead of offering the repair.
+        const QUuid stale = f.status.begin(QStringLiteral("word translation"), QString());
+        f.status.fail(stale, Permissions::accessibilityDiagnosticMessage(QString()), QString());
+        QCOMPARE(card.content().group, Group::hint);
+        QVERIFY(!card.content().warningText);
+        QVERIFY(card.content().bodyText->startsWith(QStringLiteral("The accessibility bus is on.")));
+        QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
+        privacy->accessibilityTrusted = false;
+        card.refresh();
+        QCOMPARE(card.content().group, Group::repair);
     }
 };
 
