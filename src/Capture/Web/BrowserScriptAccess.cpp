@@ -183,6 +183,27 @@ QCoro::Task<BrowserScriptAccess::OwnWindowOpening> BrowserScriptAccess::openFron
 {
     const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
     const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
+    const std::optional<BrowserProfile> driven = drivenRowFor(bundleID);
+    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
+    Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
+    // The protocol's activation shows the tab, yet the window manager decides about the keyboard:
+    // ask it too, by the process we started.
+    const auto bringForward = [&] {
+        if (!driven || !bridge || !workspace)
+            return false;
+        const qint64 pid = bridge->drivenProcessId(driven->bundleID);
+        for (const Platform::RunningApplication& app : workspace->runningApplications(driven->bundleID)) {
+            if (pid > 0 && app.processIdentifier == pid)
+                return workspace->activate(app);
+        }
+        return false;
+    };
+    // The user was in our window already: it only comes back, without another empty tab.
+    const std::optional<Platform::RunningApplication> front = ScriptRunner::frontmostApp();
+    if (front && driven && bridge && front->processIdentifier > 0
+        && front->processIdentifier == bridge->drivenProcessId(driven->bundleID) && bringForward())
+        co_return OwnWindowOpening{true, std::nullopt};
+
     std::optional<QString> address = frontDocumentAddress();
     const QUrl url(address.value_or(QString()), QUrl::TolerantMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
@@ -193,20 +214,7 @@ QCoro::Task<BrowserScriptAccess::OwnWindowOpening> BrowserScriptAccess::openFron
         Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
         co_return OwnWindowOpening{};
     }
-    // The protocol's activation shows the tab, yet the window manager decides about the keyboard:
-    // ask it too, by the process we started.
-    const std::optional<BrowserProfile> driven = drivenRowFor(bundleID);
-    Platform::BrowserBridge* bridge = Platform::Services::get<Platform::BrowserBridge>();
-    Platform::Workspace* workspace = Platform::Services::get<Platform::Workspace>();
-    if (driven && bridge && workspace) {
-        const qint64 pid = bridge->drivenProcessId(driven->bundleID);
-        for (const Platform::RunningApplication& app : workspace->runningApplications(driven->bundleID)) {
-            if (app.processIdentifier == pid) {
-                workspace->activate(app);
-                break;
-            }
-        }
-    }
+    bringForward();
     co_return OwnWindowOpening{true, address};
 }
 
