@@ -873,8 +873,20 @@ ErrorState::ErrorState(AppState& state, std::function<void()> relaunch, QWidget*
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
+    m_content = content;
     fill(this, scroll);
     refresh();
+}
+
+void ErrorState::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The message changes while this page is hidden in its stack, where no layout runs: laid out
+    // now, it wraps at the width it is shown at instead of the one it was last laid out at.
+    if (QLayout* layout = m_content->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
 }
 
 void ErrorState::refresh()

@@ -276,12 +276,16 @@ public:
     VeltoButton* ownWindowButton() const { return m_ownWindow; }
     CardParts::Text* ownWindowNote() const { return m_ownWindowNote; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Opens the page in our own browser window; once the page the user was on is there, its
     // in-page translation runs.
     static QCoro::Task<> openOwnWindow(QPointer<ErrorState> self);
 
     AppState& m_state;
+    QWidget* m_content = nullptr;
     CardParts::Text* m_message = nullptr;
     VeltoButton* m_ownWindow = nullptr;
     CardParts::Text* m_ownWindowNote = nullptr;

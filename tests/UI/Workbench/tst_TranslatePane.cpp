@@ -649,6 +649,21 @@ private Q_SLOTS:
         QTRY_COMPARE(m_f->pages->calls, QStringList{QStringLiteral("panelOCR")});
     }
 
+    // A long message wraps inside the view the first time it shows, its buttons beside it.
+    void aLongMessageWrapsInsideTheView()
+    {
+        auto pane = m_f->makePane();
+        pane->resize(880, 640);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        m_f->apply(failedRun(BrowserScriptAccess::instructions(*BrowserProfile::profile(BrowserProfile::firefoxBundleID))
+                             + QStringLiteral(" ") + QString(QStringLiteral("More words follow here. ")).repeated(8)));
+        QCoreApplication::processEvents();
+        ErrorState* error = pane->errorState();
+        const QRect message(error->message()->mapTo(pane.get(), QPoint()), error->message()->size());
+        QVERIFY2(message.right() < pane->width(), qPrintable(QStringLiteral("%1 of %2").arg(message.right()).arg(pane->width())));
+    }
+
     // Where Accessibility is the desktop's switch, restarting this application grants nothing:
     // Page results does not offer it.
     void noRelaunchForADesktopSwitch()
