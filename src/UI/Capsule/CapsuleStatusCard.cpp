@@ -401,6 +401,9 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     bar->addWidget(m_cancelButton);
     column->addLayout(bar);
 
+    // A new entry asks afresh whether the accessibility bus is on (connected first, so it runs
+    // before the refresh).
+    connect(&m_status, &QuickActionStatus::phaseChanged, this, [this] { m_noteAsked.invalidate(); });
     for (auto signal : {&QuickActionStatus::phaseChanged, &QuickActionStatus::titleChanged,
                         &QuickActionStatus::detailChanged, &QuickActionStatus::resultChanged,
                         &QuickActionStatus::reopenTitleChanged})
@@ -427,11 +430,16 @@ StatusCardContent::Inputs CapsuleStatusCard::inputs() const
     auto* access = Platform::Services::get<Platform::PrivacyAccess>();
     in.accessibilityIsDesktopSwitch
         = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
-    // Asked only while the card shows a permission failure: it costs a walk of the running
-    // applications.
+    // Asked only while the card shows a permission failure, and at most every 2 s: it costs a
+    // walk of the running applications, and the card redraws with every step of a run.
     if (in.accessibilityIsDesktopSwitch && in.phase == QuickActionStatus::Phase::failed && !m_resettingPermissions
-        && StatusCardContent::namesPermissions(in.detail))
-        in.accessibilityOnNote = Permissions::restartApplicationsNote();
+        && StatusCardContent::namesPermissions(in.detail)) {
+        if (!m_noteAsked.isValid() || m_noteAsked.elapsed() >= noteRefreshMs) {
+            m_note = Permissions::restartApplicationsNote();
+            m_noteAsked.start();
+        }
+        in.accessibilityOnNote = m_note;
+    }
     in.bundlePath = Permissions::bundlePath();
     return in;
 }

@@ -3,6 +3,7 @@
 #include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -142,6 +143,10 @@ private:
     StatusCardActions m_actions = StatusCardActions::defaults();
     StatusCardContent m_content;
     bool m_resettingPermissions = false;
+    // The last answer of Permissions::restartApplicationsNote for the entry shown.
+    static constexpr qint64 noteRefreshMs = 2000;
+    mutable QElapsedTimer m_noteAsked;
+    mutable QString m_note;
 
     StatusIcon* m_icon;
     VeltoText* m_statusText;

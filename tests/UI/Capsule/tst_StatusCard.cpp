@@ -393,7 +393,8 @@ private Q_SLOTS:
         QVERIFY(card.content().bodyText->startsWith(QStringLiteral("The accessibility bus is on.")));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
         privacy->accessibilityTrusted = false;
-        card.refresh();
+        const QUuid again = f.status.begin(QStringLiteral("word translation"), QString());
+        f.status.fail(again, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::repair);
     }
 };
