@@ -432,8 +432,12 @@ StatusCardContent::Inputs CapsuleStatusCard::inputs() const
         = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
     // Asked only while the card shows a permission failure, and at most every 2 s: it costs a
     // walk of the running applications, and the card redraws with every step of a run.
+    // Only a failure about Accessibility itself: another permission's stays as it is.
+    const bool aboutAccessibility = in.detail == Permissions::accessibilityDiagnosticMessage(Permissions::bundlePath())
+                                    || in.detail.contains(QLatin1String("accessibility"), Qt::CaseInsensitive)
+                                    || in.detail.contains(QStringLiteral("辅助功能"));
     if (in.accessibilityIsDesktopSwitch && in.phase == QuickActionStatus::Phase::failed && !m_resettingPermissions
-        && StatusCardContent::namesPermissions(in.detail)) {
+        && aboutAccessibility) {
         if (!m_noteAsked.isValid() || m_noteAsked.elapsed() >= noteRefreshMs) {
             m_note = Permissions::restartApplicationsNote();
             m_noteAsked.start();

@@ -392,6 +392,12 @@ private Q_SLOTS:
         QVERIFY(!card.content().warningText);
         QVERIFY(card.content().bodyText->startsWith(QStringLiteral("The accessibility bus is on.")));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
+        // Another permission's failure is not the bus's.
+        const QUuid microphone = f.status.begin(QStringLiteral("Live subtitles"), QString());
+        f.status.fail(microphone, QStringLiteral("Microphone permission was denied."), QString());
+        QCOMPARE(card.content().group, Group::repair);
+        QCOMPARE(card.content().warningText, std::optional<QString>(QStringLiteral("Microphone permission was denied.")));
+
         privacy->accessibilityTrusted = false;
         const QUuid again = f.status.begin(QStringLiteral("word translation"), QString());
         f.status.fail(again, Permissions::accessibilityDiagnosticMessage(QString()), QString());
