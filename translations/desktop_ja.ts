@@ -12,8 +12,8 @@
             <translation>デスクトップのアクセシビリティバスをオンにできませんでした。at-spi2-core パッケージがインストールされ、Veltora Pro がデスクトップセッション内で動作していることを確認してから、もう一度お試しください。</translation>
         </message>
         <message>
-            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "One-click Repair Permissions" below to turn it on, then restart the applications you want to read.</source>
-            <translation>デスクトップのアクセシビリティバスがオフの間、Veltora Pro はほかのアプリを読み取れません。下の「ワンクリックで権限を修復」をクリックしてオンにし、読み取りたいアプリを再起動してください。</translation>
+            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does not see what you select or type there. Click "%1$@" below to turn it on; applications opened before that must be restarted before they can be read.</source>
+            <translation>デスクトップのアクセシビリティバスがオフの間、Veltora Pro はほかのアプリを読み取れないため、そこで選択・入力した内容が見えません。下の「%1$@」をクリックしてオンにしてください。それより前に開いていたアプリは、再起動するまで読み取れません。</translation>
         </message>
         <message>
             <source>Install the apertium package</source>
@@ -54,6 +54,18 @@
         <message>
             <source>Supported, but the offline language data is not installed yet. %1$@.</source>
             <translation>対応していますが、オフライン言語データがまだインストールされていません。%1$@。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>アクセシビリティバスがオンになりました。すでに開いていたアプリで何も表示されない場合は、再起動すると読み取れるようになります。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>アクセシビリティバスがオンになりました。すでに開いていて、まだバスに参加していないアプリは、再起動すると読み取れるようになります：%1$@。</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>、</translation>
         </message>
     </context>
 </TS>

@@ -12,8 +12,8 @@
             <translation>데스크톱의 손쉬운 사용 버스를 켤 수 없습니다. at-spi2-core 패키지가 설치되어 있고 Veltora Pro가 데스크톱 세션 안에서 실행 중인지 확인한 뒤 다시 시도하세요.</translation>
         </message>
         <message>
-            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "One-click Repair Permissions" below to turn it on, then restart the applications you want to read.</source>
-            <translation>데스크톱의 손쉬운 사용 버스가 꺼져 있는 동안 Veltora Pro는 다른 앱을 읽을 수 없습니다. 아래의 "원클릭 권한 복구"를 클릭해 켠 다음 읽으려는 앱을 다시 시작하세요.</translation>
+            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does not see what you select or type there. Click "%1$@" below to turn it on; applications opened before that must be restarted before they can be read.</source>
+            <translation>데스크톱의 손쉬운 사용 버스가 꺼져 있는 동안 Veltora Pro는 다른 앱을 읽을 수 없어, 그 앱에서 선택하거나 입력한 내용을 볼 수 없습니다. 아래의 "%1$@"을(를) 클릭해 켜 주세요. 그 전에 열려 있던 앱은 다시 시작해야 읽을 수 있습니다.</translation>
         </message>
         <message>
             <source>Install the apertium package</source>
@@ -54,6 +54,18 @@
         <message>
             <source>Supported, but the offline language data is not installed yet. %1$@.</source>
             <translation>지원되지만 오프라인 언어 데이터가 아직 설치되지 않았습니다. %1$@.</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있던 앱에서 아무것도 표시되지 않으면 다시 시작해야 읽을 수 있습니다.</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>손쉬운 사용 버스가 켜졌습니다. 이미 열려 있었지만 아직 버스에 연결되지 않은 앱은 다시 시작해야 읽을 수 있습니다: %1$@.</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>, </translation>
         </message>
     </context>
 </TS>

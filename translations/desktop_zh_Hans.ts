@@ -12,8 +12,8 @@
             <translation>无法开启桌面的辅助功能总线。请确认已安装 at-spi2-core 软件包，并且 Veltora Pro 在你的桌面会话中运行，然后重试。</translation>
         </message>
         <message>
-            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "One-click Repair Permissions" below to turn it on, then restart the applications you want to read.</source>
-            <translation>桌面的辅助功能总线关闭时，Veltora Pro 无法读取其他应用。请点击下方的“一键修复权限”将其开启，然后重新启动你要读取的应用。</translation>
+            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does not see what you select or type there. Click "%1$@" below to turn it on; applications opened before that must be restarted before they can be read.</source>
+            <translation>桌面的辅助功能总线关闭时，Veltora Pro 无法读取其他应用，因此看不到你在其中选择或输入的内容。请点击下方的“%1$@”将其开启；在此之前已打开的应用需要重新启动后才能被读取。</translation>
         </message>
         <message>
             <source>Install the apertium package</source>
@@ -54,6 +54,18 @@
         <message>
             <source>Supported, but the offline language data is not installed yet. %1$@.</source>
             <translation>支持，但尚未安装离线语言数据。%1$@。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>辅助功能总线已开启。已经打开的应用如果仍然读取不到，需要重新启动后才能被读取。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>辅助功能总线已开启。已经打开但尚未接入总线的应用需要重新启动后才能被读取：%1$@。</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>、</translation>
         </message>
     </context>
 </TS>

@@ -12,8 +12,8 @@
             <translation>無法開啟桌面的輔助使用匯流排。請確認已安裝 at-spi2-core 套件，且 Veltora Pro 在你的桌面工作階段中執行，然後再試一次。</translation>
         </message>
         <message>
-            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "One-click Repair Permissions" below to turn it on, then restart the applications you want to read.</source>
-            <translation>桌面的輔助使用匯流排關閉時，Veltora Pro 無法讀取其他 App。請點按下方的「一鍵修復權限」將其開啟，然後重新啟動你要讀取的 App。</translation>
+            <source>Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does not see what you select or type there. Click "%1$@" below to turn it on; applications opened before that must be restarted before they can be read.</source>
+            <translation>桌面的輔助使用匯流排關閉時，Veltora Pro 無法讀取其他 App，因此看不到你在其中選取或輸入的內容。請點按下方的「%1$@」將其開啟；在此之前已開啟的 App 需要重新啟動後才能被讀取。</translation>
         </message>
         <message>
             <source>Install the apertium package</source>
@@ -54,6 +54,18 @@
         <message>
             <source>Supported, but the offline language data is not installed yet. %1$@.</source>
             <translation>支援，但尚未安裝離線語言資料。%1$@。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and still show nothing must be restarted to be read.</source>
+            <translation>輔助使用匯流排已開啟。已經開啟的 App 如果仍然讀取不到，需要重新啟動後才能被讀取。</translation>
+        </message>
+        <message>
+            <source>The accessibility bus is on. Applications that were already open and are not on it yet must be restarted to be read: %1$@.</source>
+            <translation>輔助使用匯流排已開啟。已經開啟但尚未接入匯流排的 App 需要重新啟動後才能被讀取：%1$@。</translation>
+        </message>
+        <message>
+            <source>, </source>
+            <translation>、</translation>
         </message>
     </context>
 </TS>

@@ -4,8 +4,8 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open the page there, or use %1$@ / %2$@ for other content.</source>
-            <translation>페이지 내 이중 언어 번역에는 Chromium, Chrome, Edge, Brave, Vivaldi, Opera 같은 스크립트를 실행할 수 있는 브라우저가 필요하며, 페이지는 Veltora Pro가 전용 프로필로 여는 브라우저 창에서 열려 있어야 합니다. 그 창에서 페이지를 열거나, 다른 콘텐츠에는 %1$@ / %2$@를 사용하세요.</translation>
+            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Choose "%3$@" to open the page there, or use %1$@ / %2$@ for other content.</source>
+            <translation>페이지 내 이중 언어 번역에는 Chromium, Chrome, Edge, Brave, Vivaldi, Opera 같은 스크립트를 실행할 수 있는 브라우저가 필요하며, 페이지는 Veltora Pro가 전용 프로필로 여는 브라우저 창에서 열려 있어야 합니다. "%3$@"을(를) 선택해 그 창에서 페이지를 열거나, 다른 콘텐츠에는 %1$@ / %2$@를 사용하세요.</translation>
         </message>
         <message>
             <source>The webpage translation control bar has been reopened (the existing %1$@ translations have been retained)</source>

@@ -4,8 +4,8 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open the page there, or use %1$@ / %2$@ for other content.</source>
-            <translation>网页内双语翻译需要可运行脚本的浏览器，例如 Chromium、Chrome、Edge、Brave、Vivaldi 或 Opera，并且网页需在 Veltora Pro 以其专用配置文件打开的浏览器窗口中打开。请在该窗口中打开网页，或使用 %1$@ / %2$@ 处理其他内容。</translation>
+            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Choose "%3$@" to open the page there, or use %1$@ / %2$@ for other content.</source>
+            <translation>网页内双语翻译需要可运行脚本的浏览器，例如 Chromium、Chrome、Edge、Brave、Vivaldi 或 Opera，并且网页需在 Veltora Pro 以其专用配置文件打开的浏览器窗口中打开。请选择“%3$@”在该窗口中打开网页，或使用 %1$@ / %2$@ 处理其他内容。</translation>
         </message>
         <message>
             <source>The webpage translation control bar has been reopened (the existing %1$@ translations have been retained)</source>

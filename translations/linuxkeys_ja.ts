@@ -4,8 +4,8 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open the page there, or use %1$@ / %2$@ for other content.</source>
-            <translation>ページ内の対訳翻訳には、Chromium、Chrome、Edge、Brave、Vivaldi、Opera などスクリプトを実行できるブラウザが必要で、ページは Veltora Pro が専用プロファイルで開くブラウザウィンドウで開いている必要があります。そのウィンドウでページを開くか、その他のコンテンツには %1$@ / %2$@ を使ってください。</translation>
+            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Choose "%3$@" to open the page there, or use %1$@ / %2$@ for other content.</source>
+            <translation>ページ内の対訳翻訳には、Chromium、Chrome、Edge、Brave、Vivaldi、Opera などスクリプトを実行できるブラウザが必要で、ページは Veltora Pro が専用プロファイルで開くブラウザウィンドウで開いている必要があります。「%3$@」を選んでそこでページを開くか、その他のコンテンツには %1$@ / %2$@ を使ってください。</translation>
         </message>
         <message>
             <source>"%1$@" is being opened by LibreOffice. Please close the document and try again (otherwise the changes will be overwritten by it).</source>

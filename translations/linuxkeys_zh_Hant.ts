@@ -4,8 +4,8 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Open the page there, or use %1$@ / %2$@ for other content.</source>
-            <translation>頁面內雙語翻譯需要可由指令碼控制的瀏覽器，例如 Chromium、Chrome、Edge、Brave、Vivaldi 或 Opera，且頁面需在 Veltora Pro 以自有設定檔開啟的瀏覽器視窗中開啟。請在該視窗中開啟頁面，或對其他內容使用 %1$@ / %2$@。</translation>
+            <source>In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own profile. Choose "%3$@" to open the page there, or use %1$@ / %2$@ for other content.</source>
+            <translation>網頁內雙語翻譯需要可執行指令碼的瀏覽器，例如 Chromium、Chrome、Edge、Brave、Vivaldi 或 Opera，且網頁須在 Veltora Pro 以其專用設定檔開啟的瀏覽器視窗中開啟。請選擇「%3$@」在該視窗中開啟網頁，或使用 %1$@ / %2$@ 處理其他內容。</translation>
         </message>
         <message>
             <source>"%1$@" is being opened by LibreOffice. Please close the document and try again (otherwise the changes will be overwritten by it).</source>

@@ -276,10 +276,6 @@
             <translation>ファイルマネージャで表示</translation>
         </message>
         <message>
-            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
-            <translation>このデスクトップにはこの権限の設定ページがありません。下のリセットで有効にしてから、アプリを再起動してください。</translation>
-        </message>
-        <message>
             <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
             <translation>Web ページ、文書、単語、スクリーンショット、字幕を、トレイとカプセルからいつでも読んでいるその場で翻訳します。</translation>
         </message>

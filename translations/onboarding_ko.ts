@@ -276,10 +276,6 @@
             <translation>파일 관리자에서 보기</translation>
         </message>
         <message>
-            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
-            <translation>이 데스크톱에는 이 권한의 설정 페이지가 없습니다. 아래의 재설정으로 켠 다음 앱을 다시 시작하세요.</translation>
-        </message>
-        <message>
             <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
             <translation>웹 페이지, 문서, 단어, 스크린샷, 자막을 트레이와 캡슐에서 언제든 읽는 자리에서 번역합니다.</translation>
         </message>

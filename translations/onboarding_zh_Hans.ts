@@ -276,10 +276,6 @@
             <translation>在文件管理器中显示</translation>
         </message>
         <message>
-            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
-            <translation>此桌面没有该权限的设置页。请用下方的重置将其开启，然后重启应用。</translation>
-        </message>
-        <message>
             <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
             <translation>网页、文档、单词、截图和字幕，随时从托盘和胶囊在你阅读的地方翻译。</translation>
         </message>

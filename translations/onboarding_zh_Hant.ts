@@ -276,10 +276,6 @@
             <translation>在檔案管理器中顯示</translation>
         </message>
         <message>
-            <source>This desktop has no settings page for this permission. Turn it on with the reset below, then restart the app.</source>
-            <translation>此桌面沒有該權限的設定頁。請用下方的重設將其開啟，然後重新啟動 App。</translation>
-        </message>
-        <message>
             <source>Web pages, documents, words, screenshots and subtitles, translated where you read them, from the tray and the capsule at any time.</source>
             <translation>網頁、文件、單字、截圖和字幕，隨時從系統匣和膠囊在你閱讀的地方翻譯。</translation>
         </message>

@@ -152,10 +152,6 @@
             <translation>ここでは不要です：Veltora Pro はページスクリプトを自分で開いたブラウザウィンドウでのみ実行し、権限は必要ありません。</translation>
         </message>
         <message>
-            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
-            <translation>デスクトップにはこの設定ページがありません。下の「アクセシビリティをオンにする」でオンにしてください。</translation>
-        </message>
-        <message>
             <source>No permission is needed for it on X11.</source>
             <translation>X11 では権限は必要ありません。</translation>
         </message>

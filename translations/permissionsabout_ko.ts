@@ -152,10 +152,6 @@
             <translation>여기서는 필요하지 않습니다. Veltora Pro는 직접 연 브라우저 창에서만 페이지 스크립트를 실행하며 권한이 필요 없습니다.</translation>
         </message>
         <message>
-            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
-            <translation>데스크톱에 이 설정 페이지가 없습니다. 아래의 "손쉬운 사용 켜기"로 켜세요.</translation>
-        </message>
-        <message>
             <source>No permission is needed for it on X11.</source>
             <translation>X11에서는 권한이 필요 없습니다.</translation>
         </message>

@@ -152,10 +152,6 @@
             <translation>此处无需此权限：Veltora Pro 只在它自己打开的浏览器窗口中运行页面脚本，不需要任何权限。</translation>
         </message>
         <message>
-            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
-            <translation>桌面没有它的设置页面：请用下方的“开启辅助功能”开启。</translation>
-        </message>
-        <message>
             <source>No permission is needed for it on X11.</source>
             <translation>在 X11 上无需任何权限。</translation>
         </message>

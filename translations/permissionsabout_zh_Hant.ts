@@ -152,10 +152,6 @@
             <translation>此處無需此權限：Veltora Pro 只在它自己開啟的瀏覽器視窗中執行頁面指令碼，不需要任何權限。</translation>
         </message>
         <message>
-            <source>The desktop has no settings page for it: turn it on with "Turn on accessibility" below.</source>
-            <translation>桌面沒有它的設定頁面：請用下方的「開啟輔助使用」開啟。</translation>
-        </message>
-        <message>
             <source>No permission is needed for it on X11.</source>
             <translation>在 X11 上無需任何權限。</translation>
         </message>

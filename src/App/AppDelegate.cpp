@@ -25,6 +25,7 @@
 #include "UI/Selection/QuickTriggerMonitor.h"
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardPanel.h"
+#include "UI/Selection/SelectionAccessibilityNotice.h"
 #include "UI/Selection/SelectionToolbarController.h"
 #include "UI/Settings/UpdatePrompt.h"
 #include "UI/Shell/MainMenuController.h"
@@ -97,8 +98,14 @@ AppDelegateServices AppDelegateServices::defaults()
     };
     s.installCapsule = [] { CapsuleController::shared().install(); };
     s.syncCapsule = [] { CapsuleController::shared().sync(); };
-    s.installSelectionToolbar = [] { SelectionToolbarController::shared().install(); };
-    s.stopSelectionToolbar = [] { SelectionToolbarController::shared().stop(); };
+    s.installSelectionToolbar = [] {
+        SelectionToolbarController::shared().install();
+        SelectionAccessibilityNotice::shared().install();
+    };
+    s.stopSelectionToolbar = [] {
+        SelectionToolbarController::shared().stop();
+        SelectionAccessibilityNotice::shared().stop();
+    };
     s.installQuickTrigger = [] { QuickTriggerMonitor::shared().install(); };
     s.stopQuickTrigger = [] { QuickTriggerMonitor::shared().stop(); };
     s.startClipboardMonitoring = [] {

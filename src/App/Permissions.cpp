@@ -5,8 +5,10 @@
 #include "App/RunSeams.h"
 
 #include "Capture/ScriptRunner.h"
+#include "Platform/Accessibility.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
+#include "Platform/Workspace.h"
 #include "Util/AppIdentity.h"
 #include "Util/Localization.h"
 #include "Util/Log.h"
@@ -16,6 +18,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -245,9 +249,10 @@ QString Permissions::resetStaleTCCPermissions()
 QString Permissions::accessibilityDiagnosticMessage(const QString& path)
 {
     if (grantedByDesktopSwitch(privacy()))
-        return L("Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click "
-                 "\"One-click Repair Permissions\" below to turn it on, then restart the applications you want to "
-                 "read.");
+        return Lf("Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does "
+                  "not see what you select or type there. Click \"%1$@\" below to turn it on; applications opened "
+                  "before that must be restarted before they can be read.",
+                  repairTitle());
     if (path.contains(QLatin1String("/AppTranslocation/")))
         return L("Currently run directly from the temporary tarball directory, macOS does not save accessibility "
                  "authorizations. Please exit Veltora Pro first, drag Veltora Pro.app to the \"Applications\" folder "
@@ -262,6 +267,51 @@ QString Permissions::accessibilityDiagnosticMessage(const QString& path)
              "switch is turned on in the system settings, it is usually because the old authorization record has "
              "expired after the overwrite update or the app has not been restarted - click \"One-click Repair "
              "Permissions\" below to reset the old record and re-check it, then click \"Restart App\" to restore it.");
+}
+
+QString Permissions::repairTitle()
+{
+    return L("Repair permissions with one click");
+}
+
+QStringList Permissions::applicationsOffAccessibilityBus()
+{
+    Platform::PrivacyAccess* access = privacy();
+    auto* workspace = Platform::Services::get<Platform::Workspace>();
+    auto* accessibility = Platform::Services::get<Platform::Accessibility>();
+    if (!access || !workspace || !accessibility || !access->isAccessibilityTrusted(false))
+        return {};
+    const qint64 self = QCoreApplication::applicationPid();
+    QStringList names;
+    for (const Platform::RunningApplication& app : workspace->allRunningApplications()) {
+        // A window without a process cannot be matched with the bus: it is left unnamed rather
+        // than named wrongly.
+        if (app.processIdentifier <= 0 || app.processIdentifier == self
+            || app.activationPolicy != Platform::ActivationPolicy::regular)
+            continue;
+        if (accessibility->applicationElement(app.processIdentifier))
+            continue;
+        const QString name = app.localizedName.value_or(app.desktopId.value_or(QString())).trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    return names;
+}
+
+QString Permissions::restartApplicationsNote()
+{
+    Platform::PrivacyAccess* access = privacy();
+    if (!grantedByDesktopSwitch(access) || !access->isAccessibilityTrusted(false))
+        return {};
+    const QStringList names = applicationsOffAccessibilityBus();
+    if (names.isEmpty())
+        return L("The accessibility bus is on. Applications that were already open and still show nothing must be "
+                 "restarted to be read.");
+    return Lf("The accessibility bus is on. Applications that were already open and are not on it yet must be "
+              "restarted to be read: %1$@.",
+              names.join(L(", ")));
 }
 
 void Permissions::promptForAccessibility()

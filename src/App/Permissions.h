@@ -48,6 +48,19 @@ public:
     static QString resetStaleTCCPermissions();
     // Why Accessibility is missing and what to do; on a desktop switch, the steps for it.
     static QString accessibilityDiagnosticMessage(const QString& bundlePath);
+    // The title of the button that runs the repair where a missing permission is shown.
+    static QString repairTitle();
+    // Main thread. The running applications with windows that are not on the accessibility bus
+    // (most toolkits join it only when they start), by the names the desktop gives them, sorted;
+    // empty while the bus is off or where the desktop cannot tell.
+    static QStringList applicationsOffAccessibilityBus();
+    // Main thread. What to say once the desktop switch is on: that applications opened before
+    // must be restarted to be read, naming those still off the bus when they are known. Empty
+    // while the switch is off or where Accessibility is no desktop switch.
+    static QString restartApplicationsNote();
+    // How long applications that follow the switch (Firefox, say) take to join the bus after it
+    // turns on: a note written sooner would name them wrongly.
+    static constexpr int busSettleMs = 3000;
     // Main thread. Fails a quick-action status entry (the given one, or a new one titled
     // `feature`) with the diagnostic message and expands the capsule to show it; asks the system
     // for Accessibility at most once per process.

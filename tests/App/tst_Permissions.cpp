@@ -4,7 +4,9 @@
 #include "App/Permissions.h"
 #include "App/QuickActionStatus.h"
 #include "App/RunSeams.h"
+#include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeScriptHost.h"
+#include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
 #include "Platform/Services.h"
 
@@ -292,9 +294,12 @@ private Q_SLOTS:
         m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
         const QString log = m_dir.filePath(QStringLiteral("switch-calls"));
         Permissions::environment().resetTool = tool(QByteArray("echo \"$@\" >> '" + log.toUtf8() + "'").constData());
+        // It names the repair button by its own title, and the restart it asks for is the other
+        // applications', never this one's.
         const QString diagnostic = QStringLiteral(
-            "Veltora Pro cannot read other applications while the desktop's accessibility bus is off. Click \"One-click "
-            "Repair Permissions\" below to turn it on, then restart the applications you want to read.");
+            "Veltora Pro cannot read other applications while the desktop's accessibility bus is off, so it does not "
+            "see what you select or type there. Click \"Repair permissions with one click\" below to turn it on; "
+            "applications opened before that must be restarted before they can be read.");
         for (const char* path : {"/usr/bin/veltora-pro", "/Users/me/Downloads/Veltora Pro.app",
                                  "/x/AppTranslocation/Veltora Pro.app"})
             QCOMPARE(Permissions::accessibilityDiagnosticMessage(QString::fromUtf8(path)), diagnostic);
@@ -316,6 +321,54 @@ private Q_SLOTS:
                  QStringLiteral("The desktop's accessibility bus could not be turned on. Make sure the at-spi2-core "
                                 "package is installed and Veltora Pro runs inside your desktop session, then try again."));
         QCOMPARE(LogCapture::takeMessages(), QStringList{QStringLiteral("turning the accessibility bus on failed")});
+    }
+
+    // After the switch is on, the note names the running applications with windows that have not
+    // joined the bus; this process, helpers without windows and unnamed windows are left out.
+    void restartNoteNamesApplicationsOffTheBus()
+    {
+        auto workspace = std::make_shared<Platform::FakeWorkspace>();
+        auto accessibility = std::make_shared<Platform::FakeAccessibility>();
+        Platform::Services::install<Platform::Workspace>(workspace);
+        Platform::Services::install<Platform::Accessibility>(accessibility);
+        const auto app = [](qint64 pid, const char* name, Platform::ActivationPolicy policy = Platform::ActivationPolicy::regular) {
+            Platform::RunningApplication running;
+            running.processIdentifier = pid;
+            if (name)
+                running.localizedName = QString::fromUtf8(name);
+            running.activationPolicy = policy;
+            return running;
+        };
+        workspace->addRunning(app(101, "Mousepad"));
+        workspace->addRunning(app(102, "Firefox ESR"));
+        workspace->addRunning(app(103, "Chromium"));
+        workspace->addRunning(app(104, "Mousepad")); // a second instance is named once
+        workspace->addRunning(app(105, "tray helper", Platform::ActivationPolicy::accessory));
+        workspace->addRunning(app(QCoreApplication::applicationPid(), "Veltora Pro"));
+        workspace->addRunning(app(0, "window without a process"));
+        accessibility->setApplication(103, accessibility->add());
+
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+        m_privacy->accessibilityTrusted = false;
+        QVERIFY(Permissions::applicationsOffAccessibilityBus().isEmpty());
+        QVERIFY2(Permissions::restartApplicationsNote().isEmpty(), "nothing to restart while the switch is off");
+
+        m_privacy->accessibilityTrusted = true;
+        QCOMPARE(Permissions::applicationsOffAccessibilityBus(),
+                 (QStringList{QStringLiteral("Firefox ESR"), QStringLiteral("Mousepad")}));
+        QCOMPARE(Permissions::restartApplicationsNote(),
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and are not on it "
+                                "yet must be restarted to be read: Firefox ESR, Mousepad."));
+
+        accessibility->setApplication(101, accessibility->add());
+        accessibility->setApplication(104, accessibility->add());
+        accessibility->setApplication(102, accessibility->add());
+        QCOMPARE(Permissions::restartApplicationsNote(),
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and still show "
+                                "nothing must be restarted to be read."));
+
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
+        QVERIFY2(Permissions::restartApplicationsNote().isEmpty(), "records need no restart of other applications");
     }
 
     void requestAutomation()

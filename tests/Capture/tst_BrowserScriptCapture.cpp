@@ -95,7 +95,7 @@ private Q_SLOTS:
             QTest::newRow(name) << QString::fromUtf8(bundleID) << QString::fromUtf8(message) << code << outcome;
         };
         const QString denied = QStringLiteral("permission:Browser automation is not yet allowed for %1. Veltora Pro runs page "
-                                              "scripts only in the %1 window that it opens with its own profile: choose \"Open in "
+                                              "scripts only in the %1 window that it opens with its own profile: choose \"Open "
                                               "Veltora Pro's browser window\" on the capsule's status card, then try web "
                                               "translation again.");
         denial("-1743 with any message", "com.google.Chrome", "whatever", -1743, denied.arg(QLatin1String("Chrome")));

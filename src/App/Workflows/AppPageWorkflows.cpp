@@ -3,6 +3,7 @@
 #include "App/AppSettings.h"
 #include "App/Web/WebSessionWatcher.h"
 #include "Capture/CaptureRouter.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/BrowserScriptCapture.h"
 #include "Capture/Web/JS.h"
 #include "Capture/Web/NativeDOM.h"
@@ -358,8 +359,9 @@ QString inPageNeedsBrowserMessage()
     const AppSettings& settings = AppSettings::shared();
     return Lf("In-page bilingual translation needs a scriptable browser such as Chromium, Chrome, Edge, Brave, "
               "Vivaldi or Opera, with the page open in the browser window that Veltora Pro opens with its own "
-              "profile. Open the page there, or use %1$@ / %2$@ for other content.",
-              settings.hotkeyPanel().nativeText(), settings.hotkeyOCR().nativeText());
+              "profile. Choose \"%3$@\" to open the page there, or use %1$@ / %2$@ for other content.",
+              settings.hotkeyPanel().nativeText(), settings.hotkeyOCR().nativeText(),
+              BrowserScriptAccess::openInOwnWindowTitle());
 }
 
 } // namespace

@@ -55,5 +55,18 @@ public:
     // web address; otherwise brings its window forward. False when no such browser can start.
     static QCoro::Task<bool> openInOwnWindow(QString bundleID, std::optional<QString> address);
 
+    // What opening the front page in our own window came to.
+    struct OwnWindowOpening {
+        bool opened = false;
+        // The web address now loaded there; none when the window opened empty or came forward.
+        std::optional<QString> address;
+    };
+    // Opens the page of the browser the user works in (its address read over the accessibility
+    // bus, where a window we cannot script tells it) in our own window, then gives that window the
+    // keyboard, so the page actions that follow act on it.
+    static QCoro::Task<OwnWindowOpening> openFrontPageInOwnWindow();
+    // Why our own window could not be opened, for the place the user asked.
+    static QString ownWindowFailedMessage();
+
     static inline const QString readyMarker = QStringLiteral("veltora-browser-ready");
 };

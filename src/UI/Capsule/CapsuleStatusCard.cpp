@@ -4,8 +4,6 @@
 #include "App/AppState.h"
 #include "App/Permissions.h"
 #include "App/RunSeams.h"
-#include "Capture/AccessibilityCapture.h"
-#include "Capture/CaptureRouter.h"
 #include "Capture/Web/BrowserScriptAccess.h"
 #include "Platform/Desktop.h"
 #include "Platform/PrivacyAccess.h"
@@ -31,30 +29,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
-// The front browser's page, read over the accessibility bus (a window we cannot script tells its
-// address there), opened in the browser window that runs page scripts.
+// Opening reports where the user looks only when it fails; the window itself is the answer.
 QCoro::Task<> openFrontPageInOwnWindow()
 {
-    const std::optional<BrowserProfile> browser = CaptureRouter::targetBrowser();
-    const QString bundleID = browser ? browser->bundleID : BrowserProfile::firefoxBundleID;
-    std::optional<QString> address;
-    try {
-        const AccessibilityCapture reader;
-        QCoro::Task<CapturedPage> reading = reader.capture(1);
-        address = (co_await reading).url;
-    } catch (...) {
-        // No page tree (an everyday Chromium keeps its pages off the bus): the window opens empty.
+    QCoro::Task<BrowserScriptAccess::OwnWindowOpening> opening = BrowserScriptAccess::openFrontPageInOwnWindow();
+    const BrowserScriptAccess::OwnWindowOpening opened = co_await opening;
+    if (!opened.opened) {
+        QuickActionStatus& status = QuickActionStatus::shared();
+        status.fail(status.begin(BrowserScriptAccess::openInOwnWindowTitle(), QString()),
+                    BrowserScriptAccess::ownWindowFailedMessage(), QString());
     }
-    QCoro::Task<bool> opening = BrowserScriptAccess::openInOwnWindow(bundleID, address);
-    const bool opened = co_await opening;
-    if (!opened)
-        Log::warn(QStringLiteral("no browser window that runs page scripts could be opened"));
 }
 
 } // namespace
@@ -119,6 +110,13 @@ StatusCardContent StatusCardContent::make(const Inputs& in)
         c.group = Group::ownWindow;
     } else if (failed && namesAutomation(in.detail)) {
         c.group = Group::automation;
+    } else if (failed && namesPermissions(in.detail) && !in.accessibilityOnNote.isEmpty()) {
+        // The switch was turned on since (here or in the settings): the failure no longer holds,
+        // and the card says what is left instead of offering the repair again.
+        c.warningText.reset();
+        c.bodyText = in.accessibilityOnNote;
+        c.group = Group::hint;
+        c.hint = L("The operation acts directly on the current content");
     } else if (failed && namesPermissions(in.detail)) {
         c.group = isTranslocated(in.bundlePath) ? Group::translocated : Group::repair;
     } else {
@@ -126,8 +124,9 @@ StatusCardContent StatusCardContent::make(const Inputs& in)
         c.hint = c.busy ? L("Once completed, you can view the results here")
                         : L("The operation acts directly on the current content");
     }
-    c.repairTitle = in.resettingPermissions ? L("Resetting…") : L("Repair permissions with one click");
+    c.repairTitle = in.resettingPermissions ? L("Resetting…") : Permissions::repairTitle();
     c.repairEnabled = !in.resettingPermissions;
+    c.showsRestart = c.group == Group::repair && !in.accessibilityIsDesktopSwitch;
     c.showsCancel = in.stateBusy;
     return c;
 }
@@ -380,7 +379,7 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
         if (m_actions.openPermissionSettings)
             m_actions.openPermissionSettings();
     });
-    m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Repair permissions with one click"), this);
+    m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, Permissions::repairTitle(), this);
     connect(m_repairButton, &QAbstractButton::clicked, this, &CapsuleStatusCard::resetPermissions);
     m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart App"), this);
     connect(m_restartButton, &QAbstractButton::clicked, this, [this] {
@@ -402,6 +401,9 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     bar->addWidget(m_cancelButton);
     column->addLayout(bar);
 
+    // A new entry asks afresh whether the accessibility bus is on (connected first, so it runs
+    // before the refresh).
+    connect(&m_status, &QuickActionStatus::phaseChanged, this, [this] { m_noteAsked.invalidate(); });
     for (auto signal : {&QuickActionStatus::phaseChanged, &QuickActionStatus::titleChanged,
                         &QuickActionStatus::detailChanged, &QuickActionStatus::resultChanged,
                         &QuickActionStatus::reopenTitleChanged})
@@ -425,6 +427,23 @@ StatusCardContent::Inputs CapsuleStatusCard::inputs() const
     in.capsuleStatusText = m_state.busy() ? m_state.capsuleStatusText() : QString();
     in.kind = TargetMonitor::shared().kind();
     in.resettingPermissions = m_resettingPermissions;
+    auto* access = Platform::Services::get<Platform::PrivacyAccess>();
+    in.accessibilityIsDesktopSwitch
+        = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+    // Asked only while the card shows a permission failure, and at most every 2 s: it costs a
+    // walk of the running applications, and the card redraws with every step of a run.
+    // Only a failure about Accessibility itself: another permission's stays as it is.
+    const bool aboutAccessibility = in.detail == Permissions::accessibilityDiagnosticMessage(Permissions::bundlePath())
+                                    || in.detail.contains(QLatin1String("accessibility"), Qt::CaseInsensitive)
+                                    || in.detail.contains(QStringLiteral("辅助功能"));
+    if (in.accessibilityIsDesktopSwitch && in.phase == QuickActionStatus::Phase::failed && !m_resettingPermissions
+        && aboutAccessibility) {
+        if (!m_noteAsked.isValid() || m_noteAsked.elapsed() >= noteRefreshMs) {
+            m_note = Permissions::restartApplicationsNote();
+            m_noteAsked.start();
+        }
+        in.accessibilityOnNote = m_note;
+    }
     in.bundlePath = Permissions::bundlePath();
     return in;
 }
@@ -463,7 +482,7 @@ void CapsuleStatusCard::refresh()
     m_repairButton->setVisible(c.group == Group::repair);
     m_repairButton->setText(c.repairTitle);
     m_repairButton->setEnabled(c.repairEnabled);
-    m_restartButton->setVisible(c.group == Group::repair);
+    m_restartButton->setVisible(c.showsRestart);
     m_hintText->setVisible(c.group == Group::hint);
     m_hintText->setText(c.hint);
     m_cancelButton->setVisible(c.showsCancel);
@@ -483,12 +502,27 @@ void CapsuleStatusCard::resetPermissions()
     connect(watcher, &QFutureWatcher<QString>::finished, status, [watcher, status, self] {
         const QString message = watcher->result();
         watcher->deleteLater();
-        if (self) {
-            self->m_resettingPermissions = false;
-            self->refresh();
-        }
-        const QUuid token = status->begin(L("Permissions fix"), L("Translating…"));
-        status->fail(token, message, QString());
+        auto* access = Platform::Services::get<Platform::PrivacyAccess>();
+        const bool switchedOn = access
+                                && access->accessibilityGrant()
+                                       == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch
+                                && access->isAccessibilityTrusted(false);
+        // Applications that follow the switch join the bus in the seconds after it turns on: the
+        // note waits for them, so it names only those that really need a restart.
+        QTimer::singleShot(switchedOn ? Permissions::busSettleMs : 0, status, [status, self, message] {
+            if (self) {
+                self->m_resettingPermissions = false;
+                self->refresh();
+            }
+            const QUuid token = status->begin(L("Permissions fix"), L("Translating…"));
+            // A switch turned on has worked: the card says so, with what is left to do, instead
+            // of offering the repair again.
+            const QString restart = Permissions::restartApplicationsNote();
+            if (!restart.isEmpty())
+                status->complete(token, restart, QString(), QString(), {});
+            else
+                status->fail(token, message, QString());
+        });
     });
     watcher->setFuture(QtConcurrent::run([reset] { return reset ? reset() : QString(); }));
 }

@@ -3,6 +3,7 @@
 #include "App/Capsule/TargetMonitor.h"
 #include "App/QuickActionStatus.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -33,6 +34,12 @@ struct StatusCardContent {
         QString capsuleStatusText;
         TargetMonitor::Kind kind = TargetMonitor::Kind::application;
         bool resettingPermissions = false;
+        // Accessibility is a switch of the desktop: the repair turns it on, and this application
+        // needs no restart for it.
+        bool accessibilityIsDesktopSwitch = false;
+        // Once that switch is on: what is left to do (Permissions::restartApplicationsNote);
+        // empty while it is off.
+        QString accessibilityOnNote;
         // The path the application runs from.
         QString bundlePath;
     };
@@ -58,6 +65,8 @@ struct StatusCardContent {
     QString hint;
     QString repairTitle;
     bool repairEnabled = true;
+    // "Restart App" beside the repair, where a repair takes effect only after a restart.
+    bool showsRestart = false;
     bool showsCancel = false;
 
     static StatusCardContent make(const Inputs& inputs);
@@ -134,6 +143,10 @@ private:
     StatusCardActions m_actions = StatusCardActions::defaults();
     StatusCardContent m_content;
     bool m_resettingPermissions = false;
+    // The last answer of Permissions::restartApplicationsNote for the entry shown.
+    static constexpr qint64 noteRefreshMs = 2000;
+    mutable QElapsedTimer m_noteAsked;
+    mutable QString m_note;
 
     StatusIcon* m_icon;
     VeltoText* m_statusText;

@@ -18,6 +18,7 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,6 +26,12 @@ using Role = VeltoTypography::Role;
 using SettingsControls::text;
 
 namespace {
+
+bool accessibilityIsDesktopSwitch()
+{
+    Platform::PrivacyAccess* access = Platform::Services::get<Platform::PrivacyAccess>();
+    return access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+}
 
 const QString automationAddress =
     QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation");
@@ -65,14 +72,12 @@ QWidget* OnboardingView::permissionRow(const QString& symbol, const QString& tit
     titleRow->addWidget(views.statusCapsule, 0, Qt::AlignVCenter);
     column->addWidget(titleLine);
     column->addWidget(text(detail, Role::Caption, VeltoTheme::textSecondary()));
-    // Where the permission is a switch of the desktop there is no settings page to open: the row
-    // says what to do instead of leaving the button without an effect.
-    VeltoText* note = text(L("This desktop has no settings page for this permission. Turn it on with the reset "
-                             "below, then restart the app."),
-                           Role::Caption, VeltoTheme::warning());
-    note->setObjectName(name + QStringLiteral("Note"));
-    note->setVisible(false);
-    column->addWidget(note);
+    // Where Accessibility is a switch of the desktop, the row turns it on itself, and says here what
+    // the repair left to do (restarting what was already open).
+    views.note = text(QString(), Role::Caption, VeltoTheme::warning());
+    views.note->setObjectName(name + QStringLiteral("Note"));
+    views.note->setVisible(false);
+    column->addWidget(views.note);
     layout->addWidget(texts, 1);
 
     views.button = borderedButton(QString(), "");
@@ -80,11 +85,11 @@ QWidget* OnboardingView::permissionRow(const QString& symbol, const QString& tit
     const Permissions::SettingsPane pane = name == QLatin1String("accessibility")
                                                ? Permissions::SettingsPane::accessibility
                                                : Permissions::SettingsPane::screenRecording;
-    connect(views.button, &QAbstractButton::clicked, this, [pane, note] {
-        Permissions::openAuthorizationSettings(pane);
-        Platform::PrivacyAccess* access = Platform::Services::get<Platform::PrivacyAccess>();
-        note->setVisible(pane == Permissions::SettingsPane::accessibility && access
-                         && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch);
+    connect(views.button, &QAbstractButton::clicked, this, [this, pane] {
+        if (pane == Permissions::SettingsPane::accessibility && accessibilityIsDesktopSwitch())
+            resetOldPermissions();
+        else
+            Permissions::openAuthorizationSettings(pane);
     });
     layout->addWidget(views.button, 0, Qt::AlignVCenter);
     return row;
@@ -248,7 +253,8 @@ QWidget* OnboardingView::makePermissionsStep()
 
 void OnboardingView::refreshPermissionViews()
 {
-    const auto showRow = [](PermissionRowViews& views, bool granted) {
+    const bool desktopSwitch = accessibilityIsDesktopSwitch();
+    const auto showRow = [](PermissionRowViews& views, bool granted, const QString& missingTitle) {
         if (!views.button)
             return;
         const VeltoTheme::DynamicColor& tone = granted ? VeltoTheme::success() : VeltoTheme::warning();
@@ -256,13 +262,31 @@ void OnboardingView::refreshPermissionViews()
         views.status->setText(granted ? L("Ready") : L("Pending authorization"));
         views.status->setColor(tone);
         views.statusCapsule->setFill(tone, 0.12);
-        views.button->setText(granted ? L("Authorized") : L("Go to Authorization"));
+        views.button->setText(granted ? L("Authorized") : missingTitle);
         views.button->setEnabled(!granted);
     };
-    showRow(m_accessibilityRow, m_accessibilityGranted);
-    showRow(m_screenRecordingRow, m_screenRecordingGranted);
+    showRow(m_accessibilityRow, m_accessibilityGranted,
+            desktopSwitch ? L("Turn on accessibility") : L("Go to Authorization"));
+    showRow(m_screenRecordingRow, m_screenRecordingGranted, L("Go to Authorization"));
+    if (desktopSwitch && m_accessibilityRow.button && m_resettingPermissions)
+        m_accessibilityRow.button->setEnabled(false);
+    // The row's note speaks only once the user has run the repair here: then it says what is left
+    // to do, naming the applications that still need a restart, or why the repair failed.
+    if (m_accessibilityRow.note) {
+        QString note;
+        if (desktopSwitch && m_resetStatus) {
+            const QString restart = m_accessibilityGranted && !m_resettingPermissions
+                                        ? Permissions::restartApplicationsNote()
+                                        : QString();
+            note = restart.isEmpty() ? *m_resetStatus : restart;
+        }
+        m_accessibilityRow.note->setText(note);
+        m_accessibilityRow.note->setVisible(!note.isEmpty());
+    }
+    // Stale records exist only where the system keeps them: a desktop switch has its repair in
+    // the row above, and nothing here would be restarted for it.
     if (m_resetCard)
-        m_resetCard->setVisible(!(m_accessibilityGranted && m_screenRecordingGranted));
+        m_resetCard->setVisible(!desktopSwitch && !(m_accessibilityGranted && m_screenRecordingGranted));
     if (m_resetButton) {
         m_resetButton->setText(m_resettingPermissions ? L("Resetting...")
                                                       : L("Permissions invalid after upgrade? Reset old records with "
@@ -280,7 +304,8 @@ void OnboardingView::resetOldPermissions()
     if (m_resettingPermissions)
         return;
     m_resettingPermissions = true;
-    m_resetStatus = L("Cleaning up old TCC permission records...");
+    m_resetStatus = accessibilityIsDesktopSwitch() ? L("Turning on the desktop's accessibility...")
+                                                   : L("Cleaning up old TCC permission records...");
     refreshPermissionViews();
     Q_EMIT permissionStateChanged();
     // The reset blocks on the system's tools; the guide stays responsive meanwhile. Should the
@@ -293,6 +318,10 @@ void OnboardingView::resetOldPermissions()
         refreshPermissionViews();
         testPermissions();
         Q_EMIT permissionStateChanged();
+        // Applications that follow the switch join the bus in the seconds after it turns on: the
+        // row's note is written again then, so it stops naming them.
+        if (accessibilityIsDesktopSwitch() && m_accessibilityGranted)
+            QTimer::singleShot(Permissions::busSettleMs, this, &OnboardingView::refreshPermissionViews);
     });
     watcher->setFuture(QtConcurrent::run(&Permissions::resetStaleTCCPermissions));
 }

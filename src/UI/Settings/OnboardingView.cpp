@@ -393,8 +393,13 @@ void OnboardingView::testPermissions()
         accessibility = access->isAccessibilityTrusted(false);
         screenRecording = access->screenCaptureGranted();
     }
-    if (accessibility == m_accessibilityGranted && screenRecording == m_screenRecordingGranted)
+    if (accessibility == m_accessibilityGranted && screenRecording == m_screenRecordingGranted) {
+        // After a repair the accessibility row names the applications still off the bus, which
+        // change without the flags.
+        if (m_resetStatus)
+            refreshPermissionViews();
         return;
+    }
     m_accessibilityGranted = accessibility;
     m_screenRecordingGranted = screenRecording;
     refreshPermissionViews();

@@ -186,6 +186,7 @@ private:
         QPointer<VeltoText> status;
         QPointer<OnboardingParts::FilledShape> statusCapsule;
         QPointer<VeltoButton> button;
+        QPointer<VeltoText> note;
     };
     PermissionRowViews m_accessibilityRow;
     PermissionRowViews m_screenRecordingRow;

@@ -257,6 +257,11 @@ VeltoSettingsSection* PermissionsTab::makePermissionsSection()
     m_accessibilityRow = permissionRow(Permissions::displayName(Permissions::SettingsPane::accessibility), [] {
         Permissions::openAuthorizationSettings(Permissions::SettingsPane::accessibility);
     });
+    // Where Accessibility is the desktop's switch, the row turns it on itself.
+    m_turnOnButton = SettingsControls::secondaryButton(L("Turn on accessibility"));
+    m_turnOnButton->setObjectName(QStringLiteral("turnOnAccessibilityButton"));
+    connect(m_turnOnButton, &QAbstractButton::clicked, this, &PermissionsTab::resetOldPermissions);
+    m_accessibilityRow.row->layout()->addWidget(m_turnOnButton);
     rows->addWidget(m_accessibilityRow.row);
     rows->addWidget(new SettingsDivider);
     m_screenRow = permissionRow(Permissions::displayName(Permissions::SettingsPane::screenRecording), [] {
@@ -388,21 +393,32 @@ void PermissionsTab::refreshRows()
                      "asks for no permission."),
                    std::nullopt, false);
     const QString readsWindows = L("Used to read text in any App window (universal crawl path).");
+    // After a repair run here, the row says what is left to do: restarting the applications that
+    // were already open (named where they are known), or why the switch stayed off.
+    QString repairNote;
+    if (linuxDesktop && m_resetStatus) {
+        if (accessibility && !m_resettingPermissions)
+            repairNote = Permissions::restartApplicationsNote();
+        if (repairNote.isEmpty())
+            repairNote = *m_resetStatus;
+    }
     showPermission(m_accessibilityRow,
-                   linuxDesktop && !accessibility
-                       ? readsWindows + QLatin1Char(' ')
-                             + L("The desktop has no settings page for it: turn it on with \"Turn on accessibility\" "
-                                 "below.")
-                       : readsWindows,
-                   accessibility, !linuxDesktop);
+                   repairNote.isEmpty() ? readsWindows : readsWindows + QLatin1Char(' ') + repairNote, accessibility,
+                   !linuxDesktop);
+    m_turnOnButton->setVisible(linuxDesktop && !accessibility);
+    m_turnOnButton->setText(m_resettingPermissions ? L("Resetting...") : L("Turn on accessibility"));
+    m_turnOnButton->setEnabled(!m_resettingPermissions);
     const QString ocr = L("Used for OCR back-up: recognize text locally after intercepting the current window.");
     showPermission(m_screenRow,
                    linuxDesktop ? ocr + QLatin1Char(' ') + L("No permission is needed for it on X11.") : ocr,
                    screenRecording, !linuxDesktop);
 
+    // The record repair and its restart belong to systems that keep permission records; a
+    // desktop switch is repaired in its row, and no restart of this application is needed.
     const bool missing = !accessibility || !screenRecording;
-    m_repairBanner->setVisible(missing);
-    m_resetLink->setVisible(!missing);
+    m_repairDivider->setVisible(!linuxDesktop);
+    m_repairBanner->setVisible(!linuxDesktop && missing);
+    m_resetLink->setVisible(!linuxDesktop && !missing);
     m_resetButton->setText(m_resettingPermissions ? L("Resetting...") : L("Turn on accessibility"));
     m_resetButton->setEnabled(!m_resettingPermissions);
     m_resetLink->setText(m_resettingPermissions ? L("Resetting...")
@@ -410,7 +426,7 @@ void PermissionsTab::refreshRows()
                                                     "to turn the desktop's accessibility on again."));
     m_resetLink->setEnabled(!m_resettingPermissions);
     m_resetStatusText->setText(m_resetStatus.value_or(QString()));
-    m_resetStatusText->setVisible(m_resetStatus.has_value());
+    m_resetStatusText->setVisible(!linuxDesktop && m_resetStatus.has_value());
 }
 
 void PermissionsTab::resetOldPermissions()

@@ -132,6 +132,7 @@ private:
     QWidget* m_repairDivider = nullptr;
     QWidget* m_repairBanner = nullptr;
     VeltoButton* m_resetButton = nullptr;
+    VeltoButton* m_turnOnButton = nullptr;
     VeltoButton* m_resetLink = nullptr;
     VeltoText* m_resetStatusText = nullptr;
     QVBoxLayout* m_bannerHolder = nullptr;

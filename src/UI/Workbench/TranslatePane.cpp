@@ -4,6 +4,7 @@
 #include "App/Capsule/TargetMonitor.h"
 #include "App/RunSeams.h"
 #include "Capture/CapturePreference.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/SystemTextStyles.h"
@@ -201,6 +202,12 @@ bool TranslatePane::isStacked(const Pair& pair)
 bool TranslatePane::opensPermissionsTab(const QString& message)
 {
     return message.contains(QStringLiteral("JavaScript"), Qt::CaseSensitive);
+}
+
+bool TranslatePane::offersOwnBrowserWindow(const QString& message)
+{
+    // Every text that sends the user there names the action by its title, in the same language.
+    return message.contains(BrowserScriptAccess::openInOwnWindowTitle());
 }
 
 bool TranslatePane::offersRelaunch(const QString& message)

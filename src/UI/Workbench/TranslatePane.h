@@ -131,6 +131,8 @@ public:
     // offers to restart the application.
     static bool opensPermissionsTab(const QString& message);
     static bool offersRelaunch(const QString& message);
+    // Whether the message sends the user to the browser window that Veltora Pro opens itself.
+    static bool offersOwnBrowserWindow(const QString& message);
     static VeltoTheme::DynamicColor tintColor(Tint tint);
 
     // ---- The pieces tests and the workbench look at

@@ -1,6 +1,10 @@
 #include "UI/Workbench/TranslatePaneParts.h"
 
 #include "App/AppSettings.h"
+#include "App/AppState.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Platform/PrivacyAccess.h"
+#include "Platform/Services.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/SystemTextStyles.h"
 #include "UI/DesignSystem/VeltoButton.h"
@@ -11,6 +15,7 @@
 #include "UI/Selection/SelectionCardController.h"
 #include "UI/Selection/SelectionCardModel.h"
 #include "UI/Selection/SelectionCardParts.h"
+#include "UI/Workbench/VeltoActions.h"
 #include "Util/Localization.h"
 
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -843,10 +849,21 @@ ErrorState::ErrorState(AppState& state, std::function<void()> relaunch, QWidget*
         if (relaunch)
             relaunch();
     });
-    for (VeltoButton* button : {m_retry, m_retryOCR, m_settings, m_relaunch})
+    // Where the message sends the user to the browser window we drive, the way there comes first.
+    m_ownWindow = new VeltoButton(VeltoPrimaryButtonStyle{true}, BrowserScriptAccess::openInOwnWindowTitle());
+    m_ownWindow->setObjectName(QStringLiteral("openOwnBrowserWindow"));
+    connect(m_ownWindow, &QAbstractButton::clicked, this, [this] {
+        QCoro::Task<> opening = openOwnWindow(QPointer<ErrorState>(this));
+        Q_UNUSED(opening);
+    });
+    for (VeltoButton* button : {m_ownWindow, m_retry, m_retryOCR, m_settings, m_relaunch})
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     column->addLayout(buttons);
+    m_ownWindowNote = new CardParts::Text(QString(), SystemTextStyles::callout(), VeltoTheme::textSecondary());
+    m_ownWindowNote->setObjectName(QStringLiteral("ownWindowNote"));
+    m_ownWindowNote->hide();
+    column->addWidget(m_ownWindowNote);
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
@@ -856,15 +873,66 @@ ErrorState::ErrorState(AppState& state, std::function<void()> relaunch, QWidget*
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false);
+    m_content = content;
     fill(this, scroll);
     refresh();
+}
+
+void ErrorState::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The message changes while this page is hidden in its stack, where no layout runs: laid out
+    // now, it wraps at the width it is shown at instead of the one it was last laid out at.
+    if (QLayout* layout = m_content->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
 }
 
 void ErrorState::refresh()
 {
     const std::optional<QString> message = m_state.errorMessage();
     m_message->setFullText(message.value_or(L("unknown error")));
-    m_relaunch->setVisible(TranslatePane::offersRelaunch(message.value_or(QString())));
+    // Where Accessibility is the desktop's switch, restarting this application grants nothing.
+    auto* access = Platform::Services::get<Platform::PrivacyAccess>();
+    const bool desktopSwitch
+        = access && access->accessibilityGrant() == Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+    m_relaunch->setVisible(!desktopSwitch && TranslatePane::offersRelaunch(message.value_or(QString())));
+    const bool ownWindow = TranslatePane::offersOwnBrowserWindow(message.value_or(QString()));
+    m_ownWindow->setVisible(ownWindow);
+    if (!ownWindow)
+        m_ownWindowNote->hide();
+}
+
+QCoro::Task<> ErrorState::openOwnWindow(QPointer<ErrorState> self)
+{
+    self->m_ownWindow->setEnabled(false);
+    self->m_ownWindowNote->hide();
+    QCoro::Task<BrowserScriptAccess::OwnWindowOpening> opening = BrowserScriptAccess::openFrontPageInOwnWindow();
+    const BrowserScriptAccess::OwnWindowOpening opened = co_await opening;
+    if (!self)
+        co_return;
+    self->m_ownWindow->setEnabled(true);
+    if (!opened.opened) {
+        self->m_ownWindowNote->setFullText(BrowserScriptAccess::ownWindowFailedMessage());
+        self->m_ownWindowNote->show();
+        co_return;
+    }
+    if (!opened.address) {
+        // Nothing told us the page: the window is there for the user to open it in.
+        self->m_ownWindowNote->setFullText(
+            Lf("The browser window is open. Open the page there, then press %1$@ to translate it in place.",
+               AppSettings::shared().hotkeyInject().nativeText()));
+        self->m_ownWindowNote->show();
+        co_return;
+    }
+    // The page is loaded in a window that runs page scripts; the in-page translation the message
+    // was about runs there once the window has the keyboard (the run reads the front browser).
+    QPointer<AppState> state(&self->m_state);
+    QTimer::singleShot(VeltoActions::handBackDelayMs, [state] {
+        if (state)
+            state->run(RunMode::inject, false);
+    });
 }
 
 } // namespace TranslatePaneParts

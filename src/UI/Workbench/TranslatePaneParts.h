@@ -4,6 +4,8 @@
 #include "UI/Selection/ExplanationConversationHistory.h"
 #include "UI/Workbench/TranslatePane.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
@@ -271,10 +273,22 @@ public:
     VeltoButton* retryOCRButton() const { return m_retryOCR; }
     VeltoButton* settingsButton() const { return m_settings; }
     VeltoButton* relaunchButton() const { return m_relaunch; }
+    VeltoButton* ownWindowButton() const { return m_ownWindow; }
+    CardParts::Text* ownWindowNote() const { return m_ownWindowNote; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Opens the page in our own browser window; once the page the user was on is there, its
+    // in-page translation runs.
+    static QCoro::Task<> openOwnWindow(QPointer<ErrorState> self);
+
     AppState& m_state;
+    QWidget* m_content = nullptr;
     CardParts::Text* m_message = nullptr;
+    VeltoButton* m_ownWindow = nullptr;
+    CardParts::Text* m_ownWindowNote = nullptr;
     VeltoButton* m_retry = nullptr;
     VeltoButton* m_retryOCR = nullptr;
     VeltoButton* m_settings = nullptr;

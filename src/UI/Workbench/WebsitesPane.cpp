@@ -3,6 +3,7 @@
 #include "App/AppSettings.h"
 #include "App/Capsule/TargetMonitor.h"
 #include "App/Web/WebSessionWatcher.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Translate/TargetLanguage.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
 #include "UI/DesignSystem/ImageBlur.h"
@@ -423,13 +424,41 @@ QWidget* WebsitesPane::buildWebCard()
                              "inside the page works in the browser window that Veltora Pro opens with its own profile."),
                            Role::Caption, VeltoTheme::textSecondary());
 
+    // The note's window, one click away.
+    m_ownWindowButton = button(VeltoSecondaryButtonStyle{true}, BrowserScriptAccess::openInOwnWindowTitle());
+    m_ownWindowButton->setObjectName(QStringLiteral("openOwnBrowserWindow"));
+    connect(m_ownWindowButton, &QAbstractButton::clicked, this, [this] {
+        QCoro::Task<> opening = openOwnWindow(QPointer<WebsitesPane>(this));
+        Q_UNUSED(opening);
+    });
+    m_ownWindowNote = makeText(QString(), Role::Caption, VeltoTheme::warning());
+    m_ownWindowNote->setObjectName(QStringLiteral("ownWindowNote"));
+    m_ownWindowNote->hide();
+
     auto* body = new QWidget;
     QVBoxLayout* layout = columnLayout(body, 14);
     layout->addWidget(m_webHeader);
     layout->addWidget(m_statusLine);
     layout->addWidget(m_styleRow);
     layout->addWidget(note);
+    layout->addWidget(m_ownWindowButton, 0, Qt::AlignLeft);
+    layout->addWidget(m_ownWindowNote);
     return veltoCard(body, 16, 12);
+}
+
+QCoro::Task<> WebsitesPane::openOwnWindow(QPointer<WebsitesPane> self)
+{
+    self->m_ownWindowButton->setEnabled(false);
+    self->m_ownWindowNote->hide();
+    QCoro::Task<BrowserScriptAccess::OwnWindowOpening> opening = BrowserScriptAccess::openFrontPageInOwnWindow();
+    const BrowserScriptAccess::OwnWindowOpening opened = co_await opening;
+    if (!self)
+        co_return;
+    self->m_ownWindowButton->setEnabled(true);
+    if (!opened.opened) {
+        self->m_ownWindowNote->setText(BrowserScriptAccess::ownWindowFailedMessage());
+        self->m_ownWindowNote->show();
+    }
 }
 
 QList<VeltoButton*> WebsitesPane::webActions() const

@@ -3,6 +3,8 @@
 #include "Capture/Web/InjectStyle.h"
 #include "Capture/Web/SiteRule.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -57,6 +59,8 @@ public:
     VeltoText* emptyStateLine() const { return m_emptyState; }
     VeltoText* countLine() const { return m_countLine; }
     VeltoText* statusLine() const { return m_statusLine; }
+    VeltoButton* ownWindowButton() const { return m_ownWindowButton; }
+    VeltoText* ownWindowNote() const { return m_ownWindowNote; }
     // The three page actions of the header's arrangement on display: restore, summarise, translate.
     QList<VeltoButton*> webActions() const;
     FirstFitLayout* webHeader() const { return m_webHeader; }
@@ -91,6 +95,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the front page in the browser window that runs page scripts; says so when it cannot.
+    static QCoro::Task<> openOwnWindow(QPointer<WebsitesPane> self);
+
     QWidget* buildWebCard();
     QWidget* buildPreviewCard();
     QWidget* buildRulesCard();
@@ -122,6 +129,8 @@ private:
     FirstFitLayout* m_webHeader = nullptr;
     QList<QList<VeltoButton*>> m_actionSets;
     VeltoText* m_statusLine = nullptr;
+    VeltoButton* m_ownWindowButton = nullptr;
+    VeltoText* m_ownWindowNote = nullptr;
     QString m_statusText;
     FirstFitLayout* m_styleRow = nullptr;
     QList<VeltoSegmentedControl*> m_modeControls;

@@ -101,8 +101,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const QString disabled = QStringLiteral("error:capture:Browser scripting is disabled in Chromium. Veltora Pro runs page "
                                                 "scripts only in the Chromium window that it opens with its own profile: choose "
-                                                "\"Open in Veltora Pro's browser window\" on the capsule's status card to open "
-                                                "this page there.");
+                                                "\"Open Veltora Pro's browser window\" to open this page there.");
         QTest::newRow("no driven instance") << FakeBrowserBridge::outcome(Outcome::notDriven) << disabled;
         QTest::newRow("no tab") << FakeBrowserBridge::outcome(Outcome::noTab)
                                 << QStringLiteral("error:script:Chromium There are currently no open windows.");

@@ -67,16 +67,15 @@ private Q_SLOTS:
     {
         QCOMPARE(BrowserScriptAccess::instructions(*BrowserProfile::profile(chromium)),
                  QStringLiteral("Veltora Pro runs page scripts only in the Chromium window that it opens with its own profile: "
-                                "choose \"Open in Veltora Pro's browser window\" on the capsule's status card to open this page "
-                                "there."));
+                                "choose \"Open Veltora Pro's browser window\" to open this page there."));
         QVERIFY(BrowserScriptAccess::instructions(*BrowserProfile::profile(QStringLiteral("com.microsoft.edgemac")))
                     .contains(QLatin1String(" Edge window ")));
         // Firefox is never scripted: its text sends the page to the browser we drive.
         m_workspace->setInstalled(chromium, QStringLiteral("/apps/chromium.desktop"));
         QCOMPARE(BrowserScriptAccess::instructions(*BrowserProfile::profile(BrowserProfile::firefoxBundleID)),
-                 QStringLiteral("Veltora Pro does not run page scripts in Firefox. Choose \"Open in Veltora Pro's browser "
-                                "window\" on the capsule's status card to open this page in the Chromium window that Veltora "
-                                "Pro opens with its own profile."));
+                 QStringLiteral("Veltora Pro does not run page scripts in Firefox. Choose \"Open Veltora Pro's browser "
+                                "window\" to open this page in the Chromium window that Veltora Pro opens with its own "
+                                "profile."));
         // The disabled-scripting error carries them.
         const BrowserProfile brave = *BrowserProfile::profile(QStringLiteral("com.brave.Browser"));
         QCOMPARE(CaptureError::javascriptFromAppleEventsDisabled(brave, BrowserScriptAccess::instructions(brave)).description(),

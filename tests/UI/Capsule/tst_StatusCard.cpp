@@ -261,7 +261,7 @@ private Q_SLOTS:
         f.status.fail(off, CaptureError::javascriptFromAppleEventsDisabled(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium")), BrowserScriptAccess::instructions(*BrowserProfile::profile(QStringLiteral("org.chromium.Chromium"))))
                                .description(), QString());
         QVERIFY(!shown(card.button(QStringLiteral("Open automation settings"))));
-        card.button(QStringLiteral("Open in Veltora Pro's browser window"))->click();
+        card.button(QStringLiteral("Open Veltora Pro's browser window"))->click();
         QCOMPARE(calls.last(), QStringLiteral("own window"));
 
         // Run from a translocated copy: the application folder and the permission settings.
@@ -349,6 +349,59 @@ private Q_SLOTS:
         card.button(QStringLiteral("Restart App"))->click();
         AppRelauncher::resetEnvironment();
         QCOMPARE(started.size(), 1);
+    }
+
+    // Where Accessibility is the desktop's switch, the card offers the repair without a restart of
+    // this application; once the switch is on, the entry says what is left to do and stops
+    // offering the repair.
+    void desktopSwitchRepairEndsWithTheRestartNote()
+    {
+        CapsuleTest::Fixture f;
+        auto privacy = std::make_shared<Platform::FakePrivacyAccess>();
+        privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+        Platform::Services::install<Platform::PrivacyAccess>(privacy);
+        CapsuleStatusCard card(f.status, f.state);
+        card.show();
+        card.actions().resetPermissions = [] { return Permissions::resetStaleTCCPermissions(); };
+        const QUuid token = f.status.begin(QStringLiteral("word translation"), QString());
+        f.status.fail(token, Permissions::accessibilityDiagnosticMessage(QString()), QString());
+        QCOMPARE(card.content().group, Group::repair);
+        QVERIFY2(f.status.detail().contains(QStringLiteral("\"Repair permissions with one click\"")),
+                 "the message names the button the card shows");
+        QAbstractButton* repair = card.button(QStringLiteral("Repair permissions with one click"));
+        QVERIFY(shown(repair));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+        // The whole title fits the button.
+        QVERIFY2(repair->width() >= repair->sizeHint().width(), qPrintable(QString::number(repair->width())));
+
+        repair->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.status.title(), QStringLiteral("Permissions fix"), Permissions::busSettleMs + 3000);
+        QCOMPARE(privacy->enableRequests, 1);
+        QCOMPARE(f.status.phase(), Phase::ready);
+        QVERIFY2(f.status.detail().startsWith(QStringLiteral("The accessibility bus is on. Applications that were "
+                                                             "already open and still show nothing must be restarted")),
+                 qPrintable(f.status.detail()));
+        QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+
+        // A failure written while the switch was off no longer holds once it is on (turned on
+        // in the settings, say): the card says what is left instead of offering the repair.
+        const QUuid stale = f.status.begin(QStringLiteral("word translation"), QString());
+        f.status.fail(stale, Permissions::accessibilityDiagnosticMessage(QString()), QString());
+        QCOMPARE(card.content().group, Group::hint);
+        QVERIFY(!card.content().warningText);
+        QVERIFY(card.content().bodyText->startsWith(QStringLiteral("The accessibility bus is on.")));
+        QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
+        // Another permission's failure is not the bus's.
+        const QUuid microphone = f.status.begin(QStringLiteral("Live subtitles"), QString());
+        f.status.fail(microphone, QStringLiteral("Microphone permission was denied."), QString());
+        QCOMPARE(card.content().group, Group::repair);
+        QCOMPARE(card.content().warningText, std::optional<QString>(QStringLiteral("Microphone permission was denied.")));
+
+        privacy->accessibilityTrusted = false;
+        const QUuid again = f.status.begin(QStringLiteral("word translation"), QString());
+        f.status.fail(again, Permissions::accessibilityDiagnosticMessage(QString()), QString());
+        QCOMPARE(card.content().group, Group::repair);
     }
 };
 

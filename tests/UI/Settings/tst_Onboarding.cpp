@@ -581,30 +581,48 @@ private Q_SLOTS:
         QCOMPARE(OnboardingView::needsRelocationWarning(path), warn);
     }
 
-    void resetShowsProgressThenTheMessageThenRetests()
+    void desktopSwitchIsRepairedInItsOwnRow()
     {
-        // Here Accessibility is the desktop's switch: the reset turns it on.
+        // Here Accessibility is the desktop's switch: its row turns it on, and no card offers stale
+        // records or a restart of this application.
         m_access->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
         m_access->accessibilityTrusted = false;
         auto view = guide();
         view->setStep(2);
         SettingsFixture::settle();
         QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityStatus")), QStringLiteral("Pending authorization"));
-        // No settings page to go to: the row points at the reset.
+        QVERIFY(!shown(view.get(), QStringLiteral("onboardingResetCard")));
         QVERIFY(!shown(view.get(), QStringLiteral("accessibilityNote")));
-        click(view.get(), QStringLiteral("accessibilityButton"));
-        QVERIFY(shown(view.get(), QStringLiteral("accessibilityNote")));
-        auto* reset = child<QAbstractButton>(view.get(), QStringLiteral("onboardingResetPermissions"));
-        reset->click();
-        QCOMPARE(textOf(view.get(), QStringLiteral("onboardingResetStatus")),
-                 QStringLiteral("Cleaning up old TCC permission records..."));
-        QCOMPARE(reset->text(), QStringLiteral("Resetting..."));
-        QVERIFY(!reset->isEnabled());
+        auto* button = child<QAbstractButton>(view.get(), QStringLiteral("accessibilityButton"));
+        QCOMPARE(button->text(), QStringLiteral("Turn on accessibility"));
+        QVERIFY(button->isEnabled());
+
+        button->click();
+        QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityNote")),
+                 QStringLiteral("Turning on the desktop's accessibility..."));
+        QVERIFY(!button->isEnabled());
         QTRY_VERIFY(!view->resettingPermissions());
-        QVERIFY(textOf(view.get(), QStringLiteral("onboardingResetStatus")).startsWith(QStringLiteral("The desktop's accessibility bus is on")));
-        QVERIFY(reset->isEnabled());
+        QCOMPARE(m_access->enableRequests, 1);
+        QVERIFY(m_access->openedAddresses.isEmpty());
         QVERIFY(view->accessibilityGranted());
         QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityStatus")), QStringLiteral("Ready"));
+        QCOMPARE(button->text(), QStringLiteral("Authorized"));
+        QCOMPARE(textOf(view.get(), QStringLiteral("accessibilityNote")),
+                 QStringLiteral("The accessibility bus is on. Applications that were already open and still show "
+                                "nothing must be restarted to be read."));
+        QVERIFY(!shown(view.get(), QStringLiteral("onboardingResetCard")));
+
+        // A failed repair says why in the same place, and the button stays.
+        m_access->accessibilityTrusted = false;
+        m_access->enableSucceeds = false;
+        click(view.get(), QStringLiteral("onboardingRetest"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QTRY_VERIFY(!view->resettingPermissions());
+        QVERIFY(textOf(view.get(), QStringLiteral("accessibilityNote"))
+                    .startsWith(QStringLiteral("The desktop's accessibility bus could not be turned on.")));
+        QCOMPARE(button->text(), QStringLiteral("Turn on accessibility"));
+        QVERIFY(button->isEnabled());
     }
 
     // ---- Renders

@@ -5,6 +5,7 @@
 #include "App/Account/CommunityEditionImport.h"
 #include "App/BuildInfo.h"
 #include "App/Permissions.h"
+#include "Platform/Fakes/FakeAccessibility.h"
 #include "Platform/Fakes/FakeBrowserBridge.h"
 #include "Platform/Fakes/FakeWorkspace.h"
 #include "Platform/PrivacyAccess.h"
@@ -121,14 +122,17 @@ private Q_SLOTS:
             return texts.join(QLatin1Char('\n'));
         };
         QVERIFY(details(Pane::automation).contains(QStringLiteral("asks for no permission")));
-        QVERIFY(details(Pane::accessibility).contains(QStringLiteral("\"Turn on accessibility\" below")));
+        // The repair sits in the accessibility row itself.
+        QVERIFY(shown(*tab, "turnOnAccessibilityButton"));
+        QCOMPARE(inRows<VeltoButton>(*tab, "turnOnAccessibilityButton")->parentWidget(), row(*tab, Pane::accessibility));
+        QVERIFY(!details(Pane::accessibility).contains(QStringLiteral("below")));
         QVERIFY(details(Pane::screenRecording).contains(QStringLiteral("No permission is needed for it on X11.")));
         QVERIFY(!details(Pane::automation).contains(QStringLiteral("rejected")));
 
-        // Once granted, the accessibility row no longer points at the repair.
+        // Once granted, the accessibility row no longer offers the repair.
         m_privacy->accessibilityTrusted = true;
         m_clock->advance(PermissionsTab::tickMs);
-        QVERIFY(!details(Pane::accessibility).contains(QStringLiteral("below")));
+        QVERIFY(!shown(*tab, "turnOnAccessibilityButton"));
 
         // Where the grant is a record of the system's, its settings page is offered.
         m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
@@ -142,7 +146,7 @@ private Q_SLOTS:
     {
         auto tab = makeTab();
         QWidget* rows = tab->permissionRows();
-        auto* reset = inRows<VeltoButton>(*tab, "resetButton");
+        auto* reset = inRows<VeltoButton>(*tab, "turnOnAccessibilityButton");
         tab->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(tab.get()));
         reset->setFocus();
@@ -151,7 +155,7 @@ private Q_SLOTS:
             m_clock->advance(PermissionsTab::tickMs);
         QCOMPARE(tab->permissionTick(), 3);
         QCOMPARE(tab->permissionRows(), rows);
-        QCOMPARE(inRows<VeltoButton>(*tab, "resetButton"), reset);
+        QCOMPARE(inRows<VeltoButton>(*tab, "turnOnAccessibilityButton"), reset);
         QVERIFY(reset->hasFocus());
     }
 
@@ -161,9 +165,11 @@ private Q_SLOTS:
         auto tab = makeTab();
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("xmark.circle.fill"));
         QCOMPARE(state(*tab, Pane::screenRecording), QStringLiteral("checkmark.circle.fill"));
-        QVERIFY(shown(*tab, "resetBanner"));
-        QVERIFY(shown(*tab, "resetButton"));
-        QVERIFY(shown(*tab, "restartButton"));
+        // The desktop switch is repaired in its row: no banner about records, no restart of
+        // this application.
+        QVERIFY(shown(*tab, "turnOnAccessibilityButton"));
+        QVERIFY(!shown(*tab, "resetBanner"));
+        QVERIFY(!shown(*tab, "restartButton"));
         QVERIFY(!shown(*tab, "resetLink"));
 
         m_privacy->accessibilityTrusted = true;
@@ -172,25 +178,38 @@ private Q_SLOTS:
         m_clock->advance(1);
         QCOMPARE(tab->permissionTick(), 1);
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("checkmark.circle.fill"));
-        // Both granted: only the small link is offered.
+        QVERIFY(!shown(*tab, "turnOnAccessibilityButton"));
         QVERIFY(!shown(*tab, "resetBanner"));
-        QVERIFY(!shown(*tab, "resetButton"));
-        QVERIFY(!shown(*tab, "restartButton"));
+        QVERIFY(!shown(*tab, "resetLink"));
+
+        // Where the system keeps permission records, the record repair and its restart are offered.
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
+        m_privacy->accessibilityTrusted = false;
+        m_clock->advance(PermissionsTab::tickMs);
+        QVERIFY(!shown(*tab, "turnOnAccessibilityButton"));
+        QVERIFY(shown(*tab, "resetBanner"));
+        QVERIFY(shown(*tab, "restartButton"));
+        m_privacy->accessibilityTrusted = true;
+        m_clock->advance(PermissionsTab::tickMs);
+        QVERIFY(!shown(*tab, "resetBanner"));
         QVERIFY(shown(*tab, "resetLink"));
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
 
         // The refresh runs only while the tab is shown.
+        QCOMPARE(tab->permissionTick(), 3);
         tab->hide();
         m_clock->advance(5 * PermissionsTab::tickMs);
-        QCOMPARE(tab->permissionTick(), 1);
+        QCOMPARE(tab->permissionTick(), 3);
         QCOMPARE(m_clock->pendingCount(), 0);
         tab->show();
         m_clock->advance(PermissionsTab::tickMs);
-        QCOMPARE(tab->permissionTick(), 2);
+        QCOMPARE(tab->permissionTick(), 4);
     }
 
     void restartRelaunches()
     {
         auto relaunches = SettingsFixture::reset();
+        m_privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::systemRecord;
         Platform::Services::install<Platform::PrivacyAccess>(m_privacy);
         auto tab = makeTab();
         QTest::mouseClick(inRows<VeltoButton>(*tab, "restartButton"), Qt::LeftButton);
@@ -231,23 +250,44 @@ private Q_SLOTS:
         };
         auto tab = makeTab(seams);
         QWidget* rowsBefore = tab->permissionRows();
-        QTest::mouseClick(inRows<VeltoButton>(*tab, "resetButton"), Qt::LeftButton);
+        const auto detail = [&] {
+            QStringList texts;
+            for (const VeltoText* text : row(*tab, Pane::accessibility)->findChildren<VeltoText*>())
+                texts << text->text();
+            return texts.join(QLatin1Char('\n'));
+        };
+        auto* button = inRows<VeltoButton>(*tab, "turnOnAccessibilityButton");
+        QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(tab->resettingPermissions());
-        QCOMPARE(inRows<VeltoText>(*tab, "resetStatus")->text(), QStringLiteral("Turning on the desktop's accessibility..."));
-        QCOMPARE(inRows<VeltoButton>(*tab, "resetButton")->text(), QStringLiteral("Resetting..."));
-        QVERIFY(!inRows<VeltoButton>(*tab, "resetButton")->isEnabled());
+        QVERIFY(detail().contains(QStringLiteral("Turning on the desktop's accessibility...")));
+        QCOMPARE(button->text(), QStringLiteral("Resetting..."));
+        QVERIFY(!button->isEnabled());
         const int tick = tab->permissionTick();
 
         m_privacy->accessibilityTrusted = true;
         proceed.release();
         QTRY_VERIFY(!tab->resettingPermissions());
         QCOMPARE(tab->resetStatus(), std::optional<QString>(QStringLiteral("The desktop's accessibility bus is on.")));
-        QCOMPARE(inRows<VeltoText>(*tab, "resetStatus")->text(), QStringLiteral("The desktop's accessibility bus is on."));
-        // Read again at once, without waiting for the tick, in the same rows.
+        // Read again at once, without waiting for the tick, in the same rows; the row says that
+        // what was open must restart, and names what is still off the bus.
         QCOMPARE(tab->permissionTick(), tick + 1);
         QCOMPARE(tab->permissionRows(), rowsBefore);
         QCOMPARE(state(*tab, Pane::accessibility), QStringLiteral("checkmark.circle.fill"));
-        QVERIFY(inRows<VeltoButton>(*tab, "resetLink")->isEnabled());
+        QVERIFY(!button->isVisibleTo(tab.get()));
+        QVERIFY2(detail().contains(QStringLiteral("still show nothing must be restarted")), qPrintable(detail()));
+
+        Platform::RunningApplication editor;
+        editor.processIdentifier = 4242;
+        editor.localizedName = QStringLiteral("Mousepad");
+        m_workspace->addRunning(editor);
+        auto accessibility = std::make_shared<Platform::FakeAccessibility>();
+        Platform::Services::install<Platform::Accessibility>(accessibility);
+        m_clock->advance(PermissionsTab::tickMs);
+        QVERIFY2(detail().contains(QStringLiteral("must be restarted to be read: Mousepad.")), qPrintable(detail()));
+        accessibility->setApplication(4242, accessibility->add());
+        m_clock->advance(PermissionsTab::tickMs);
+        QVERIFY(!detail().contains(QStringLiteral("Mousepad")));
+        QVERIFY(!shown(*tab, "resetStatus"));
     }
 
     // The repair the tab runs by default turns the desktop's accessibility switch on.

@@ -3,6 +3,9 @@
 // target picker, the filtered pair list, the summary with its conversation, the busy and error
 // views.
 
+#include "App/Permissions.h"
+#include "Capture/Web/BrowserScriptAccess.h"
+#include "Platform/PrivacyAccess.h"
 #include "Translate/Assistant/ExplanationAttachment.h"
 #include "Translate/Assistant/ExplanationMessage.h"
 #include "UI/DesignSystem/CopyActionButton.h"
@@ -599,25 +602,37 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("message");
         QTest::addColumn<bool>("permissions");
         QTest::addColumn<bool>("relaunch");
-        QTest::newRow("no message") << std::optional<QString>() << false << false;
-        QTest::newRow("JavaScript") << std::optional<QString>(QStringLiteral("Allow JavaScript from Apple Events")) << true << false;
-        QTest::newRow("javascript, other case") << std::optional<QString>(QStringLiteral("javascript is off")) << false << false;
-        QTest::newRow("Accessibility") << std::optional<QString>(QStringLiteral("Grant ACCESSIBILITY access")) << false << true;
-        QTest::newRow("screen recording") << std::optional<QString>(QStringLiteral("Screen Recording is needed")) << false << true;
-        QTest::newRow("辅助功能") << std::optional<QString>(QStringLiteral("需要辅助功能权限")) << false << true;
-        QTest::newRow("屏幕录制") << std::optional<QString>(QStringLiteral("需要屏幕录制权限")) << false << true;
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("no message") << std::optional<QString>() << false << false << false;
+        QTest::newRow("JavaScript") << std::optional<QString>(QStringLiteral("Allow JavaScript from Apple Events")) << true << false << false;
+        QTest::newRow("javascript, other case") << std::optional<QString>(QStringLiteral("javascript is off")) << false << false << false;
+        QTest::newRow("Accessibility") << std::optional<QString>(QStringLiteral("Grant ACCESSIBILITY access")) << false << true << false;
+        QTest::newRow("screen recording") << std::optional<QString>(QStringLiteral("Screen Recording is needed")) << false << true << false;
+        QTest::newRow("辅助功能") << std::optional<QString>(QStringLiteral("需要辅助功能权限")) << false << true << false;
+        QTest::newRow("屏幕录制") << std::optional<QString>(QStringLiteral("需要屏幕录制权限")) << false << true << false;
+        // Every text that sends the user to the browser window we drive names its action.
+        QTest::newRow("own window, by its action's name")
+            << std::optional<QString>(QStringLiteral("Choose \"Open Veltora Pro's browser window\" to open the page there."))
+            << false << false << true;
+        QTest::newRow("own window, browser instructions")
+            << std::optional<QString>(BrowserScriptAccess::instructions(*BrowserProfile::profile(QStringLiteral("com.google.Chrome"))))
+            << false << false << true;
+        QTest::newRow("a browser window, not ours")
+            << std::optional<QString>(QStringLiteral("Chromium There are currently no open windows.")) << false << false << false;
     }
     void errorButtons()
     {
         QFETCH(std::optional<QString>, message);
         QFETCH(bool, permissions);
         QFETCH(bool, relaunch);
+        QFETCH(bool, ownWindow);
         auto pane = m_f->makePane();
         m_f->apply(failedRun(message));
         ErrorState* error = pane->errorState();
         QCOMPARE(pane->content()->currentWidget(), error);
         QCOMPARE(error->message()->fullText(), message.value_or(QStringLiteral("unknown error")));
         QCOMPARE(!error->relaunchButton()->isHidden(), relaunch);
+        QCOMPARE(!error->ownWindowButton()->isHidden(), ownWindow);
         if (relaunch) {
             error->relaunchButton()->click();
             QCOMPARE(m_f->relaunches, 1);
@@ -632,6 +647,35 @@ private Q_SLOTS:
         m_f->apply(failedRun(message));
         pane->errorState()->retryOCRButton()->click();
         QTRY_COMPARE(m_f->pages->calls, QStringList{QStringLiteral("panelOCR")});
+    }
+
+    // A long message wraps inside the view the first time it shows, its buttons beside it.
+    void aLongMessageWrapsInsideTheView()
+    {
+        auto pane = m_f->makePane();
+        pane->resize(880, 640);
+        pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pane.get()));
+        m_f->apply(failedRun(BrowserScriptAccess::instructions(*BrowserProfile::profile(BrowserProfile::firefoxBundleID))
+                             + QStringLiteral(" ") + QString(QStringLiteral("More words follow here. ")).repeated(8)));
+        QCoreApplication::processEvents();
+        ErrorState* error = pane->errorState();
+        const QRect message(error->message()->mapTo(pane.get(), QPoint()), error->message()->size());
+        QVERIFY2(message.right() < pane->width(), qPrintable(QStringLiteral("%1 of %2").arg(message.right()).arg(pane->width())));
+    }
+
+    // Where Accessibility is the desktop's switch, restarting this application grants nothing:
+    // Page results does not offer it.
+    void noRelaunchForADesktopSwitch()
+    {
+        auto privacy = std::make_shared<Platform::FakePrivacyAccess>();
+        privacy->grant = Platform::PrivacyAccess::AccessibilityGrant::desktopSwitch;
+        Platform::Services::install<Platform::PrivacyAccess>(privacy);
+        auto pane = m_f->makePane();
+        m_f->apply(failedRun(Permissions::accessibilityDiagnosticMessage(QString())));
+        QVERIFY(pane->errorState()->relaunchButton()->isHidden());
+        QVERIFY(pane->errorState()->ownWindowButton()->isHidden());
+        Platform::Services::uninstall<Platform::PrivacyAccess>();
     }
 
     void notesFooter()

@@ -10,6 +10,7 @@
 #include "App/RunSeams.h"
 #include "App/Web/WebSessionWatcher.h"
 #include "Capture/LastActiveAppTracker.h"
+#include "Capture/Web/BrowserScriptAccess.h"
 #include "Capture/Web/NativeDOM.h"
 #include "Capture/Web/SiteRule.h"
 #include "Hotkey/HotkeySpec.h"
@@ -216,6 +217,33 @@ private Q_SLOTS:
         QCOMPARE(SiteRuleStore::rules(), QList<SiteRule>{});
         QCOMPARE(p->countLine()->text(), QStringLiteral("0 website"));
         QVERIFY(p->emptyStateLine()->isVisible());
+    }
+
+    // The note that says where in-page translation works has its window one click away; without
+    // a browser to drive, the pane says so in place.
+    void theNoteOpensTheBrowserWindow()
+    {
+        const QString chromium = QStringLiteral("org.chromium.Chromium");
+        auto bridge = std::make_shared<Platform::FakeBrowserBridge>();
+        Platform::Services::install<Platform::BrowserBridge>(bridge);
+        auto p = pane();
+        VeltoButton* door = p->ownWindowButton();
+        QVERIFY(door->isVisible());
+        QCOMPARE(door->text(), QStringLiteral("Open Veltora Pro's browser window"));
+
+        door->click();
+        QTRY_VERIFY(p->ownWindowNote()->isVisible());
+        QCOMPARE(p->ownWindowNote()->text(), BrowserScriptAccess::ownWindowFailedMessage());
+        QVERIFY(bridge->launched.isEmpty());
+        QVERIFY(door->isEnabled());
+
+        m_workspace->setInstalled(chromium, QStringLiteral("/apps/chromium.desktop"));
+        door->click();
+        QTRY_COMPARE(bridge->openedTabs, QStringList{chromium + QStringLiteral(" about:blank")});
+        QCOMPARE(bridge->launched, QStringList{chromium});
+        QTRY_VERIFY(door->isEnabled());
+        QVERIFY(!p->ownWindowNote()->isVisible());
+        Platform::Services::uninstall<Platform::BrowserBridge>();
     }
 
     // The page watcher stores a site's rule from the page's switch while the pane is open: the
