@@ -96,3 +96,4 @@ void SelectionAccessibilityNotice::handle(const Platform::InputEvent& event)
     if (m_report)
         m_report();
 }
+#include "moc_SelectionAccessibilityNotice.cpp"

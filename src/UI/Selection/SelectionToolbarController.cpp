@@ -1,7 +1,5 @@
 #include "UI/Selection/SelectionToolbarController.h"
 
-#include "Hotkey/HotkeySpec.h"
-
 #include "App/AppSettings.h"
 #include "App/AppState.h"
 #include "App/Permissions.h"
