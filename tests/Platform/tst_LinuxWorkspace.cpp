@@ -245,6 +245,16 @@ private Q_SLOTS:
         const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
         QCOMPARE(instances.size(), 1);
         QCOMPARE(instances.first().processIdentifier, here->processId());
+
+        // A window of a client on another machine, shown on this display: its process number is
+        // that machine's, so the instance is its window alone, running while the window is there.
+        const QString hereWindow = findWindow(QStringLiteral("google-chrome"));
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), hereWindow, QStringLiteral("-f"), QStringLiteral("WM_CLIENT_MACHINE"),
+                                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("WM_CLIENT_MACHINE"),
+                                      QStringLiteral("elsewhere.invalid")});
+        QTRY_COMPARE(m_workspace->runningApplications(QStringLiteral("com.google.Chrome")).value(0).processIdentifier, 0);
+        QCOMPARE(m_workspace->runningApplications(QStringLiteral("com.google.Chrome")).first().windowId, hereWindow.toUInt());
+        QVERIFY(ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
         for (QProcess* process : {here, elsewhere}) {
             process->kill();
             QVERIFY(process->waitForFinished(5000));
