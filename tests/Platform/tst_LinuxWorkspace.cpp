@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRasterWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -58,9 +59,11 @@ class TestLinuxWorkspace : public QObject {
     std::shared_ptr<Platform::LinuxWorkspace> m_workspace;
     QList<QProcess*> m_terminals;
 
-    QProcess* startTerminal(const QString& instanceName, const QString& windowClass, const QString& title)
+    QProcess* startTerminal(const QString& instanceName, const QString& windowClass, const QString& title,
+                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         auto* process = new QProcess(this);
+        process->setProcessEnvironment(environment);
         process->start(QStringLiteral("xterm"), {QStringLiteral("-name"), instanceName, QStringLiteral("-class"), windowClass,
                                                  QStringLiteral("-T"), title, QStringLiteral("-e"), QStringLiteral("sleep"),
                                                  QStringLiteral("120")});
@@ -196,6 +199,66 @@ private Q_SLOTS:
 
         chrome->kill();
         QVERIFY(chrome->waitForFinished(5000));
+        QTRY_VERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+    }
+
+    // A browser of another desktop session of the same user (another X display) is not running
+    // here, however the process looks; the same browser on this display is.
+    void anotherDesktopSessionsBrowserIsNotRunningHere()
+    {
+        QProcess server;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("640x480x24")});
+        QVERIFY(server.waitForStarted());
+        const auto stopServer = qScopeGuard([&server] {
+            server.terminate();
+            if (!server.waitForFinished(5000))
+                server.kill();
+        });
+        QByteArray number;
+        QTRY_VERIFY_WITH_TIMEOUT((number += server.readAllStandardOutput()).contains('\n'), 15000);
+        const QString otherDisplay = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        QVERIFY(otherDisplay != qEnvironmentVariable("DISPLAY"));
+        QProcessEnvironment other = QProcessEnvironment::systemEnvironment();
+        other.insert(QStringLiteral("DISPLAY"), otherDisplay);
+        QProcess* elsewhere = startTerminal(QStringLiteral("google-chrome"), QStringLiteral("Google-chrome"),
+                                            QStringLiteral("Elsewhere - Google Chrome"), other);
+        // Its window is up there.
+        const auto shownThere = [&] {
+            QProcess search;
+            search.setProcessEnvironment(other);
+            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                     QStringLiteral("--classname"), QStringLiteral("^google-chrome$")});
+            return search.waitForFinished(5000) && !search.readAllStandardOutput().trimmed().isEmpty();
+        };
+        QVERIFY(QTest::qWaitFor(shownThere, 15000));
+        QVERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        QVERIFY(m_workspace->runningApplications(QStringLiteral("com.google.Chrome")).isEmpty());
+        for (const RunningApplication& app : m_workspace->allRunningApplications())
+            QVERIFY(app.processIdentifier != elsewhere->processId());
+
+        QProcess* here = startTerminal(QStringLiteral("google-chrome"), QStringLiteral("Google-chrome"),
+                                       QStringLiteral("Here - Google Chrome"));
+        QVERIFY(!findWindow(QStringLiteral("google-chrome")).isEmpty());
+        QVERIFY(ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        const QList<RunningApplication> instances = m_workspace->runningApplications(QStringLiteral("com.google.Chrome"));
+        QCOMPARE(instances.size(), 1);
+        QCOMPARE(instances.first().processIdentifier, here->processId());
+
+        // A window of a client on another machine, shown on this display: its process number is
+        // that machine's, so the instance is its window alone, running while the window is there.
+        const QString hereWindow = findWindow(QStringLiteral("google-chrome"));
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), hereWindow, QStringLiteral("-f"), QStringLiteral("WM_CLIENT_MACHINE"),
+                                      QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("WM_CLIENT_MACHINE"),
+                                      QStringLiteral("elsewhere.invalid")});
+        QTRY_COMPARE(m_workspace->runningApplications(QStringLiteral("com.google.Chrome")).value(0).processIdentifier, 0);
+        QCOMPARE(m_workspace->runningApplications(QStringLiteral("com.google.Chrome")).first().windowId, hereWindow.toUInt());
+        QVERIFY(ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
+        for (QProcess* process : {here, elsewhere}) {
+            process->kill();
+            QVERIFY(process->waitForFinished(5000));
+        }
         QTRY_VERIFY(!ScriptRunner::isRunning(QStringLiteral("com.google.Chrome")));
     }
 

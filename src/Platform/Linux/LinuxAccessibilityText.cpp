@@ -84,12 +84,28 @@ AtspiAccessible* activeWindowOf(AtspiAccessible* application)
     return found;
 }
 
+bool isTextInput(AtspiAccessible* accessible, const States& states)
+{
+    if (!states.has(ATSPI_STATE_EDITABLE) || !states.has(ATSPI_STATE_FOCUSABLE) || isPassword(accessible))
+        return false;
+    AtspiText* text = atspi_accessible_get_text_iface(accessible);
+    if (!text)
+        return false;
+    g_object_unref(text);
+    return true;
+}
+
 // Breadth first through the showing part of the tree under `root` (whose reference it takes).
+// A GTK 3 window whose menu item was activated through AT-SPI (the write-back's Paste) keeps the
+// keyboard on its input but reports no element as focused until the window loses and regains the
+// focus: in an active window where nothing is focused, its only showing text input is the one the
+// keys go to. With two or more, none is guessed.
 AtspiAccessible* findFocused(AtspiAccessible* root)
 {
     QQueue<AtspiAccessible*> queue;
     queue.enqueue(root);
     AtspiAccessible* found = nullptr;
+    QList<AtspiAccessible*> inputs;
     int examined = 0;
     while (!queue.isEmpty()) {
         AtspiAccessible* element = queue.dequeue();
@@ -102,6 +118,8 @@ AtspiAccessible* findFocused(AtspiAccessible* root)
             found = element;
             continue;
         }
+        if (element != root && states.has(ATSPI_STATE_SHOWING) && inputs.size() < 2 && isTextInput(element, states))
+            inputs.append(static_cast<AtspiAccessible*>(g_object_ref(element)));
         // A container that manages its descendants (a long list, a table) creates them on
         // request: walking it would build thousands of objects in the other application.
         if (element == root || (states.has(ATSPI_STATE_SHOWING) && !states.has(ATSPI_STATE_MANAGES_DESCENDANTS))) {
@@ -110,6 +128,11 @@ AtspiAccessible* findFocused(AtspiAccessible* root)
         }
         g_object_unref(element);
     }
+    // Past the search's limit, an input further on may be the focused one.
+    if (!found && inputs.size() == 1 && examined <= focusSearchLimit)
+        found = static_cast<AtspiAccessible*>(g_object_ref(inputs.first()));
+    for (AtspiAccessible* input : std::as_const(inputs))
+        g_object_unref(input);
     return found;
 }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QSysInfo>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -84,6 +85,7 @@ struct LinuxWorkspace::Private {
     xcb_timestamp_t lastServerTime = XCB_CURRENT_TIME;
     bool lossReported = false;
     DesktopEntries entries;
+    QString localHost = QSysInfo::machineHostName();
 
     bool connected() const { return conn && ewmhReady && !xcb_connection_has_error(conn); }
 
@@ -179,6 +181,7 @@ struct LinuxWorkspace::Private {
         // All questions go out before the first answer is awaited: one round trip per window.
         const xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(conn, window);
         const auto pidCookie = ask(window, ewmh._NET_WM_PID, XCB_ATOM_CARDINAL, 1);
+        const auto machineCookie = ask(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY, 256);
         const auto classCookie = ask(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
         const auto netNameCookie = ask(window, ewmh._NET_WM_NAME, ewmh.UTF8_STRING, 1024);
         const auto nameCookie = ask(window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 1024);
@@ -201,6 +204,11 @@ struct LinuxWorkspace::Private {
 
         if (auto pid = answer(pidCookie); pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4)
             f.pid = qint64(*static_cast<const uint32_t*>(xcb_get_property_value(pid.get())));
+        // A client of another machine shown on this display names a process of that machine:
+        // the process here with its number is someone else's.
+        const QString machine = textOf(answer(machineCookie).get(), ewmh.UTF8_STRING);
+        if (!machine.isEmpty() && machine != localHost)
+            f.pid = 0;
         if (auto cls = answer(classCookie); cls && cls->format == 8) {
             const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(cls.get())),
                                    xcb_get_property_value_length(cls.get()));

@@ -10,6 +10,9 @@ namespace Platform {
 // owner of _NET_ACTIVE_WINDOW, running applications are the owners of _NET_CLIENT_LIST windows,
 // installed applications are the desktop files. Keeps its own X connection, so it works whatever
 // platform plugin Qt uses; without an X display it reports no applications and no windows.
+// Only this display's clients count: another desktop session of the user has its own display, and
+// a client of another machine shown here has no process here (_NET_WM_PID is taken only when
+// WM_CLIENT_MACHINE names this machine).
 class LinuxWorkspace final : public Workspace {
     Q_OBJECT
 

@@ -201,7 +201,8 @@ private Q_SLOTS:
 
     // mousepad, a real editor, with no focus change between the runs: a write, the write undone
     // in mousepad, the fixture verified twice in a row, and a second write. None of the runs may
-    // hang on the accessibility bus: each ends in time with its one line and its status.
+    // hang on the accessibility bus, and each finds the input anew although GTK reports nothing
+    // focused once a write has gone through its Paste menu item: every run passes in time.
     void mousepadRunsInARowWithoutFocusChange()
     {
         QTemporaryDir dir;
@@ -231,14 +232,19 @@ private Q_SLOTS:
                 QVERIFY(undoInMousepad());
             QVERIFY(select(*app, fixture, sentenceIn(fixture)));
             const CheckRun run = runCheck(checkArguments(runs.at(i)), QProcessEnvironment::systemEnvironment(), 30000);
-            QVERIFY2(run.status == 0 || run.status == 1, qPrintable(QStringLiteral("hung after %1 ms").arg(run.milliseconds)));
-            QCOMPARE(run.lines.size(), 1);
-            QVERIFY2(run.lines.first().startsWith(QStringLiteral("PASS: ")) || run.lines.first().startsWith(QStringLiteral("FAIL: ")),
-                     qPrintable(run.lines.first()));
+            QVERIFY2(run.status != -1, qPrintable(QStringLiteral("run %1 hung after %2 ms").arg(i + 1).arg(run.milliseconds)));
             qInfo() << runs.at(i) << run.lines << run.milliseconds << "ms";
-            if (i == 0)
-                QCOMPARE(run.lines.first(), QStringLiteral("PASS: real %1 replaceSelection").arg(*app->localizedName) + passTail);
+            QCOMPARE(run.errors, QByteArray());
+            const QString expected = runs.at(i) == verify
+                                         ? QStringLiteral("PASS: public fixture restored after native undo; surrounding content unchanged")
+                                         : QStringLiteral("PASS: real %1 replaceSelection").arg(*app->localizedName) + passTail;
+            QCOMPARE(run.lines, QStringList{expected});
+            QCOMPARE(run.status, 0);
         }
+        // The last write landed as the first did, once.
+        QCOMPARE(inputValue(*app),
+                 std::optional<QString>(QString(fixture).replace(SelectionWritebackCheck::selectedSentence,
+                                                                 SelectionWritebackCheck::testTranslation)));
         undoInMousepad();
     }
 
