@@ -192,7 +192,11 @@ QThreadPool& fetchPool()
 {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
+        // One request at a time, in the order asked: an owner such as xclip serves one requestor
+        // at a time, so of two requests at once (the picture and its text) one would wait past
+        // its silence limit while the other's large content came in increments, and a picture
+        // could be lost to its own bytes offered again as text.
+        p->setMaxThreadCount(1);
         return p;
     }();
     return *pool;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,6 +103,33 @@ private Q_SLOTS:
         QVERIFY(stored.startsWith("\x89PNG"));
         QCOMPARE(converted.contentHash, ClipboardHistoryStore::sha256Hex(stored));
         QCOMPARE(store.image(converted).size(), QSize(9, 4));
+        store.stopMonitoring();
+    }
+
+    // A picture that comes in increments from an owner that serves one request at a time and
+    // offers its bytes for any type asked (xclip): it is recorded as the picture, at once, and a
+    // picture refused as too large before it takes nothing from it.
+    void largeImageInIncrements()
+    {
+        ClipboardHistoryStore store(m_dir.filePath(QStringLiteral("history")));
+        store.startMonitoring();
+        QImage noise(900, 900, QImage::Format_RGB32);
+        QRandomGenerator random(11);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = random.generate();
+        }
+        const QByteArray png = TestImages::encoded(noise, "png");
+        QVERIFY(png.size() > 2 * 1024 * 1024); // past one request: INCR
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(copyWithXclip(png + QByteArray(round, '\0'), QStringLiteral("image/png")));
+            // Two requests at once would leave one waiting out its silence limit (3 s) while the
+            // other was served, or take the picture's bytes offered as text and lose it.
+            QTRY_COMPARE_WITH_TIMEOUT(store.items().size(), round + 1, 2500);
+            QCOMPARE(store.items()[0].kind, ClipboardItemKind::image);
+            QCOMPARE(store.items()[0].text, QString::fromUtf8("Image 900×900"));
+        }
         store.stopMonitoring();
     }
 
