@@ -116,6 +116,10 @@
             <translation>書類を要約</translation>
         </message>
         <message>
+            <source>Export translation</source>
+            <translation>全文の翻訳を書き出す</translation>
+        </message>
+        <message>
             <source>summary window</source>
             <translation>ウインドウを要約</translation>
         </message>

@@ -116,6 +116,10 @@
             <translation>문서 요약</translation>
         </message>
         <message>
+            <source>Export translation</source>
+            <translation>전체 번역 내보내기</translation>
+        </message>
+        <message>
             <source>summary window</source>
             <translation>창 요약</translation>
         </message>

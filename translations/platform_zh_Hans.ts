@@ -116,6 +116,10 @@
             <translation>总结文档</translation>
         </message>
         <message>
+            <source>Export translation</source>
+            <translation>导出整篇译文</translation>
+        </message>
+        <message>
             <source>summary window</source>
             <translation>总结窗口</translation>
         </message>

@@ -116,6 +116,10 @@
             <translation>摘要文件</translation>
         </message>
         <message>
+            <source>Export translation</source>
+            <translation>匯出整篇譯文</translation>
+        </message>
+        <message>
             <source>summary window</source>
             <translation>摘要視窗</translation>
         </message>

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Bonjour"));
 
         m_target.document();
-        QVERIFY(shown(card.button(QStringLiteral("Export the entire translation"))));
+        QVERIFY(shown(card.button(QStringLiteral("Export translation"))));
         QVERIFY(!shown(card.button(QStringLiteral("Restore web page"))));
         m_target.web();
         QVERIFY(shown(card.button(QStringLiteral("Restore web page"))));

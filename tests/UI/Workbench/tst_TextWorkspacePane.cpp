@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
-        for (const char* code : {"en", "zh-Hans"}) {
+        for (const char* code : {"en", "zh-Hans", "zh-Hant", "ja", "ko"}) {
             QTest::addRow("%s default", code) << QString::fromLatin1(code) << 920;
             QTest::addRow("%s minimum", code) << QString::fromLatin1(code) << 620;
         }
@@ -191,9 +191,11 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* buttons = view.findChild<QWidget*>(QStringLiteral("outputCardButtons"));
         QVERIFY(buttons && buttons->isVisible());
-        const QStringList cut = ElidedTitles::under(buttons);
-        QEXPECT_FAIL("en minimum", "At the workbench's minimum width the output card is narrower than its two buttons",
-                     Continue);
+        QStringList cut = ElidedTitles::under(buttons);
+        for (const VeltoButton* button : buttons->findChildren<VeltoButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!buttons->rect().contains(button->geometry()))
+                cut << button->text();
+        }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
