@@ -36,7 +36,7 @@
             <translation>영어</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>중국어(보통화)</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>로컬 음성 인식과 이중 언어 자막, 마이크와 시스템 소리 수집을 지원합니다.</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>오디오 소스</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>음성 언어</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>자막 언어</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>플로팅 글꼴 크기</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>자막 기록 복사</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>자막 기록</translation>
         </message>
         <message>

@@ -36,7 +36,7 @@
             <translation>英語</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>普通話</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>本機語音辨識與雙語字幕，支援麥克風和系統聲音擷取。</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>音訊來源</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>語音語言</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>字幕語言</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>懸浮字級</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>複製字幕記錄</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>字幕記錄</translation>
         </message>
         <message>

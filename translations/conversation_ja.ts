@@ -76,10 +76,6 @@
             <translation>画像</translation>
         </message>
         <message>
-            <source>screenshot</source>
-            <translation>スクリーンショット</translation>
-        </message>
-        <message>
             <source>Copy explanation</source>
             <translation>説明をコピー</translation>
         </message>

@@ -76,10 +76,6 @@
             <translation>그림</translation>
         </message>
         <message>
-            <source>screenshot</source>
-            <translation>스크린샷</translation>
-        </message>
-        <message>
             <source>Copy explanation</source>
             <translation>설명 복사</translation>
         </message>

@@ -76,10 +76,6 @@
             <translation>图片</translation>
         </message>
         <message>
-            <source>screenshot</source>
-            <translation>截图</translation>
-        </message>
-        <message>
             <source>Copy explanation</source>
             <translation>复制解释</translation>
         </message>

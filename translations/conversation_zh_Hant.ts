@@ -76,10 +76,6 @@
             <translation>圖片</translation>
         </message>
         <message>
-            <source>screenshot</source>
-            <translation>截圖</translation>
-        </message>
-        <message>
             <source>Copy explanation</source>
             <translation>複製解釋</translation>
         </message>

@@ -100,7 +100,7 @@
             <translation>LLM（OpenAI 互換：OpenAI / DeepSeek / Qwen / Kimi / Ollama…）</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>モデル</translation>
         </message>
         <message>

@@ -100,7 +100,7 @@
             <translation>LLM (OpenAI 호환: OpenAI / DeepSeek / Qwen / Kimi / Ollama…)</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>모델</translation>
         </message>
         <message>

@@ -100,7 +100,7 @@
             <translation>LLM（OpenAI 相容：OpenAI / DeepSeek / Qwen / Kimi / Ollama…）</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>模型</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>例：要点を抽出</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>アイコン</translation>
         </message>
         <message>
@@ -98,12 +98,8 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>選択テキスト用のプロンプトアクションをカスタマイズ</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>起動</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>言語</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -142,7 +138,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>デスクトップのフローティング入口を表示</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>フローティングのスタイル</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>예: 핵심 요약</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>아이콘</translation>
         </message>
         <message>
@@ -98,12 +98,8 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>텍스트 선택용 프롬프트 동작 사용자화</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>시작</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>언어</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -142,7 +138,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>데스크톱 플로팅 입구 표시</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>플로팅 스타일</translation>
         </message>
         <message>

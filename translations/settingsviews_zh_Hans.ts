@@ -54,7 +54,7 @@ OCR 可截取并识别任意窗口。
             <translation>如：提炼要点</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>图标</translation>
         </message>
         <message>
@@ -98,12 +98,8 @@ OCR 可截取并识别任意窗口。
             <translation>自定义划词 Prompt 动作</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>启动</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>语言</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -142,7 +138,7 @@ OCR 可截取并识别任意窗口。
             <translation>显示桌面悬浮入口</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>悬浮样式</translation>
         </message>
         <message>

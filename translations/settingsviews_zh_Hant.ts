@@ -54,7 +54,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>如：提煉重點</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>圖示</translation>
         </message>
         <message>
@@ -98,12 +98,8 @@ OCR 可擷取並辨識任何視窗。
             <translation>自訂劃詞 Prompt 動作</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>啟動</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>語言</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -142,7 +138,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>顯示桌面懸浮入口</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>懸浮樣式</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>口調</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自動翻訳</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>訳文を原文に入れ替えて、翻訳先の言語を切り替えます</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻訳先</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>어조</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>자동 번역</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>번역문을 원문으로 바꾸고 대상 언어를 전환합니다</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>번역 대상</translation>
         </message>
         <message>

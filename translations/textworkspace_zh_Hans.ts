@@ -120,7 +120,7 @@
             <translation>语气</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自动翻译</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>将译文换为原文并切换目标语言</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻译为</translation>
         </message>
         <message>

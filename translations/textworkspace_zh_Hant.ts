@@ -120,7 +120,7 @@
             <translation>語氣</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自動翻譯</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>將譯文換為原文並切換目標語言</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻譯為</translation>
         </message>
         <message>

@@ -88,7 +88,7 @@
             <translation>原文をコピー</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>対訳をコピー</translation>
         </message>
         <message>

@@ -88,7 +88,7 @@
             <translation>원문 복사</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>대조 복사</translation>
         </message>
         <message>

@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>画面の右側</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>画面の左側</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>エイリアンペット</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>ミニマルカプセル</translation>
         </message>
         <message>

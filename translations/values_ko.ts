@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>화면 오른쪽</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>화면 왼쪽</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>외계인 펫</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>미니멀 캡슐</translation>
         </message>
         <message>

@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>屏幕右侧</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>屏幕左侧</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>外星宠物</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>极简胶囊</translation>
         </message>
         <message>

@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>螢幕右側</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>螢幕左側</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>外星寵物</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>極簡膠囊</translation>
         </message>
         <message>

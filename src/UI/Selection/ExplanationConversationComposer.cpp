@@ -235,7 +235,7 @@ ExplanationConversationComposer::ExplanationConversationComposer(std::shared_ptr
     m_pictures = composerAction(L("pictures"), QStringLiteral("photo"),
                                 [this] { m_controller.chooseConversationImages(m_model); });
     m_pictures->setObjectName(QStringLiteral("pictures"));
-    m_screenshot = composerAction(L("screenshot"), QStringLiteral("viewfinder"),
+    m_screenshot = composerAction(L("Screenshot"), QStringLiteral("viewfinder"),
                                   [this] { m_controller.captureConversationScreenshot(m_model); });
     m_screenshot->setObjectName(QStringLiteral("screenshot"));
     m_paste = composerAction(L("Paste"), QStringLiteral("clipboard"), [this] { pasteImages(); });

@@ -519,7 +519,7 @@ void SelectionToolbarController::showForSelection()
     m_afterHotkey.reset();
     hide();
     if (!isTrusted()) {
-        Permissions::reportMissingAccessibility(L("word translation"));
+        Permissions::reportMissingAccessibility(L("Word translation"));
         return;
     }
     refreshMonitorsIfAccessibilityChanged();

@@ -343,11 +343,11 @@ QWidget* BackendTab::makeCustomSection()
         m_clearKeyNote->setVisible(ChatEndpointClient::sendsKeyInClear(address));
     });
 
-    m_model = endpointField(L("model"), QStringLiteral("gpt-4o-mini"), fieldWidth);
+    m_model = endpointField(L("Model"), QStringLiteral("gpt-4o-mini"), fieldWidth);
     m_model->setObjectName(QStringLiteral("modelField"));
     connect(m_model, &QLineEdit::textEdited, m_drafts, &EngineDrafts::setModel);
     connect(m_model, &QLineEdit::returnPressed, m_drafts, &EngineDrafts::flush);
-    rows.add(new VeltoSettingsRow(L("model"), std::nullopt, m_model));
+    rows.add(new VeltoSettingsRow(L("Model"), std::nullopt, m_model));
 
     rows.add(makeKeyRow());
 

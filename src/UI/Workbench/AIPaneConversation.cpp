@@ -785,7 +785,7 @@ QWidget* AIPane::buildComposer()
     toolbar->setSpacing(4);
     m_imageButtons = {
         composerButton(L("Upload pictures"), QStringLiteral("photo"), [this] { m_model.chooseImages(); }),
-        composerButton(L("screenshot"), QStringLiteral("viewfinder"), [this] { m_model.captureScreenshot(); }),
+        composerButton(L("Screenshot"), QStringLiteral("viewfinder"), [this] { m_model.captureScreenshot(); }),
         composerButton(L("Paste picture"), QStringLiteral("clipboard"), [this] { m_model.pasteImages(); }),
     };
     m_imageButtons.at(0)->setObjectName(QStringLiteral("aiUploadPictures"));

@@ -328,7 +328,7 @@ QWidget* HomePane::buildScenarios()
                    "original web page."),
                  QStringLiteral("globe"), VeltoTheme::auroraViolet(), m_settings.hotkeyInject().nativeText(),
                  [this] { m_state.setMainPane(AppState::MainPane::websites); }),
-        scenario(L("screenshot translation"),
+        scenario(L("Screenshot translation"),
                  L("Frame selected pictures, videos or remote desktops, and local OCR will display them in place."),
                  QStringLiteral("viewfinder"), VeltoTheme::auroraCyan(), shippedKeys(QStringLiteral("qx.hotkeyRegion")),
                  [this] { m_state.setMainPane(AppState::MainPane::screen); }),

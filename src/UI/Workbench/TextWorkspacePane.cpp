@@ -301,7 +301,7 @@ TextWorkspacePane::Toolbar TextWorkspacePane::buildToolbar(bool wide)
             m_model.setTone(*tone);
     });
 
-    bar.automatic = new QCheckBox(L("automatic translation"));
+    bar.automatic = new QCheckBox(L("Automatic translation"));
     bar.automatic->setObjectName(QStringLiteral("editorAutoToggle"));
     bar.automatic->setFont(VeltoTypography::caption());
     bar.automatic->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -330,7 +330,7 @@ TextWorkspacePane::Toolbar TextWorkspacePane::buildToolbar(bool wide)
         else
             m_settings.setTargetLanguageCode(code);
     });
-    QWidget* targetGroup = titledPicker(L("translated into"), bar.target, 195);
+    QWidget* targetGroup = titledPicker(L("Translated into"), bar.target, 195);
     QWidget* swapAndTarget = row(8, {bar.swap, targetGroup});
     swapAndTarget->setObjectName(QStringLiteral("editorSwapAndTarget"));
 
@@ -411,7 +411,7 @@ QWidget* TextWorkspacePane::buildSourceCard()
 
 QWidget* TextWorkspacePane::buildOutputCard()
 {
-    m_outputTitle = text(L("translation"), Role::CardTitle, VeltoTheme::textPrimary(), false);
+    m_outputTitle = text(L("Translation"), Role::CardTitle, VeltoTheme::textPrimary(), false);
     QWidget* header = row(8, {m_outputTitle, stretch()});
     header->setFixedHeight(24);
 

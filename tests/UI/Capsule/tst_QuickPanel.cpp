@@ -318,8 +318,8 @@ private Q_SLOTS:
         QCOMPARE(tiles.size(), 4);
         const QStringList expected{QStringLiteral("selection"), QStringLiteral("composer"), QStringLiteral("studio"),
                                    QStringLiteral("clipboard")};
-        const QStringList labels{QStringLiteral("delineate wordsTranslate"), QStringLiteral("inputTranslate"),
-                                 QStringLiteral("screenshotTranslate"), QStringLiteral("clipboardTranslate")};
+        const QStringList labels{QStringLiteral("Delineate wordsTranslate"), QStringLiteral("InputTranslate"),
+                                 QStringLiteral("ScreenshotTranslate"), QStringLiteral("ClipboardTranslate")};
         for (int i = 0; i < tiles.size(); ++i) {
             QCOMPARE(tiles[i]->accessibleName(), labels[i]);
             tiles[i]->click();

@@ -105,7 +105,7 @@ private Q_SLOTS:
         model->setTranslatedLines({QStringLiteral("translation")});
         model->setDisplayTab(Tab::translated);
         QVERIFY(view->tabs()->isVisibleTo(view));
-        QCOMPARE(view->dragArea()->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(view->dragArea()->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(view->dragArea()->icon(), QStringLiteral("text.viewfinder"));
         QCOMPARE(view->copyButton()->currentTitle(), QStringLiteral("Copy"));
         QVERIFY(!view->translateButton()->isVisibleTo(view));

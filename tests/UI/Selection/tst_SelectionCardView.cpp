@@ -120,16 +120,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("header");
-        QTest::newRow("translate, loading") << "translate" << "loading" << "+-+|+.|.--+-" << "translation:character.bubble";
-        QTest::newRow("translate, done") << "translate" << "done" << "+++|+.|.++++" << "translation:character.bubble";
-        QTest::newRow("translate, failed") << "translate" << "failed" << "+-+|+.|+...-" << "translation:character.bubble";
-        QTest::newRow("translate, read-only") << "translate-ro" << "done" << "+++|+.|.+++." << "translation:character.bubble";
+        QTest::newRow("translate, loading") << "translate" << "loading" << "+-+|+.|.--+-" << "Translation:character.bubble";
+        QTest::newRow("translate, done") << "translate" << "done" << "+++|+.|.++++" << "Translation:character.bubble";
+        QTest::newRow("translate, failed") << "translate" << "failed" << "+-+|+.|+...-" << "Translation:character.bubble";
+        QTest::newRow("translate, read-only") << "translate-ro" << "done" << "+++|+.|.+++." << "Translation:character.bubble";
         QTest::newRow("replace, done") << "replace" << "done" << "+++|+.|.++++" << "Replace preview:arrow.triangle.2.circlepath";
         QTest::newRow("polish, done") << "polish" << "done" << "+++|..|.+..+" << "Polish results:sparkles";
         QTest::newRow("summarize, loading") << "summarize" << "loading" << "+-+|..|.-..." << "Summary of excerpts:text.alignleft";
         // A finished summary is ready for questions: the composer replaces its footer.
         QTest::newRow("summarize, done") << "summarize" << "done" << "+++|..|....." << "Summary of excerpts:text.alignleft";
-        QTest::newRow("explain, done") << "explain" << "done" << "+++|..|....." << "explain:questionmark.circle";
+        QTest::newRow("explain, done") << "explain" << "done" << "+++|..|....." << "Explain:questionmark.circle";
         QTest::newRow("custom, done") << "custom" << "done" << "+++|..|....." << "Ask a pirate:flag";
         QTest::newRow("page summary") << "page" << "done" << "+++|.+|....." << "Page summary:text.alignleft";
     }

@@ -182,7 +182,7 @@ private Q_SLOTS:
         int reports = 0;
         notice.setReporter([&reports] {
             ++reports;
-            Permissions::reportMissingAccessibility(L("word translation"));
+            Permissions::reportMissingAccessibility(L("Word translation"));
         });
         notice.install();
 
