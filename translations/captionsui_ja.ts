@@ -80,7 +80,7 @@
             <translation>字幕バーの位置をドラッグで移動できるようにする</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>位置をリセット</translation>
         </message>
         <message>

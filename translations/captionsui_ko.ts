@@ -80,7 +80,7 @@
             <translation>자막 바 위치 드래그 허용</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>위치 재설정</translation>
         </message>
         <message>

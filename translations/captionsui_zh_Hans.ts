@@ -80,7 +80,7 @@
             <translation>允许拖动字幕条位置</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>重置位置</translation>
         </message>
         <message>

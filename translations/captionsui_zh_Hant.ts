@@ -80,7 +80,7 @@
             <translation>允許拖曳字幕條位置</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>重設位置</translation>
         </message>
         <message>

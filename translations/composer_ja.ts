@@ -20,7 +20,7 @@
             <translation>挿入</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>再翻訳</translation>
         </message>
         <message>

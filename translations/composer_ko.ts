@@ -20,7 +20,7 @@
             <translation>삽입</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>다시 번역</translation>
         </message>
         <message>

@@ -20,7 +20,7 @@
             <translation>插入</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>重新翻譯</translation>
         </message>
         <message>

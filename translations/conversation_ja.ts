@@ -72,7 +72,7 @@
             <translation>現在のモデルは画像理解テストに合格していません</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>画像</translation>
         </message>
         <message>
@@ -84,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>送信</translation>
         </message>
         <message>

@@ -72,7 +72,7 @@
             <translation>현재 모델이 시각 이해 테스트를 통과하지 못했습니다</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>그림</translation>
         </message>
         <message>
@@ -84,7 +84,7 @@
             <translation>답변 중</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>보내기</translation>
         </message>
         <message>

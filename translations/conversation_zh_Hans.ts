@@ -72,7 +72,7 @@
             <translation>当前模型未通过视觉理解测试</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>图片</translation>
         </message>
         <message>
@@ -84,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>发送</translation>
         </message>
         <message>

@@ -72,7 +72,7 @@
             <translation>目前模型未通過視覺理解測試</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>圖片</translation>
         </message>
         <message>
@@ -84,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>傳送</translation>
         </message>
         <message>

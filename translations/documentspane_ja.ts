@@ -40,7 +40,7 @@
             <translation>キャンセル</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>ファイルを開く</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>취소</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>파일 열기</translation>
         </message>
         <message>

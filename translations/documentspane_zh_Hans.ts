@@ -40,7 +40,7 @@
             <translation>取消</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>打开文件</translation>
         </message>
         <message>

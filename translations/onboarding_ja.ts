@@ -236,7 +236,7 @@
             <translation>Veltora Pro ユーザーガイド</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>ガイドをスキップ</translation>
         </message>
         <message>

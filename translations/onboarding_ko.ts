@@ -236,7 +236,7 @@
             <translation>Veltora Pro 사용 안내</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>안내 건너뛰기</translation>
         </message>
         <message>

@@ -236,7 +236,7 @@
             <translation>Veltora Pro 使用指南</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>略過引導</translation>
         </message>
         <message>

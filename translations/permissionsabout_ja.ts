@@ -136,7 +136,7 @@
             <translation>コミュニティ版 Veltora から読み込む…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>実行場所</translation>
         </message>
         <message>

@@ -136,7 +136,7 @@
             <translation>커뮤니티 에디션 Veltora에서 가져오기…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>실행 위치</translation>
         </message>
         <message>

@@ -136,7 +136,7 @@
             <translation>从社区版 Veltora 导入…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>运行位置</translation>
         </message>
         <message>

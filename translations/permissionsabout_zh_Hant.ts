@@ -136,7 +136,7 @@
             <translation>從社群版 Veltora 匯入…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>執行位置</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>全文の翻訳を書き出す</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Summary window</source>
             <translation>ウインドウを要約</translation>
         </message>
         <message>

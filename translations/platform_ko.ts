@@ -120,7 +120,7 @@
             <translation>전체 번역 내보내기</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Summary window</source>
             <translation>창 요약</translation>
         </message>
         <message>

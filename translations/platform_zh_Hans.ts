@@ -120,7 +120,7 @@
             <translation>导出整篇译文</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Summary window</source>
             <translation>总结窗口</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>匯出整篇譯文</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Summary window</source>
             <translation>摘要視窗</translation>
         </message>
         <message>

@@ -152,11 +152,11 @@
             <translation>上のボタンを押すと、小さなリクエストで各項目を確認します。Base URL やモデルを変更したら、もう一度確認してください。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>テキスト生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>画像の理解</translation>
         </message>
         <message>

@@ -152,11 +152,11 @@
             <translation>위 버튼을 누르면 작은 요청으로 각 항목을 확인합니다. Base URL이나 모델을 바꾸면 다시 확인해야 합니다.</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>텍스트 생성</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>시각 이해</translation>
         </message>
         <message>

@@ -152,11 +152,11 @@
             <translation>点击上方按钮后，会用少量请求逐项验证；修改 Base URL 或模型后需要重新检测。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>文本生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>视觉理解</translation>
         </message>
         <message>

@@ -152,11 +152,11 @@
             <translation>點按上方按鈕後，會用少量請求逐項驗證；修改 Base URL 或模型後需要重新檢測。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>文字生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>視覺理解</translation>
         </message>
         <message>

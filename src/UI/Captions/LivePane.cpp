@@ -551,7 +551,7 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
         return new ToggleRow(toggle);
     };
     const auto resetButton = [this] {
-        QAbstractButton* button = linkButton(L("reset position"));
+        QAbstractButton* button = linkButton(L("Reset position"));
         connect(button, &QAbstractButton::clicked, this, &LivePane::resetPosition);
         m_resetButtons.append(button);
         return button;

@@ -580,7 +580,7 @@ void DocumentsPane::buildStatusCards(QVBoxLayout* sections)
     resultRow->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"), m_resultName, VeltoTheme::success()), 0,
                          Qt::AlignVCenter);
     resultRow->addStretch();
-    m_openButton = compactButton(true, L("open file"));
+    m_openButton = compactButton(true, L("Open file"));
     m_revealButton = compactButton(false, L("Show in Files"));
     resultRow->addWidget(m_openButton, 0, Qt::AlignVCenter);
     resultRow->addWidget(m_revealButton, 0, Qt::AlignVCenter);

@@ -326,7 +326,7 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
                                         });
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     footer->addWidget(m_copyButton);
-    m_retranslateButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("retranslation"));
+    m_retranslateButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Retranslation"));
     m_retranslateButton->setObjectName(QStringLiteral("retranslateButton"));
     connect(m_retranslateButton, &QAbstractButton::clicked, this, [this] {
         if (m_actions.compose)

@@ -509,8 +509,8 @@ QList<CapabilityBadge*> BackendTab::capabilityBadges(const std::optional<LLMCapa
         return *found;
     };
     return {
-        new CapabilityBadge(L("text generation"), QStringLiteral("text.bubble"), shown.text, std::nullopt),
-        new CapabilityBadge(L("visual understanding"), QStringLiteral("photo"), shown.vision, detail("vision")),
+        new CapabilityBadge(L("Text generation"), QStringLiteral("text.bubble"), shown.text, std::nullopt),
+        new CapabilityBadge(L("Visual understanding"), QStringLiteral("photo"), shown.vision, detail("vision")),
         new CapabilityBadge(L("Structured output"), QStringLiteral("curlybraces"), shown.structuredOutput,
                             detail("structuredOutput")),
         new CapabilityBadge(L("Close reasoning"), QStringLiteral("bolt"), shown.thinkingDisabled,

@@ -259,7 +259,7 @@ QWidget* OnboardingView::makeHeader()
     version->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(version, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    auto* skip = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("skip guide"));
+    auto* skip = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("Skip guide"));
     skip->setObjectName(QStringLiteral("onboardingSkip"));
     skip->setLabelFont(VeltoTypography::caption());
     skip->setLabelInsets(QMarginsF(6, 3, 6, 3));

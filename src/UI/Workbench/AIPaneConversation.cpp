@@ -797,7 +797,7 @@ QWidget* AIPane::buildComposer()
     m_spinner = new CardParts::Spinner(14, composer);
     m_spinner->setObjectName(QStringLiteral("aiToolbarSpinner"));
     toolbar->addWidget(m_spinner);
-    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("send"), composer);
+    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Send"), composer);
     m_send->setObjectName(QStringLiteral("aiSend"));
     m_send->setSymbol(QStringLiteral("arrow.up"));
     connect(m_send, &QAbstractButton::clicked, this, &AIPane::sendDraft);
