@@ -4,11 +4,11 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>View Original</source>
+            <source>View original</source>
             <translation>原文を表示</translation>
         </message>
         <message>
-            <source>Hover to Translate</source>
+            <source>Hover to translate</source>
             <translation>ホバーで翻訳</translation>
         </message>
         <message>

@@ -4,11 +4,11 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>View Original</source>
+            <source>View original</source>
             <translation>查看原文</translation>
         </message>
         <message>
-            <source>Hover to Translate</source>
+            <source>Hover to translate</source>
             <translation>懸停翻譯</translation>
         </message>
         <message>

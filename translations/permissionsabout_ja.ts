@@ -120,7 +120,7 @@
             <translation>デスクトップのアクセシビリティをオンにしています...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>ブラウザのスクリプト権限</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>데스크톱의 손쉬운 사용을 켜는 중...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>브라우저 스크립트 권한</translation>
         </message>
         <message>

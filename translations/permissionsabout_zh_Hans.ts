@@ -120,7 +120,7 @@
             <translation>正在开启桌面的辅助功能...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>浏览器脚本权限</translation>
         </message>
         <message>

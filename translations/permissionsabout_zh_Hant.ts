@@ -120,7 +120,7 @@
             <translation>正在開啟桌面的輔助使用...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>瀏覽器指令碼權限</translation>
         </message>
         <message>

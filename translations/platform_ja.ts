@@ -52,7 +52,7 @@
             <translation>言語と地域</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>キーボードと音声入力</translation>
         </message>
         <message>

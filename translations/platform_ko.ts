@@ -52,7 +52,7 @@
             <translation>언어 및 지역</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>키보드 및 받아쓰기</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>语言与地区</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>键盘与听写</translation>
         </message>
         <message>

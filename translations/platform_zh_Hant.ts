@@ -52,7 +52,7 @@
             <translation>語言與地區</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>鍵盤與聽寫</translation>
         </message>
         <message>

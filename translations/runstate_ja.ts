@@ -96,7 +96,7 @@
             <translation>要約</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>対訳</translation>
         </message>
         <message>

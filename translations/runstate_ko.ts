@@ -96,7 +96,7 @@
             <translation>요약</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>나란히 보기</translation>
         </message>
         <message>

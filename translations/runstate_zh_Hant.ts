@@ -96,7 +96,7 @@
             <translation>摘要</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>對照</translation>
         </message>
         <message>

@@ -86,7 +86,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>対応する入力欄で %1$@ を押すと、内容が訳文に置き換わります。元のアプリで Ctrl+Z を押すと元に戻せます。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>システムに合わせる</translation>
         </message>
         <message>
@@ -110,7 +110,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>翻訳元の言語</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>作文とキャッシュ</translation>
         </message>
         <message>

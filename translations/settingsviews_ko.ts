@@ -86,7 +86,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>지원되는 입력란에서 %1$@ 키를 누르면 내용이 번역문으로 바뀝니다. 원래 앱에서 Ctrl+Z를 누르면 되돌릴 수 있습니다.</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>시스템 설정 따르기</translation>
         </message>
         <message>
@@ -110,7 +110,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>원본 언어</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>작문 및 캐시</translation>
         </message>
         <message>

@@ -86,7 +86,7 @@ OCR 可截取并识别任意窗口。
             <translation>在支持的输入框中按 %1$@，即可将内容替换为译文。在原应用中按 Ctrl+Z 可撤销。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>跟随系统</translation>
         </message>
         <message>
@@ -110,7 +110,7 @@ OCR 可截取并识别任意窗口。
             <translation>源语言</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>写作与缓存</translation>
         </message>
         <message>

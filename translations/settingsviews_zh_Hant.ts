@@ -86,7 +86,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>在支援的輸入框中按 %1$@，即可將內容替換為譯文。在原 App 中按 Ctrl+Z 可復原。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>跟隨系統</translation>
         </message>
         <message>
@@ -110,7 +110,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>來源語言</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>寫作與快取</translation>
         </message>
         <message>

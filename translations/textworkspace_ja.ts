@@ -64,7 +64,7 @@
             <translation>よく使うシーン</translation>
         </message>
         <message>
-            <source>Go to Screens &amp; Apps</source>
+            <source>Go to Screens &amp; apps</source>
             <translation>画面とアプリへ</translation>
         </message>
         <message>
@@ -84,11 +84,11 @@
             <translation>クリックして「読む・書く」に読み込む</translation>
         </message>
         <message>
-            <source>Writing Translation</source>
+            <source>Writing translation</source>
             <translation>書いて翻訳</translation>
         </message>
         <message>
-            <source>Reading Translation</source>
+            <source>Reading translation</source>
             <translation>読んで翻訳</translation>
         </message>
         <message>

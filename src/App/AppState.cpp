@@ -78,7 +78,7 @@ QString AppState::ReadingMode::title() const
 
 QString AppState::ViewMode::title() const
 {
-    static constexpr const char* titles[] = {LN("Side by Side"), LN("Translation"), LN("Original")};
+    static constexpr const char* titles[] = {LN("Side by side"), LN("Translation"), LN("Original")};
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);
 }

@@ -39,7 +39,7 @@ const PaneRow paneRows[] = {
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"},
     {Permissions::SettingsPane::translationLanguages, "translationLanguages", LN("language and region"),
      "x-apple.systempreferences:com.apple.Localization-Settings.extension"},
-    {Permissions::SettingsPane::dictation, "dictation", LN("Keyboard and Dictation"),
+    {Permissions::SettingsPane::dictation, "dictation", LN("Keyboard and dictation"),
      "x-apple.systempreferences:com.apple.Keyboard-Settings.extension"},
     {Permissions::SettingsPane::microphone, "microphone", LN("Microphone"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"},

@@ -78,9 +78,9 @@ QString OfficeReadingController::Mode::title() const
 {
     switch (Value(*this)) {
     case original:
-        return L("View Original");
+        return L("View original");
     case hover:
-        return L("Hover to Translate");
+        return L("Hover to translate");
     case page:
         return L("Translate Current Page");
     }

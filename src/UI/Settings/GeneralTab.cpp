@@ -137,7 +137,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     m_interfaceLanguage = SettingsControls::picker(L("Interface language"), 180);
     {
         const QSignalBlocker blocker(m_interfaceLanguage);
-        m_interfaceLanguage->addItem(L("Follow System"), InterfaceLanguage::followSystem);
+        m_interfaceLanguage->addItem(L("Follow system"), InterfaceLanguage::followSystem);
         // Each language is named in its own script, whatever the interface language.
         for (const InterfaceLanguage::Option& option : InterfaceLanguage::options())
             m_interfaceLanguage->addItem(option.name, option.id);
@@ -187,7 +187,7 @@ void GeneralTab::addLanguageSections()
     rows.add(new VeltoSettingsRow(L("Source language"), std::nullopt, m_source));
     addSection(languages);
 
-    auto* writing = new VeltoSettingsSection(L("Writing and Caching"));
+    auto* writing = new VeltoSettingsSection(L("Writing and caching"));
     SectionRows writingRows(writing);
     m_writing = languagePicker(m_settings, this, L("Writing target language"), false, displayName,
                                &AppSettings::writingLanguageCode, &AppSettings::setWritingLanguageCode,

@@ -181,7 +181,7 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     , m_account(account)
     , m_opener(opener ? std::move(opener) : Opener(&openThroughDelegate))
     , m_drafts(new EngineDrafts(settings, std::move(clock), false, this))
-    , m_stepTitles{L("Meet Veltora Pro"), L("Engine & Account"), L("Core Permission"), L("Quick operation")}
+    , m_stepTitles{L("Meet Veltora Pro"), L("Engine & account"), L("Core permission"), L("Quick operation")}
 {
     setObjectName(QStringLiteral("onboardingView"));
     setFixedSize(viewSize);

@@ -453,7 +453,7 @@ void PermissionsTab::resetOldPermissions()
 
 VeltoSettingsSection* PermissionsTab::makeBrowsersSection()
 {
-    auto* section = new VeltoSettingsSection(L("Browser Scripting Permissions"));
+    auto* section = new VeltoSettingsSection(L("Browser scripting permissions"));
     auto* content = new QWidget;
     QVBoxLayout* column = SettingsControls::column(content, 10);
     bool first = true;

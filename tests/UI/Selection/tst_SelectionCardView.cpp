@@ -67,7 +67,7 @@ DictionaryEntry sampleEntry()
     entry.phrases = {{QStringLiteral("run out"), QStringLiteral("用完")}};
     entry.examples = {{QStringLiteral("I run every day."), QStringLiteral("我每天跑步。")}};
     entry.synonyms = {QStringLiteral("sprint"), QStringLiteral("dash")};
-    entry.sourceLabel = QStringLiteral("AI Dictionary");
+    entry.sourceLabel = QStringLiteral("AI dictionary");
     return entry;
 }
 
@@ -486,7 +486,7 @@ private Q_SLOTS:
         const DictionaryResultSection full(sampleEntry(), true, hook);
         QVERIFY(!full.findChild<QWidget*>(QStringLiteral("searching")));
         QVERIFY(full.findChild<QWidget*>(QStringLiteral("entryCard")));
-        QCOMPARE(texts(full.findChild<QWidget*>(QStringLiteral("sourceLabel"))), QStringList{"AI Dictionary"});
+        QCOMPARE(texts(full.findChild<QWidget*>(QStringLiteral("sourceLabel"))), QStringList{"AI dictionary"});
         QCOMPARE(texts(&full, QStringLiteral("meanings")), QStringList{"跑；奔；运行"});
         QCOMPARE(texts(&full, QStringLiteral("heading")),
                  QStringList({"Common combinations", "Bilingual examples", "Synonyms"}));
