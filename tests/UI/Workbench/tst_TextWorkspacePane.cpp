@@ -197,6 +197,7 @@ private Q_SLOTS:
                 cut << button->text();
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        view.grab().save(TestFiles::artifactPath(QStringLiteral("text-pane-%1-%2.png").arg(language).arg(width)));
     }
 
     // Ctrl+Return starts a request only while the main button could.
