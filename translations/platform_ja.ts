@@ -40,7 +40,7 @@
             <translation>アクセシビリティ</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>画面収録</translation>
         </message>
         <message>
@@ -48,7 +48,7 @@
             <translation>オートメーション</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>言語と地域</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>マイク</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>音声認識</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>サウンド入力</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>손쉬운 사용</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>화면 기록</translation>
         </message>
         <message>
@@ -48,7 +48,7 @@
             <translation>자동화</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>언어 및 지역</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>마이크</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>음성 인식</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>사운드 입력</translation>
         </message>
         <message>

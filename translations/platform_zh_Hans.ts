@@ -40,7 +40,7 @@
             <translation>辅助功能</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>屏幕录制</translation>
         </message>
         <message>
@@ -48,7 +48,7 @@
             <translation>自动化</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>语言与地区</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>麦克风</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>语音识别</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>声音输入</translation>
         </message>
         <message>

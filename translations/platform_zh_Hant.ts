@@ -40,7 +40,7 @@
             <translation>輔助使用</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>螢幕錄製</translation>
         </message>
         <message>
@@ -48,7 +48,7 @@
             <translation>自動化</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>語言與地區</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>麥克風</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>語音辨識</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>聲音輸入</translation>
         </message>
         <message>

@@ -33,19 +33,19 @@ struct PaneRow {
 const PaneRow paneRows[] = {
     {Permissions::SettingsPane::accessibility, "accessibility", LN("Accessibility"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"},
-    {Permissions::SettingsPane::screenRecording, "screenRecording", LN("screen recording"),
+    {Permissions::SettingsPane::screenRecording, "screenRecording", LN("Screen recording"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"},
     {Permissions::SettingsPane::automation, "automation", LN("Automation"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"},
-    {Permissions::SettingsPane::translationLanguages, "translationLanguages", LN("language and region"),
+    {Permissions::SettingsPane::translationLanguages, "translationLanguages", LN("Language and region"),
      "x-apple.systempreferences:com.apple.Localization-Settings.extension"},
     {Permissions::SettingsPane::dictation, "dictation", LN("Keyboard and dictation"),
      "x-apple.systempreferences:com.apple.Keyboard-Settings.extension"},
     {Permissions::SettingsPane::microphone, "microphone", LN("Microphone"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"},
-    {Permissions::SettingsPane::speechRecognition, "speechRecognition", LN("speech recognition"),
+    {Permissions::SettingsPane::speechRecognition, "speechRecognition", LN("Speech recognition"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition"},
-    {Permissions::SettingsPane::soundInput, "soundInput", LN("voice input"),
+    {Permissions::SettingsPane::soundInput, "soundInput", LN("Voice input"),
      "x-apple.systempreferences:com.apple.Sound-Settings.extension"},
 };
 

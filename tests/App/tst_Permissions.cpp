@@ -96,13 +96,13 @@ private Q_SLOTS:
         const QString security = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?");
         QCOMPARE(rows, (QStringList{
                            QStringLiteral("accessibility|Accessibility|") + security + QStringLiteral("Privacy_Accessibility"),
-                           QStringLiteral("screenRecording|screen recording|") + security + QStringLiteral("Privacy_ScreenCapture"),
+                           QStringLiteral("screenRecording|Screen recording|") + security + QStringLiteral("Privacy_ScreenCapture"),
                            QStringLiteral("automation|Automation|") + security + QStringLiteral("Privacy_Automation"),
-                           QStringLiteral("translationLanguages|language and region|x-apple.systempreferences:com.apple.Localization-Settings.extension"),
-                           QStringLiteral("dictation|Keyboard and Dictation|x-apple.systempreferences:com.apple.Keyboard-Settings.extension"),
+                           QStringLiteral("translationLanguages|Language and region|x-apple.systempreferences:com.apple.Localization-Settings.extension"),
+                           QStringLiteral("dictation|Keyboard and dictation|x-apple.systempreferences:com.apple.Keyboard-Settings.extension"),
                            QStringLiteral("microphone|Microphone|") + security + QStringLiteral("Privacy_Microphone"),
-                           QStringLiteral("speechRecognition|speech recognition|") + security + QStringLiteral("Privacy_SpeechRecognition"),
-                           QStringLiteral("soundInput|voice input|x-apple.systempreferences:com.apple.Sound-Settings.extension"),
+                           QStringLiteral("speechRecognition|Speech recognition|") + security + QStringLiteral("Privacy_SpeechRecognition"),
+                           QStringLiteral("soundInput|Voice input|x-apple.systempreferences:com.apple.Sound-Settings.extension"),
                        }));
         QCOMPARE(Permissions::paneFromRawValue(QStringLiteral("soundInput")), Pane::soundInput);
         QCOMPARE(Permissions::paneFromRawValue(QStringLiteral("Accessibility")), std::nullopt);
