@@ -48,7 +48,7 @@
             <translation>権限設定</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>アプリを再起動</translation>
         </message>
         <message>

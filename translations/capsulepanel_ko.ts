@@ -48,7 +48,7 @@
             <translation>권한 설정</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>앱 다시 시작</translation>
         </message>
         <message>

@@ -48,7 +48,7 @@
             <translation>权限设置</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>重启 App</translation>
         </message>
         <message>

@@ -48,7 +48,7 @@
             <translation>權限設定</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>重新啟動 App</translation>
         </message>
         <message>

@@ -12,10 +12,6 @@
             <translation>ホバーで翻訳</translation>
         </message>
         <message>
-            <source>Translate Current Page</source>
-            <translation>現在のページを翻訳</translation>
-        </message>
-        <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>
             <translation>現在表示中のページを準備し、ホバーで訳文を直接表示します</translation>
         </message>

@@ -12,10 +12,6 @@
             <translation>마우스를 올려 번역</translation>
         </message>
         <message>
-            <source>Translate Current Page</source>
-            <translation>현재 페이지 번역</translation>
-        </message>
-        <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>
             <translation>현재 보이는 페이지를 준비하고, 마우스를 올리면 번역문을 바로 볼 수 있습니다</translation>
         </message>

@@ -12,10 +12,6 @@
             <translation>悬停翻译</translation>
         </message>
         <message>
-            <source>Translate Current Page</source>
-            <translation>翻译当前页</translation>
-        </message>
-        <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>
             <translation>准备当前可见页，悬停即可直接查看译文</translation>
         </message>

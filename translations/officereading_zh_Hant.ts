@@ -12,10 +12,6 @@
             <translation>懸停翻譯</translation>
         </message>
         <message>
-            <source>Translate Current Page</source>
-            <translation>翻譯目前頁面</translation>
-        </message>
-        <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>
             <translation>準備目前可見頁面，懸停即可直接查看譯文</translation>
         </message>

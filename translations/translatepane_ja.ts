@@ -132,7 +132,7 @@
             <translation>このページを翻訳</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>上の「このページを翻訳」をクリックするか %1$@ を押してください。
 ページ内で対訳表示するには %2$@、テキストを取得できない場合は %3$@ を押してください。</translation>

@@ -132,7 +132,7 @@
             <translation>이 페이지 번역</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>위의 "이 페이지 번역"을 클릭하거나 %1$@ 키를 누르세요.
 페이지 안 대조 보기는 %2$@, 텍스트를 수집할 수 없으면 %3$@ 키를 누르세요.</translation>

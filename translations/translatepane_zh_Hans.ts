@@ -132,7 +132,7 @@
             <translation>翻译此页面</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>点击上方的“翻译此页面”或按 %1$@。
 网页内双语对照请按 %2$@；无法抓取文字时请按 %3$@。</translation>

@@ -237,7 +237,7 @@ QString Permissions::resetStaleTCCPermissions()
     const QString total = QString::number(resettableTCCServices().size());
     if (succeeded == resettableTCCServices().size())
         return Lf("Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and "
-                  "screen recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart App to "
+                  "screen recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart app to "
                   "make permissions effective\".",
                   count, total);
     return Lf("An attempt was made to reset legacy permission records (%1$@/%2$@ items successful). If the switch in the "
@@ -266,7 +266,7 @@ QString Permissions::accessibilityDiagnosticMessage(const QString& path)
     return L("The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the "
              "switch is turned on in the system settings, it is usually because the old authorization record has "
              "expired after the overwrite update or the app has not been restarted - click \"One-click Repair "
-             "Permissions\" below to reset the old record and re-check it, then click \"Restart App\" to restore it.");
+             "Permissions\" below to reset the old record and re-check it, then click \"Restart app\" to restore it.");
 }
 
 QString Permissions::repairTitle()

@@ -382,7 +382,7 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     });
     m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, Permissions::repairTitle(), this);
     connect(m_repairButton, &QAbstractButton::clicked, this, &CapsuleStatusCard::resetPermissions);
-    m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart App"), this);
+    m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart app"), this);
     connect(m_restartButton, &QAbstractButton::clicked, this, [this] {
         if (m_actions.relaunch)
             m_actions.relaunch();

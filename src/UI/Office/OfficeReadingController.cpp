@@ -82,7 +82,7 @@ QString OfficeReadingController::Mode::title() const
     case hover:
         return L("Hover to translate");
     case page:
-        return L("Translate Current Page");
+        return L("Translate current page");
     }
     return {};
 }

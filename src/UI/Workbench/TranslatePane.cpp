@@ -622,7 +622,7 @@ void TranslatePane::refreshContent()
     switch (phase.kind()) {
     case AppState::Phase::idle:
         m_idle->setTexts(L("No content translated yet"),
-                         Lf("Click Translate Current Page above or press %1$@.\nFor in-page bilingual view press "
+                         Lf("Click Translate current page above or press %1$@.\nFor in-page bilingual view press "
                             "%2$@; if text cannot be captured, press %3$@.",
                             QString::fromLatin1(runShortcut),
                             AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyInject"))->nativeText(),

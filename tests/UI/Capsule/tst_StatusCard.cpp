@@ -337,16 +337,16 @@ private Q_SLOTS:
         QCOMPARE(card.content().group, Group::repair);
         QCOMPARE(card.button(QStringLiteral("Repair permissions with one click")), repair);
         QVERIFY(repair->isEnabled());
-        QVERIFY(shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(shown(card.button(QStringLiteral("Restart app"))));
 
-        // "Restart App" starts a new instance of this program through the relauncher.
+        // "Restart app" starts a new instance of this program through the relauncher.
         QStringList started;
         AppRelauncher::environment().start = [&](const QString& program, const QStringList&, QString*) {
             started << program;
             return true;
         };
         AppRelauncher::environment().schedule = [](std::chrono::milliseconds, std::function<void()>) {};
-        card.button(QStringLiteral("Restart App"))->click();
+        card.button(QStringLiteral("Restart app"))->click();
         AppRelauncher::resetEnvironment();
         QCOMPARE(started.size(), 1);
     }
@@ -370,7 +370,7 @@ private Q_SLOTS:
                  "the message names the button the card shows");
         QAbstractButton* repair = card.button(QStringLiteral("Repair permissions with one click"));
         QVERIFY(shown(repair));
-        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart app"))));
         // The whole title fits the button.
         QVERIFY2(repair->width() >= repair->sizeHint().width(), qPrintable(QString::number(repair->width())));
 
@@ -382,7 +382,7 @@ private Q_SLOTS:
                                                              "already open and still show nothing must be restarted")),
                  qPrintable(f.status.detail()));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
-        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart app"))));
 
         // A failure written while the switch was off no longer holds once it is on (turned on
         // in the settings, say): the card says what is left instead of offering the repair.
