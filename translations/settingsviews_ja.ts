@@ -94,7 +94,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>表示言語を変更すると Veltora Pro が再起動します。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>選択テキスト用のプロンプトアクションをカスタマイズ</translation>
         </message>
         <message>

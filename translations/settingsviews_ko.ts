@@ -94,7 +94,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>인터페이스 언어를 바꾸면 Veltora Pro가 다시 시작됩니다.</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>텍스트 선택용 프롬프트 동작 사용자화</translation>
         </message>
         <message>

@@ -94,7 +94,7 @@ OCR 可截取并识别任意窗口。
             <translation>更改界面语言会重启 Veltora Pro。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>自定义划词 Prompt 动作</translation>
         </message>
         <message>

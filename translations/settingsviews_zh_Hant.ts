@@ -94,7 +94,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>變更介面語言會重新啟動 Veltora Pro。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>自訂劃詞 Prompt 動作</translation>
         </message>
         <message>

@@ -58,7 +58,7 @@
             <translation>자동</translation>
         </message>
         <message>
-            <source>browser script</source>
+            <source>Browser script</source>
             <translation>브라우저 스크립트</translation>
         </message>
         <message>
@@ -74,11 +74,11 @@
             <translation>코드 설명</translation>
         </message>
         <message>
-            <source>Magic Wand</source>
+            <source>Magic wand</source>
             <translation>마술봉</translation>
         </message>
         <message>
-            <source>Bullet List</source>
+            <source>Bullet list</source>
             <translation>글머리 기호 목록</translation>
         </message>
         <message>
@@ -126,7 +126,7 @@
             <translation>인라인 추가</translation>
         </message>
         <message>
-            <source>Hover Hover display</source>
+            <source>Hover display</source>
             <translation>마우스 오버 시 표시</translation>
         </message>
         <message>
@@ -134,7 +134,7 @@
             <translation>흐림 학습(마우스를 올리면 번역 표시)</translation>
         </message>
         <message>
-            <source>faithful translation</source>
+            <source>Faithful translation</source>
             <translation>충실한 번역</translation>
         </message>
         <message>

@@ -20,7 +20,7 @@ QString CapturePreference::shortName() const
     case auto_:
         return L("automatic");
     case browserScript:
-        return L("browser script");
+        return L("Browser script");
     case accessibility:
         return L("Accessibility");
     case ocr:

@@ -155,7 +155,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     addQuickTriggerSection();
 
     // 6. Custom selection actions.
-    auto* actionsSection = new VeltoSettingsSection(L("Customize Prompt action for word delineation"));
+    auto* actionsSection = new VeltoSettingsSection(L("Customize prompt actions for word delineation"));
     m_actions = new CustomSelectionActionsEditor(m_settings, QString(), QStringLiteral("wand.and.stars"), QString());
     actionsSection->addRow(m_actions);
     addSection(actionsSection);

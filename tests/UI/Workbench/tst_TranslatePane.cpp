@@ -259,7 +259,7 @@ private Q_SLOTS:
         auto pane = m_f->makePane();
         m_f->lookAt(QStringLiteral("Firefox"), QStringLiteral("Harbour news"));
         m_f->apply(readyPage(page({QStringLiteral("One"), QStringLiteral("Two")}), {QStringLiteral("Un")}));
-        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segments · browser script · LLM 3.2s"));
+        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segments · Browser script · LLM 3.2s"));
         QCOMPARE(pane->statusBanner()->detail()->fullText(), QStringLiteral("Harbour news"));
         m_f->lookAt(QStringLiteral("Files"), QStringLiteral("Home"));
         QVERIFY(pane->statusBanner()->detail()->fullText().startsWith(QStringLiteral("⚠️ Switched to Files")));
