@@ -96,7 +96,7 @@
             <translation>マイクとシステム音声に対応しています（画面とシステム音声の収録権限が必要です）。音声認識はローカルで行い、翻訳と要約は選択したエンジンが行います。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>記録を消去</translation>
         </message>
         <message>

@@ -96,7 +96,7 @@
             <translation>마이크와 시스템 소리를 지원합니다(화면 및 시스템 오디오 녹음 권한이 필요합니다). 음성 인식은 로컬에서 수행되며, 번역과 요약은 선택한 엔진이 처리합니다.</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>기록 지우기</translation>
         </message>
         <message>

@@ -96,7 +96,7 @@
             <translation>支持麦克风和系统声音（需授予屏幕与系统录音权限）。语音识别在本地进行；翻译和总结由所选引擎完成。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>清空记录</translation>
         </message>
         <message>

@@ -96,7 +96,7 @@
             <translation>支援麥克風和系統聲音（需授予螢幕與系統錄音權限）。語音辨識在本機進行；翻譯和總結由所選引擎完成。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>清除記錄</translation>
         </message>
         <message>

@@ -36,7 +36,7 @@
             <translation>複数エンジンの並列比較</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>採用</translation>
         </message>
         <message>

@@ -36,7 +36,7 @@
             <translation>다중 엔진 병렬 비교</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>채택</translation>
         </message>
         <message>

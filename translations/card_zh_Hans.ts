@@ -36,7 +36,7 @@
             <translation>多引擎并行对比</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>采用</translation>
         </message>
         <message>

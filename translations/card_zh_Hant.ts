@@ -36,7 +36,7 @@
             <translation>多引擎並行對比</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>採用</translation>
         </message>
         <message>

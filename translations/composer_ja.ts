@@ -40,7 +40,7 @@
             <translation>入力カードを固定</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失敗しました</translation>
         </message>
         <message>

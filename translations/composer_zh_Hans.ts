@@ -40,7 +40,7 @@
             <translation>固定输入卡片</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失败</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>固定輸入卡片</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失敗</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>クリップボードの画像を読み込めません。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>会話を続ける</translation>
         </message>
         <message>

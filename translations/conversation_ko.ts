@@ -52,7 +52,7 @@
             <translation>클립보드 이미지를 읽을 수 없습니다.</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>대화 계속하기</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>无法读取剪贴板中的图片。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>继续对话</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>無法讀取剪貼簿中的圖片。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>繼續對話</translation>
         </message>
         <message>

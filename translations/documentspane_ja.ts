@@ -4,7 +4,7 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>current document</source>
+            <source>Current document</source>
             <translation>現在の文書</translation>
         </message>
         <message>

@@ -4,7 +4,7 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>current document</source>
+            <source>Current document</source>
             <translation>当前文档</translation>
         </message>
         <message>

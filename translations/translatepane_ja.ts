@@ -56,7 +56,7 @@
             <translation>%1$@ 段落を翻訳 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>前回は失敗しました</translation>
         </message>
         <message>

@@ -56,7 +56,7 @@
             <translation>%1$@개 단락 번역됨 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>지난번 실패</translation>
         </message>
         <message>

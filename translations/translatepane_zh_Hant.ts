@@ -56,7 +56,7 @@
             <translation>已翻譯 %1$@ 段 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>上次失敗</translation>
         </message>
         <message>

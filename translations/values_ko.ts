@@ -54,7 +54,7 @@
             <translation>항상 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>자동</translation>
         </message>
         <message>

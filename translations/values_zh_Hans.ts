@@ -54,7 +54,7 @@
             <translation>始终使用 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>自动</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@
             <translation>一律使用 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>自動</translation>
         </message>
         <message>

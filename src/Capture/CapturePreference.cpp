@@ -18,7 +18,7 @@ QString CapturePreference::shortName() const
 {
     switch (Value(*this)) {
     case auto_:
-        return L("automatic");
+        return L("Automatic");
     case browserScript:
         return L("Browser script");
     case accessibility:

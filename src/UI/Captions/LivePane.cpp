@@ -654,7 +654,7 @@ void LivePane::buildRecordCard(QVBoxLayout* column)
     const auto buttons = [this] {
         auto* row = new QWidget;
         QHBoxLayout* layout = rowOf(row, 8);
-        VeltoButton* clear = compactButton(false, L("clear record"));
+        VeltoButton* clear = compactButton(false, L("Clear record"));
         connect(clear, &QAbstractButton::clicked, this, [this] { m_captions.clearHistory(); });
         auto* copy = new CopyActionButton(L("Copy subtitle record"), L("Copied"), QStringLiteral("doc.on.doc"),
                                           CopyActionButton::Style::HoverChip, VeltoTypography::caption(),

@@ -431,7 +431,7 @@ void DocumentsPane::buildCurrentDocumentCard(QVBoxLayout* sections)
 {
     auto* body = new QWidget;
     QVBoxLayout* layout = column(body, 12);
-    auto* title = new VeltoText(L("current document"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary());
+    auto* title = new VeltoText(L("Current document"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary());
     title->setWrapping(false);
     layout->addWidget(symbolLabel(QStringLiteral("scope"), title, VeltoTheme::textPrimary()));
 

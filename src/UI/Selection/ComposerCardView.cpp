@@ -410,7 +410,7 @@ void ComposerCardView::refresh()
     const bool working = state == ComposerModel::State::idle || state == ComposerModel::State::loading;
     m_loadingRow->setVisible(working);
     m_failedLabel->setVisible(state == ComposerModel::State::failed);
-    m_failedLabel->setText(model.error().value_or(L("failed")));
+    m_failedLabel->setText(model.error().value_or(L("Failed")));
     const bool isDone = state == ComposerModel::State::done;
     m_doneColumn->setVisible(isDone);
     if (model.error()) {

@@ -592,7 +592,7 @@ QCoro::Task<> SelectionToolbarController::runHotkey(QPointer<SelectionToolbarCon
         co_return;
     }
     QuickActionStatus& status = self->status();
-    const QUuid token = status.begin(L("word delineation toolbar"), L("Translating…"));
+    const QUuid token = status.begin(L("Word delineation toolbar"), L("Translating…"));
     status.fail(token, noSelectionMessage(), QString());
     expandCapsule();
 }

@@ -703,7 +703,7 @@ QWidget* AIPane::buildConversationCard()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 10, 10, 10);
     headerRow->setSpacing(8);
-    auto* title = new VeltoText(L("continuous dialogue"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary(),
+    auto* title = new VeltoText(L("Continuous dialogue"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary(),
                                 header);
     title->setWrapping(false);
     headerRow->addWidget(title);

@@ -162,7 +162,7 @@ TranslatePane::Status TranslatePane::status(const Inputs& in)
                                  engineName(in.providerUsed), durationText(in.lastDuration)),
                 pageHint()};
     case AppState::Phase::failed:
-        return {QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, L("failed last time"),
+        return {QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, L("Failed last time"),
                 firstNonEmptyLine(in.errorMessage)};
     }
     return {};

@@ -412,7 +412,7 @@ private Q_SLOTS:
         // A failure without a message still says so.
         model->setState(ComposerModel::State::failed);
         QVERIFY(shown(QStringLiteral("failure")) && !shown(QStringLiteral("rewriting")));
-        QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("failed"));
+        QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("Failed"));
         model->setError(QStringLiteral("The engine is down"));
         QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("The engine is down"));
 
