@@ -363,7 +363,7 @@ private Q_SLOTS:
         CapsuleStatusCard card(f.status, f.state);
         card.show();
         card.actions().resetPermissions = [] { return Permissions::resetStaleTCCPermissions(); };
-        const QUuid token = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid token = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(token, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::repair);
         QVERIFY2(f.status.detail().contains(QStringLiteral("\"Repair permissions with one click\"")),
@@ -386,7 +386,7 @@ private Q_SLOTS:
 
         // A failure written while the switch was off no longer holds once it is on (turned on
         // in the settings, say): the card says what is left instead of offering the repair.
-        const QUuid stale = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid stale = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(stale, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::hint);
         QVERIFY(!card.content().warningText);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(card.content().warningText, std::optional<QString>(QStringLiteral("Microphone permission was denied.")));
 
         privacy->accessibilityTrusted = false;
-        const QUuid again = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid again = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(again, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::repair);
     }

@@ -21,7 +21,7 @@ struct Host {
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new RegionResultView(lines, QStringLiteral("screenshot translation"), QStringLiteral("text.viewfinder"),
+        view = new RegionResultView(lines, QStringLiteral("Screenshot translation"), QStringLiteral("text.viewfinder"),
                                     QStringLiteral("Copy translation"), [this] { ++closes; }, pinned, &window);
         layout->addWidget(view);
         window.setGeometry(100, 100, 420, 240);
