@@ -7,61 +7,51 @@
 FlowLayout::FlowLayout(QWidget* parent, int spacing, Qt::Alignment rowAlignment)
     : QLayout(parent)
     , m_spacing(spacing)
-    , m_rowAlignment(rowAlignment)
-{
+    , m_rowAlignment(rowAlignment) {
     setContentsMargins(0, 0, 0, 0);
 }
 
-FlowLayout::~FlowLayout()
-{
+FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem* item)
-{
+void FlowLayout::addItem(QLayoutItem* item) {
     m_items.append(item);
 }
 
-int FlowLayout::count() const
-{
+int FlowLayout::count() const {
     return int(m_items.size());
 }
 
-QLayoutItem* FlowLayout::itemAt(int index) const
-{
+QLayoutItem* FlowLayout::itemAt(int index) const {
     return m_items.value(index);
 }
 
-QLayoutItem* FlowLayout::takeAt(int index)
-{
+QLayoutItem* FlowLayout::takeAt(int index) {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-Qt::Orientations FlowLayout::expandingDirections() const
-{
+Qt::Orientations FlowLayout::expandingDirections() const {
     return {};
 }
 
-bool FlowLayout::hasHeightForWidth() const
-{
+bool FlowLayout::hasHeightForWidth() const {
     return true;
 }
 
-int FlowLayout::heightForWidth(int width) const
-{
+int FlowLayout::heightForWidth(int width) const {
     const QMargins margins = contentsMargins();
-    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top() + margins.bottom();
+    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top() +
+           margins.bottom();
 }
 
-void FlowLayout::setGeometry(const QRect& rect)
-{
+void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
-QSize FlowLayout::sizeHint() const
-{
+QSize FlowLayout::sizeHint() const {
     int width = 0;
     int height = 0;
     for (QLayoutItem* item : m_items) {
@@ -74,8 +64,7 @@ QSize FlowLayout::sizeHint() const
     return QSize(width, height).grownBy(margins);
 }
 
-QSize FlowLayout::minimumSize() const
-{
+QSize FlowLayout::minimumSize() const {
     QSize size;
     for (QLayoutItem* item : m_items) {
         if (!item->isEmpty())
@@ -84,8 +73,7 @@ QSize FlowLayout::minimumSize() const
     return size.grownBy(contentsMargins());
 }
 
-int FlowLayout::arrange(const QRect& rect, bool place) const
-{
+int FlowLayout::arrange(const QRect& rect, bool place) const {
     // Rows are gathered first, so that each can be placed as a whole where it is aligned.
     struct Row {
         QList<QLayoutItem*> items;
@@ -97,7 +85,8 @@ int FlowLayout::arrange(const QRect& rect, bool place) const
         if (item->isEmpty())
             continue;
         const QSize size = item->sizeHint();
-        if (rows.isEmpty() || (!rows.last().items.isEmpty() && rows.last().width + m_spacing + size.width() > rect.width()))
+        if (rows.isEmpty() ||
+            (!rows.last().items.isEmpty() && rows.last().width + m_spacing + size.width() > rect.width()))
             rows.append(Row{});
         Row& row = rows.last();
         row.width += (row.items.isEmpty() ? 0 : m_spacing) + size.width();

@@ -9,7 +9,8 @@
 // or justified (the free width shared out between its children, a lone child at the left).
 class FlowLayout final : public QLayout {
 public:
-    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8, Qt::Alignment rowAlignment = Qt::AlignLeft);
+    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8,
+                        Qt::Alignment rowAlignment = Qt::AlignLeft);
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
