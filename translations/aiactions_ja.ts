@@ -24,11 +24,11 @@
             <translation>丁寧</translation>
         </message>
         <message>
-            <source>Japanese Business</source>
+            <source>Japanese business</source>
             <translation>日本語ビジネス敬語</translation>
         </message>
         <message>
-            <source>Customer Support</source>
+            <source>Customer support</source>
             <translation>カスタマーサポート</translation>
         </message>
         <message>

@@ -24,11 +24,11 @@
             <translation>정중하게</translation>
         </message>
         <message>
-            <source>Japanese Business</source>
+            <source>Japanese business</source>
             <translation>일본식 비즈니스</translation>
         </message>
         <message>
-            <source>Customer Support</source>
+            <source>Customer support</source>
             <translation>고객 지원</translation>
         </message>
         <message>

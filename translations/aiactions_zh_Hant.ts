@@ -24,11 +24,11 @@
             <translation>禮貌</translation>
         </message>
         <message>
-            <source>Japanese Business</source>
+            <source>Japanese business</source>
             <translation>日式商務</translation>
         </message>
         <message>
-            <source>Customer Support</source>
+            <source>Customer support</source>
             <translation>客服</translation>
         </message>
         <message>

@@ -112,7 +112,7 @@
             <translation>続けて質問するか、画像を追加して質問…</translation>
         </message>
         <message>
-            <source>continuous dialogue</source>
+            <source>Continuous dialogue</source>
             <translation>連続した会話</translation>
         </message>
         <message>

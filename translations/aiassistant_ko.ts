@@ -112,7 +112,7 @@
             <translation>계속 질문하거나 이미지를 추가해 질문하세요...</translation>
         </message>
         <message>
-            <source>continuous dialogue</source>
+            <source>Continuous dialogue</source>
             <translation>연속 대화</translation>
         </message>
         <message>

@@ -112,7 +112,7 @@
             <translation>继续提问，或添加图片后提问…</translation>
         </message>
         <message>
-            <source>continuous dialogue</source>
+            <source>Continuous dialogue</source>
             <translation>连续对话</translation>
         </message>
         <message>

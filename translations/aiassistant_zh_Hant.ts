@@ -112,7 +112,7 @@
             <translation>繼續提問，或加入圖片後提問…</translation>
         </message>
         <message>
-            <source>continuous dialogue</source>
+            <source>Continuous dialogue</source>
             <translation>連續對話</translation>
         </message>
         <message>

@@ -28,7 +28,7 @@
             <translation>ワークベンチを開く</translation>
         </message>
         <message>
-            <source>hidden capsule</source>
+            <source>Hide capsule</source>
             <translation>カプセルを隠す</translation>
         </message>
         <message>

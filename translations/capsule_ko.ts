@@ -28,7 +28,7 @@
             <translation>워크벤치 열기</translation>
         </message>
         <message>
-            <source>hidden capsule</source>
+            <source>Hide capsule</source>
             <translation>캡슐 숨기기</translation>
         </message>
         <message>

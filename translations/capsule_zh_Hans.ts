@@ -28,7 +28,7 @@
             <translation>打开工作台</translation>
         </message>
         <message>
-            <source>hidden capsule</source>
+            <source>Hide capsule</source>
             <translation>隐藏胶囊</translation>
         </message>
         <message>

@@ -28,7 +28,7 @@
             <translation>開啟工作台</translation>
         </message>
         <message>
-            <source>hidden capsule</source>
+            <source>Hide capsule</source>
             <translation>隱藏膠囊</translation>
         </message>
         <message>

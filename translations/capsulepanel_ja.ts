@@ -48,7 +48,7 @@
             <translation>権限設定</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>アプリを再起動</translation>
         </message>
         <message>
@@ -64,7 +64,7 @@
             <translation>タイトルバーを押したままパネルをドラッグ</translation>
         </message>
         <message>
-            <source>delineate words</source>
+            <source>Delineate words</source>
             <translation>選択語</translation>
         </message>
         <message>
@@ -72,15 +72,11 @@
             <translation>選択ツールバーを開く</translation>
         </message>
         <message>
-            <source>input</source>
-            <translation>入力</translation>
-        </message>
-        <message>
             <source>Translate the content of the current input box</source>
             <translation>現在の入力欄の内容を翻訳</translation>
         </message>
         <message>
-            <source>screenshot</source>
+            <source>Screenshot</source>
             <translation>スクリーンショット</translation>
         </message>
         <message>

@@ -48,7 +48,7 @@
             <translation>권한 설정</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>앱 다시 시작</translation>
         </message>
         <message>
@@ -64,7 +64,7 @@
             <translation>제목 표시줄을 누른 채 패널을 끄세요</translation>
         </message>
         <message>
-            <source>delineate words</source>
+            <source>Delineate words</source>
             <translation>단어 선택</translation>
         </message>
         <message>
@@ -72,15 +72,11 @@
             <translation>선택 도구 모음 열기</translation>
         </message>
         <message>
-            <source>input</source>
-            <translation>입력</translation>
-        </message>
-        <message>
             <source>Translate the content of the current input box</source>
             <translation>현재 입력란의 내용 번역</translation>
         </message>
         <message>
-            <source>screenshot</source>
+            <source>Screenshot</source>
             <translation>스크린샷</translation>
         </message>
         <message>

@@ -48,7 +48,7 @@
             <translation>权限设置</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>重启 App</translation>
         </message>
         <message>
@@ -64,7 +64,7 @@
             <translation>按住标题栏拖动面板</translation>
         </message>
         <message>
-            <source>delineate words</source>
+            <source>Delineate words</source>
             <translation>划词</translation>
         </message>
         <message>
@@ -72,15 +72,11 @@
             <translation>打开划词工具栏</translation>
         </message>
         <message>
-            <source>input</source>
-            <translation>输入</translation>
-        </message>
-        <message>
             <source>Translate the content of the current input box</source>
             <translation>翻译当前输入框的内容</translation>
         </message>
         <message>
-            <source>screenshot</source>
+            <source>Screenshot</source>
             <translation>截图</translation>
         </message>
         <message>

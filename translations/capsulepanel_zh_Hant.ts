@@ -48,7 +48,7 @@
             <translation>權限設定</translation>
         </message>
         <message>
-            <source>Restart App</source>
+            <source>Restart app</source>
             <translation>重新啟動 App</translation>
         </message>
         <message>
@@ -64,7 +64,7 @@
             <translation>按住標題列拖動面板</translation>
         </message>
         <message>
-            <source>delineate words</source>
+            <source>Delineate words</source>
             <translation>劃詞</translation>
         </message>
         <message>
@@ -72,15 +72,11 @@
             <translation>打開劃詞工具列</translation>
         </message>
         <message>
-            <source>input</source>
-            <translation>輸入</translation>
-        </message>
-        <message>
             <source>Translate the content of the current input box</source>
             <translation>翻譯目前輸入框的內容</translation>
         </message>
         <message>
-            <source>screenshot</source>
+            <source>Screenshot</source>
             <translation>截圖</translation>
         </message>
         <message>

@@ -24,7 +24,7 @@
             <translation>原文を保持しました</translation>
         </message>
         <message>
-            <source>System Audio</source>
+            <source>System audio</source>
             <translation>システムオーディオ</translation>
         </message>
         <message>

@@ -24,7 +24,7 @@
             <translation>원문을 보존했습니다</translation>
         </message>
         <message>
-            <source>System Audio</source>
+            <source>System audio</source>
             <translation>시스템 오디오</translation>
         </message>
         <message>

@@ -24,7 +24,7 @@
             <translation>已保留原文</translation>
         </message>
         <message>
-            <source>System Audio</source>
+            <source>System audio</source>
             <translation>系統聲音</translation>
         </message>
         <message>

@@ -36,7 +36,7 @@
             <translation>英語</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>標準中国語</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>ローカル音声認識とバイリンガル字幕。マイクとシステム音声の収集に対応しています。</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>音声ソース</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>音声の言語</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>字幕の言語</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>フローティング文字サイズ</translation>
         </message>
         <message>
@@ -80,7 +80,7 @@
             <translation>字幕バーの位置をドラッグで移動できるようにする</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>位置をリセット</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>マイクとシステム音声に対応しています（画面とシステム音声の収録権限が必要です）。音声認識はローカルで行い、翻訳と要約は選択したエンジンが行います。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>記録を消去</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>字幕の記録をコピー</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>字幕の記録</translation>
         </message>
         <message>

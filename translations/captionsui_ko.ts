@@ -36,7 +36,7 @@
             <translation>영어</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>중국어(보통화)</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>로컬 음성 인식과 이중 언어 자막, 마이크와 시스템 소리 수집을 지원합니다.</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>오디오 소스</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>음성 언어</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>자막 언어</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>플로팅 글꼴 크기</translation>
         </message>
         <message>
@@ -80,7 +80,7 @@
             <translation>자막 바 위치 드래그 허용</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>위치 재설정</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>마이크와 시스템 소리를 지원합니다(화면 및 시스템 오디오 녹음 권한이 필요합니다). 음성 인식은 로컬에서 수행되며, 번역과 요약은 선택한 엔진이 처리합니다.</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>기록 지우기</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>자막 기록 복사</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>자막 기록</translation>
         </message>
         <message>

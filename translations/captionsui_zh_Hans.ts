@@ -36,7 +36,7 @@
             <translation>英语</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>普通话</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>本地语音识别与双语字幕，支持麦克风和系统声音采集。</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>音频来源</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>语音语言</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>字幕语言</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>悬浮字号</translation>
         </message>
         <message>
@@ -80,7 +80,7 @@
             <translation>允许拖动字幕条位置</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>重置位置</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>支持麦克风和系统声音（需授予屏幕与系统录音权限）。语音识别在本地进行；翻译和总结由所选引擎完成。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>清空记录</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>复制字幕记录</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>字幕记录</translation>
         </message>
         <message>

@@ -36,7 +36,7 @@
             <translation>英語</translation>
         </message>
         <message>
-            <source>mandarin</source>
+            <source>Mandarin</source>
             <translation>普通話</translation>
         </message>
         <message>
@@ -60,19 +60,19 @@
             <translation>本機語音辨識與雙語字幕，支援麥克風和系統聲音擷取。</translation>
         </message>
         <message>
-            <source>audio source</source>
+            <source>Audio source</source>
             <translation>音訊來源</translation>
         </message>
         <message>
-            <source>phonetic language</source>
+            <source>Phonetic language</source>
             <translation>語音語言</translation>
         </message>
         <message>
-            <source>subtitle language</source>
+            <source>Subtitle language</source>
             <translation>字幕語言</translation>
         </message>
         <message>
-            <source>floating font size</source>
+            <source>Floating font size</source>
             <translation>懸浮字級</translation>
         </message>
         <message>
@@ -80,7 +80,7 @@
             <translation>允許拖曳字幕條位置</translation>
         </message>
         <message>
-            <source>reset position</source>
+            <source>Reset position</source>
             <translation>重設位置</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>支援麥克風和系統聲音（需授予螢幕與系統錄音權限）。語音辨識在本機進行；翻譯和總結由所選引擎完成。</translation>
         </message>
         <message>
-            <source>clear record</source>
+            <source>Clear record</source>
             <translation>清除記錄</translation>
         </message>
         <message>
@@ -104,7 +104,7 @@
             <translation>複製字幕記錄</translation>
         </message>
         <message>
-            <source>subtitle recording</source>
+            <source>Subtitle recording</source>
             <translation>字幕記錄</translation>
         </message>
         <message>

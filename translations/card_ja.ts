@@ -36,7 +36,7 @@
             <translation>複数エンジンの並列比較</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>採用</translation>
         </message>
         <message>
@@ -68,7 +68,7 @@
             <translation>結果を閉じる</translation>
         </message>
         <message>
-            <source>translated as</source>
+            <source>Translated as</source>
             <translation>翻訳先</translation>
         </message>
         <message>
@@ -152,7 +152,7 @@
             <translation>現在はプレビューで閲覧中です。テキストを選択すると、翻訳して置換や挿入を確定できます。</translation>
         </message>
         <message>
-            <source>reinterpret</source>
+            <source>Reinterpret</source>
             <translation>再解説</translation>
         </message>
     </context>

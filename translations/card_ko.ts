@@ -36,7 +36,7 @@
             <translation>다중 엔진 병렬 비교</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>채택</translation>
         </message>
         <message>
@@ -68,7 +68,7 @@
             <translation>결과 닫기</translation>
         </message>
         <message>
-            <source>translated as</source>
+            <source>Translated as</source>
             <translation>번역 언어</translation>
         </message>
         <message>
@@ -152,7 +152,7 @@
             <translation>지금은 미리보기로 읽는 중입니다. 텍스트를 선택하면 번역한 뒤 바꾸기나 삽입을 확정할 수 있습니다.</translation>
         </message>
         <message>
-            <source>reinterpret</source>
+            <source>Reinterpret</source>
             <translation>다시 설명</translation>
         </message>
     </context>

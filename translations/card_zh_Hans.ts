@@ -36,7 +36,7 @@
             <translation>多引擎并行对比</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>采用</translation>
         </message>
         <message>
@@ -68,7 +68,7 @@
             <translation>关闭结果</translation>
         </message>
         <message>
-            <source>translated as</source>
+            <source>Translated as</source>
             <translation>译为</translation>
         </message>
         <message>
@@ -152,7 +152,7 @@
             <translation>当前为预览阅读；选中文本后即可翻译并确认替换或插入。</translation>
         </message>
         <message>
-            <source>reinterpret</source>
+            <source>Reinterpret</source>
             <translation>重新解释</translation>
         </message>
     </context>

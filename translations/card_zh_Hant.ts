@@ -36,7 +36,7 @@
             <translation>多引擎並行對比</translation>
         </message>
         <message>
-            <source>adopt</source>
+            <source>Adopt</source>
             <translation>採用</translation>
         </message>
         <message>
@@ -68,7 +68,7 @@
             <translation>關閉結果</translation>
         </message>
         <message>
-            <source>translated as</source>
+            <source>Translated as</source>
             <translation>譯為</translation>
         </message>
         <message>
@@ -152,7 +152,7 @@
             <translation>目前為預覽閱讀；選取文字後即可翻譯並確認替換或插入。</translation>
         </message>
         <message>
-            <source>reinterpret</source>
+            <source>Reinterpret</source>
             <translation>重新解釋</translation>
         </message>
     </context>

@@ -104,7 +104,7 @@
             <translation>未許可（OCR は使用できません）</translation>
         </message>
         <message>
-            <source>Screen Recording permission</source>
+            <source>Screen recording permission</source>
             <translation>画面収録の権限</translation>
         </message>
         <message>

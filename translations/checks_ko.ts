@@ -104,7 +104,7 @@
             <translation>허용되지 않음 (OCR을 사용할 수 없음)</translation>
         </message>
         <message>
-            <source>Screen Recording permission</source>
+            <source>Screen recording permission</source>
             <translation>화면 기록 권한</translation>
         </message>
         <message>

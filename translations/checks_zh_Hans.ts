@@ -104,7 +104,7 @@
             <translation>未授权（OCR 不可用）</translation>
         </message>
         <message>
-            <source>Screen Recording permission</source>
+            <source>Screen recording permission</source>
             <translation>屏幕录制权限</translation>
         </message>
         <message>

@@ -104,7 +104,7 @@
             <translation>未授權（OCR 無法使用）</translation>
         </message>
         <message>
-            <source>Screen Recording permission</source>
+            <source>Screen recording permission</source>
             <translation>螢幕錄製權限</translation>
         </message>
         <message>

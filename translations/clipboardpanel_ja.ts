@@ -104,11 +104,11 @@
             <translation>この内容を翻訳</translation>
         </message>
         <message>
-            <source>Remove from Top</source>
+            <source>Remove from top</source>
             <translation>固定を解除</translation>
         </message>
         <message>
-            <source>pinned record</source>
+            <source>Pin to top</source>
             <translation>記録を固定</translation>
         </message>
         <message>

@@ -104,11 +104,11 @@
             <translation>이 내용 번역</translation>
         </message>
         <message>
-            <source>Remove from Top</source>
+            <source>Remove from top</source>
             <translation>고정 해제</translation>
         </message>
         <message>
-            <source>pinned record</source>
+            <source>Pin to top</source>
             <translation>기록 고정</translation>
         </message>
         <message>

@@ -104,11 +104,11 @@
             <translation>翻译此内容</translation>
         </message>
         <message>
-            <source>Remove from Top</source>
+            <source>Remove from top</source>
             <translation>取消置顶</translation>
         </message>
         <message>
-            <source>pinned record</source>
+            <source>Pin to top</source>
             <translation>置顶记录</translation>
         </message>
         <message>

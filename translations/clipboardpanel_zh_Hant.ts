@@ -104,11 +104,11 @@
             <translation>翻譯此內容</translation>
         </message>
         <message>
-            <source>Remove from Top</source>
+            <source>Remove from top</source>
             <translation>取消置頂</translation>
         </message>
         <message>
-            <source>pinned record</source>
+            <source>Pin to top</source>
             <translation>置頂記錄</translation>
         </message>
         <message>

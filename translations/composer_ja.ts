@@ -20,7 +20,7 @@
             <translation>挿入</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>再翻訳</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>入力カードを固定</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失敗しました</translation>
         </message>
         <message>

@@ -20,7 +20,7 @@
             <translation>삽입</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>다시 번역</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>입력 카드 고정</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>실패</translation>
         </message>
         <message>

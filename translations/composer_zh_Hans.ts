@@ -20,7 +20,7 @@
             <translation>插入</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>重新翻译</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>固定输入卡片</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失败</translation>
         </message>
         <message>

@@ -20,7 +20,7 @@
             <translation>插入</translation>
         </message>
         <message>
-            <source>retranslation</source>
+            <source>Retranslation</source>
             <translation>重新翻譯</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>固定輸入卡片</translation>
         </message>
         <message>
-            <source>failed</source>
+            <source>Failed</source>
             <translation>失敗</translation>
         </message>
         <message>

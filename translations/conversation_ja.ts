@@ -52,7 +52,7 @@
             <translation>クリップボードの画像を読み込めません。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>会話を続ける</translation>
         </message>
         <message>
@@ -72,12 +72,8 @@
             <translation>現在のモデルは画像理解テストに合格していません</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>画像</translation>
-        </message>
-        <message>
-            <source>screenshot</source>
-            <translation>スクリーンショット</translation>
         </message>
         <message>
             <source>Copy explanation</source>
@@ -88,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>送信</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>클립보드 이미지를 읽을 수 없습니다.</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>대화 계속하기</translation>
         </message>
         <message>
@@ -72,12 +72,8 @@
             <translation>현재 모델이 시각 이해 테스트를 통과하지 못했습니다</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>그림</translation>
-        </message>
-        <message>
-            <source>screenshot</source>
-            <translation>스크린샷</translation>
         </message>
         <message>
             <source>Copy explanation</source>
@@ -88,7 +84,7 @@
             <translation>답변 중</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>보내기</translation>
         </message>
         <message>

@@ -52,7 +52,7 @@
             <translation>无法读取剪贴板中的图片。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>继续对话</translation>
         </message>
         <message>
@@ -72,12 +72,8 @@
             <translation>当前模型未通过视觉理解测试</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>图片</translation>
-        </message>
-        <message>
-            <source>screenshot</source>
-            <translation>截图</translation>
         </message>
         <message>
             <source>Copy explanation</source>
@@ -88,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>发送</translation>
         </message>
         <message>

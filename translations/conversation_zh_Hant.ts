@@ -52,7 +52,7 @@
             <translation>無法讀取剪貼簿中的圖片。</translation>
         </message>
         <message>
-            <source>continue the conversation</source>
+            <source>Continue the conversation</source>
             <translation>繼續對話</translation>
         </message>
         <message>
@@ -72,12 +72,8 @@
             <translation>目前模型未通過視覺理解測試</translation>
         </message>
         <message>
-            <source>pictures</source>
+            <source>Pictures</source>
             <translation>圖片</translation>
-        </message>
-        <message>
-            <source>screenshot</source>
-            <translation>截圖</translation>
         </message>
         <message>
             <source>Copy explanation</source>
@@ -88,7 +84,7 @@
             <translation>回答中</translation>
         </message>
         <message>
-            <source>send</source>
+            <source>Send</source>
             <translation>傳送</translation>
         </message>
         <message>

@@ -4,7 +4,7 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>current document</source>
+            <source>Current document</source>
             <translation>現在の文書</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>キャンセル</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>ファイルを開く</translation>
         </message>
         <message>

@@ -4,7 +4,7 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>current document</source>
+            <source>Current document</source>
             <translation>현재 문서</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>취소</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>파일 열기</translation>
         </message>
         <message>

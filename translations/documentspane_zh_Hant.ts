@@ -4,7 +4,7 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>current document</source>
+            <source>Current document</source>
             <translation>目前文件</translation>
         </message>
         <message>
@@ -40,7 +40,7 @@
             <translation>取消</translation>
         </message>
         <message>
-            <source>open file</source>
+            <source>Open file</source>
             <translation>開啟檔案</translation>
         </message>
         <message>

@@ -72,7 +72,7 @@
             <translation>辞書項目に有効な意味がありません</translation>
         </message>
         <message>
-            <source>AI Dictionary</source>
+            <source>AI dictionary</source>
             <translation>AI 辞書</translation>
         </message>
     </context>

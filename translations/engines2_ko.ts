@@ -72,7 +72,7 @@
             <translation>사전 항목에 유효한 뜻이 없습니다</translation>
         </message>
         <message>
-            <source>AI Dictionary</source>
+            <source>AI dictionary</source>
             <translation>AI 사전</translation>
         </message>
     </context>

@@ -72,7 +72,7 @@
             <translation>词典条目缺少有效释义</translation>
         </message>
         <message>
-            <source>AI Dictionary</source>
+            <source>AI dictionary</source>
             <translation>AI 词典</translation>
         </message>
     </context>

@@ -72,7 +72,7 @@
             <translation>字典條目缺少有效釋義</translation>
         </message>
         <message>
-            <source>AI Dictionary</source>
+            <source>AI dictionary</source>
             <translation>AI 字典</translation>
         </message>
     </context>

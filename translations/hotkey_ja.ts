@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>word translation</source>
-            <translation>選択テキストの翻訳</translation>
-        </message>
-        <message>
-            <source>screenshot translation</source>
-            <translation>スクリーンショット翻訳</translation>
-        </message>
-        <message>
             <source>Screenshot only mentions text</source>
             <translation>スクリーンショット文字抽出</translation>
         </message>
@@ -38,10 +30,6 @@
         <message>
             <source>%1$@: Registration of %2$@ failed and may have been occupied by other applications.</source>
             <translation>%1$@: %2$@ の登録に失敗しました。他のアプリケーションが使用している可能性があります。</translation>
-        </message>
-        <message>
-            <source>clipboard</source>
-            <translation>クリップボード</translation>
         </message>
         <message>
             <source>Press the shortcut key…</source>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>word translation</source>
-            <translation>선택 텍스트 번역</translation>
-        </message>
-        <message>
-            <source>screenshot translation</source>
-            <translation>스크린샷 번역</translation>
-        </message>
-        <message>
             <source>Screenshot only mentions text</source>
             <translation>스크린샷에서 텍스트만 추출</translation>
         </message>
@@ -38,10 +30,6 @@
         <message>
             <source>%1$@: Registration of %2$@ failed and may have been occupied by other applications.</source>
             <translation>%1$@: %2$@ 등록에 실패했습니다. 다른 애플리케이션에서 사용 중일 수 있습니다.</translation>
-        </message>
-        <message>
-            <source>clipboard</source>
-            <translation>클립보드</translation>
         </message>
         <message>
             <source>Press the shortcut key…</source>

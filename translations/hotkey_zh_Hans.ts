@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>word translation</source>
-            <translation>划词翻译</translation>
-        </message>
-        <message>
-            <source>screenshot translation</source>
-            <translation>截图翻译</translation>
-        </message>
-        <message>
             <source>Screenshot only mentions text</source>
             <translation>截图仅提取文字</translation>
         </message>
@@ -38,10 +30,6 @@
         <message>
             <source>%1$@: Registration of %2$@ failed and may have been occupied by other applications.</source>
             <translation>%1$@：%2$@ 注册失败，可能已被其他应用占用。</translation>
-        </message>
-        <message>
-            <source>clipboard</source>
-            <translation>剪贴板</translation>
         </message>
         <message>
             <source>Press the shortcut key…</source>

@@ -4,14 +4,6 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>word translation</source>
-            <translation>劃詞翻譯</translation>
-        </message>
-        <message>
-            <source>screenshot translation</source>
-            <translation>截圖翻譯</translation>
-        </message>
-        <message>
             <source>Screenshot only mentions text</source>
             <translation>截圖僅擷取文字</translation>
         </message>
@@ -38,10 +30,6 @@
         <message>
             <source>%1$@: Registration of %2$@ failed and may have been occupied by other applications.</source>
             <translation>%1$@：%2$@ 註冊失敗，可能已被其他應用程式佔用。</translation>
-        </message>
-        <message>
-            <source>clipboard</source>
-            <translation>剪貼簿</translation>
         </message>
         <message>
             <source>Press the shortcut key…</source>

@@ -4,16 +4,12 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>View Original</source>
+            <source>View original</source>
             <translation>原文を表示</translation>
         </message>
         <message>
-            <source>Hover to Translate</source>
+            <source>Hover to translate</source>
             <translation>ホバーで翻訳</translation>
-        </message>
-        <message>
-            <source>Translate Current Page</source>
-            <translation>現在のページを翻訳</translation>
         </message>
         <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>

@@ -4,16 +4,12 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>View Original</source>
+            <source>View original</source>
             <translation>원문 보기</translation>
         </message>
         <message>
-            <source>Hover to Translate</source>
+            <source>Hover to translate</source>
             <translation>마우스를 올려 번역</translation>
-        </message>
-        <message>
-            <source>Translate Current Page</source>
-            <translation>현재 페이지 번역</translation>
         </message>
         <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>

@@ -4,16 +4,12 @@
     <context>
         <name>Veltora</name>
         <message>
-            <source>View Original</source>
+            <source>View original</source>
             <translation>查看原文</translation>
         </message>
         <message>
-            <source>Hover to Translate</source>
+            <source>Hover to translate</source>
             <translation>懸停翻譯</translation>
-        </message>
-        <message>
-            <source>Translate Current Page</source>
-            <translation>翻譯目前頁面</translation>
         </message>
         <message>
             <source>Prepare the currently visible page, hover to view the translation directly</source>

@@ -60,7 +60,7 @@
             <translation>許可待ち</translation>
         </message>
         <message>
-            <source>Go to Authorization</source>
+            <source>Go to authorization</source>
             <translation>許可しに行く</translation>
         </message>
         <message>
@@ -144,7 +144,7 @@
             <translation>Veltora Cloud にサインイン</translation>
         </message>
         <message>
-            <source>Use Custom API Key</source>
+            <source>Use custom API key</source>
             <translation>カスタム API キーを使う</translation>
         </message>
         <message>
@@ -220,11 +220,11 @@
             <translation>Veltora Pro の紹介</translation>
         </message>
         <message>
-            <source>Engine &amp; Account</source>
+            <source>Engine &amp; account</source>
             <translation>エンジンとアカウント</translation>
         </message>
         <message>
-            <source>Core Permission</source>
+            <source>Core permission</source>
             <translation>主要な権限</translation>
         </message>
         <message>
@@ -236,7 +236,7 @@
             <translation>Veltora Pro ユーザーガイド</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>ガイドをスキップ</translation>
         </message>
         <message>
@@ -256,7 +256,7 @@
             <translation>Veltora Pro を使い始める</translation>
         </message>
         <message>
-            <source>Screen &amp; System Audio Recording</source>
+            <source>Screen &amp; system audio recording</source>
             <translation>画面とシステム音声の収録</translation>
         </message>
         <message>

@@ -60,7 +60,7 @@
             <translation>권한 대기 중</translation>
         </message>
         <message>
-            <source>Go to Authorization</source>
+            <source>Go to authorization</source>
             <translation>권한 허용하러 가기</translation>
         </message>
         <message>
@@ -144,7 +144,7 @@
             <translation>Veltora Cloud에 로그인</translation>
         </message>
         <message>
-            <source>Use Custom API Key</source>
+            <source>Use custom API key</source>
             <translation>사용자 지정 API 키 사용</translation>
         </message>
         <message>
@@ -220,11 +220,11 @@
             <translation>Veltora Pro 소개</translation>
         </message>
         <message>
-            <source>Engine &amp; Account</source>
+            <source>Engine &amp; account</source>
             <translation>엔진 및 계정</translation>
         </message>
         <message>
-            <source>Core Permission</source>
+            <source>Core permission</source>
             <translation>핵심 권한</translation>
         </message>
         <message>
@@ -236,7 +236,7 @@
             <translation>Veltora Pro 사용 안내</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>안내 건너뛰기</translation>
         </message>
         <message>
@@ -256,7 +256,7 @@
             <translation>Veltora Pro 시작하기</translation>
         </message>
         <message>
-            <source>Screen &amp; System Audio Recording</source>
+            <source>Screen &amp; system audio recording</source>
             <translation>화면 및 시스템 오디오 녹음</translation>
         </message>
         <message>

@@ -60,7 +60,7 @@
             <translation>待授權</translation>
         </message>
         <message>
-            <source>Go to Authorization</source>
+            <source>Go to authorization</source>
             <translation>前往授權</translation>
         </message>
         <message>
@@ -144,7 +144,7 @@
             <translation>登入 Veltora Cloud</translation>
         </message>
         <message>
-            <source>Use Custom API Key</source>
+            <source>Use custom API key</source>
             <translation>使用自訂 API Key</translation>
         </message>
         <message>
@@ -220,11 +220,11 @@
             <translation>認識 Veltora Pro</translation>
         </message>
         <message>
-            <source>Engine &amp; Account</source>
+            <source>Engine &amp; account</source>
             <translation>引擎與帳號</translation>
         </message>
         <message>
-            <source>Core Permission</source>
+            <source>Core permission</source>
             <translation>核心權限</translation>
         </message>
         <message>
@@ -236,7 +236,7 @@
             <translation>Veltora Pro 使用指南</translation>
         </message>
         <message>
-            <source>skip guide</source>
+            <source>Skip guide</source>
             <translation>略過引導</translation>
         </message>
         <message>
@@ -256,7 +256,7 @@
             <translation>開始使用 Veltora Pro</translation>
         </message>
         <message>
-            <source>Screen &amp; System Audio Recording</source>
+            <source>Screen &amp; system audio recording</source>
             <translation>螢幕與系統錄音</translation>
         </message>
         <message>

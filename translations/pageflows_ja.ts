@@ -16,7 +16,7 @@
             <translation>結果パネルを閉じる</translation>
         </message>
         <message>
-            <source>pinned</source>
+            <source>Pinned</source>
             <translation>固定済み</translation>
         </message>
         <message>

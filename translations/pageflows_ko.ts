@@ -16,7 +16,7 @@
             <translation>결과 패널 닫기</translation>
         </message>
         <message>
-            <source>pinned</source>
+            <source>Pinned</source>
             <translation>고정됨</translation>
         </message>
         <message>

@@ -16,7 +16,7 @@
             <translation>关闭结果浮层</translation>
         </message>
         <message>
-            <source>pinned</source>
+            <source>Pinned</source>
             <translation>已固定</translation>
         </message>
         <message>

@@ -16,7 +16,7 @@
             <translation>關閉結果浮層</translation>
         </message>
         <message>
-            <source>pinned</source>
+            <source>Pinned</source>
             <translation>已固定</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>デスクトップのアクセシビリティをオンにしています...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>ブラウザのスクリプト権限</translation>
         </message>
         <message>
@@ -136,7 +136,7 @@
             <translation>コミュニティ版 Veltora から読み込む…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>実行場所</translation>
         </message>
         <message>

@@ -120,7 +120,7 @@
             <translation>데스크톱의 손쉬운 사용을 켜는 중...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>브라우저 스크립트 권한</translation>
         </message>
         <message>
@@ -136,7 +136,7 @@
             <translation>커뮤니티 에디션 Veltora에서 가져오기…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>실행 위치</translation>
         </message>
         <message>

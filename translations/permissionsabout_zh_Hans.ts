@@ -120,7 +120,7 @@
             <translation>正在开启桌面的辅助功能...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>浏览器脚本权限</translation>
         </message>
         <message>
@@ -136,7 +136,7 @@
             <translation>从社区版 Veltora 导入…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>运行位置</translation>
         </message>
         <message>

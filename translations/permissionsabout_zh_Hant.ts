@@ -120,7 +120,7 @@
             <translation>正在開啟桌面的輔助使用...</translation>
         </message>
         <message>
-            <source>Browser Scripting Permissions</source>
+            <source>Browser scripting permissions</source>
             <translation>瀏覽器指令碼權限</translation>
         </message>
         <message>
@@ -136,7 +136,7 @@
             <translation>從社群版 Veltora 匯入…</translation>
         </message>
         <message>
-            <source>operating position</source>
+            <source>Operating position</source>
             <translation>執行位置</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>アクセシビリティ</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>画面収録</translation>
         </message>
         <message>
@@ -48,11 +48,11 @@
             <translation>オートメーション</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>言語と地域</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>キーボードと音声入力</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>マイク</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>音声認識</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>サウンド入力</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>実行中のアプリに Bundle ID がないため、権限をリセットできません。</translation>
         </message>
         <message>
-            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart App to make permissions effective".</source>
+            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart app to make permissions effective".</source>
             <translation>古い権限の記録（%1$@/%2$@）をリセットしました。表示された「システム設定」で Veltora Pro のアクセシビリティと画面収録をもう一度オンにしてから、「アプリを再起動して権限を有効にする」をクリックしてください。</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>現在の実行場所は「アプリケーション」ではありません（%1$@）。そのため、システム設定でオンにしたアクセシビリティの権限とシステムが一致しない可能性があります。「アプリケーション」に移動して再起動してください。すでに「アプリケーション」にあり、スイッチもオンになっている場合は、下の「ワンクリックで権限を修復」をクリックしてアプリを再起動してください。</translation>
         </message>
         <message>
-            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart App" to restore it.</source>
+            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart app" to restore it.</source>
             <translation>このバージョンの Veltora Pro にはアクセシビリティの権限がまだ与えられていません。システム設定でスイッチがオンになっているのにこの表示が出る場合は、上書きアップデートで古い許可の記録が無効になったか、アプリを再起動していないことが原因です。下の「ワンクリックで権限を修復」をクリックして古い記録をリセットし、もう一度オンにしてから「アプリを再起動」をクリックすると元に戻ります。</translation>
         </message>
         <message>
@@ -116,7 +116,11 @@
             <translation>書類を要約</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Export translation</source>
+            <translation>全文の翻訳を書き出す</translation>
+        </message>
+        <message>
+            <source>Summary window</source>
             <translation>ウインドウを要約</translation>
         </message>
         <message>

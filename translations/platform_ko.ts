@@ -40,7 +40,7 @@
             <translation>손쉬운 사용</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>화면 기록</translation>
         </message>
         <message>
@@ -48,11 +48,11 @@
             <translation>자동화</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>언어 및 지역</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>키보드 및 받아쓰기</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>마이크</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>음성 인식</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>사운드 입력</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>실행 중인 앱에 Bundle ID가 없어 권한을 재설정할 수 없습니다.</translation>
         </message>
         <message>
-            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart App to make permissions effective".</source>
+            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart app to make permissions effective".</source>
             <translation>이전 권한 기록(%1$@/%2$@)을 재설정했습니다. 열린 "시스템 설정"에서 Veltora Pro의 손쉬운 사용과 화면 기록을 다시 켠 다음 "앱을 다시 시작하여 권한 적용"을 클릭하세요.</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>현재 실행 위치가 "응용 프로그램"이 아닙니다(%1$@). 시스템 설정에서 켠 손쉬운 사용 권한이 시스템에서 일치하지 않을 수 있습니다. "응용 프로그램"으로 옮긴 뒤 다시 시작하세요. 이미 "응용 프로그램"에 있고 스위치를 켰다면 아래의 "원클릭 권한 복구"를 클릭하고 앱을 다시 시작하세요.</translation>
         </message>
         <message>
-            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart App" to restore it.</source>
+            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart app" to restore it.</source>
             <translation>현재 버전의 Veltora Pro에 손쉬운 사용 권한이 아직 부여되지 않았습니다. 시스템 설정에서 스위치가 켜져 있는데도 이렇게 보인다면 보통 덮어쓰기 업데이트 후 이전 권한 기록이 만료되었거나 앱을 다시 시작하지 않았기 때문입니다. 아래의 "원클릭 권한 복구"를 클릭해 이전 기록을 재설정하고 다시 켠 다음 "앱 다시 시작"을 클릭하면 복구됩니다.</translation>
         </message>
         <message>
@@ -116,7 +116,11 @@
             <translation>문서 요약</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Export translation</source>
+            <translation>전체 번역 내보내기</translation>
+        </message>
+        <message>
+            <source>Summary window</source>
             <translation>창 요약</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>辅助功能</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>屏幕录制</translation>
         </message>
         <message>
@@ -48,11 +48,11 @@
             <translation>自动化</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>语言与地区</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>键盘与听写</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>麦克风</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>语音识别</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>声音输入</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>无法重置权限：当前运行的应用没有 Bundle ID。</translation>
         </message>
         <message>
-            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart App to make permissions effective".</source>
+            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart app to make permissions effective".</source>
             <translation>已重置旧的权限记录（%1$@/%2$@）。请在弹出的“系统设置”中重新勾选 Veltora Pro 的辅助功能和屏幕录制，然后点击“重启应用使权限生效”。</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>当前运行位置不在“应用程序”中（%1$@），系统可能无法匹配你在系统设置中勾选的辅助功能权限。请移动到“应用程序”后重启；如果已在“应用程序”中且已打开开关，请点击下方的“一键修复权限”并重启应用。</translation>
         </message>
         <message>
-            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart App" to restore it.</source>
+            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart app" to restore it.</source>
             <translation>当前版本的 Veltora Pro 尚未获得辅助功能权限。如果你在系统设置中看到开关已打开，通常是覆盖更新后旧的授权记录已失效，或应用尚未重启——请点击下方的“一键修复权限”重置旧记录并重新勾选，然后点击“重启 App”即可恢复。</translation>
         </message>
         <message>
@@ -116,7 +116,11 @@
             <translation>总结文档</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Export translation</source>
+            <translation>导出整篇译文</translation>
+        </message>
+        <message>
+            <source>Summary window</source>
             <translation>总结窗口</translation>
         </message>
         <message>

@@ -40,7 +40,7 @@
             <translation>輔助使用</translation>
         </message>
         <message>
-            <source>screen recording</source>
+            <source>Screen recording</source>
             <translation>螢幕錄製</translation>
         </message>
         <message>
@@ -48,11 +48,11 @@
             <translation>自動化</translation>
         </message>
         <message>
-            <source>language and region</source>
+            <source>Language and region</source>
             <translation>語言與地區</translation>
         </message>
         <message>
-            <source>Keyboard and Dictation</source>
+            <source>Keyboard and dictation</source>
             <translation>鍵盤與聽寫</translation>
         </message>
         <message>
@@ -60,11 +60,11 @@
             <translation>麥克風</translation>
         </message>
         <message>
-            <source>speech recognition</source>
+            <source>Speech recognition</source>
             <translation>語音辨識</translation>
         </message>
         <message>
-            <source>voice input</source>
+            <source>Voice input</source>
             <translation>聲音輸入</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>無法重設權限：目前執行的 App 沒有 Bundle ID。</translation>
         </message>
         <message>
-            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart App to make permissions effective".</source>
+            <source>Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and screen recording of Veltora Pro in the pop-up "System Settings", and then click "Restart app to make permissions effective".</source>
             <translation>已重設舊的權限記錄（%1$@/%2$@）。請在跳出的「系統設定」中重新勾選 Veltora Pro 的輔助使用與螢幕錄製，然後點按「重新啟動 App 讓權限生效」。</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>目前執行位置不在「應用程式」中（%1$@），系統可能無法對應你在系統設定中勾選的輔助使用權限。請移到「應用程式」後重新啟動；如果已在「應用程式」中且已開啟開關，請點按下方的「一鍵修復權限」並重新啟動 App。</translation>
         </message>
         <message>
-            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart App" to restore it.</source>
+            <source>The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the switch is turned on in the system settings, it is usually because the old authorization record has expired after the overwrite update or the app has not been restarted - click "One-click Repair Permissions" below to reset the old record and re-check it, then click "Restart app" to restore it.</source>
             <translation>目前版本的 Veltora Pro 尚未取得輔助使用權限。如果你在系統設定中看到開關已開啟，通常是覆蓋更新後舊的授權記錄已失效，或 App 尚未重新啟動——請點按下方的「一鍵修復權限」重設舊記錄並重新勾選，然後點按「重新啟動 App」即可恢復。</translation>
         </message>
         <message>
@@ -116,7 +116,11 @@
             <translation>摘要文件</translation>
         </message>
         <message>
-            <source>summary window</source>
+            <source>Export translation</source>
+            <translation>匯出整篇譯文</translation>
+        </message>
+        <message>
+            <source>Summary window</source>
             <translation>摘要視窗</translation>
         </message>
         <message>

@@ -36,19 +36,11 @@
             <translation>Ctrl+Q</translation>
         </message>
         <message>
-            <source>paragraph bilingual</source>
+            <source>Paragraph bilingual</source>
             <translation>段落対訳</translation>
         </message>
         <message>
-            <source>bilingual</source>
-            <translation>対訳</translation>
-        </message>
-        <message>
-            <source>hover</source>
-            <translation>ホバー</translation>
-        </message>
-        <message>
-            <source>fuzzy learning</source>
+            <source>Fuzzy learning</source>
             <translation>ぼかし学習</translation>
         </message>
         <message>
@@ -76,7 +68,7 @@
             <translation>表示方式</translation>
         </message>
         <message>
-            <source>reading language</source>
+            <source>Reading language</source>
             <translation>閲覧言語</translation>
         </message>
         <message>
@@ -92,7 +84,7 @@
             <translation>対訳ウェブページのデモを試す</translation>
         </message>
         <message>
-            <source>mode</source>
+            <source>Mode</source>
             <translation>モード</translation>
         </message>
         <message>

@@ -36,19 +36,11 @@
             <translation>Ctrl+Q</translation>
         </message>
         <message>
-            <source>paragraph bilingual</source>
+            <source>Paragraph bilingual</source>
             <translation>단락 이중 언어</translation>
         </message>
         <message>
-            <source>bilingual</source>
-            <translation>이중 언어</translation>
-        </message>
-        <message>
-            <source>hover</source>
-            <translation>호버</translation>
-        </message>
-        <message>
-            <source>fuzzy learning</source>
+            <source>Fuzzy learning</source>
             <translation>흐림 학습</translation>
         </message>
         <message>
@@ -76,7 +68,7 @@
             <translation>표시 방식</translation>
         </message>
         <message>
-            <source>reading language</source>
+            <source>Reading language</source>
             <translation>읽기 언어</translation>
         </message>
         <message>
@@ -92,7 +84,7 @@
             <translation>이중 언어 웹 페이지 데모 체험</translation>
         </message>
         <message>
-            <source>mode</source>
+            <source>Mode</source>
             <translation>모드</translation>
         </message>
         <message>

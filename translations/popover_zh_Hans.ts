@@ -36,19 +36,11 @@
             <translation>Ctrl+Q</translation>
         </message>
         <message>
-            <source>paragraph bilingual</source>
+            <source>Paragraph bilingual</source>
             <translation>段落双语</translation>
         </message>
         <message>
-            <source>bilingual</source>
-            <translation>双语</translation>
-        </message>
-        <message>
-            <source>hover</source>
-            <translation>悬停</translation>
-        </message>
-        <message>
-            <source>fuzzy learning</source>
+            <source>Fuzzy learning</source>
             <translation>模糊学习</translation>
         </message>
         <message>
@@ -76,7 +68,7 @@
             <translation>显示方式</translation>
         </message>
         <message>
-            <source>reading language</source>
+            <source>Reading language</source>
             <translation>阅读语言</translation>
         </message>
         <message>
@@ -92,7 +84,7 @@
             <translation>试试双语网页演示</translation>
         </message>
         <message>
-            <source>mode</source>
+            <source>Mode</source>
             <translation>模式</translation>
         </message>
         <message>

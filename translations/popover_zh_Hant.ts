@@ -36,19 +36,11 @@
             <translation>Ctrl+Q</translation>
         </message>
         <message>
-            <source>paragraph bilingual</source>
+            <source>Paragraph bilingual</source>
             <translation>段落雙語</translation>
         </message>
         <message>
-            <source>bilingual</source>
-            <translation>雙語</translation>
-        </message>
-        <message>
-            <source>hover</source>
-            <translation>懸停</translation>
-        </message>
-        <message>
-            <source>fuzzy learning</source>
+            <source>Fuzzy learning</source>
             <translation>模糊學習</translation>
         </message>
         <message>
@@ -76,7 +68,7 @@
             <translation>顯示方式</translation>
         </message>
         <message>
-            <source>reading language</source>
+            <source>Reading language</source>
             <translation>閱讀語言</translation>
         </message>
         <message>
@@ -92,7 +84,7 @@
             <translation>試試雙語網頁示範</translation>
         </message>
         <message>
-            <source>mode</source>
+            <source>Mode</source>
             <translation>模式</translation>
         </message>
         <message>

@@ -64,7 +64,7 @@
             <translation>QR コードを認識（コピー済み）</translation>
         </message>
         <message>
-            <source>open link</source>
+            <source>Open link</source>
             <translation>リンクを開く</translation>
         </message>
         <message>

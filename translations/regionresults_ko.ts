@@ -64,7 +64,7 @@
             <translation>QR 코드 인식(복사됨)</translation>
         </message>
         <message>
-            <source>open link</source>
+            <source>Open link</source>
             <translation>링크 열기</translation>
         </message>
         <message>

@@ -64,7 +64,7 @@
             <translation>识别二维码（已复制）</translation>
         </message>
         <message>
-            <source>open link</source>
+            <source>Open link</source>
             <translation>打开链接</translation>
         </message>
         <message>

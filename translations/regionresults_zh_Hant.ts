@@ -64,7 +64,7 @@
             <translation>辨識 QR 碼（已複製）</translation>
         </message>
         <message>
-            <source>open link</source>
+            <source>Open link</source>
             <translation>開啟連結</translation>
         </message>
         <message>

@@ -8,7 +8,7 @@
             <translation>Veltora Cloud アカウント（「設定 → アカウント」でサインインするか、カスタムモデル BYOK に切り替えてください）</translation>
         </message>
         <message>
-            <source>LLM translation model (please go to "Settings → Translation Backend" to fill in the Base URL, model name and API Key)</source>
+            <source>LLM translation model (please go to "Settings → Translation backend" to fill in the Base URL, model name and API Key)</source>
             <translation>LLM 翻訳モデル（「設定 → 翻訳バックエンド」で Base URL、モデル名、API Key を入力してください）</translation>
         </message>
         <message>

@@ -8,7 +8,7 @@
             <translation>Veltora Cloud 계정("설정 → 계정"에서 로그인하거나 사용자 지정 모델 BYOK로 전환하세요)</translation>
         </message>
         <message>
-            <source>LLM translation model (please go to "Settings → Translation Backend" to fill in the Base URL, model name and API Key)</source>
+            <source>LLM translation model (please go to "Settings → Translation backend" to fill in the Base URL, model name and API Key)</source>
             <translation>LLM 번역 모델("설정 → 번역 백엔드"에서 Base URL, 모델 이름, API Key를 입력하세요)</translation>
         </message>
         <message>

@@ -8,7 +8,7 @@
             <translation>Veltora Cloud 账户（请在“设置 → 账户”中登录，或切换到自定义模型 BYOK）</translation>
         </message>
         <message>
-            <source>LLM translation model (please go to "Settings → Translation Backend" to fill in the Base URL, model name and API Key)</source>
+            <source>LLM translation model (please go to "Settings → Translation backend" to fill in the Base URL, model name and API Key)</source>
             <translation>LLM 翻译模型（请前往“设置 → 翻译后端”填写 Base URL、模型名称和 API Key）</translation>
         </message>
         <message>

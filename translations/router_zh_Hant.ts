@@ -8,7 +8,7 @@
             <translation>Veltora Cloud 帳號（請在「設定 → 帳號」中登入，或切換到自訂模型 BYOK）</translation>
         </message>
         <message>
-            <source>LLM translation model (please go to "Settings → Translation Backend" to fill in the Base URL, model name and API Key)</source>
+            <source>LLM translation model (please go to "Settings → Translation backend" to fill in the Base URL, model name and API Key)</source>
             <translation>LLM 翻譯模型（請前往「設定 → 翻譯後端」填寫 Base URL、模型名稱和 API Key）</translation>
         </message>
         <message>

@@ -44,7 +44,7 @@
             <translation>現在の内容を翻訳</translation>
         </message>
         <message>
-            <source>Screens and Apps</source>
+            <source>Screens and apps</source>
             <translation>画面とアプリ</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>一般</translation>
         </message>
         <message>
-            <source>Translation Backend</source>
+            <source>Translation backend</source>
             <translation>翻訳バックエンド</translation>
         </message>
         <message>
@@ -80,11 +80,11 @@
             <translation>取り込み</translation>
         </message>
         <message>
-            <source>Keyboard Shortcuts</source>
+            <source>Keyboard shortcuts</source>
             <translation>キーボードショートカット</translation>
         </message>
         <message>
-            <source>Permissions &amp; About</source>
+            <source>Permissions &amp; about</source>
             <translation>権限と情報</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>要約</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>対訳</translation>
         </message>
         <message>

@@ -44,7 +44,7 @@
             <translation>현재 내용 번역</translation>
         </message>
         <message>
-            <source>Screens and Apps</source>
+            <source>Screens and apps</source>
             <translation>화면 및 앱</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>일반</translation>
         </message>
         <message>
-            <source>Translation Backend</source>
+            <source>Translation backend</source>
             <translation>번역 백엔드</translation>
         </message>
         <message>
@@ -80,11 +80,11 @@
             <translation>캡처</translation>
         </message>
         <message>
-            <source>Keyboard Shortcuts</source>
+            <source>Keyboard shortcuts</source>
             <translation>키보드 단축키</translation>
         </message>
         <message>
-            <source>Permissions &amp; About</source>
+            <source>Permissions &amp; about</source>
             <translation>권한 및 정보</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>요약</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>나란히 보기</translation>
         </message>
         <message>

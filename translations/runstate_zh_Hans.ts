@@ -44,7 +44,7 @@
             <translation>翻译当前内容</translation>
         </message>
         <message>
-            <source>Screens and Apps</source>
+            <source>Screens and apps</source>
             <translation>屏幕与应用</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>通用</translation>
         </message>
         <message>
-            <source>Translation Backend</source>
+            <source>Translation backend</source>
             <translation>翻译后端</translation>
         </message>
         <message>
@@ -80,11 +80,11 @@
             <translation>抓取</translation>
         </message>
         <message>
-            <source>Keyboard Shortcuts</source>
+            <source>Keyboard shortcuts</source>
             <translation>键盘快捷键</translation>
         </message>
         <message>
-            <source>Permissions &amp; About</source>
+            <source>Permissions &amp; about</source>
             <translation>权限与关于</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>摘要</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>对照</translation>
         </message>
         <message>

@@ -44,7 +44,7 @@
             <translation>翻譯目前內容</translation>
         </message>
         <message>
-            <source>Screens and Apps</source>
+            <source>Screens and apps</source>
             <translation>螢幕與應用程式</translation>
         </message>
         <message>
@@ -72,7 +72,7 @@
             <translation>一般</translation>
         </message>
         <message>
-            <source>Translation Backend</source>
+            <source>Translation backend</source>
             <translation>翻譯後端</translation>
         </message>
         <message>
@@ -80,11 +80,11 @@
             <translation>擷取</translation>
         </message>
         <message>
-            <source>Keyboard Shortcuts</source>
+            <source>Keyboard shortcuts</source>
             <translation>鍵盤快速鍵</translation>
         </message>
         <message>
-            <source>Permissions &amp; About</source>
+            <source>Permissions &amp; about</source>
             <translation>權限與關於</translation>
         </message>
         <message>
@@ -96,7 +96,7 @@
             <translation>摘要</translation>
         </message>
         <message>
-            <source>Side by Side</source>
+            <source>Side by side</source>
             <translation>對照</translation>
         </message>
         <message>

@@ -108,16 +108,8 @@
             <translation>WeChat · 選択テキスト</translation>
         </message>
         <message>
-            <source>explain</source>
-            <translation>解説</translation>
-        </message>
-        <message>
             <source>original constituency</source>
             <translation>元の選択範囲</translation>
-        </message>
-        <message>
-            <source>translation</source>
-            <translation>翻訳</translation>
         </message>
         <message>
             <source>The copied content is marked as a password and was not read.</source>

@@ -108,16 +108,8 @@
             <translation>WeChat · 선택한 텍스트</translation>
         </message>
         <message>
-            <source>explain</source>
-            <translation>설명</translation>
-        </message>
-        <message>
             <source>original constituency</source>
             <translation>원래 선택 영역</translation>
-        </message>
-        <message>
-            <source>translation</source>
-            <translation>번역</translation>
         </message>
         <message>
             <source>The copied content is marked as a password and was not read.</source>

@@ -108,16 +108,8 @@
             <translation>微信 · 选中文本</translation>
         </message>
         <message>
-            <source>explain</source>
-            <translation>解释</translation>
-        </message>
-        <message>
             <source>original constituency</source>
             <translation>原选区</translation>
-        </message>
-        <message>
-            <source>translation</source>
-            <translation>翻译</translation>
         </message>
         <message>
             <source>The copied content is marked as a password and was not read.</source>

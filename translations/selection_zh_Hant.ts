@@ -108,16 +108,8 @@
             <translation>微信 · 選取文字</translation>
         </message>
         <message>
-            <source>explain</source>
-            <translation>解釋</translation>
-        </message>
-        <message>
             <source>original constituency</source>
             <translation>原選取範圍</translation>
-        </message>
-        <message>
-            <source>translation</source>
-            <translation>翻譯</translation>
         </message>
         <message>
             <source>The copied content is marked as a password and was not read.</source>

@@ -40,7 +40,7 @@
             <translation>Veltora Pro 選択ツールバー</translation>
         </message>
         <message>
-            <source>word delineation toolbar</source>
+            <source>Word delineation toolbar</source>
             <translation>選択ツールバー</translation>
         </message>
     </context>

@@ -40,7 +40,7 @@
             <translation>Veltora Pro 선택 도구 막대</translation>
         </message>
         <message>
-            <source>word delineation toolbar</source>
+            <source>Word delineation toolbar</source>
             <translation>선택 도구 막대</translation>
         </message>
     </context>

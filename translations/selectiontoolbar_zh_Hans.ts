@@ -40,7 +40,7 @@
             <translation>Veltora Pro 划词工具条</translation>
         </message>
         <message>
-            <source>word delineation toolbar</source>
+            <source>Word delineation toolbar</source>
             <translation>划词工具栏</translation>
         </message>
     </context>

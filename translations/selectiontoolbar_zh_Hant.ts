@@ -40,7 +40,7 @@
             <translation>Veltora Pro 劃詞工具列</translation>
         </message>
         <message>
-            <source>word delineation toolbar</source>
+            <source>Word delineation toolbar</source>
             <translation>劃詞工具列</translation>
         </message>
     </context>

@@ -16,15 +16,11 @@
             <translation>サインインすると、モデルを自動で選ぶ Veltora Cloud で翻訳できます。API キーやエンドポイントの設定は不要です。</translation>
         </message>
         <message>
-            <source>Sign In</source>
-            <translation>サインイン</translation>
-        </message>
-        <message>
             <source>Use Custom API Key (BYOK)</source>
             <translation>独自の API キーを使う (BYOK)</translation>
         </message>
         <message>
-            <source>Sign Out</source>
+            <source>Sign out</source>
             <translation>サインアウト</translation>
         </message>
         <message>
@@ -40,11 +36,11 @@
             <translation>カスタムモデルに切り替え (BYOK)</translation>
         </message>
         <message>
-            <source>Refresh Status</source>
+            <source>Refresh status</source>
             <translation>状態を更新</translation>
         </message>
         <message>
-            <source>Manage Account</source>
+            <source>Manage account</source>
             <translation>アカウントを管理</translation>
         </message>
         <message>
@@ -52,7 +48,7 @@
             <translation>もう一度サインイン</translation>
         </message>
         <message>
-            <source>Credential Security</source>
+            <source>Credential security</source>
             <translation>認証情報のセキュリティ</translation>
         </message>
         <message>
@@ -62,10 +58,6 @@
         <message>
             <source>Account session tokens, OpenAI-compatible API keys, and DeepL keys are stored in the system keyring (Secret Service) instead of plaintext preference files.</source>
             <translation>アカウントのセッショントークン、OpenAI 互換 API キー、DeepL キーは、平文の設定ファイルではなくシステムのキーリング (Secret Service) に保存されます。</translation>
-        </message>
-        <message>
-            <source>Translation Style</source>
-            <translation>翻訳スタイル</translation>
         </message>
         <message>
             <source>Translation style</source>
@@ -80,7 +72,7 @@
             <translation>1 行に 1 件、「原文 = 訳文」の形式で入力します。# で始まる行は無視されます。</translation>
         </message>
         <message>
-            <source>Engine Mode</source>
+            <source>Engine mode</source>
             <translation>エンジンモード</translation>
         </message>
         <message>
@@ -100,7 +92,7 @@
             <translation>LLM（OpenAI 互換：OpenAI / DeepSeek / Qwen / Kimi / Ollama…）</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>モデル</translation>
         </message>
         <message>
@@ -116,11 +108,11 @@
             <translation>（Ollama などのローカル接続は空欄で可）</translation>
         </message>
         <message>
-            <source>Hide API Key</source>
+            <source>Hide API key</source>
             <translation>API キーを隠す</translation>
         </message>
         <message>
-            <source>Show API Key</source>
+            <source>Show API key</source>
             <translation>API キーを表示</translation>
         </message>
         <message>
@@ -152,11 +144,11 @@
             <translation>上のボタンを押すと、小さなリクエストで各項目を確認します。Base URL やモデルを変更したら、もう一度確認してください。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>テキスト生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>画像の理解</translation>
         </message>
         <message>
@@ -200,11 +192,11 @@
             <translation>開き直す</translation>
         </message>
         <message>
-            <source>Check Browser</source>
+            <source>Check browser</source>
             <translation>ブラウザを確認</translation>
         </message>
         <message>
-            <source>Browser Not Installed</source>
+            <source>Browser not installed</source>
             <translation>ブラウザ未インストール</translation>
         </message>
         <message>
@@ -212,31 +204,31 @@
             <translation>確認中…</translation>
         </message>
         <message>
-            <source>Browser Not Checked</source>
+            <source>Browser not checked</source>
             <translation>ブラウザ未確認</translation>
         </message>
         <message>
-            <source>Browser Scripting Ready</source>
+            <source>Browser scripting ready</source>
             <translation>ブラウザのスクリプト準備完了</translation>
         </message>
         <message>
-            <source>Browser Not Running</source>
+            <source>Browser not running</source>
             <translation>ブラウザ未起動</translation>
         </message>
         <message>
-            <source>Webpage Required</source>
+            <source>Webpage required</source>
             <translation>ウェブページが必要</translation>
         </message>
         <message>
-            <source>Browser Scripting Disabled</source>
+            <source>Browser scripting disabled</source>
             <translation>ブラウザのスクリプトが無効</translation>
         </message>
         <message>
-            <source>Automation Permission Required</source>
+            <source>Automation permission required</source>
             <translation>自動操作の許可が必要</translation>
         </message>
         <message>
-            <source>Browser Check Failed</source>
+            <source>Browser check failed</source>
             <translation>ブラウザの確認に失敗</translation>
         </message>
         <message>
@@ -268,11 +260,11 @@
             <translation>v%1$@ をダウンロード</translation>
         </message>
         <message>
-            <source>Check for Updates</source>
+            <source>Check for updates</source>
             <translation>アップデートを確認</translation>
         </message>
         <message>
-            <source>Software Update</source>
+            <source>Software update</source>
             <translation>ソフトウェア・アップデート</translation>
         </message>
         <message>

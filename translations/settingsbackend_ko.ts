@@ -16,15 +16,11 @@
             <translation>로그인하면 모델을 자동으로 선택하는 Veltora Cloud로 번역할 수 있습니다. API 키나 엔드포인트 설정이 필요 없습니다.</translation>
         </message>
         <message>
-            <source>Sign In</source>
-            <translation>로그인</translation>
-        </message>
-        <message>
             <source>Use Custom API Key (BYOK)</source>
             <translation>사용자 API 키 사용 (BYOK)</translation>
         </message>
         <message>
-            <source>Sign Out</source>
+            <source>Sign out</source>
             <translation>로그아웃</translation>
         </message>
         <message>
@@ -40,11 +36,11 @@
             <translation>사용자 모델로 전환 (BYOK)</translation>
         </message>
         <message>
-            <source>Refresh Status</source>
+            <source>Refresh status</source>
             <translation>상태 새로 고침</translation>
         </message>
         <message>
-            <source>Manage Account</source>
+            <source>Manage account</source>
             <translation>계정 관리</translation>
         </message>
         <message>
@@ -52,7 +48,7 @@
             <translation>다시 로그인</translation>
         </message>
         <message>
-            <source>Credential Security</source>
+            <source>Credential security</source>
             <translation>자격 증명 보안</translation>
         </message>
         <message>
@@ -62,10 +58,6 @@
         <message>
             <source>Account session tokens, OpenAI-compatible API keys, and DeepL keys are stored in the system keyring (Secret Service) instead of plaintext preference files.</source>
             <translation>계정 세션 토큰, OpenAI 호환 API 키, DeepL 키는 일반 텍스트 설정 파일이 아니라 시스템 키링(Secret Service)에 저장됩니다.</translation>
-        </message>
-        <message>
-            <source>Translation Style</source>
-            <translation>번역 스타일</translation>
         </message>
         <message>
             <source>Translation style</source>
@@ -80,7 +72,7 @@
             <translation>한 줄에 하나씩 &quot;원문 = 번역&quot; 형식으로 입력합니다. #으로 시작하는 줄은 무시됩니다.</translation>
         </message>
         <message>
-            <source>Engine Mode</source>
+            <source>Engine mode</source>
             <translation>엔진 모드</translation>
         </message>
         <message>
@@ -100,7 +92,7 @@
             <translation>LLM (OpenAI 호환: OpenAI / DeepSeek / Qwen / Kimi / Ollama…)</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>모델</translation>
         </message>
         <message>
@@ -116,11 +108,11 @@
             <translation> (Ollama 같은 로컬 인터페이스는 비워 둘 수 있음)</translation>
         </message>
         <message>
-            <source>Hide API Key</source>
+            <source>Hide API key</source>
             <translation>API 키 숨기기</translation>
         </message>
         <message>
-            <source>Show API Key</source>
+            <source>Show API key</source>
             <translation>API 키 표시</translation>
         </message>
         <message>
@@ -152,11 +144,11 @@
             <translation>위 버튼을 누르면 작은 요청으로 각 항목을 확인합니다. Base URL이나 모델을 바꾸면 다시 확인해야 합니다.</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>텍스트 생성</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>시각 이해</translation>
         </message>
         <message>
@@ -200,11 +192,11 @@
             <translation>다시 열기</translation>
         </message>
         <message>
-            <source>Check Browser</source>
+            <source>Check browser</source>
             <translation>브라우저 확인</translation>
         </message>
         <message>
-            <source>Browser Not Installed</source>
+            <source>Browser not installed</source>
             <translation>브라우저 미설치</translation>
         </message>
         <message>
@@ -212,31 +204,31 @@
             <translation>확인 중…</translation>
         </message>
         <message>
-            <source>Browser Not Checked</source>
+            <source>Browser not checked</source>
             <translation>브라우저 확인 전</translation>
         </message>
         <message>
-            <source>Browser Scripting Ready</source>
+            <source>Browser scripting ready</source>
             <translation>브라우저 스크립트 준비됨</translation>
         </message>
         <message>
-            <source>Browser Not Running</source>
+            <source>Browser not running</source>
             <translation>브라우저가 실행 중이 아님</translation>
         </message>
         <message>
-            <source>Webpage Required</source>
+            <source>Webpage required</source>
             <translation>웹페이지 필요</translation>
         </message>
         <message>
-            <source>Browser Scripting Disabled</source>
+            <source>Browser scripting disabled</source>
             <translation>브라우저 스크립트 꺼짐</translation>
         </message>
         <message>
-            <source>Automation Permission Required</source>
+            <source>Automation permission required</source>
             <translation>자동화 권한 필요</translation>
         </message>
         <message>
-            <source>Browser Check Failed</source>
+            <source>Browser check failed</source>
             <translation>브라우저 확인 실패</translation>
         </message>
         <message>
@@ -268,11 +260,11 @@
             <translation>v%1$@ 다운로드</translation>
         </message>
         <message>
-            <source>Check for Updates</source>
+            <source>Check for updates</source>
             <translation>업데이트 확인</translation>
         </message>
         <message>
-            <source>Software Update</source>
+            <source>Software update</source>
             <translation>소프트웨어 업데이트</translation>
         </message>
         <message>

@@ -16,15 +16,11 @@
             <translation>登录后即可通过 Veltora Cloud 翻译，并自动选择模型，无需 API 密钥或端点设置。</translation>
         </message>
         <message>
-            <source>Sign In</source>
-            <translation>登录</translation>
-        </message>
-        <message>
             <source>Use Custom API Key (BYOK)</source>
             <translation>使用自定义 API 密钥 (BYOK)</translation>
         </message>
         <message>
-            <source>Sign Out</source>
+            <source>Sign out</source>
             <translation>退出登录</translation>
         </message>
         <message>
@@ -40,11 +36,11 @@
             <translation>切换到自定义模型 (BYOK)</translation>
         </message>
         <message>
-            <source>Refresh Status</source>
+            <source>Refresh status</source>
             <translation>刷新状态</translation>
         </message>
         <message>
-            <source>Manage Account</source>
+            <source>Manage account</source>
             <translation>管理账户</translation>
         </message>
         <message>
@@ -52,7 +48,7 @@
             <translation>重新登录</translation>
         </message>
         <message>
-            <source>Credential Security</source>
+            <source>Credential security</source>
             <translation>凭据安全</translation>
         </message>
         <message>
@@ -62,10 +58,6 @@
         <message>
             <source>Account session tokens, OpenAI-compatible API keys, and DeepL keys are stored in the system keyring (Secret Service) instead of plaintext preference files.</source>
             <translation>账户会话令牌、OpenAI 兼容 API 密钥和 DeepL 密钥都保存在系统密钥环 (Secret Service) 中，而不是明文偏好设置文件。</translation>
-        </message>
-        <message>
-            <source>Translation Style</source>
-            <translation>翻译风格</translation>
         </message>
         <message>
             <source>Translation style</source>
@@ -80,7 +72,7 @@
             <translation>每行一条，格式为“原文 = 译文”。以 # 开头的行会被忽略。</translation>
         </message>
         <message>
-            <source>Engine Mode</source>
+            <source>Engine mode</source>
             <translation>引擎模式</translation>
         </message>
         <message>
@@ -100,7 +92,7 @@
             <translation>LLM（OpenAI 兼容：OpenAI / DeepSeek / Qwen / Kimi / Ollama…）</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>模型</translation>
         </message>
         <message>
@@ -116,11 +108,11 @@
             <translation>（Ollama 等本地接口可留空）</translation>
         </message>
         <message>
-            <source>Hide API Key</source>
+            <source>Hide API key</source>
             <translation>隐藏 API 密钥</translation>
         </message>
         <message>
-            <source>Show API Key</source>
+            <source>Show API key</source>
             <translation>显示 API 密钥</translation>
         </message>
         <message>
@@ -152,11 +144,11 @@
             <translation>点击上方按钮后，会用少量请求逐项验证；修改 Base URL 或模型后需要重新检测。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>文本生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>视觉理解</translation>
         </message>
         <message>
@@ -200,11 +192,11 @@
             <translation>重新打开</translation>
         </message>
         <message>
-            <source>Check Browser</source>
+            <source>Check browser</source>
             <translation>检查浏览器</translation>
         </message>
         <message>
-            <source>Browser Not Installed</source>
+            <source>Browser not installed</source>
             <translation>未安装浏览器</translation>
         </message>
         <message>
@@ -212,31 +204,31 @@
             <translation>正在检查…</translation>
         </message>
         <message>
-            <source>Browser Not Checked</source>
+            <source>Browser not checked</source>
             <translation>尚未检查浏览器</translation>
         </message>
         <message>
-            <source>Browser Scripting Ready</source>
+            <source>Browser scripting ready</source>
             <translation>浏览器脚本已就绪</translation>
         </message>
         <message>
-            <source>Browser Not Running</source>
+            <source>Browser not running</source>
             <translation>浏览器未运行</translation>
         </message>
         <message>
-            <source>Webpage Required</source>
+            <source>Webpage required</source>
             <translation>需要打开网页</translation>
         </message>
         <message>
-            <source>Browser Scripting Disabled</source>
+            <source>Browser scripting disabled</source>
             <translation>浏览器脚本已停用</translation>
         </message>
         <message>
-            <source>Automation Permission Required</source>
+            <source>Automation permission required</source>
             <translation>需要自动化权限</translation>
         </message>
         <message>
-            <source>Browser Check Failed</source>
+            <source>Browser check failed</source>
             <translation>浏览器检查失败</translation>
         </message>
         <message>
@@ -268,11 +260,11 @@
             <translation>下载 v%1$@</translation>
         </message>
         <message>
-            <source>Check for Updates</source>
+            <source>Check for updates</source>
             <translation>检查更新</translation>
         </message>
         <message>
-            <source>Software Update</source>
+            <source>Software update</source>
             <translation>软件更新</translation>
         </message>
         <message>

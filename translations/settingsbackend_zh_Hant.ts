@@ -16,15 +16,11 @@
             <translation>登入後即可透過 Veltora Cloud 翻譯，並自動選擇模型，無需 API 金鑰或端點設定。</translation>
         </message>
         <message>
-            <source>Sign In</source>
-            <translation>登入</translation>
-        </message>
-        <message>
             <source>Use Custom API Key (BYOK)</source>
             <translation>使用自訂 API 金鑰 (BYOK)</translation>
         </message>
         <message>
-            <source>Sign Out</source>
+            <source>Sign out</source>
             <translation>登出</translation>
         </message>
         <message>
@@ -40,11 +36,11 @@
             <translation>切換到自訂模型 (BYOK)</translation>
         </message>
         <message>
-            <source>Refresh Status</source>
+            <source>Refresh status</source>
             <translation>重新整理狀態</translation>
         </message>
         <message>
-            <source>Manage Account</source>
+            <source>Manage account</source>
             <translation>管理帳號</translation>
         </message>
         <message>
@@ -52,7 +48,7 @@
             <translation>重新登入</translation>
         </message>
         <message>
-            <source>Credential Security</source>
+            <source>Credential security</source>
             <translation>憑證安全</translation>
         </message>
         <message>
@@ -62,10 +58,6 @@
         <message>
             <source>Account session tokens, OpenAI-compatible API keys, and DeepL keys are stored in the system keyring (Secret Service) instead of plaintext preference files.</source>
             <translation>帳號工作階段權杖、OpenAI 相容 API 金鑰和 DeepL 金鑰都儲存在系統金鑰圈 (Secret Service) 中，而非明文偏好設定檔。</translation>
-        </message>
-        <message>
-            <source>Translation Style</source>
-            <translation>翻譯風格</translation>
         </message>
         <message>
             <source>Translation style</source>
@@ -80,7 +72,7 @@
             <translation>每行一條，格式為「原文 = 譯文」。以 # 開頭的行會被忽略。</translation>
         </message>
         <message>
-            <source>Engine Mode</source>
+            <source>Engine mode</source>
             <translation>引擎模式</translation>
         </message>
         <message>
@@ -100,7 +92,7 @@
             <translation>LLM（OpenAI 相容：OpenAI / DeepSeek / Qwen / Kimi / Ollama…）</translation>
         </message>
         <message>
-            <source>model</source>
+            <source>Model</source>
             <translation>模型</translation>
         </message>
         <message>
@@ -116,11 +108,11 @@
             <translation>（Ollama 等本機介面可留空）</translation>
         </message>
         <message>
-            <source>Hide API Key</source>
+            <source>Hide API key</source>
             <translation>隱藏 API 金鑰</translation>
         </message>
         <message>
-            <source>Show API Key</source>
+            <source>Show API key</source>
             <translation>顯示 API 金鑰</translation>
         </message>
         <message>
@@ -152,11 +144,11 @@
             <translation>點按上方按鈕後，會用少量請求逐項驗證；修改 Base URL 或模型後需要重新檢測。</translation>
         </message>
         <message>
-            <source>text generation</source>
+            <source>Text generation</source>
             <translation>文字生成</translation>
         </message>
         <message>
-            <source>visual understanding</source>
+            <source>Visual understanding</source>
             <translation>視覺理解</translation>
         </message>
         <message>
@@ -200,11 +192,11 @@
             <translation>重新開啟</translation>
         </message>
         <message>
-            <source>Check Browser</source>
+            <source>Check browser</source>
             <translation>檢查瀏覽器</translation>
         </message>
         <message>
-            <source>Browser Not Installed</source>
+            <source>Browser not installed</source>
             <translation>未安裝瀏覽器</translation>
         </message>
         <message>
@@ -212,31 +204,31 @@
             <translation>正在檢查…</translation>
         </message>
         <message>
-            <source>Browser Not Checked</source>
+            <source>Browser not checked</source>
             <translation>尚未檢查瀏覽器</translation>
         </message>
         <message>
-            <source>Browser Scripting Ready</source>
+            <source>Browser scripting ready</source>
             <translation>瀏覽器指令碼已就緒</translation>
         </message>
         <message>
-            <source>Browser Not Running</source>
+            <source>Browser not running</source>
             <translation>瀏覽器未執行</translation>
         </message>
         <message>
-            <source>Webpage Required</source>
+            <source>Webpage required</source>
             <translation>需要開啟網頁</translation>
         </message>
         <message>
-            <source>Browser Scripting Disabled</source>
+            <source>Browser scripting disabled</source>
             <translation>瀏覽器指令碼已停用</translation>
         </message>
         <message>
-            <source>Automation Permission Required</source>
+            <source>Automation permission required</source>
             <translation>需要自動化權限</translation>
         </message>
         <message>
-            <source>Browser Check Failed</source>
+            <source>Browser check failed</source>
             <translation>瀏覽器檢查失敗</translation>
         </message>
         <message>
@@ -268,11 +260,11 @@
             <translation>下載 v%1$@</translation>
         </message>
         <message>
-            <source>Check for Updates</source>
+            <source>Check for updates</source>
             <translation>檢查更新</translation>
         </message>
         <message>
-            <source>Software Update</source>
+            <source>Software update</source>
             <translation>軟體更新</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>例：要点を抽出</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>アイコン</translation>
         </message>
         <message>
@@ -86,7 +86,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>対応する入力欄で %1$@ を押すと、内容が訳文に置き換わります。元のアプリで Ctrl+Z を押すと元に戻せます。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>システムに合わせる</translation>
         </message>
         <message>
@@ -94,16 +94,12 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>表示言語を変更すると Veltora Pro が再起動します。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>選択テキスト用のプロンプトアクションをカスタマイズ</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>起動</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>言語</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -114,7 +110,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>翻訳元の言語</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>作文とキャッシュ</translation>
         </message>
         <message>
@@ -142,7 +138,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>デスクトップのフローティング入口を表示</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>フローティングのスタイル</translation>
         </message>
         <message>

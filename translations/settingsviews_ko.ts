@@ -54,7 +54,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>예: 핵심 요약</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>아이콘</translation>
         </message>
         <message>
@@ -86,7 +86,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>지원되는 입력란에서 %1$@ 키를 누르면 내용이 번역문으로 바뀝니다. 원래 앱에서 Ctrl+Z를 누르면 되돌릴 수 있습니다.</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>시스템 설정 따르기</translation>
         </message>
         <message>
@@ -94,16 +94,12 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>인터페이스 언어를 바꾸면 Veltora Pro가 다시 시작됩니다.</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>텍스트 선택용 프롬프트 동작 사용자화</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>시작</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>언어</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -114,7 +110,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>원본 언어</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>작문 및 캐시</translation>
         </message>
         <message>
@@ -142,7 +138,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>데스크톱 플로팅 입구 표시</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>플로팅 스타일</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@ OCR 可截取并识别任意窗口。
             <translation>如：提炼要点</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>图标</translation>
         </message>
         <message>
@@ -86,7 +86,7 @@ OCR 可截取并识别任意窗口。
             <translation>在支持的输入框中按 %1$@，即可将内容替换为译文。在原应用中按 Ctrl+Z 可撤销。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>跟随系统</translation>
         </message>
         <message>
@@ -94,16 +94,12 @@ OCR 可截取并识别任意窗口。
             <translation>更改界面语言会重启 Veltora Pro。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>自定义划词 Prompt 动作</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>启动</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>语言</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -114,7 +110,7 @@ OCR 可截取并识别任意窗口。
             <translation>源语言</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>写作与缓存</translation>
         </message>
         <message>
@@ -142,7 +138,7 @@ OCR 可截取并识别任意窗口。
             <translation>显示桌面悬浮入口</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>悬浮样式</translation>
         </message>
         <message>

@@ -54,7 +54,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>如：提煉重點</translation>
         </message>
         <message>
-            <source>icon</source>
+            <source>Icon</source>
             <translation>圖示</translation>
         </message>
         <message>
@@ -86,7 +86,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>在支援的輸入框中按 %1$@，即可將內容替換為譯文。在原 App 中按 Ctrl+Z 可復原。</translation>
         </message>
         <message>
-            <source>Follow System</source>
+            <source>Follow system</source>
             <translation>跟隨系統</translation>
         </message>
         <message>
@@ -94,16 +94,12 @@ OCR 可擷取並辨識任何視窗。
             <translation>變更介面語言會重新啟動 Veltora Pro。</translation>
         </message>
         <message>
-            <source>Customize Prompt action for word delineation</source>
+            <source>Customize prompt actions for word delineation</source>
             <translation>自訂劃詞 Prompt 動作</translation>
         </message>
         <message>
-            <source>start</source>
+            <source>Startup</source>
             <translation>啟動</translation>
-        </message>
-        <message>
-            <source>language</source>
-            <translation>語言</translation>
         </message>
         <message>
             <source>Summary language</source>
@@ -114,7 +110,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>來源語言</translation>
         </message>
         <message>
-            <source>Writing and Caching</source>
+            <source>Writing and caching</source>
             <translation>寫作與快取</translation>
         </message>
         <message>
@@ -142,7 +138,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>顯示桌面懸浮入口</translation>
         </message>
         <message>
-            <source>floating style</source>
+            <source>Floating style</source>
             <translation>懸浮樣式</translation>
         </message>
         <message>

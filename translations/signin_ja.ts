@@ -24,7 +24,7 @@
             <translation>パスワードをお忘れですか？</translation>
         </message>
         <message>
-            <source>Open Browser</source>
+            <source>Open browser</source>
             <translation>ブラウザを開く</translation>
         </message>
         <message>

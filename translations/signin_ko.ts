@@ -24,7 +24,7 @@
             <translation>비밀번호를 잊으셨나요?</translation>
         </message>
         <message>
-            <source>Open Browser</source>
+            <source>Open browser</source>
             <translation>브라우저 열기</translation>
         </message>
         <message>

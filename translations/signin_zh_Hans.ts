@@ -24,7 +24,7 @@
             <translation>忘记密码？</translation>
         </message>
         <message>
-            <source>Open Browser</source>
+            <source>Open browser</source>
             <translation>打开浏览器</translation>
         </message>
         <message>

@@ -24,7 +24,7 @@
             <translation>忘記密碼？</translation>
         </message>
         <message>
-            <source>Open Browser</source>
+            <source>Open browser</source>
             <translation>打開瀏覽器</translation>
         </message>
         <message>

@@ -24,31 +24,31 @@
             <translation>四角形</translation>
         </message>
         <message>
-            <source>oval frame</source>
+            <source>Oval frame</source>
             <translation>楕円</translation>
         </message>
         <message>
-            <source>straight line</source>
+            <source>Straight line</source>
             <translation>直線</translation>
         </message>
         <message>
-            <source>arrow</source>
+            <source>Arrow</source>
             <translation>矢印</translation>
         </message>
         <message>
-            <source>brush</source>
+            <source>Brush</source>
             <translation>ブラシ</translation>
         </message>
         <message>
-            <source>text</source>
+            <source>Text</source>
             <translation>テキスト</translation>
         </message>
         <message>
-            <source>highlighter pen</source>
+            <source>Highlighter pen</source>
             <translation>蛍光ペン</translation>
         </message>
         <message>
-            <source>mosaic</source>
+            <source>Mosaic</source>
             <translation>モザイク</translation>
         </message>
         <message>
@@ -56,7 +56,7 @@
             <translation>ぼかし</translation>
         </message>
         <message>
-            <source>serial number mark</source>
+            <source>Serial number mark</source>
             <translation>番号マーク</translation>
         </message>
         <message>
@@ -92,7 +92,7 @@
             <translation>スクリーンショットをキャンセル（Esc）</translation>
         </message>
         <message>
-            <source>particles</source>
+            <source>Particles</source>
             <translation>粒度</translation>
         </message>
         <message>

@@ -24,31 +24,31 @@
             <translation>사각형</translation>
         </message>
         <message>
-            <source>oval frame</source>
+            <source>Oval frame</source>
             <translation>타원</translation>
         </message>
         <message>
-            <source>straight line</source>
+            <source>Straight line</source>
             <translation>직선</translation>
         </message>
         <message>
-            <source>arrow</source>
+            <source>Arrow</source>
             <translation>화살표</translation>
         </message>
         <message>
-            <source>brush</source>
+            <source>Brush</source>
             <translation>브러시</translation>
         </message>
         <message>
-            <source>text</source>
+            <source>Text</source>
             <translation>텍스트</translation>
         </message>
         <message>
-            <source>highlighter pen</source>
+            <source>Highlighter pen</source>
             <translation>형광펜</translation>
         </message>
         <message>
-            <source>mosaic</source>
+            <source>Mosaic</source>
             <translation>모자이크</translation>
         </message>
         <message>
@@ -56,7 +56,7 @@
             <translation>가우시안 흐림</translation>
         </message>
         <message>
-            <source>serial number mark</source>
+            <source>Serial number mark</source>
             <translation>번호 표시</translation>
         </message>
         <message>
@@ -92,7 +92,7 @@
             <translation>스크린샷 취소(Esc)</translation>
         </message>
         <message>
-            <source>particles</source>
+            <source>Particles</source>
             <translation>입자</translation>
         </message>
         <message>

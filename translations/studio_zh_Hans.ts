@@ -24,31 +24,31 @@
             <translation>矩形框</translation>
         </message>
         <message>
-            <source>oval frame</source>
+            <source>Oval frame</source>
             <translation>椭圆框</translation>
         </message>
         <message>
-            <source>straight line</source>
+            <source>Straight line</source>
             <translation>直线</translation>
         </message>
         <message>
-            <source>arrow</source>
+            <source>Arrow</source>
             <translation>箭头</translation>
         </message>
         <message>
-            <source>brush</source>
+            <source>Brush</source>
             <translation>画笔</translation>
         </message>
         <message>
-            <source>text</source>
+            <source>Text</source>
             <translation>文字</translation>
         </message>
         <message>
-            <source>highlighter pen</source>
+            <source>Highlighter pen</source>
             <translation>荧光笔</translation>
         </message>
         <message>
-            <source>mosaic</source>
+            <source>Mosaic</source>
             <translation>马赛克</translation>
         </message>
         <message>
@@ -56,7 +56,7 @@
             <translation>高斯模糊</translation>
         </message>
         <message>
-            <source>serial number mark</source>
+            <source>Serial number mark</source>
             <translation>序号标记</translation>
         </message>
         <message>
@@ -92,7 +92,7 @@
             <translation>取消截图（Esc）</translation>
         </message>
         <message>
-            <source>particles</source>
+            <source>Particles</source>
             <translation>颗粒</translation>
         </message>
         <message>

@@ -24,31 +24,31 @@
             <translation>矩形框</translation>
         </message>
         <message>
-            <source>oval frame</source>
+            <source>Oval frame</source>
             <translation>橢圓框</translation>
         </message>
         <message>
-            <source>straight line</source>
+            <source>Straight line</source>
             <translation>直線</translation>
         </message>
         <message>
-            <source>arrow</source>
+            <source>Arrow</source>
             <translation>箭頭</translation>
         </message>
         <message>
-            <source>brush</source>
+            <source>Brush</source>
             <translation>畫筆</translation>
         </message>
         <message>
-            <source>text</source>
+            <source>Text</source>
             <translation>文字</translation>
         </message>
         <message>
-            <source>highlighter pen</source>
+            <source>Highlighter pen</source>
             <translation>螢光筆</translation>
         </message>
         <message>
-            <source>mosaic</source>
+            <source>Mosaic</source>
             <translation>馬賽克</translation>
         </message>
         <message>
@@ -56,7 +56,7 @@
             <translation>高斯模糊</translation>
         </message>
         <message>
-            <source>serial number mark</source>
+            <source>Serial number mark</source>
             <translation>序號標記</translation>
         </message>
         <message>
@@ -92,7 +92,7 @@
             <translation>取消截圖（Esc）</translation>
         </message>
         <message>
-            <source>particles</source>
+            <source>Particles</source>
             <translation>顆粒</translation>
         </message>
         <message>

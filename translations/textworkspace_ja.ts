@@ -64,7 +64,7 @@
             <translation>よく使うシーン</translation>
         </message>
         <message>
-            <source>Go to Screens &amp; Apps</source>
+            <source>Go to Screens &amp; apps</source>
             <translation>画面とアプリへ</translation>
         </message>
         <message>
@@ -84,11 +84,11 @@
             <translation>クリックして「読む・書く」に読み込む</translation>
         </message>
         <message>
-            <source>Writing Translation</source>
+            <source>Writing translation</source>
             <translation>書いて翻訳</translation>
         </message>
         <message>
-            <source>Reading Translation</source>
+            <source>Reading translation</source>
             <translation>読んで翻訳</translation>
         </message>
         <message>
@@ -120,7 +120,7 @@
             <translation>口調</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自動翻訳</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>訳文を原文に入れ替えて、翻訳先の言語を切り替えます</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻訳先</translation>
         </message>
         <message>

@@ -64,7 +64,7 @@
             <translation>자주 쓰는 상황</translation>
         </message>
         <message>
-            <source>Go to Screens &amp; Apps</source>
+            <source>Go to Screens &amp; apps</source>
             <translation>화면 및 앱으로 이동</translation>
         </message>
         <message>
@@ -84,11 +84,11 @@
             <translation>클릭하여 '읽기와 쓰기'에 불러오기</translation>
         </message>
         <message>
-            <source>Writing Translation</source>
+            <source>Writing translation</source>
             <translation>쓰기 번역</translation>
         </message>
         <message>
-            <source>Reading Translation</source>
+            <source>Reading translation</source>
             <translation>읽기 번역</translation>
         </message>
         <message>
@@ -120,7 +120,7 @@
             <translation>어조</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>자동 번역</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>번역문을 원문으로 바꾸고 대상 언어를 전환합니다</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>번역 대상</translation>
         </message>
         <message>

@@ -64,7 +64,7 @@
             <translation>常用场景</translation>
         </message>
         <message>
-            <source>Go to Screens &amp; Apps</source>
+            <source>Go to Screens &amp; apps</source>
             <translation>前往屏幕与应用</translation>
         </message>
         <message>
@@ -84,11 +84,11 @@
             <translation>点击载入「阅读与写作」</translation>
         </message>
         <message>
-            <source>Writing Translation</source>
+            <source>Writing translation</source>
             <translation>写作翻译</translation>
         </message>
         <message>
-            <source>Reading Translation</source>
+            <source>Reading translation</source>
             <translation>阅读翻译</translation>
         </message>
         <message>
@@ -120,7 +120,7 @@
             <translation>语气</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自动翻译</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>将译文换为原文并切换目标语言</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻译为</translation>
         </message>
         <message>

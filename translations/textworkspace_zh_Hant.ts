@@ -64,7 +64,7 @@
             <translation>常用場景</translation>
         </message>
         <message>
-            <source>Go to Screens &amp; Apps</source>
+            <source>Go to Screens &amp; apps</source>
             <translation>前往螢幕與應用程式</translation>
         </message>
         <message>
@@ -84,11 +84,11 @@
             <translation>點擊載入「閱讀與寫作」</translation>
         </message>
         <message>
-            <source>Writing Translation</source>
+            <source>Writing translation</source>
             <translation>寫作翻譯</translation>
         </message>
         <message>
-            <source>Reading Translation</source>
+            <source>Reading translation</source>
             <translation>閱讀翻譯</translation>
         </message>
         <message>
@@ -120,7 +120,7 @@
             <translation>語氣</translation>
         </message>
         <message>
-            <source>automatic translation</source>
+            <source>Automatic translation</source>
             <translation>自動翻譯</translation>
         </message>
         <message>
@@ -128,7 +128,7 @@
             <translation>將譯文換為原文並切換目標語言</translation>
         </message>
         <message>
-            <source>translated into</source>
+            <source>Translated into</source>
             <translation>翻譯為</translation>
         </message>
         <message>

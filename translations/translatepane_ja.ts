@@ -56,7 +56,7 @@
             <translation>%1$@ 段落を翻訳 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>前回は失敗しました</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>原文をコピー</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>対訳をコピー</translation>
         </message>
         <message>
@@ -132,7 +132,7 @@
             <translation>このページを翻訳</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>上の「このページを翻訳」をクリックするか %1$@ を押してください。
 ページ内で対訳表示するには %2$@、テキストを取得できない場合は %3$@ を押してください。</translation>

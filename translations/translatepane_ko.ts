@@ -56,7 +56,7 @@
             <translation>%1$@개 단락 번역됨 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>지난번 실패</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>원문 복사</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>대조 복사</translation>
         </message>
         <message>
@@ -132,7 +132,7 @@
             <translation>이 페이지 번역</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>위의 "이 페이지 번역"을 클릭하거나 %1$@ 키를 누르세요.
 페이지 안 대조 보기는 %2$@, 텍스트를 수집할 수 없으면 %3$@ 키를 누르세요.</translation>

@@ -56,7 +56,7 @@
             <translation>已翻译 %1$@ 段 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>上次失败</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>复制原文</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>复制对照</translation>
         </message>
         <message>
@@ -132,7 +132,7 @@
             <translation>翻译此页面</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>点击上方的“翻译此页面”或按 %1$@。
 网页内双语对照请按 %2$@；无法抓取文字时请按 %3$@。</translation>

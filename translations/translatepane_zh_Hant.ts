@@ -56,7 +56,7 @@
             <translation>已翻譯 %1$@ 段 · %2$@ · %3$@ %4$@</translation>
         </message>
         <message>
-            <source>failed last time</source>
+            <source>Failed last time</source>
             <translation>上次失敗</translation>
         </message>
         <message>
@@ -88,7 +88,7 @@
             <translation>拷貝原文</translation>
         </message>
         <message>
-            <source>copy control</source>
+            <source>Copy bilingual text</source>
             <translation>拷貝對照</translation>
         </message>
         <message>
@@ -132,7 +132,7 @@
             <translation>翻譯此頁面</translation>
         </message>
         <message>
-            <source>Click Translate Current Page above or press %1$@.
+            <source>Click Translate current page above or press %1$@.
 For in-page bilingual view press %2$@; if text cannot be captured, press %3$@.</source>
             <translation>按一下上方的「翻譯此頁面」或按 %1$@。
 網頁內雙語對照請按 %2$@；無法擷取文字時請按 %3$@。</translation>

@@ -28,7 +28,7 @@
             <translation>あとで</translation>
         </message>
         <message>
-            <source>Skip This Version</source>
+            <source>Skip this version</source>
             <translation>このバージョンをスキップ</translation>
         </message>
     </context>

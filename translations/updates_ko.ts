@@ -28,7 +28,7 @@
             <translation>나중에</translation>
         </message>
         <message>
-            <source>Skip This Version</source>
+            <source>Skip this version</source>
             <translation>이 버전 건너뛰기</translation>
         </message>
     </context>

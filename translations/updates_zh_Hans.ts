@@ -28,7 +28,7 @@
             <translation>稍后</translation>
         </message>
         <message>
-            <source>Skip This Version</source>
+            <source>Skip this version</source>
             <translation>跳过此版本</translation>
         </message>
     </context>

@@ -28,7 +28,7 @@
             <translation>稍後</translation>
         </message>
         <message>
-            <source>Skip This Version</source>
+            <source>Skip this version</source>
             <translation>略過此版本</translation>
         </message>
     </context>

@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>画面の右側</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>画面の左側</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>エイリアンペット</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>ミニマルカプセル</translation>
         </message>
         <message>
@@ -54,11 +54,11 @@
             <translation>常に OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>自動</translation>
         </message>
         <message>
-            <source>browser script</source>
+            <source>Browser script</source>
             <translation>ブラウザスクリプト</translation>
         </message>
         <message>
@@ -74,11 +74,11 @@
             <translation>コードを解説</translation>
         </message>
         <message>
-            <source>Magic Wand</source>
+            <source>Magic wand</source>
             <translation>マジックワンド</translation>
         </message>
         <message>
-            <source>Bullet List</source>
+            <source>Bullet list</source>
             <translation>箇条書き</translation>
         </message>
         <message>
@@ -126,7 +126,7 @@
             <translation>インラインで追加</translation>
         </message>
         <message>
-            <source>Hover Hover display</source>
+            <source>Hover display</source>
             <translation>ホバーで表示</translation>
         </message>
         <message>
@@ -134,7 +134,7 @@
             <translation>ぼかし学習（マウスを重ねると訳文を表示）</translation>
         </message>
         <message>
-            <source>faithful translation</source>
+            <source>Faithful translation</source>
             <translation>忠実な翻訳</translation>
         </message>
         <message>

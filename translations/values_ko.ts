@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>화면 오른쪽</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>화면 왼쪽</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>외계인 펫</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>미니멀 캡슐</translation>
         </message>
         <message>
@@ -54,11 +54,11 @@
             <translation>항상 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>자동</translation>
         </message>
         <message>
-            <source>browser script</source>
+            <source>Browser script</source>
             <translation>브라우저 스크립트</translation>
         </message>
         <message>
@@ -74,11 +74,11 @@
             <translation>코드 설명</translation>
         </message>
         <message>
-            <source>Magic Wand</source>
+            <source>Magic wand</source>
             <translation>마술봉</translation>
         </message>
         <message>
-            <source>Bullet List</source>
+            <source>Bullet list</source>
             <translation>글머리 기호 목록</translation>
         </message>
         <message>
@@ -126,7 +126,7 @@
             <translation>인라인 추가</translation>
         </message>
         <message>
-            <source>Hover Hover display</source>
+            <source>Hover display</source>
             <translation>마우스 오버 시 표시</translation>
         </message>
         <message>
@@ -134,7 +134,7 @@
             <translation>흐림 학습(마우스를 올리면 번역 표시)</translation>
         </message>
         <message>
-            <source>faithful translation</source>
+            <source>Faithful translation</source>
             <translation>충실한 번역</translation>
         </message>
         <message>

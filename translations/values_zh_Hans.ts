@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>屏幕右侧</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>屏幕左侧</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>外星宠物</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>极简胶囊</translation>
         </message>
         <message>
@@ -54,11 +54,11 @@
             <translation>始终使用 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>自动</translation>
         </message>
         <message>
-            <source>browser script</source>
+            <source>Browser script</source>
             <translation>浏览器脚本</translation>
         </message>
         <message>
@@ -74,11 +74,11 @@
             <translation>解释代码</translation>
         </message>
         <message>
-            <source>Magic Wand</source>
+            <source>Magic wand</source>
             <translation>魔术棒</translation>
         </message>
         <message>
-            <source>Bullet List</source>
+            <source>Bullet list</source>
             <translation>项目列表</translation>
         </message>
         <message>
@@ -126,7 +126,7 @@
             <translation>行内追加</translation>
         </message>
         <message>
-            <source>Hover Hover display</source>
+            <source>Hover display</source>
             <translation>悬停显示</translation>
         </message>
         <message>
@@ -134,7 +134,7 @@
             <translation>模糊学习（鼠标悬停显示译文）</translation>
         </message>
         <message>
-            <source>faithful translation</source>
+            <source>Faithful translation</source>
             <translation>忠实翻译</translation>
         </message>
         <message>

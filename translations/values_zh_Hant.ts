@@ -22,11 +22,11 @@
 </translation>
         </message>
         <message>
-            <source>right side of screen</source>
+            <source>Right side of screen</source>
             <translation>螢幕右側</translation>
         </message>
         <message>
-            <source>left side of screen</source>
+            <source>Left side of screen</source>
             <translation>螢幕左側</translation>
         </message>
         <message>
@@ -34,7 +34,7 @@
             <translation>外星寵物</translation>
         </message>
         <message>
-            <source>minimalist capsule</source>
+            <source>Minimalist capsule</source>
             <translation>極簡膠囊</translation>
         </message>
         <message>
@@ -54,11 +54,11 @@
             <translation>一律使用 OCR</translation>
         </message>
         <message>
-            <source>automatic</source>
+            <source>Automatic</source>
             <translation>自動</translation>
         </message>
         <message>
-            <source>browser script</source>
+            <source>Browser script</source>
             <translation>瀏覽器指令碼</translation>
         </message>
         <message>
@@ -74,11 +74,11 @@
             <translation>解釋程式碼</translation>
         </message>
         <message>
-            <source>Magic Wand</source>
+            <source>Magic wand</source>
             <translation>魔術棒</translation>
         </message>
         <message>
-            <source>Bullet List</source>
+            <source>Bullet list</source>
             <translation>項目清單</translation>
         </message>
         <message>
@@ -126,7 +126,7 @@
             <translation>行內附加</translation>
         </message>
         <message>
-            <source>Hover Hover display</source>
+            <source>Hover display</source>
             <translation>懸停顯示</translation>
         </message>
         <message>
@@ -134,7 +134,7 @@
             <translation>模糊學習（滑鼠懸停顯示譯文）</translation>
         </message>
         <message>
-            <source>faithful translation</source>
+            <source>Faithful translation</source>
             <translation>忠實翻譯</translation>
         </message>
         <message>

@@ -4,7 +4,7 @@
 <context>
     <name>Veltora</name>
     <message>
-        <source>Auto Detect</source>
+        <source>Auto detect</source>
         <translation>自動検出</translation>
     </message>
     <message>

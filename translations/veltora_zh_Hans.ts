@@ -4,7 +4,7 @@
 <context>
     <name>Veltora</name>
     <message>
-        <source>Auto Detect</source>
+        <source>Auto detect</source>
         <translation>自动检测</translation>
     </message>
     <message>

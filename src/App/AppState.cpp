@@ -47,7 +47,7 @@ QString AppState::MainPane::title() const
     static constexpr const char* titles[] = {
         LN("Workbench"),
         LN("Reading and writing"),
-        LN("Screens and Apps"),
+        LN("Screens and apps"),
         LN("Page results"),
         LN("Web page translation"),
         LN("Document translation"),
@@ -62,8 +62,8 @@ QString AppState::MainPane::title() const
 QString AppState::SettingsTab::title() const
 {
     static constexpr const char* titles[] = {
-        LN("Account"), LN("General"), LN("Translation Backend"), LN("Capture"), LN("Keyboard Shortcuts"),
-        LN("Permissions & About"),
+        LN("Account"), LN("General"), LN("Translation backend"), LN("Capture"), LN("Keyboard shortcuts"),
+        LN("Permissions & about"),
     };
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);
@@ -78,7 +78,7 @@ QString AppState::ReadingMode::title() const
 
 QString AppState::ViewMode::title() const
 {
-    static constexpr const char* titles[] = {LN("Side by Side"), LN("Translation"), LN("Original")};
+    static constexpr const char* titles[] = {LN("Side by side"), LN("Translation"), LN("Original")};
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);
 }

@@ -46,8 +46,8 @@ const QList<CustomSelectionAction>& CustomSelectionAction::defaultActions()
 const QList<CustomSelectionAction::IconChoice>& CustomSelectionAction::iconChoices()
 {
     static const QList<IconChoice> choices = {
-        {QStringLiteral("wand.and.stars"), LN("Magic Wand")},
-        {QStringLiteral("list.bullet.rectangle"), LN("Bullet List")},
+        {QStringLiteral("wand.and.stars"), LN("Magic wand")},
+        {QStringLiteral("list.bullet.rectangle"), LN("Bullet list")},
         {QStringLiteral("chevron.left.forwardslash.chevron.right"), LN("Code")},
         {QStringLiteral("envelope"), LN("Email")},
         {QStringLiteral("lightbulb"), LN("Idea")},

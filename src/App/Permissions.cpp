@@ -33,19 +33,19 @@ struct PaneRow {
 const PaneRow paneRows[] = {
     {Permissions::SettingsPane::accessibility, "accessibility", LN("Accessibility"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"},
-    {Permissions::SettingsPane::screenRecording, "screenRecording", LN("screen recording"),
+    {Permissions::SettingsPane::screenRecording, "screenRecording", LN("Screen recording"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture"},
     {Permissions::SettingsPane::automation, "automation", LN("Automation"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"},
-    {Permissions::SettingsPane::translationLanguages, "translationLanguages", LN("language and region"),
+    {Permissions::SettingsPane::translationLanguages, "translationLanguages", LN("Language and region"),
      "x-apple.systempreferences:com.apple.Localization-Settings.extension"},
-    {Permissions::SettingsPane::dictation, "dictation", LN("Keyboard and Dictation"),
+    {Permissions::SettingsPane::dictation, "dictation", LN("Keyboard and dictation"),
      "x-apple.systempreferences:com.apple.Keyboard-Settings.extension"},
     {Permissions::SettingsPane::microphone, "microphone", LN("Microphone"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"},
-    {Permissions::SettingsPane::speechRecognition, "speechRecognition", LN("speech recognition"),
+    {Permissions::SettingsPane::speechRecognition, "speechRecognition", LN("Speech recognition"),
      "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition"},
-    {Permissions::SettingsPane::soundInput, "soundInput", LN("voice input"),
+    {Permissions::SettingsPane::soundInput, "soundInput", LN("Voice input"),
      "x-apple.systempreferences:com.apple.Sound-Settings.extension"},
 };
 
@@ -237,7 +237,7 @@ QString Permissions::resetStaleTCCPermissions()
     const QString total = QString::number(resettableTCCServices().size());
     if (succeeded == resettableTCCServices().size())
         return Lf("Legacy permission records (%1$@/%2$@) have been reset. Please re-check the accessibility features and "
-                  "screen recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart App to "
+                  "screen recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart app to "
                   "make permissions effective\".",
                   count, total);
     return Lf("An attempt was made to reset legacy permission records (%1$@/%2$@ items successful). If the switch in the "
@@ -266,7 +266,7 @@ QString Permissions::accessibilityDiagnosticMessage(const QString& path)
     return L("The current version of Veltora Pro has not been granted Accessibility permissions. If you see that the "
              "switch is turned on in the system settings, it is usually because the old authorization record has "
              "expired after the overwrite update or the app has not been restarted - click \"One-click Repair "
-             "Permissions\" below to reset the old record and re-check it, then click \"Restart App\" to restore it.");
+             "Permissions\" below to reset the old record and re-check it, then click \"Restart app\" to restore it.");
 }
 
 QString Permissions::repairTitle()

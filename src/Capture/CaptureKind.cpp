@@ -5,7 +5,7 @@
 QString CaptureKind::displayName() const
 {
     static constexpr const char* names[] = {
-        LN("browser script"),
+        LN("Browser script"),
         LN("Accessibility (AX)"),
         LN("Screen OCR"),
         LN("Original document"),

@@ -18,9 +18,9 @@ QString CapturePreference::shortName() const
 {
     switch (Value(*this)) {
     case auto_:
-        return L("automatic");
+        return L("Automatic");
     case browserScript:
-        return L("browser script");
+        return L("Browser script");
     case accessibility:
         return L("Accessibility");
     case ocr:

@@ -15,8 +15,8 @@ struct TitleRow {
 };
 
 const TitleRow titles[] = {
-    {"panel", LN("word translation")},
-    {"region", LN("screenshot translation")},
+    {"panel", LN("Word translation")},
+    {"region", LN("Screenshot translation")},
     {"regionOCRCopy", LN("Screenshot only mentions text")},
     {"input", LN("Enter translation")},
     {"inject", LN("Web page translation")},

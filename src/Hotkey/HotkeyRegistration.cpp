@@ -114,7 +114,7 @@ void installHotkeys(HotkeyCenter& center, const HotkeyPreferences& preferences, 
             return;
         // A copy: the hook may be replaced while it runs.
         const auto translate = hooks->translateText;
-        translate(data->text(), L("clipboard"));
+        translate(data->text(), L("Clipboard"));
     });
 
     Log::info(QStringLiteral("hotkeys installed: panel=") + resultText(panel) + QStringLiteral(" inject=")

@@ -82,7 +82,7 @@ TargetLanguage entry(const char* code, const char* name, const char* localName)
 QString TargetLanguage::displayName() const
 {
     if (code == QLatin1String("auto"))
-        return L("Auto Detect");
+        return L("Auto detect");
     return systemName(Localization::currentLanguage()).value_or(localName);
 }
 

@@ -6,7 +6,7 @@ QString Tone::title() const
 {
     static constexpr const char* titles[] = {
         LN("Natural"),    LN("Professional"),      LN("Friendly"),         LN("Concise"),
-        LN("Polite"),     LN("Japanese Business"), LN("Customer Support"),
+        LN("Polite"),     LN("Japanese business"), LN("Customer support"),
     };
     static_assert(std::size(titles) == std::size(rawValues));
     return L(titles[index()]);

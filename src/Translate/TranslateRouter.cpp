@@ -162,7 +162,7 @@ TranslateError TranslateRouter::unconfiguredError(const ProviderConfig& config)
     if (config.isManagedCloud)
         return TranslateError::notConfigured(
             L("Veltora Cloud account (sign in under \"Settings → Account\", or switch to Custom Model BYOK)"));
-    return TranslateError::notConfigured(L("LLM translation model (please go to \"Settings → Translation Backend\" "
+    return TranslateError::notConfigured(L("LLM translation model (please go to \"Settings → Translation backend\" "
                                            "to fill in the Base URL, model name and API Key)"));
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 const QString allResetMessage =
     QStringLiteral("Legacy permission records (3/3) have been reset. Please re-check the accessibility features and screen "
-                   "recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart App to make "
+                   "recording of Veltora Pro in the pop-up \"System Settings\", and then click \"Restart app to make "
                    "permissions effective\".");
 
 QString partialResetMessage(int succeeded)
@@ -96,13 +96,13 @@ private Q_SLOTS:
         const QString security = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?");
         QCOMPARE(rows, (QStringList{
                            QStringLiteral("accessibility|Accessibility|") + security + QStringLiteral("Privacy_Accessibility"),
-                           QStringLiteral("screenRecording|screen recording|") + security + QStringLiteral("Privacy_ScreenCapture"),
+                           QStringLiteral("screenRecording|Screen recording|") + security + QStringLiteral("Privacy_ScreenCapture"),
                            QStringLiteral("automation|Automation|") + security + QStringLiteral("Privacy_Automation"),
-                           QStringLiteral("translationLanguages|language and region|x-apple.systempreferences:com.apple.Localization-Settings.extension"),
-                           QStringLiteral("dictation|Keyboard and Dictation|x-apple.systempreferences:com.apple.Keyboard-Settings.extension"),
+                           QStringLiteral("translationLanguages|Language and region|x-apple.systempreferences:com.apple.Localization-Settings.extension"),
+                           QStringLiteral("dictation|Keyboard and dictation|x-apple.systempreferences:com.apple.Keyboard-Settings.extension"),
                            QStringLiteral("microphone|Microphone|") + security + QStringLiteral("Privacy_Microphone"),
-                           QStringLiteral("speechRecognition|speech recognition|") + security + QStringLiteral("Privacy_SpeechRecognition"),
-                           QStringLiteral("soundInput|voice input|x-apple.systempreferences:com.apple.Sound-Settings.extension"),
+                           QStringLiteral("speechRecognition|Speech recognition|") + security + QStringLiteral("Privacy_SpeechRecognition"),
+                           QStringLiteral("soundInput|Voice input|x-apple.systempreferences:com.apple.Sound-Settings.extension"),
                        }));
         QCOMPARE(Permissions::paneFromRawValue(QStringLiteral("soundInput")), Pane::soundInput);
         QCOMPARE(Permissions::paneFromRawValue(QStringLiteral("Accessibility")), std::nullopt);
@@ -127,7 +127,7 @@ private Q_SLOTS:
             QStringLiteral("The current version of Veltora Pro has not been granted Accessibility permissions. If you see that "
                            "the switch is turned on in the system settings, it is usually because the old authorization record "
                            "has expired after the overwrite update or the app has not been restarted - click \"One-click "
-                           "Repair Permissions\" below to reset the old record and re-check it, then click \"Restart App\" to "
+                           "Repair Permissions\" below to reset the old record and re-check it, then click \"Restart app\" to "
                            "restore it.");
         QTest::newRow("translocated, whatever else")
             << QStringLiteral("/Applications/x/AppTranslocation/ABC/d/Veltora Pro.app") << translocated;

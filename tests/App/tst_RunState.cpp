@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(AppState::MainPane::allCases().size(), 9);
         QCOMPARE(AppState::MainPane(AppState::MainPane::translate).title(), QStringLiteral("Page results"));
         QCOMPARE(AppState::SettingsTab(AppState::SettingsTab::permissions).title(),
-                 QStringLiteral("Permissions & About"));
+                 QStringLiteral("Permissions & about"));
         QCOMPARE(AppState::ViewMode::fromRawValue(QStringLiteral("translationOnly"))->title(),
                  QStringLiteral("Translation"));
         Localization::setCurrentLanguage(QStringLiteral("ja"));

@@ -88,23 +88,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::newRow("LLMStyle") << "LLMStyle"
                                   << "faithful fluent academic"
-                                  << "faithful translation|Natural and smooth|Academic/Technical";
+                                  << "Faithful translation|Natural and smooth|Academic/Technical";
         QTest::newRow("InjectStyle")
             << "InjectStyle"
             << "blockquote replace inline hover blur"
             << "Contrast below paragraph|In-situ replacement (without changing the layout, "
                "recommended)|Inline "
-               "append|Hover Hover display|Fuzzy learning (mouse over to display translation)";
+               "append|Hover display|Fuzzy learning (mouse over to display translation)";
         QTest::newRow("CapturePreference")
             << "CapturePreference"
             << "auto browserScript accessibility ocr"
             << "Automatic (recommended)|Prioritize browser scripts|Prioritize accessibility|Always OCR";
         QTest::newRow("CapsuleStyle") << "CapsuleStyle"
                                       << "alien pill"
-                                      << "Alien pet|minimalist capsule";
+                                      << "Alien pet|Minimalist capsule";
         QTest::newRow("CapsuleDockEdge") << "CapsuleDockEdge"
                                          << "trailing leading"
-                                         << "right side of screen|left side of screen";
+                                         << "Right side of screen|Left side of screen";
         QTest::newRow("PetPersona") << "PetPersona"
                                     << "curious gentle efficient quiet" << QString();
     }
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QCOMPARE(CapsuleDockEdge(CapsuleDockEdge::leading).displayName(), QStringLiteral("螢幕左側"));
         Localization::setCurrentLanguage(QStringLiteral("en"));
         QCOMPARE(CapturePreference(CapturePreference::browserScript).shortName(),
-                 QStringLiteral("browser script"));
+                 QStringLiteral("Browser script"));
     }
 
     void phrases_data()

@@ -139,7 +139,7 @@ private Q_SLOTS:
             QCOMPARE(CaptureKind::fromRawValue(kind.rawValue()), std::optional(kind));
         }
         QCOMPARE(raw, (QStringList{"browser-script", "accessibility", "ocr", "document"}));
-        QCOMPARE(names, (QStringList{"browser script", "Accessibility (AX)", "Screen OCR", "Original document"}));
+        QCOMPARE(names, (QStringList{"Browser script", "Accessibility (AX)", "Screen OCR", "Original document"}));
 
         QCOMPARE(CaptureKind::fromRawValue(QStringLiteral("browserScript")), std::nullopt);
         QCOMPARE(CaptureKind::fromRawValue(QStringLiteral("OCR")), std::nullopt);

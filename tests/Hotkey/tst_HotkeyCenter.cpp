@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("issue");
         QTest::newRow("en") << QStringLiteral("en")
-                            << QStringLiteral("screenshot translation: Ctrl+Shift+T is duplicated by another item, please "
+                            << QStringLiteral("Screenshot translation: Ctrl+Shift+T is duplicated by another item, please "
                                               "modify the shortcut key.");
         QTest::newRow("zh-Hans") << QStringLiteral("zh-Hans") << QStringLiteral("截图翻译：Ctrl+Shift+T 与其他项目重复，请修改快捷键。");
     }
@@ -416,9 +416,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("translated");
         QTest::newRow("nothing") << QString() << QByteArray() << QStringList();
         QTest::newRow("html only") << QStringLiteral("text/html") << QByteArray("<b>x</b>") << QStringList();
-        QTest::newRow("empty text") << QStringLiteral("text/plain") << QByteArray() << QStringList{QStringLiteral("|clipboard")};
+        QTest::newRow("empty text") << QStringLiteral("text/plain") << QByteArray() << QStringList{QStringLiteral("|Clipboard")};
         QTest::newRow("text") << QStringLiteral("text/plain") << QByteArray("Guten Tag")
-                              << QStringList{QStringLiteral("Guten Tag|clipboard")};
+                              << QStringList{QStringLiteral("Guten Tag|Clipboard")};
     }
 
     void clipboardTranslationNeedsPlainText()

@@ -163,7 +163,7 @@ private Q_SLOTS:
             installHotkeys(*m_center, prefs, unwired);
 
             QCOMPARE(m_center->registrationIssues(),
-                     QStringList{QStringLiteral("word translation: Registration of Ctrl+Alt+T failed and may have been "
+                     QStringList{QStringLiteral("Word translation: Registration of Ctrl+Alt+T failed and may have been "
                                                 "occupied by other applications.")});
             const auto records = LogCapture::take();
             QVERIFY(std::any_of(records.cbegin(), records.cend(), [](const LogCapture::Record& r) {

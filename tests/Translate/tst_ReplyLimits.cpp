@@ -286,7 +286,7 @@ private Q_SLOTS:
         const DictionaryEntry entry = TestSupport::awaitTask(DictionaryLookup::lookup(
             QStringLiteral("ephemeral"), *TargetLanguage::find(QStringLiteral("ja")), config(key), manager, {}));
         Platform::Services::uninstall<Platform::SystemDictionary>();
-        QVERIFY(entry.sourceLabel != QLatin1String("AI Dictionary"));
+        QVERIFY(entry.sourceLabel != QLatin1String("AI dictionary"));
 
         QTest::qWait(50);
         QCOMPARE(server->requests().size(), 0);

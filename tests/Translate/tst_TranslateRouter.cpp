@@ -187,7 +187,7 @@ private Q_SLOTS:
             << QStringLiteral("Veltora Cloud account (sign in under \"Settings → Account\", or switch to Custom Model BYOK)");
         QTest::newRow("own endpoint")
             << false
-            << QStringLiteral("LLM translation model (please go to \"Settings → Translation Backend\" to fill in the "
+            << QStringLiteral("LLM translation model (please go to \"Settings → Translation backend\" to fill in the "
                               "Base URL, model name and API Key)");
     }
 

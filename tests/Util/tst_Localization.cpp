@@ -68,14 +68,14 @@ private Q_SLOTS:
 
     void lookup()
     {
-        QCOMPARE(Localization::translate("Auto Detect", QStringLiteral("zh-Hans")), QStringLiteral("自动检测"));
-        QCOMPARE(Localization::translate("Auto Detect", QStringLiteral("zh-Hant")), QStringLiteral("自動偵測"));
-        QCOMPARE(Localization::translate("Auto Detect", QStringLiteral("en")), QStringLiteral("Auto Detect"));
+        QCOMPARE(Localization::translate("Auto detect", QStringLiteral("zh-Hans")), QStringLiteral("自动检测"));
+        QCOMPARE(Localization::translate("Auto detect", QStringLiteral("zh-Hant")), QStringLiteral("自動偵測"));
+        QCOMPARE(Localization::translate("Auto detect", QStringLiteral("en")), QStringLiteral("Auto detect"));
         QCOMPARE(Localization::translate("A string nobody translated", QStringLiteral("zh-Hans")),
                  QStringLiteral("A string nobody translated"));
-        QCOMPARE(Localization::translate("Auto Detect", QStringLiteral("xx")), QStringLiteral("Auto Detect"));
+        QCOMPARE(Localization::translate("Auto detect", QStringLiteral("xx")), QStringLiteral("Auto detect"));
         Localization::setCurrentLanguage(QStringLiteral("ko"));
-        QCOMPARE(L("Auto Detect"), QStringLiteral("자동 감지"));
+        QCOMPARE(L("Auto detect"), QStringLiteral("자동 감지"));
         // The page toolbar's reading state reads as the page families of the regression suite expect.
         QCOMPARE(Localization::translate("Reading page…", QStringLiteral("zh-Hans")), QStringLiteral("正在读取网页…"));
     }

@@ -5,8 +5,8 @@
 QString CapsuleDockEdge::displayName() const
 {
     static constexpr const char* names[] = {
-        LN("right side of screen"),
-        LN("left side of screen"),
+        LN("Right side of screen"),
+        LN("Left side of screen"),
     };
     static_assert(std::size(names) == std::size(rawValues));
     return L(names[index()]);

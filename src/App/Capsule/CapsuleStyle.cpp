@@ -6,7 +6,7 @@ QString CapsuleStyle::displayName() const
 {
     static constexpr const char* names[] = {
         LN("Alien pet"),
-        LN("minimalist capsule"),
+        LN("Minimalist capsule"),
     };
     static_assert(std::size(names) == std::size(rawValues));
     return L(names[index()]);

@@ -86,7 +86,7 @@ QString TargetMonitor::summaryTitle() const
     switch (m_kind) {
     case Kind::web: return L("Summary page");
     case Kind::document: return L("Summary document");
-    case Kind::application: return L("summary window");
+    case Kind::application: return L("Summary window");
     }
     return {};
 }

@@ -278,7 +278,7 @@ SelfTest::Line SelfTest::screenRecordingCheck(bool fromTerminal)
     Platform::PrivacyAccess* access = privacyAccess();
     const bool granted = access && access->screenCaptureGranted();
     const QString detail = granted ? L("Granted") : L("Not granted (OCR unavailable)");
-    return makeLine(L("Screen Recording permission"), granted, withTerminalNote(detail, fromTerminal));
+    return makeLine(L("Screen recording permission"), granted, withTerminalNote(detail, fromTerminal));
 }
 
 QCoro::Task<SelfTest::Line> SelfTest::appleTranslationCheck()

@@ -342,7 +342,7 @@ Built build(const RenderSurface& surface)
     }
     case View::screenshotResult:
         built.view = std::make_unique<RegionResultView>(RenderSurface::screenshotLines(surface.name),
-                                                        L("screenshot translation"), QStringLiteral("text.viewfinder"),
+                                                        L("Screenshot translation"), QStringLiteral("text.viewfinder"),
                                                         L("Copy translation"), [] {}, false);
         return built;
     case View::textExtraction: {

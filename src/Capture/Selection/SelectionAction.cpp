@@ -13,7 +13,7 @@ QString SelectionAction::title() const
 
 QString SelectionAction::resultLabel() const
 {
-    static constexpr const char* labels[] = {LN("translation"),   LN("explain"),        LN("Summary of excerpts"),
+    static constexpr const char* labels[] = {LN("Translation"),   LN("Explain"),        LN("Summary of excerpts"),
                                              LN("Original text"), LN("Polish results"), LN("Replace preview")};
     static_assert(std::size(labels) == std::size(rawValues));
     return L(labels[index()]);

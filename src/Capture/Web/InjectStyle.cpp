@@ -8,7 +8,7 @@ QString InjectStyle::displayName() const
         LN("Contrast below paragraph"),
         LN("In-situ replacement (without changing the layout, recommended)"),
         LN("Inline append"),
-        LN("Hover Hover display"),
+        LN("Hover display"),
         LN("Fuzzy learning (mouse over to display translation)"),
     };
     static_assert(std::size(names) == std::size(rawValues));

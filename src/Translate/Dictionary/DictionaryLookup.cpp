@@ -387,6 +387,6 @@ DictionaryEntry DictionaryLookup::parseJSON(const QString& text, const QString& 
         if (!phonetic.isEmpty())
             *field = phonetic;
     }
-    entry.sourceLabel = L("AI Dictionary");
+    entry.sourceLabel = L("AI dictionary");
     return entry;
 }

@@ -5,7 +5,7 @@
 QString LLMStyle::displayName() const
 {
     static constexpr const char* names[] = {
-        LN("faithful translation"),
+        LN("Faithful translation"),
         LN("Natural and smooth"),
         LN("Academic/Technical"),
     };

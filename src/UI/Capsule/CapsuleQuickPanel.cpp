@@ -392,13 +392,13 @@ QWidget* CapsuleQuickPanel::buildTiles()
     grid->setVerticalSpacing(2);
     row->addLayout(grid, 1);
     m_tiles = {
-        action(L("delineate words"), QStringLiteral("character.cursor.ibeam"), L("Open the selection toolbar"),
+        action(L("Delineate words"), QStringLiteral("character.cursor.ibeam"), L("Open the selection toolbar"),
                [] { VeltoActions::selection(); }),
-        action(L("input"), QStringLiteral("square.and.pencil"), L("Translate the content of the current input box"),
+        action(L("Input"), QStringLiteral("square.and.pencil"), L("Translate the content of the current input box"),
                [] { VeltoActions::writing(); }),
-        action(L("screenshot"), QStringLiteral("viewfinder"), L("Frame the screen area and annotate/translate it"),
+        action(L("Screenshot"), QStringLiteral("viewfinder"), L("Frame the screen area and annotate/translate it"),
                [] { VeltoActions::ocr(); }),
-        action(L("clipboard"), QStringLiteral("doc.on.clipboard"), L("Open clipboard history"),
+        action(L("Clipboard"), QStringLiteral("doc.on.clipboard"), L("Open clipboard history"),
                [] { VeltoActions::clipboard(); }),
     };
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {

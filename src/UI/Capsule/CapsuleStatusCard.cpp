@@ -308,7 +308,8 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     auto* documentLayout = new QHBoxLayout(m_documentRow);
     documentLayout->setContentsMargins(0, 0, 0, 0);
     m_summaryButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Summary document"), m_documentRow);
-    m_exportButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Export the entire translation"), m_documentRow);
+    // The card's width is fixed and its height is taken: the title says it short to share the row.
+    m_exportButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Export translation"), m_documentRow);
     documentLayout->addWidget(m_summaryButton);
     documentLayout->addStretch(1);
     documentLayout->addWidget(m_exportButton);
@@ -381,7 +382,7 @@ CapsuleStatusCard::CapsuleStatusCard(QuickActionStatus& status, AppState& state,
     });
     m_repairButton = new VeltoButton(VeltoPrimaryButtonStyle{true}, Permissions::repairTitle(), this);
     connect(m_repairButton, &QAbstractButton::clicked, this, &CapsuleStatusCard::resetPermissions);
-    m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart App"), this);
+    m_restartButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Restart app"), this);
     connect(m_restartButton, &QAbstractButton::clicked, this, [this] {
         if (m_actions.relaunch)
             m_actions.relaunch();

@@ -65,7 +65,7 @@ struct StatusCardContent {
     QString hint;
     QString repairTitle;
     bool repairEnabled = true;
-    // "Restart App" beside the repair, where a repair takes effect only after a restart.
+    // "Restart app" beside the repair, where a repair takes effect only after a restart.
     bool showsRestart = false;
     bool showsCancel = false;
 

@@ -93,7 +93,7 @@ QString LiveCaptionsController::AudioSource::title() const
     case microphone:
         return L("Microphone");
     case systemAudio:
-        return L("System Audio");
+        return L("System audio");
     case both:
         break;
     }

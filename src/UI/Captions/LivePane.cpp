@@ -359,7 +359,7 @@ void LivePane::install()
 const QList<LivePane::SpeechLocale>& LivePane::speechLocales()
 {
     static const QList<SpeechLocale> locales{
-        {LN("English"), "en-US"}, {LN("mandarin"), "zh-CN"}, {LN("Japanese"), "ja-JP"},
+        {LN("English"), "en-US"}, {LN("Mandarin"), "zh-CN"}, {LN("Japanese"), "ja-JP"},
         {LN("Korean"), "ko-KR"},  {LN("French"), "fr-FR"},
     };
     return locales;
@@ -494,9 +494,9 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     {
         auto* wide = new QWidget;
         QHBoxLayout* row = rowOf(wide, 14);
-        row->addWidget(picker(L("audio source"), m_audioPickers, 210), 0, Qt::AlignVCenter);
-        row->addWidget(picker(L("phonetic language"), m_localePickers, 0), 0, Qt::AlignVCenter);
-        row->addWidget(picker(L("subtitle language"), m_targetPickers, 0), 0, Qt::AlignVCenter);
+        row->addWidget(picker(L("Audio source"), m_audioPickers, 210), 0, Qt::AlignVCenter);
+        row->addWidget(picker(L("Phonetic language"), m_localePickers, 0), 0, Qt::AlignVCenter);
+        row->addWidget(picker(L("Subtitle language"), m_targetPickers, 0), 0, Qt::AlignVCenter);
         row->addStretch(1);
         fillPickers();
         m_sourceRow->addArrangement(wide);
@@ -504,11 +504,11 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     {
         auto* stacked = new QWidget;
         QVBoxLayout* stack = columnOf(stacked, 10);
-        stack->addWidget(picker(L("audio source"), m_audioPickers, 210), 0, Qt::AlignLeft);
+        stack->addWidget(picker(L("Audio source"), m_audioPickers, 210), 0, Qt::AlignLeft);
         auto* languages = new QWidget;
         QHBoxLayout* row = rowOf(languages, 12);
-        row->addWidget(picker(L("phonetic language"), m_localePickers, 0));
-        row->addWidget(picker(L("subtitle language"), m_targetPickers, 0));
+        row->addWidget(picker(L("Phonetic language"), m_localePickers, 0));
+        row->addWidget(picker(L("Subtitle language"), m_targetPickers, 0));
         row->addStretch(1);
         stack->addWidget(languages);
         fillPickers();
@@ -520,7 +520,7 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
     const auto fontControl = [this] {
         auto* box = new QWidget;
         QHBoxLayout* row = rowOf(box, 8);
-        row->addWidget(label(L("floating font size"), Role::Body, VeltoTheme::textPrimary(), false), 0, Qt::AlignVCenter);
+        row->addWidget(label(L("Floating font size"), Role::Body, VeltoTheme::textPrimary(), false), 0, Qt::AlignVCenter);
         QVariantList sizes;
         for (const Controller::CaptionFontSize& size : Controller::CaptionFontSize::allCases())
             sizes << size.rawValue();
@@ -532,7 +532,7 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
                     .title();
             },
             true, false);
-        control->setAccessibleName(L("floating font size"));
+        control->setAccessibleName(L("Floating font size"));
         connect(control, &VeltoSegmentedControl::selectionChanged, this, [this](const QVariant& value) {
             if (const auto size = Controller::CaptionFontSize::fromStored(value.toString()))
                 m_captions.setCaptionFontSize(*size);
@@ -551,7 +551,7 @@ void LivePane::buildStatusCard(QVBoxLayout* column)
         return new ToggleRow(toggle);
     };
     const auto resetButton = [this] {
-        QAbstractButton* button = linkButton(L("reset position"));
+        QAbstractButton* button = linkButton(L("Reset position"));
         connect(button, &QAbstractButton::clicked, this, &LivePane::resetPosition);
         m_resetButtons.append(button);
         return button;
@@ -654,7 +654,7 @@ void LivePane::buildRecordCard(QVBoxLayout* column)
     const auto buttons = [this] {
         auto* row = new QWidget;
         QHBoxLayout* layout = rowOf(row, 8);
-        VeltoButton* clear = compactButton(false, L("clear record"));
+        VeltoButton* clear = compactButton(false, L("Clear record"));
         connect(clear, &QAbstractButton::clicked, this, [this] { m_captions.clearHistory(); });
         auto* copy = new CopyActionButton(L("Copy subtitle record"), L("Copied"), QStringLiteral("doc.on.doc"),
                                           CopyActionButton::Style::HoverChip, VeltoTypography::caption(),
@@ -665,7 +665,7 @@ void LivePane::buildRecordCard(QVBoxLayout* column)
         m_copyButtons.append(copy);
         return row;
     };
-    const auto title = [] { return label(L("subtitle recording"), Role::CardTitle, VeltoTheme::textPrimary(), false); };
+    const auto title = [] { return label(L("Subtitle recording"), Role::CardTitle, VeltoTheme::textPrimary(), false); };
     m_recordHeader = new FirstFitLayout;
     {
         auto* wide = new QWidget;

@@ -508,7 +508,7 @@ void ClipboardHistoryController::translate(const ClipboardItem& item)
         return;
     }
     // Also a picture whose file is gone: its label is what is left to translate.
-    m_handOffs.translateText(item.text, L("clipboard"));
+    m_handOffs.translateText(item.text, L("Clipboard"));
 }
 
 void ClipboardHistoryController::extractOCR(const ClipboardItem& item)

@@ -803,7 +803,7 @@ QMenu* ClipboardHistoryView::recordMenu(const ClipboardItem& item)
     }
     add(L("Send to AI assistant"), &m_callbacks.onSendToAI, item);
     menu->addSeparator();
-    QAction* pin = menu->addAction(item.isPinned ? L("Remove from Top") : L("pinned record"));
+    QAction* pin = menu->addAction(item.isPinned ? L("Remove from top") : L("Pin to top"));
     connect(pin, &QAction::triggered, this, [this, id = item.id] { m_store.togglePin(id); });
 
     QList<ClipboardCategory> userGroups;
@@ -813,7 +813,7 @@ QMenu* ClipboardHistoryView::recordMenu(const ClipboardItem& item)
     }
     if (!userGroups.isEmpty()) {
         QMenu* move = menu->addMenu(L("Move to group"));
-        QAction* toClipboard = move->addAction(L("clipboard"));
+        QAction* toClipboard = move->addAction(L("Clipboard"));
         connect(toClipboard, &QAction::triggered, this,
                 [this, id = item.id] { m_store.moveItem(id, ClipboardCategory::clipboardID); });
         for (const ClipboardCategory& group : std::as_const(userGroups)) {

@@ -15,6 +15,7 @@
 #include "Translate/ErrorDescription.h"
 #include "Translate/TargetLanguage.h"
 #include "Translate/TranslateRouter.h"
+#include "UI/DesignSystem/FlowLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoCard.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
@@ -203,86 +204,6 @@ private:
     VeltoTypography::Role m_role;
     VeltoTheme::DynamicColor m_color;
     bool m_applying = false;
-};
-
-// Children left to right, 8 points apart, each moving below the others when it no longer fits
-// the row; a button keeps its own size.
-class FlowLayout final : public QLayout {
-public:
-    explicit FlowLayout(QWidget* parent, int spacing = 8)
-        : QLayout(parent)
-        , m_spacing(spacing)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~FlowLayout() override
-    {
-        while (QLayoutItem* item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect& rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-    QSize sizeHint() const override
-    {
-        // One row when there is room for it.
-        int width = 0;
-        int height = 0;
-        for (QLayoutItem* item : m_items) {
-            if (item->isEmpty())
-                continue;
-            width += (width > 0 ? m_spacing : 0) + item->sizeHint().width();
-            height = std::max(height, item->sizeHint().height());
-        }
-        return QSize(width, height);
-    }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (QLayoutItem* item : m_items)
-            if (!item->isEmpty())
-                size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int arrange(const QRect& rect, bool place) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int lineHeight = 0;
-        for (QLayoutItem* item : m_items) {
-            if (item->isEmpty())
-                continue;
-            const QSize size = item->sizeHint();
-            if (x > rect.x() && x + size.width() > rect.right() + 1) {
-                x = rect.x();
-                y += lineHeight + m_spacing;
-                lineHeight = 0;
-            }
-            if (place)
-                item->setGeometry(QRect(QPoint(x, y), size));
-            x += size.width() + m_spacing;
-            lineHeight = std::max(lineHeight, size.height());
-        }
-        return y + lineHeight - rect.y();
-    }
-
-    QList<QLayoutItem*> m_items;
-    int m_spacing;
 };
 
 // The small spinning indicator of a running translation.
@@ -510,7 +431,7 @@ void DocumentsPane::buildCurrentDocumentCard(QVBoxLayout* sections)
 {
     auto* body = new QWidget;
     QVBoxLayout* layout = column(body, 12);
-    auto* title = new VeltoText(L("current document"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary());
+    auto* title = new VeltoText(L("Current document"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary());
     title->setWrapping(false);
     layout->addWidget(symbolLabel(QStringLiteral("scope"), title, VeltoTheme::textPrimary()));
 
@@ -659,7 +580,7 @@ void DocumentsPane::buildStatusCards(QVBoxLayout* sections)
     resultRow->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"), m_resultName, VeltoTheme::success()), 0,
                          Qt::AlignVCenter);
     resultRow->addStretch();
-    m_openButton = compactButton(true, L("open file"));
+    m_openButton = compactButton(true, L("Open file"));
     m_revealButton = compactButton(false, L("Show in Files"));
     resultRow->addWidget(m_openButton, 0, Qt::AlignVCenter);
     resultRow->addWidget(m_revealButton, 0, Qt::AlignVCenter);

@@ -78,11 +78,11 @@ QString OfficeReadingController::Mode::title() const
 {
     switch (Value(*this)) {
     case original:
-        return L("View Original");
+        return L("View original");
     case hover:
-        return L("Hover to Translate");
+        return L("Hover to translate");
     case page:
-        return L("Translate Current Page");
+        return L("Translate current page");
     }
     return {};
 }

@@ -123,7 +123,7 @@ QWidget* RegionOCRController::makeResultPanel()
     // Hidden rather than closed, and reused for every result.
     auto* panel = new ResizableResultWindow(QStringLiteral("regionResultPanel"),
                                             QSize(int(panelMinimumWidth), int(panelMinimumHeight)));
-    panel->setWindowTitle(AppIdentity::applicationName + QLatin1Char(' ') + L("screenshot translation"));
+    panel->setWindowTitle(AppIdentity::applicationName + QLatin1Char(' ') + L("Screenshot translation"));
     panel->resize(panel->minimumSize());
     m_resultPanel = panel;
     return m_resultPanel;
@@ -243,7 +243,7 @@ void RegionOCRController::showResult(const QStringList& lines, QRectF region)
     QWidget* panel = m_resultPanel ? m_resultPanel.data() : makeResultPanel();
     const QPointer<QWidget> weakPanel(panel);
     auto* view = new RegionResultView(
-        lines, L("screenshot translation"), QStringLiteral("text.viewfinder"), L("Copy translation"),
+        lines, L("Screenshot translation"), QStringLiteral("text.viewfinder"), L("Copy translation"),
         [weakPanel] {
             if (weakPanel)
                 weakPanel->hide();
@@ -280,7 +280,7 @@ void RegionOCRController::showQRResult(const QStringList& payloads, QRectF regio
 void RegionOCRController::runOCROnImage(QImage image, QRectF region, Mode mode)
 {
     m_ocrTask.cancel();
-    const QUuid token = status().begin(mode == Mode::extractOnly ? L("Screenshot and text prompt") : L("screenshot translation"),
+    const QUuid token = status().begin(mode == Mode::extractOnly ? L("Screenshot and text prompt") : L("Screenshot translation"),
                                        L("Recognizing selection text..."));
     m_statusToken = token;
     CancelToken cancel;

@@ -148,7 +148,7 @@ void RegionOCRController::start(Mode mode)
     m_ocrTask.cancel();
     m_retranslateTask.cancel();
     const QUuid token = status().begin(
-        mode == Mode::translate ? L("screenshot translation") : L("Screenshot and text prompt"),
+        mode == Mode::translate ? L("Screenshot translation") : L("Screenshot and text prompt"),
         L("Drag and drop to select an area · Supports annotation, stickers, translation and QR code recognition · Esc "
           "to cancel"));
     m_statusToken = token;

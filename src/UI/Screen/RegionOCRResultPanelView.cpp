@@ -170,7 +170,7 @@ void RegionOCRResultPanelView::rebuildForMode()
     // The strip's title and symbol are fixed when it is made, so a new mode gets a new strip.
     delete m_dragArea;
     m_dragArea = new FloatingPanelDragArea(
-        extracting ? L("Screenshot and mention (copied)") : L("screenshot translation"),
+        extracting ? L("Screenshot and mention (copied)") : L("Screenshot translation"),
         extracting ? QStringLiteral("doc.viewfinder") : QStringLiteral("text.viewfinder"), [this] {
             if (m_model)
                 m_model->setPinned(true);

@@ -83,6 +83,6 @@ void RegionResultView::updatePinButton()
 {
     m_pinButton->setButtonStyle(IconButtonStyle{m_pinned, 26, 6});
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
-    m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Pin floating panel"));
+    m_pinButton->setToolTip(m_pinned ? L("Pinned") : L("Pin floating panel"));
 }
 #include "moc_RegionResultView.cpp"

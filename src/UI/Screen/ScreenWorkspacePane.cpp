@@ -155,7 +155,7 @@ ScreenWorkspacePane::ScreenWorkspacePane(GlobalOverlayController& overlay, Targe
     using Role = VeltoTypography::Role;
 
     auto* heading = new WorkspaceHeading(
-        QStringLiteral("SCREEN & APPS"), L("Screens and Apps"),
+        QStringLiteral("SCREEN & APPS"), L("Screens and apps"),
         L("View the current target window and step instructions; switch back to the target application after "
           "starting the operation."));
 

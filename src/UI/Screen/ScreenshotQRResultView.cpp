@@ -62,7 +62,7 @@ ScreenshotQRResultView::ScreenshotQRResultView(const QStringList& payloads,
     footer->setSpacing(8);
     const QFont callout = VeltoTypography::systemFont(12, QFont::Normal);
     if (const std::optional<QUrl> link = primaryURL(payloads)) {
-        m_openLink = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("open link"));
+        m_openLink = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Open link"));
         m_openLink->setSymbol(QStringLiteral("safari"));
         m_openLink->setLabelFont(callout);
         const QUrl url = *link;
@@ -101,6 +101,6 @@ void ScreenshotQRResultView::refreshPin()
 {
     m_pinButton->setButtonStyle(IconButtonStyle{m_pinned, 26, 6});
     m_pinButton->setSymbol(m_pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"));
-    m_pinButton->setToolTip(m_pinned ? L("pinned") : L("Fixed result floating layer"));
+    m_pinButton->setToolTip(m_pinned ? L("Pinned") : L("Fixed result floating layer"));
 }
 #include "moc_ScreenshotQRResultView.cpp"

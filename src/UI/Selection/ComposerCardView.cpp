@@ -3,6 +3,7 @@
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FloatingPanelDragArea.h"
 #include "UI/DesignSystem/FloatingPanelShell.h"
+#include "UI/DesignSystem/FlowLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoSymbols.h"
 #include "UI/DesignSystem/VeltoTheme.h"
@@ -243,25 +244,12 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
     m_draft = selectable(label(callout(), VeltoTheme::textSecondary(), QStringLiteral("draft"), content));
     body->addWidget(m_draft);
 
-    auto* toneScroll = new QScrollArea(content);
-    toneScroll->setObjectName(QStringLiteral("toneBar"));
-    toneScroll->setFrameShape(QFrame::NoFrame);
-    toneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toneScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    toneScroll->setWidgetResizable(true);
-    toneScroll->viewport()->setAutoFillBackground(false);
-    toneScroll->setAutoFillBackground(false);
-    m_toneBar = new QWidget;
+    // The tones keep their whole titles: where one row is too narrow for them they take a second.
+    m_toneBar = new QWidget(content);
+    m_toneBar->setObjectName(QStringLiteral("toneBar"));
     m_toneBar->setAutoFillBackground(false);
-    m_toneRow = new QHBoxLayout(m_toneBar);
-    m_toneRow->setContentsMargins(0, 0, 0, 0);
-    m_toneRow->setSpacing(2);
-    m_toneRow->addStretch(1);
-    toneScroll->setWidget(m_toneBar);
-    // The scroll area fills what it holds; the card's own surface shows through instead.
-    m_toneBar->setAutoFillBackground(false);
-    toneScroll->setFixedHeight(26);
-    body->addWidget(toneScroll);
+    m_toneRow = new FlowLayout(m_toneBar, 4, Qt::AlignHCenter);
+    body->addWidget(m_toneBar);
     body->addWidget(new Divider);
 
     auto* outputScroll = new QScrollArea(content);
@@ -338,7 +326,7 @@ ComposerCardView::ComposerCardView(std::shared_ptr<ComposerModel> model, Actions
                                         });
     m_copyButton->setObjectName(QStringLiteral("copyButton"));
     footer->addWidget(m_copyButton);
-    m_retranslateButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("retranslation"));
+    m_retranslateButton = new VeltoButton(VeltoSecondaryButtonStyle{true}, L("Retranslation"));
     m_retranslateButton->setObjectName(QStringLiteral("retranslateButton"));
     connect(m_retranslateButton, &QAbstractButton::clicked, this, [this] {
         if (m_actions.compose)
@@ -387,15 +375,14 @@ void ComposerCardView::rebuildToneBar()
         auto* button = new VeltoButton(HoverButtonStyle{false, 12, VeltoTheme::accent()},
                                        Lf("%1$@ %2$@", int(i + 1), tone.title()));
         button->setObjectName(QStringLiteral("tone:") + tone.rawValue());
-        // Narrow insets: six tones in desktop fonts fill the card's width.
-        button->setLabelInsets(QMarginsF(5, 4, 5, 4));
+        button->setLabelInsets(QMarginsF(8, 4, 8, 4));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QAbstractButton::clicked, this, [this, tone] {
             m_model->setTone(tone);
             if (m_actions.compose)
                 m_actions.compose(m_model);
         });
-        m_toneRow->insertWidget(int(i), button);
+        m_toneRow->addWidget(button);
         m_toneButtons.append(button);
     }
 }
@@ -423,7 +410,7 @@ void ComposerCardView::refresh()
     const bool working = state == ComposerModel::State::idle || state == ComposerModel::State::loading;
     m_loadingRow->setVisible(working);
     m_failedLabel->setVisible(state == ComposerModel::State::failed);
-    m_failedLabel->setText(model.error().value_or(L("failed")));
+    m_failedLabel->setText(model.error().value_or(L("Failed")));
     const bool isDone = state == ComposerModel::State::done;
     m_doneColumn->setVisible(isDone);
     if (model.error()) {

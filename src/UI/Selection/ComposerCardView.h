@@ -12,8 +12,8 @@
 
 class CopyActionButton;
 class FloatingPanelDragArea;
+class FlowLayout;
 class QLabel;
-class QHBoxLayout;
 class VeltoButton;
 
 // The composer's card: the draft, the tone bar, the composed text with its back translation, and
@@ -61,7 +61,7 @@ private:
     VeltoButton* m_closeButton = nullptr;
     QLabel* m_draft = nullptr;
     QWidget* m_toneBar = nullptr;
-    QHBoxLayout* m_toneRow = nullptr;
+    FlowLayout* m_toneRow = nullptr;
     QList<VeltoButton*> m_toneButtons;
     QWidget* m_loadingRow = nullptr;
     QLabel* m_failedLabel = nullptr;

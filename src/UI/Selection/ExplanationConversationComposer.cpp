@@ -232,10 +232,10 @@ ExplanationConversationComposer::ExplanationConversationComposer(std::shared_ptr
     auto* actions = new QHBoxLayout(m_actions);
     actions->setContentsMargins(7, 7, 7, 7);
     actions->setSpacing(4);
-    m_pictures = composerAction(L("pictures"), QStringLiteral("photo"),
+    m_pictures = composerAction(L("Pictures"), QStringLiteral("photo"),
                                 [this] { m_controller.chooseConversationImages(m_model); });
     m_pictures->setObjectName(QStringLiteral("pictures"));
-    m_screenshot = composerAction(L("screenshot"), QStringLiteral("viewfinder"),
+    m_screenshot = composerAction(L("Screenshot"), QStringLiteral("viewfinder"),
                                   [this] { m_controller.captureConversationScreenshot(m_model); });
     m_screenshot->setObjectName(QStringLiteral("screenshot"));
     m_paste = composerAction(L("Paste"), QStringLiteral("clipboard"), [this] { pasteImages(); });
@@ -269,7 +269,7 @@ ExplanationConversationComposer::ExplanationConversationComposer(std::shared_ptr
     answering->setWordWrap(false);
     progress->addWidget(answering);
     actions->addWidget(m_progress);
-    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("send"));
+    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Send"));
     m_send->setObjectName(QStringLiteral("send"));
     m_send->setSymbol(QStringLiteral("arrow.up"));
     m_send->setToolTip(L("Send a question"));

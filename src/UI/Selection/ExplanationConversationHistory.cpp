@@ -98,7 +98,7 @@ ExplanationConversationHistory::ExplanationConversationHistory(std::shared_ptr<S
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new Divider);
-    m_heading = new Text(L("continue the conversation"),
+    m_heading = new Text(L("Continue the conversation"),
                          SystemTextStyles::weighted(SystemTextStyles::caption(), QFont::Medium), VeltoTheme::accent());
     m_heading->setSelectable(false);
     column->addWidget(m_heading);

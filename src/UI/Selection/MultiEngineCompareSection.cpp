@@ -62,7 +62,7 @@ QWidget* MultiEngineCompareSection::makeRow(const EngineComparisonItem& item)
     const QString text = item.state.text();
     if (item.state.kind() == Kind::done) {
         if (m_canAdopt) {
-            auto* adopt = new QPushButton(L("adopt"));
+            auto* adopt = new QPushButton(L("Adopt"));
             adopt->setObjectName(QStringLiteral("adopt"));
             adopt->setFlat(true);
             adopt->setFont(SystemTextStyles::caption2());

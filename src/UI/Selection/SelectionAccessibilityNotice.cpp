@@ -50,7 +50,7 @@ SelectionAccessibilityNotice& SelectionAccessibilityNotice::shared()
 
 SelectionAccessibilityNotice::SelectionAccessibilityNotice(QObject* parent)
     : QObject(parent)
-    , m_report([] { Permissions::reportMissingAccessibility(L("word translation")); })
+    , m_report([] { Permissions::reportMissingAccessibility(L("Word translation")); })
 {
 }
 

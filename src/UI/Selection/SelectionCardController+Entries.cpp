@@ -200,7 +200,7 @@ QCoro::Task<> SelectionCardController::runDoubleCopy(QPointer<SelectionCardContr
     SelectionSnapshot snapshot;
     snapshot.text = *text;
     snapshot.appID = qint32(app.processIdentifier);
-    snapshot.appName = app.localizedName.value_or(L("clipboard"));
+    snapshot.appName = app.localizedName.value_or(L("Clipboard"));
     snapshot.canWrite = false;
     snapshot.targetDescription = doubleCopyDescription(snapshot.appName);
     self->perform(snapshot, SelectionAction::translate, false);

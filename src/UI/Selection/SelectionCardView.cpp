@@ -264,7 +264,7 @@ QWidget* SelectionCardView::makeLanguageRow()
 
     m_picker = new QComboBox;
     m_picker->setObjectName(QStringLiteral("targetPicker"));
-    m_picker->setAccessibleName(L("translated as"));
+    m_picker->setAccessibleName(L("Translated as"));
     m_picker->setFixedWidth(pickerWidth);
     m_picker->setFont(SystemTextStyles::caption());
     for (const TargetLanguage& language : TargetLanguage::catalog())
@@ -477,7 +477,7 @@ QWidget* SelectionCardView::makeFooter()
     m_copy->setObjectName(QStringLiteral("copy"));
     actions->addWidget(m_copy);
 
-    m_explain = footerButton(VeltoSecondaryButtonStyle{true}, L("explain"), QStringLiteral("sparkles"));
+    m_explain = footerButton(VeltoSecondaryButtonStyle{true}, L("Explain"), QStringLiteral("sparkles"));
     m_explain->setObjectName(QStringLiteral("explain"));
     connect(m_explain, &QAbstractButton::clicked, this, &SelectionCardView::explainRequested);
     actions->addWidget(m_explain);
@@ -717,7 +717,7 @@ void SelectionCardView::refresh()
     m_copy->setVisible(!failed);
     m_copy->setEnabled(done);
     m_explain->setVisible(!failed && isTranslateOrReplace(operation));
-    m_explain->setText(m.explanation() ? L("reinterpret") : L("explain"));
+    m_explain->setText(m.explanation() ? L("Reinterpret") : L("Explain"));
     m_explain->setEnabled(done && !m.explaining());
     m_compare->setVisible(!failed && isTranslateOrReplace(operation));
     m_compare->setSymbolColor(m.showMultiEngine() ? std::optional(VeltoTheme::accent()) : std::nullopt);

@@ -517,7 +517,7 @@ void SelectionToolbarController::showForSelection()
     m_afterHotkey.reset();
     hide();
     if (!isTrusted()) {
-        Permissions::reportMissingAccessibility(L("word translation"));
+        Permissions::reportMissingAccessibility(L("Word translation"));
         return;
     }
     refreshMonitorsIfAccessibilityChanged();
@@ -590,7 +590,7 @@ QCoro::Task<> SelectionToolbarController::runHotkey(QPointer<SelectionToolbarCon
         co_return;
     }
     QuickActionStatus& status = self->status();
-    const QUuid token = status.begin(L("word delineation toolbar"), L("Translating…"));
+    const QUuid token = status.begin(L("Word delineation toolbar"), L("Translating…"));
     status.fail(token, noSelectionMessage(), QString());
     expandCapsule();
 }

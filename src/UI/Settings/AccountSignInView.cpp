@@ -137,7 +137,7 @@ AccountSignInView::AccountSignInView(AccountSessionStore& account, QWidget* pare
     row->setSpacing(buttonSpacing);
     // Building the addresses issues a sign-in state when none is fresh: the sheet offers them.
     if (m_account.signInBrowserURL(false)) {
-        m_openBrowser = makeButton(VeltoSecondaryButtonStyle{true}, L("Open Browser"),
+        m_openBrowser = makeButton(VeltoSecondaryButtonStyle{true}, L("Open browser"),
                                    QStringLiteral("openBrowserButton"), this);
         connect(m_openBrowser, &QAbstractButton::clicked, this,
                 [this] { openAndDismiss(m_account.signInBrowserURL(false)); });

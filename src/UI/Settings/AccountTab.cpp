@@ -187,7 +187,7 @@ QWidget* AccountTab::makeSignedOut()
     textLayout->addWidget(caption);
     layout->addWidget(markWithText(texts));
     m_signedOutActions = new SettingsActionLine([this] {
-        VeltoButton* signIn = button(true, L("Sign In"), QStringLiteral("accountPrimaryButton"), false);
+        VeltoButton* signIn = button(true, L("Sign in"), QStringLiteral("accountPrimaryButton"), false);
         connect(signIn, &QAbstractButton::clicked, this, &AccountTab::signIn);
         VeltoButton* byok = button(false, L("Use Custom API Key (BYOK)"), QStringLiteral("accountSecondaryButton"), false);
         connect(byok, &QAbstractButton::clicked, this, &AccountTab::useCustomModel);
@@ -213,7 +213,7 @@ QWidget* AccountTab::makeSignedIn()
     nameLayout->addWidget(m_name);
     nameLayout->addWidget(text(profile.email, Role::Caption, VeltoTheme::textSecondary(), false));
     headerLayout->addWidget(names, 1, Qt::AlignVCenter);
-    VeltoButton* signOut = button(false, L("Sign Out"), QStringLiteral("signOutButton"));
+    VeltoButton* signOut = button(false, L("Sign out"), QStringLiteral("signOutButton"));
     signOut->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(signOut, &QAbstractButton::clicked, this, [this] { m_account.signOut(); });
     headerLayout->addWidget(signOut, 0, Qt::AlignVCenter);
@@ -251,7 +251,7 @@ QWidget* AccountTab::makeSignedIn()
             buttons << byok;
         }
         if (!m_account.effectivePortalBaseURL().isEmpty()) {
-            VeltoButton* refresh = button(false, m_account.syncing() ? L("Syncing…") : L("Refresh Status"),
+            VeltoButton* refresh = button(false, m_account.syncing() ? L("Syncing…") : L("Refresh status"),
                                           QStringLiteral("refreshButton"));
             refresh->setEnabled(!m_account.syncing());
             connect(refresh, &QAbstractButton::clicked, this, [this] {
@@ -262,7 +262,7 @@ QWidget* AccountTab::makeSignedIn()
             buttons << refresh;
         }
         if (m_account.accountPortalURL()) {
-            VeltoButton* page = button(false, L("Manage Account"), QStringLiteral("accountPageButton"));
+            VeltoButton* page = button(false, L("Manage account"), QStringLiteral("accountPageButton"));
             connect(page, &QAbstractButton::clicked, this, &AccountTab::openAccountPage);
             buttons << page;
         }
@@ -289,7 +289,7 @@ QWidget* AccountTab::makeSignedIn()
                 buttons << again;
             }
             if (m_account.accountPortalURL()) {
-                VeltoButton* page = button(false, L("Manage Account"), QStringLiteral("accountPageButton"));
+                VeltoButton* page = button(false, L("Manage account"), QStringLiteral("accountPageButton"));
                 connect(page, &QAbstractButton::clicked, this, &AccountTab::openAccountPage);
                 buttons << page;
             }
@@ -308,7 +308,7 @@ QWidget* AccountTab::makeSignedIn()
 
 QWidget* AccountTab::makeCredentialSecurity()
 {
-    auto* section = new VeltoSettingsSection(L("Credential Security"));
+    auto* section = new VeltoSettingsSection(L("Credential security"));
     auto* line = new QWidget;
     QHBoxLayout* layout = SettingsControls::row(line, 12);
     layout->addWidget(new LockTile, 0, Qt::AlignTop);

@@ -145,7 +145,7 @@ BackendTab::BackendTab(AppSettings& settings, AccountSessionStore& account, std:
     rebuildModeSection();
 
     // 3. Translation style.
-    auto* styleSection = new VeltoSettingsSection(L("Translation Style"));
+    auto* styleSection = new VeltoSettingsSection(L("Translation style"));
     m_style = SettingsControls::picker(L("Translation style"), 220);
     SettingsControls::fill(m_style, rawValues<LLMStyle>(), &displayName<LLMStyle>, m_settings.llmStyle().rawValue());
     SettingsControls::onChosen(m_style, this, [this](const QVariant& raw) {
@@ -226,12 +226,12 @@ void BackendTab::hideEvent(QHideEvent* event)
 
 QWidget* BackendTab::makeEngineModeSection()
 {
-    auto* section = new VeltoSettingsSection(L("Engine Mode"));
+    auto* section = new VeltoSettingsSection(L("Engine mode"));
     auto* box = new QWidget;
     QVBoxLayout* layout = SettingsControls::column(box, 8);
     m_engineMode = new VeltoSegmentedControl(rawValues<EngineMode>(), m_settings.engineMode().rawValue(),
                                              &displayName<EngineMode>, false, false);
-    m_engineMode->setAccessibleName(L("Engine Mode"));
+    m_engineMode->setAccessibleName(L("Engine mode"));
     connect(m_engineMode, &VeltoSegmentedControl::selectionChanged, this, [this](const QVariant& raw) {
         if (const auto mode = EngineMode::fromRawValue(raw.toString()))
             m_settings.setEngineMode(*mode);
@@ -343,11 +343,11 @@ QWidget* BackendTab::makeCustomSection()
         m_clearKeyNote->setVisible(ChatEndpointClient::sendsKeyInClear(address));
     });
 
-    m_model = endpointField(L("model"), QStringLiteral("gpt-4o-mini"), fieldWidth);
+    m_model = endpointField(L("Model"), QStringLiteral("gpt-4o-mini"), fieldWidth);
     m_model->setObjectName(QStringLiteral("modelField"));
     connect(m_model, &QLineEdit::textEdited, m_drafts, &EngineDrafts::setModel);
     connect(m_model, &QLineEdit::returnPressed, m_drafts, &EngineDrafts::flush);
-    rows.add(new VeltoSettingsRow(L("model"), std::nullopt, m_model));
+    rows.add(new VeltoSettingsRow(L("Model"), std::nullopt, m_model));
 
     rows.add(makeKeyRow());
 
@@ -388,7 +388,7 @@ QWidget* BackendTab::makeKeyRow()
     m_reveal->setLabelFont(VeltoTypography::font(Role::Caption));
     auto refreshReveal = [this] {
         m_reveal->setSymbol(m_showAPIKey ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
-        m_reveal->setToolTip(m_showAPIKey ? L("Hide API Key") : L("Show API Key"));
+        m_reveal->setToolTip(m_showAPIKey ? L("Hide API key") : L("Show API key"));
         m_reveal->setAccessibleName(m_reveal->toolTip());
         m_key->setEchoMode(m_showAPIKey ? QLineEdit::Normal : QLineEdit::Password);
     };
@@ -509,8 +509,8 @@ QList<CapabilityBadge*> BackendTab::capabilityBadges(const std::optional<LLMCapa
         return *found;
     };
     return {
-        new CapabilityBadge(L("text generation"), QStringLiteral("text.bubble"), shown.text, std::nullopt),
-        new CapabilityBadge(L("visual understanding"), QStringLiteral("photo"), shown.vision, detail("vision")),
+        new CapabilityBadge(L("Text generation"), QStringLiteral("text.bubble"), shown.text, std::nullopt),
+        new CapabilityBadge(L("Visual understanding"), QStringLiteral("photo"), shown.vision, detail("vision")),
         new CapabilityBadge(L("Structured output"), QStringLiteral("curlybraces"), shown.structuredOutput,
                             detail("structuredOutput")),
         new CapabilityBadge(L("Close reasoning"), QStringLiteral("bolt"), shown.thinkingDisabled,

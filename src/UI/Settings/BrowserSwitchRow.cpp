@@ -62,7 +62,7 @@ BrowserSwitchRow::BrowserSwitchRow(const QString& name, const QString& bundleID,
     lineLayout->addWidget(m_status, 0, Qt::AlignVCenter);
     lineLayout->addStretch(1);
 
-    m_open = SettingsControls::secondaryButton(L("Open Browser"));
+    m_open = SettingsControls::secondaryButton(L("Open browser"));
     m_open->setObjectName(QStringLiteral("openBrowserButton"));
     connect(m_open, &QAbstractButton::clicked, this, [this] { BrowserScriptAccess::openBrowser(m_bundleID); });
     lineLayout->addWidget(m_open, 0, Qt::AlignVCenter);
@@ -71,7 +71,7 @@ BrowserSwitchRow::BrowserSwitchRow(const QString& name, const QString& bundleID,
     m_relaunch->setToolTip(BrowserScriptAccess::openInOwnWindowTitle());
     connect(m_relaunch, &QAbstractButton::clicked, this, &BrowserSwitchRow::relaunch);
     lineLayout->addWidget(m_relaunch, 0, Qt::AlignVCenter);
-    m_check = new VeltoButton(HoverButtonStyle{}, L("Check Browser"));
+    m_check = new VeltoButton(HoverButtonStyle{}, L("Check browser"));
     m_check->setObjectName(QStringLiteral("checkBrowserButton"));
     m_check->setLabelFont(VeltoTypography::caption());
     m_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -92,21 +92,21 @@ BrowserSwitchRow::BrowserSwitchRow(const QString& name, const QString& bundleID,
 QString BrowserSwitchRow::status(bool installed, bool checking, const std::optional<Check>& result)
 {
     if (!installed)
-        return L("Browser Not Installed");
+        return L("Browser not installed");
     if (checking)
         return L("Checking…");
     if (!result)
-        return L("Browser Not Checked");
+        return L("Browser not checked");
     switch (result->kind) {
-    case Kind::ready: return L("Browser Scripting Ready");
-    case Kind::notInstalled: return L("Browser Not Checked");
-    case Kind::notRunning: return L("Browser Not Running");
-    case Kind::webpageRequired: return L("Webpage Required");
-    case Kind::switchOff: return L("Browser Scripting Disabled");
-    case Kind::automationDenied: return L("Automation Permission Required");
+    case Kind::ready: return L("Browser scripting ready");
+    case Kind::notInstalled: return L("Browser not checked");
+    case Kind::notRunning: return L("Browser not running");
+    case Kind::webpageRequired: return L("Webpage required");
+    case Kind::switchOff: return L("Browser scripting disabled");
+    case Kind::automationDenied: return L("Automation permission required");
     case Kind::failed: break;
     }
-    return L("Browser Check Failed");
+    return L("Browser check failed");
 }
 
 std::optional<QString> BrowserSwitchRow::detail(const QString& bundleID, const std::optional<Check>& result)

@@ -85,7 +85,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     m_title->setPlaceholderText(L("Such as: extract key points"));
     m_title->setMinimumWidth(160);
     m_title->setMaximumWidth(220);
-    m_icon = SettingsControls::picker(L("icon"), iconPickerWidth);
+    m_icon = SettingsControls::picker(L("Icon"), iconPickerWidth);
     for (const CustomSelectionAction::IconChoice& choice : CustomSelectionAction::iconChoices()) {
         m_icon->addItem(VeltoSymbols::icon(choice.name, VeltoTheme::accent().resolve(this)),
                         CustomSelectionAction::iconDisplayName(choice.name), choice.name);
@@ -95,7 +95,7 @@ CustomSelectionActionsEditor::CustomSelectionActionsEditor(AppSettings& settings
     m_icon->setCurrentIndex(m_icon->findData(icon));
     l1->addWidget(nameLabel, 0, Qt::AlignVCenter);
     l1->addWidget(m_title, 1, Qt::AlignVCenter);
-    l1->addWidget(text(L("icon"), Role::Caption, VeltoTheme::textSecondary(), false), 0, Qt::AlignVCenter);
+    l1->addWidget(text(L("Icon"), Role::Caption, VeltoTheme::textSecondary(), false), 0, Qt::AlignVCenter);
     l1->addWidget(m_icon, 0, Qt::AlignVCenter);
     l1->addStretch(0);
 

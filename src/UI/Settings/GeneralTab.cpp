@@ -137,7 +137,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     m_interfaceLanguage = SettingsControls::picker(L("Interface language"), 180);
     {
         const QSignalBlocker blocker(m_interfaceLanguage);
-        m_interfaceLanguage->addItem(L("Follow System"), InterfaceLanguage::followSystem);
+        m_interfaceLanguage->addItem(L("Follow system"), InterfaceLanguage::followSystem);
         // Each language is named in its own script, whatever the interface language.
         for (const InterfaceLanguage::Option& option : InterfaceLanguage::options())
             m_interfaceLanguage->addItem(option.name, option.id);
@@ -155,7 +155,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     addQuickTriggerSection();
 
     // 6. Custom selection actions.
-    auto* actionsSection = new VeltoSettingsSection(L("Customize Prompt action for word delineation"));
+    auto* actionsSection = new VeltoSettingsSection(L("Customize prompt actions for word delineation"));
     m_actions = new CustomSelectionActionsEditor(m_settings, QString(), QStringLiteral("wand.and.stars"), QString());
     actionsSection->addRow(m_actions);
     addSection(actionsSection);
@@ -163,7 +163,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     addInjectionSection();
 
     // 8. Starting at login.
-    auto* startSection = new VeltoSettingsSection(L("start"));
+    auto* startSection = new VeltoSettingsSection(L("Startup"));
     m_launchAtLogin = new LaunchAtLoginToggle;
     startSection->addRow(m_launchAtLogin);
     addSection(startSection);
@@ -171,7 +171,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
 
 void GeneralTab::addLanguageSections()
 {
-    auto* languages = new VeltoSettingsSection(L("language"));
+    auto* languages = new VeltoSettingsSection(L("Language"));
     SectionRows rows(languages);
     auto displayName = [](const TargetLanguage& language) { return language.displayName(); };
     m_target = languagePicker(m_settings, this, L("Target language"), false, &GeneralTab::targetLanguageLabel,
@@ -187,7 +187,7 @@ void GeneralTab::addLanguageSections()
     rows.add(new VeltoSettingsRow(L("Source language"), std::nullopt, m_source));
     addSection(languages);
 
-    auto* writing = new VeltoSettingsSection(L("Writing and Caching"));
+    auto* writing = new VeltoSettingsSection(L("Writing and caching"));
     SectionRows writingRows(writing);
     m_writing = languagePicker(m_settings, this, L("Writing target language"), false, displayName,
                                &AppSettings::writingLanguageCode, &AppSettings::setWritingLanguageCode,
@@ -222,13 +222,13 @@ void GeneralTab::addWindowSection()
 
     m_style = new VeltoSegmentedControl(allRawValues<CapsuleStyle>(), m_settings.capsuleStyle().rawValue(),
                                         &enumTitle<CapsuleStyle>, true, false);
-    m_style->setAccessibleName(L("floating style"));
+    m_style->setAccessibleName(L("Floating style"));
     connect(m_style, &VeltoSegmentedControl::selectionChanged, this, [this](const QVariant& value) {
         if (const auto style = CapsuleStyle::fromRawValue(value.toString()))
             m_settings.setCapsuleStyle(*style);
     });
     rows.add(new VeltoSettingsRow(
-        L("floating style"),
+        L("Floating style"),
         L("You can switch between \"alien pet\" or \"minimalist capsule\" adsorbed on the left/right edge of the screen "
           "(supports dragging the edge or right-clicking to switch directly)."),
         m_style));

@@ -266,8 +266,8 @@ void OnboardingView::refreshPermissionViews()
         views.button->setEnabled(!granted);
     };
     showRow(m_accessibilityRow, m_accessibilityGranted,
-            desktopSwitch ? L("Turn on accessibility") : L("Go to Authorization"));
-    showRow(m_screenRecordingRow, m_screenRecordingGranted, L("Go to Authorization"));
+            desktopSwitch ? L("Turn on accessibility") : L("Go to authorization"));
+    showRow(m_screenRecordingRow, m_screenRecordingGranted, L("Go to authorization"));
     if (desktopSwitch && m_accessibilityRow.button && m_resettingPermissions)
         m_accessibilityRow.button->setEnabled(false);
     // The row's note speaks only once the user has run the repair here: then it says what is left

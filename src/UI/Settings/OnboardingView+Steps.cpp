@@ -226,7 +226,7 @@ QWidget* OnboardingView::makeEngineStep()
     auto* mode = new VeltoSegmentedControl(rawValues<EngineMode>(), m_settings.engineMode().rawValue(),
                                            &displayName<EngineMode>, true, true);
     mode->setObjectName(QStringLiteral("onboardingEngineMode"));
-    mode->setAccessibleName(L("Engine Mode"));
+    mode->setAccessibleName(L("Engine mode"));
     connect(mode, &VeltoSegmentedControl::selectionChanged, this, [this](const QVariant& raw) {
         if (const auto value = EngineMode::fromRawValue(raw.toString()))
             m_settings.setEngineMode(*value);
@@ -316,7 +316,7 @@ QWidget* OnboardingView::makeEngineModeContent()
             row->addWidget(signIn);
         }
         row->addStretch(1);
-        auto* custom = new VeltoButton(HoverButtonStyle{}, L("Use Custom API Key"));
+        auto* custom = new VeltoButton(HoverButtonStyle{}, L("Use custom API key"));
         custom->setObjectName(QStringLiteral("onboardingUseCustomKey"));
         custom->setLabelFont(VeltoTypography::caption());
         custom->setLabelInsets(QMarginsF(6, 3, 6, 3));
@@ -357,7 +357,7 @@ QWidget* OnboardingView::makeEngineModeContent()
     reveal->setLabelFont(VeltoTypography::systemFont(12, QFont::Normal));
     auto refreshReveal = [this, reveal] {
         reveal->setSymbol(m_showAPIKey ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
-        reveal->setToolTip(m_showAPIKey ? L("Hide API Key") : L("Show API Key"));
+        reveal->setToolTip(m_showAPIKey ? L("Hide API key") : L("Show API key"));
         reveal->setAccessibleName(reveal->toolTip());
         if (m_keyField)
             m_keyField->setEchoMode(m_showAPIKey ? QLineEdit::Normal : QLineEdit::Password);

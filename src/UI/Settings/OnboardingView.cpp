@@ -181,7 +181,7 @@ OnboardingView::OnboardingView(AppSettings& settings, AppState& state, AccountSe
     , m_account(account)
     , m_opener(opener ? std::move(opener) : Opener(&openThroughDelegate))
     , m_drafts(new EngineDrafts(settings, std::move(clock), false, this))
-    , m_stepTitles{L("Meet Veltora Pro"), L("Engine & Account"), L("Core Permission"), L("Quick operation")}
+    , m_stepTitles{L("Meet Veltora Pro"), L("Engine & account"), L("Core permission"), L("Quick operation")}
 {
     setObjectName(QStringLiteral("onboardingView"));
     setFixedSize(viewSize);
@@ -259,7 +259,7 @@ QWidget* OnboardingView::makeHeader()
     version->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleRow->addWidget(version, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    auto* skip = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("skip guide"));
+    auto* skip = new VeltoButton(HoverButtonStyle{false, 6, VeltoTheme::textSecondary()}, L("Skip guide"));
     skip->setObjectName(QStringLiteral("onboardingSkip"));
     skip->setLabelFont(VeltoTypography::caption());
     skip->setLabelInsets(QMarginsF(6, 3, 6, 3));

@@ -48,7 +48,7 @@ private:
 
 QString PermissionDropCard::titleFor(Permissions::SettingsPane pane)
 {
-    return pane == Permissions::SettingsPane::screenRecording ? L("Screen & System Audio Recording")
+    return pane == Permissions::SettingsPane::screenRecording ? L("Screen & system audio recording")
                                                               : Permissions::displayName(pane);
 }
 

@@ -453,7 +453,7 @@ void PermissionsTab::resetOldPermissions()
 
 VeltoSettingsSection* PermissionsTab::makeBrowsersSection()
 {
-    auto* section = new VeltoSettingsSection(L("Browser Scripting Permissions"));
+    auto* section = new VeltoSettingsSection(L("Browser scripting permissions"));
     auto* content = new QWidget;
     QVBoxLayout* column = SettingsControls::column(content, 10);
     bool first = true;
@@ -519,7 +519,7 @@ VeltoSettingsSection* PermissionsTab::makeAboutSection(AccountSessionStore& acco
     auto* pathRow = new QWidget;
     pathRow->setMinimumHeight(VeltoSettingsRow::minimumRowHeight);
     QHBoxLayout* pathLayout = SettingsControls::row(pathRow, 14);
-    pathLayout->addWidget(SettingsControls::text(L("operating position"), Role::Body, VeltoTheme::textPrimary(), false));
+    pathLayout->addWidget(SettingsControls::text(L("Operating position"), Role::Body, VeltoTheme::textPrimary(), false));
     pathLayout->addStretch(1);
     pathLayout->addWidget(m_path, 0, Qt::AlignVCenter);
     column->addWidget(pathRow);

@@ -172,9 +172,9 @@ QWidget* SiteRulesEditor::makeRow(const SiteRule& rule, int occurrence)
     domain->setFixedWidth(160);
     domain->setToolTip(rule.domain);
 
-    VeltoSwitch* automatic = SettingsControls::switchControl(L("automatic translation"), rule.auto_, true);
+    VeltoSwitch* automatic = SettingsControls::switchControl(L("Automatic translation"), rule.auto_, true);
     automatic->setObjectName(QStringLiteral("auto"));
-    VeltoText* automaticLabel = text(L("automatic translation"), Role::Micro, VeltoTheme::textSecondary(), false);
+    VeltoText* automaticLabel = text(L("Automatic translation"), Role::Micro, VeltoTheme::textSecondary(), false);
 
     QComboBox* mode = SettingsControls::picker(Lf("Display mode of %1$@", rule.domain), 150);
     mode->setObjectName(QStringLiteral("mode"));

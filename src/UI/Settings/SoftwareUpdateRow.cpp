@@ -68,7 +68,7 @@ void SoftwareUpdateRow::rebuild()
         layout->addWidget(m_download, 0, Qt::AlignVCenter);
     }
     const bool checking = state.kind() == Kind::checking;
-    m_check = SettingsControls::secondaryButton(checking ? L("Checking…") : L("Check for Updates"));
+    m_check = SettingsControls::secondaryButton(checking ? L("Checking…") : L("Check for updates"));
     m_check->setObjectName(QStringLiteral("checkForUpdatesButton"));
     m_check->setEnabled(!checking);
     connect(m_check, &QAbstractButton::clicked, this, [this] {
@@ -76,7 +76,7 @@ void SoftwareUpdateRow::rebuild()
         Q_UNUSED(checking);
     });
     layout->addWidget(m_check, 0, Qt::AlignVCenter);
-    m_row = new VeltoSettingsRow(L("Software Update"), statusSubtitle(state), controls);
+    m_row = new VeltoSettingsRow(L("Software update"), statusSubtitle(state), controls);
     m_layout->addWidget(m_row);
 }
 #include "moc_SoftwareUpdateRow.cpp"

@@ -29,7 +29,7 @@ QMessageBox* UpdatePrompt::make(const AppUpdateInfo& info)
     // One role for all three keeps them in this order on every desktop's button layout.
     QPushButton* download = box->addButton(L("Download"), QMessageBox::ActionRole);
     QPushButton* later = box->addButton(L("Later"), QMessageBox::ActionRole);
-    QPushButton* skip = box->addButton(L("Skip This Version"), QMessageBox::ActionRole);
+    QPushButton* skip = box->addButton(L("Skip this version"), QMessageBox::ActionRole);
     download->setProperty(choiceProperty, int(AutomaticUpdateChecker::PromptChoice::download));
     later->setProperty(choiceProperty, int(AutomaticUpdateChecker::PromptChoice::later));
     skip->setProperty(choiceProperty, int(AutomaticUpdateChecker::PromptChoice::skipVersion));

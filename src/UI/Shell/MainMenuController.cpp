@@ -131,7 +131,7 @@ void MainMenuController::build()
     add(window, L("Reading and writing"), "showEditorPane", QKeySequence(Qt::CTRL | Qt::Key_1), pane(AppState::MainPane::editor));
     add(window, L("Web page translation"), "showWebsitesPane", QKeySequence(Qt::CTRL | Qt::Key_2), pane(AppState::MainPane::websites));
     add(window, L("Document translation"), "showDocumentsPane", QKeySequence(Qt::CTRL | Qt::Key_3), pane(AppState::MainPane::documents));
-    add(window, L("Screens and Apps"), "showScreenPane", QKeySequence(Qt::CTRL | Qt::Key_4), pane(AppState::MainPane::screen));
+    add(window, L("Screens and apps"), "showScreenPane", QKeySequence(Qt::CTRL | Qt::Key_4), pane(AppState::MainPane::screen));
     add(window, L("AI assistant"), "showAIPane", QKeySequence(Qt::CTRL | Qt::Key_5), pane(AppState::MainPane::ai));
     add(window, L("Live subtitles"), "showLivePane", QKeySequence(Qt::CTRL | Qt::Key_6), pane(AppState::MainPane::live));
     window->addSeparator();

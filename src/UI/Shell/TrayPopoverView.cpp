@@ -163,7 +163,7 @@ TrayPopoverView::TrayPopoverView(AppState& state, AppSettings& settings, GlobalO
     auto* quick = new QWidget;
     QVBoxLayout* quickColumn = stack(quick, 2);
     addRow(quickColumn, QStringLiteral("cursorarrow"), L("Word translation"), [] { VeltoActions::selection(); });
-    addRow(quickColumn, QStringLiteral("viewfinder"), L("screenshot translation"), [] { VeltoActions::ocr(); });
+    addRow(quickColumn, QStringLiteral("viewfinder"), L("Screenshot translation"), [] { VeltoActions::ocr(); });
     addRow(quickColumn, QStringLiteral("doc.viewfinder"), L("Screenshot only mentions text"),
            [] { VeltoActions::ocrExtractOnly(); });
     addRow(quickColumn, QStringLiteral("square.and.pencil"), L("Enter translation"), [] { VeltoActions::writing(); });

@@ -703,7 +703,7 @@ QWidget* AIPane::buildConversationCard()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(14, 10, 10, 10);
     headerRow->setSpacing(8);
-    auto* title = new VeltoText(L("continuous dialogue"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary(),
+    auto* title = new VeltoText(L("Continuous dialogue"), VeltoTypography::Role::CardTitle, VeltoTheme::textPrimary(),
                                 header);
     title->setWrapping(false);
     headerRow->addWidget(title);
@@ -785,7 +785,7 @@ QWidget* AIPane::buildComposer()
     toolbar->setSpacing(4);
     m_imageButtons = {
         composerButton(L("Upload pictures"), QStringLiteral("photo"), [this] { m_model.chooseImages(); }),
-        composerButton(L("screenshot"), QStringLiteral("viewfinder"), [this] { m_model.captureScreenshot(); }),
+        composerButton(L("Screenshot"), QStringLiteral("viewfinder"), [this] { m_model.captureScreenshot(); }),
         composerButton(L("Paste picture"), QStringLiteral("clipboard"), [this] { m_model.pasteImages(); }),
     };
     m_imageButtons.at(0)->setObjectName(QStringLiteral("aiUploadPictures"));
@@ -797,7 +797,7 @@ QWidget* AIPane::buildComposer()
     m_spinner = new CardParts::Spinner(14, composer);
     m_spinner->setObjectName(QStringLiteral("aiToolbarSpinner"));
     toolbar->addWidget(m_spinner);
-    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("send"), composer);
+    m_send = new VeltoButton(VeltoPrimaryButtonStyle{true}, L("Send"), composer);
     m_send->setObjectName(QStringLiteral("aiSend"));
     m_send->setSymbol(QStringLiteral("arrow.up"));
     connect(m_send, &QAbstractButton::clicked, this, &AIPane::sendDraft);

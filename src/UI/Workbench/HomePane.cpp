@@ -328,7 +328,7 @@ QWidget* HomePane::buildScenarios()
                    "original web page."),
                  QStringLiteral("globe"), VeltoTheme::auroraViolet(), m_settings.hotkeyInject().nativeText(),
                  [this] { m_state.setMainPane(AppState::MainPane::websites); }),
-        scenario(L("screenshot translation"),
+        scenario(L("Screenshot translation"),
                  L("Frame selected pictures, videos or remote desktops, and local OCR will display them in place."),
                  QStringLiteral("viewfinder"), VeltoTheme::auroraCyan(), shippedKeys(QStringLiteral("qx.hotkeyRegion")),
                  [this] { m_state.setMainPane(AppState::MainPane::screen); }),
@@ -352,7 +352,7 @@ QWidget* HomePane::buildOverlayCard()
     m_overlayStatus->setObjectName(QStringLiteral("overlayStatus"));
     QWidget* texts
         = column(3, {text(L("Apply bilingual coverage"), Role::CardTitle, VeltoTheme::textPrimary(), true), m_overlayStatus});
-    m_overlayButton = new VeltoButton(VeltoSecondaryButtonStyle{}, L("Go to Screens & Apps"));
+    m_overlayButton = new VeltoButton(VeltoSecondaryButtonStyle{}, L("Go to Screens & apps"));
     m_overlayButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_overlayButton, &QAbstractButton::clicked, this, [this] { m_state.setMainPane(AppState::MainPane::screen); });
     // The texts take the free width (they have the layout priority); the button keeps its own.

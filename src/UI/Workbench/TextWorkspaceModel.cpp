@@ -39,7 +39,7 @@ QCoro::Task<QString> composeWithChatEngine(QString draft, Tone tone, TargetLangu
 
 QString TextWorkspaceModel::Mode::title() const
 {
-    return index() == write ? L("Writing Translation") : L("Reading Translation");
+    return index() == write ? L("Writing translation") : L("Reading translation");
 }
 
 TextWorkspaceModel& TextWorkspaceModel::shared()

@@ -7,6 +7,7 @@
 #include "UI/DesignSystem/ActivitySpinner.h"
 #include "UI/DesignSystem/CopyActionButton.h"
 #include "UI/DesignSystem/FirstFitLayout.h"
+#include "UI/DesignSystem/FlowLayout.h"
 #include "UI/DesignSystem/VeltoButton.h"
 #include "UI/DesignSystem/VeltoCard.h"
 #include "UI/DesignSystem/VeltoSegmentedControl.h"
@@ -300,7 +301,7 @@ TextWorkspacePane::Toolbar TextWorkspacePane::buildToolbar(bool wide)
             m_model.setTone(*tone);
     });
 
-    bar.automatic = new QCheckBox(L("automatic translation"));
+    bar.automatic = new QCheckBox(L("Automatic translation"));
     bar.automatic->setObjectName(QStringLiteral("editorAutoToggle"));
     bar.automatic->setFont(VeltoTypography::caption());
     bar.automatic->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -329,7 +330,7 @@ TextWorkspacePane::Toolbar TextWorkspacePane::buildToolbar(bool wide)
         else
             m_settings.setTargetLanguageCode(code);
     });
-    QWidget* targetGroup = titledPicker(L("translated into"), bar.target, 195);
+    QWidget* targetGroup = titledPicker(L("Translated into"), bar.target, 195);
     QWidget* swapAndTarget = row(8, {bar.swap, targetGroup});
     swapAndTarget->setObjectName(QStringLiteral("editorSwapAndTarget"));
 
@@ -410,7 +411,7 @@ QWidget* TextWorkspacePane::buildSourceCard()
 
 QWidget* TextWorkspacePane::buildOutputCard()
 {
-    m_outputTitle = text(L("translation"), Role::CardTitle, VeltoTheme::textPrimary(), false);
+    m_outputTitle = text(L("Translation"), Role::CardTitle, VeltoTheme::textPrimary(), false);
     QWidget* header = row(8, {m_outputTitle, stretch()});
     header->setFixedHeight(24);
 
@@ -453,9 +454,14 @@ QWidget* TextWorkspacePane::buildOutputCard()
         m_model.setSource(result);
         m_model.setOutput(QString());
     });
-    QWidget* footer = row(8, {m_copy, stretch(4), m_reuse});
+    // At the workbench's narrowest the card is too narrow for both titles: the reuse button then
+    // takes a row of its own rather than a cut title.
+    auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("outputCardButtons"));
-    footer->setFixedHeight(30);
+    auto* buttons = new FlowLayout(footer, 8, Qt::AlignJustify);
+    buttons->addWidget(m_copy);
+    buttons->addWidget(m_reuse);
+    footer->setMinimumHeight(30);
 
     return veltoCard(column(10, {header, body, footer}), 16, 12);
 }

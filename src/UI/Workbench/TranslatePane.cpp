@@ -162,7 +162,7 @@ TranslatePane::Status TranslatePane::status(const Inputs& in)
                                  engineName(in.providerUsed), durationText(in.lastDuration)),
                 pageHint()};
     case AppState::Phase::failed:
-        return {QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, L("failed last time"),
+        return {QStringLiteral("exclamationmark.triangle.fill"), Tint::orange, L("Failed last time"),
                 firstNonEmptyLine(in.errorMessage)};
     }
     return {};
@@ -380,7 +380,7 @@ QWidget* TranslatePane::buildActionBar()
     m_copyMenu->setObjectName(QStringLiteral("copyMenu"));
     m_copyMenu->addAction(L("Copy translation"), this, [this] { m_state.copyTranslation(); });
     m_copyMenu->addAction(L("Copy original text"), this, [this] { m_state.copySource(); });
-    m_copyMenu->addAction(L("copy control"), this, [this] { m_state.copyBilingual(); });
+    m_copyMenu->addAction(L("Copy bilingual text"), this, [this] { m_state.copyBilingual(); });
     connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
         m_copyMenu->popup(m_copyButton->mapToGlobal(QPoint(0, m_copyButton->height())));
     });
@@ -622,7 +622,7 @@ void TranslatePane::refreshContent()
     switch (phase.kind()) {
     case AppState::Phase::idle:
         m_idle->setTexts(L("No content translated yet"),
-                         Lf("Click Translate Current Page above or press %1$@.\nFor in-page bilingual view press "
+                         Lf("Click Translate current page above or press %1$@.\nFor in-page bilingual view press "
                             "%2$@; if text cannot be captured, press %3$@.",
                             QString::fromLatin1(runShortcut),
                             AppSettings::factoryHotkey(QStringLiteral("qx.hotkeyInject"))->nativeText(),

@@ -238,10 +238,10 @@ std::optional<QString> hostOfTypedSite(const QString& typed)
 QString WebsitesPane::modeControlTitle(InjectStyle style)
 {
     switch (style) {
-    case InjectStyle::blockquote: return L("paragraph bilingual");
-    case InjectStyle::replace: return L("translation");
-    case InjectStyle::inline_: return L("bilingual");
-    case InjectStyle::hover: return L("hover");
+    case InjectStyle::blockquote: return L("Paragraph bilingual");
+    case InjectStyle::replace: return L("Translation");
+    case InjectStyle::inline_: return L("Bilingual");
+    case InjectStyle::hover: return L("Hover");
     case InjectStyle::blur: return L("Blurred");
     }
     return QString();
@@ -249,7 +249,7 @@ QString WebsitesPane::modeControlTitle(InjectStyle style)
 
 QString WebsitesPane::pickerTitle(InjectStyle style)
 {
-    return style == InjectStyle::blur ? L("fuzzy learning") : modeControlTitle(style);
+    return style == InjectStyle::blur ? L("Fuzzy learning") : modeControlTitle(style);
 }
 
 WebsitesPane::WebsitesPane(AppSettings& settings, TargetMonitor& target, QWidget* parent)
@@ -381,7 +381,7 @@ QWidget* WebsitesPane::buildWebCard()
         auto* box = new QWidget;
         box->setFixedWidth(languagePickerWidth);
         QHBoxLayout* layout = rowLayout(box, 8);
-        VeltoText* title = makeText(L("reading language"), Role::Body, VeltoTheme::textPrimary(), false);
+        VeltoText* title = makeText(L("Reading language"), Role::Body, VeltoTheme::textPrimary(), false);
         title->setMinimumWidth(title->sizeHint().width());
         layout->addWidget(title);
         auto* picker = new QComboBox;
@@ -389,7 +389,7 @@ QWidget* WebsitesPane::buildWebCard()
         picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         picker->setMinimumContentsLength(4);
         picker->setFont(VeltoTypography::body());
-        picker->setAccessibleName(L("reading language"));
+        picker->setAccessibleName(L("Reading language"));
         for (const TargetLanguage& language : TargetLanguage::catalog())
             picker->addItem(language.displayName(), language.code);
         connect(picker, &QComboBox::activated, this, [this, picker](int index) {
@@ -522,7 +522,7 @@ QWidget* WebsitesPane::buildPreviewCard()
     m_previewPicker = new VeltoSegmentedControl(
         styleValues(), m_previewStyle.rawValue(), [](const QVariant& value) { return pickerTitle(styleOf(value)); }, false,
         false);
-    m_previewPicker->setAccessibleName(L("mode"));
+    m_previewPicker->setAccessibleName(L("Mode"));
     connect(m_previewPicker, &VeltoSegmentedControl::selectionChanged, this, [this](const QVariant& value) {
         m_previewStyle = styleOf(value);
         m_previewPicker->setSelection(value);
@@ -625,7 +625,7 @@ QWidget* WebsitesPane::buildRuleRow(const SiteRule& rule, int occurrence)
     domain->setMinimumWidth(40);
     parts.mode = new QComboBox;
     parts.mode->setFont(VeltoTypography::body());
-    parts.mode->setAccessibleName(L("mode"));
+    parts.mode->setAccessibleName(L("Mode"));
     parts.mode->setFixedWidth(rulePickerWidth);
     fillModePicker(parts.mode, rule.mode);
     parts.remove = new VeltoButton(IconButtonStyle{false, 26, 6});

@@ -132,7 +132,7 @@ private Q_SLOTS:
              QStringLiteral("All four common response formats parsed correctly")},
             {QStringLiteral("Frontmost app detection"), QStringLiteral("XTerm (debian-xterm); using Accessibility/OCR")},
             {QStringLiteral("Accessibility permission"), QStringLiteral("Granted")},
-            {QStringLiteral("Screen Recording permission"), QStringLiteral("Granted")},
+            {QStringLiteral("Screen recording permission"), QStringLiteral("Granted")},
             {QStringLiteral("Offline translation"),
              QStringLiteral("English → Simplified Chinese: zh-Hans: Hello, this is a smoke test.")},
         };
@@ -363,7 +363,7 @@ private Q_SLOTS:
                            "✅ LLM numbered-response parser   All four common response formats parsed correctly\n"
                            "✅ Frontmost app detection        XTerm (debian-xterm); using Accessibility/OCR\n"
                            "❌ Accessibility permission       Not granted (Accessibility capture unavailable)\n"
-                           "✅ Screen Recording permission    Granted\n"
+                           "✅ Screen recording permission    Granted\n"
                            "➖ Offline translation            ") +
             lines[6].detail + QLatin1Char('\n') + rule +
             QStringLiteral("\n1 checks failed; 1 not available on this system\n");

@@ -68,8 +68,8 @@ private Q_SLOTS:
             titles << tone.title();
         }
         QCOMPARE(raw, (QStringList{"natural", "business", "friendly", "concise", "polite", "japaneseBusiness", "support"}));
-        QCOMPARE(titles, (QStringList{"Natural", "Professional", "Friendly", "Concise", "Polite", "Japanese Business",
-                                      "Customer Support"}));
+        QCOMPARE(titles, (QStringList{"Natural", "Professional", "Friendly", "Concise", "Polite", "Japanese business",
+                                      "Customer support"}));
         QCOMPARE(Tone::fromRawValue(QStringLiteral("japaneseBusiness")), std::optional<Tone>(Tone::japaneseBusiness));
         QVERIFY(!Tone::fromRawValue(QStringLiteral("Business")));
 

@@ -37,7 +37,7 @@ DictionaryEntry ephemeralEntry()
     entry.phrases = {{QStringLiteral("ephemeral art"), QStringLiteral("\u77ed\u6682\u827a\u672f")}};
     entry.examples = {{QStringLiteral("Fame is ephemeral."), QStringLiteral("\u540d\u58f0\u662f\u77ed\u6682\u7684\u3002")}};
     entry.synonyms = {QStringLiteral("transient"), QStringLiteral("fleeting")};
-    entry.sourceLabel = QStringLiteral("AI Dictionary");
+    entry.sourceLabel = QStringLiteral("AI dictionary");
     return entry;
 }
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         tidied.word = QStringLiteral("run");
         tidied.definitions = {{QStringLiteral("Definition"), {QStringLiteral("to move fast")}}};
         tidied.synonyms = {QStringLiteral("sprint")};
-        tidied.sourceLabel = QStringLiteral("AI Dictionary");
+        tidied.sourceLabel = QStringLiteral("AI dictionary");
         QTest::newRow("blanks dropped, fallback word")
             << QStringLiteral("{\"phoneticUS\":\"  \",\"phoneticUK\":null,\"definitions\":[{\"partOfSpeech\":\" \","
                               "\"meanings\":[\" to move fast \",\"\"]},{\"partOfSpeech\":\"n.\",\"meanings\":[\" \"]}],"
@@ -216,7 +216,7 @@ private Q_SLOTS:
         config.llmDisableThinking = true;
         DictionaryEntry entry;
         QCOMPARE(outcomeOf(lookup(QStringLiteral("  ephemeral "), config), &entry),
-                 QStringLiteral("AI Dictionary: \u77ed\u6682\u7684|\u8f6c\u77ac\u5373\u901d\u7684"));
+                 QStringLiteral("AI dictionary: \u77ed\u6682\u7684|\u8f6c\u77ac\u5373\u901d\u7684"));
         QCOMPARE(entry, ephemeralEntry());
 
         const LoopbackHttpServer::Request& request = m_server->requests().first();
@@ -266,7 +266,7 @@ private Q_SLOTS:
         ProviderConfig config = chat(basePath);
         if (!withKey)
             config.openAIKey.clear();
-        QVERIFY(outcomeOf(lookup(QStringLiteral("ephemeral"), config)).startsWith(QStringLiteral("AI Dictionary")));
+        QVERIFY(outcomeOf(lookup(QStringLiteral("ephemeral"), config)).startsWith(QStringLiteral("AI dictionary")));
         const LoopbackHttpServer::Request& request = m_server->requests().first();
         QCOMPARE(request.path(), path);
         QCOMPARE(request.hasHeader("Authorization"), withKey);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
 
         const QByteArray mentions("{\"error\":\"unknown field THINKING\"}");
-        QTest::newRow("retried once without it") << true << mentions << true << 2 << QStringLiteral("AI Dictionary");
+        QTest::newRow("retried once without it") << true << mentions << true << 2 << QStringLiteral("AI dictionary");
         QTest::newRow("a second 400 falls back") << true << mentions << false << 2 << QStringLiteral("System dictionary");
         QTest::newRow("a 400 about something else")
             << true << QByteArray("{\"error\":\"bad model\"}") << false << 1 << QStringLiteral("System dictionary");

@@ -171,7 +171,7 @@ private Q_SLOTS:
                                      << QStringLiteral("Chinese (Simplified)");
         QTest::newRow("ja: pt-BR") << QStringLiteral("ja") << ptBR
                                    << QStringLiteral("ポルトガル語 (ブラジル)");
-        QTest::newRow("en: auto") << QStringLiteral("en") << autoDetect << QStringLiteral("Auto Detect");
+        QTest::newRow("en: auto") << QStringLiteral("en") << autoDetect << QStringLiteral("Auto detect");
         QTest::newRow("ja: auto") << QStringLiteral("ja") << autoDetect << QStringLiteral("自動検出");
         QTest::newRow("unknown region falls back to the language")
             << QStringLiteral("en") << regional << QStringLiteral("English");

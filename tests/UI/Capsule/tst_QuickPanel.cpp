@@ -272,6 +272,29 @@ private Q_SLOTS:
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         panel->grab().save(TestFiles::artifactPath(QStringLiteral("quick-panel-") + language + QStringLiteral(".png")));
+
+        // The status card's rows for the page and the document in front.
+        Localization::setCurrentLanguage(language);
+        const QString summary = L("Summary document");
+        const QString exportAll = L("Export translation");
+        const QString restore = L("Restore web page");
+        Localization::setCurrentLanguage(QStringLiteral("en"));
+        for (const auto& [front, titles] : {std::pair{0, QStringList{restore}}, std::pair{1, QStringList{summary, exportAll}}}) {
+            if (front == 0)
+                m_target.web();
+            else
+                m_target.document();
+            settle();
+            for (const QString& title : titles) {
+                const auto* button = qobject_cast<const VeltoButton*>(panel->statusCard()->button(title));
+                QVERIFY2(button && button->isVisible(), qPrintable(title));
+                const QRect inCard(button->mapTo(panel->statusCard(), QPoint()), button->size());
+                if (ElidedTitles::cut(button) || !panel->statusCard()->rect().contains(inCard))
+                    cut << title;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        panel->grab().save(TestFiles::artifactPath(QStringLiteral("quick-panel-document-") + language + QStringLiteral(".png")));
     }
 
     void tilesReachTheirQuickActions()
@@ -295,8 +318,8 @@ private Q_SLOTS:
         QCOMPARE(tiles.size(), 4);
         const QStringList expected{QStringLiteral("selection"), QStringLiteral("composer"), QStringLiteral("studio"),
                                    QStringLiteral("clipboard")};
-        const QStringList labels{QStringLiteral("delineate wordsTranslate"), QStringLiteral("inputTranslate"),
-                                 QStringLiteral("screenshotTranslate"), QStringLiteral("clipboardTranslate")};
+        const QStringList labels{QStringLiteral("Delineate wordsTranslate"), QStringLiteral("InputTranslate"),
+                                 QStringLiteral("ScreenshotTranslate"), QStringLiteral("ClipboardTranslate")};
         for (int i = 0; i < tiles.size(); ++i) {
             QCOMPARE(tiles[i]->accessibleName(), labels[i]);
             tiles[i]->click();

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Bonjour"));
 
         m_target.document();
-        QVERIFY(shown(card.button(QStringLiteral("Export the entire translation"))));
+        QVERIFY(shown(card.button(QStringLiteral("Export translation"))));
         QVERIFY(!shown(card.button(QStringLiteral("Restore web page"))));
         m_target.web();
         QVERIFY(shown(card.button(QStringLiteral("Restore web page"))));
@@ -337,16 +337,16 @@ private Q_SLOTS:
         QCOMPARE(card.content().group, Group::repair);
         QCOMPARE(card.button(QStringLiteral("Repair permissions with one click")), repair);
         QVERIFY(repair->isEnabled());
-        QVERIFY(shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(shown(card.button(QStringLiteral("Restart app"))));
 
-        // "Restart App" starts a new instance of this program through the relauncher.
+        // "Restart app" starts a new instance of this program through the relauncher.
         QStringList started;
         AppRelauncher::environment().start = [&](const QString& program, const QStringList&, QString*) {
             started << program;
             return true;
         };
         AppRelauncher::environment().schedule = [](std::chrono::milliseconds, std::function<void()>) {};
-        card.button(QStringLiteral("Restart App"))->click();
+        card.button(QStringLiteral("Restart app"))->click();
         AppRelauncher::resetEnvironment();
         QCOMPARE(started.size(), 1);
     }
@@ -363,14 +363,14 @@ private Q_SLOTS:
         CapsuleStatusCard card(f.status, f.state);
         card.show();
         card.actions().resetPermissions = [] { return Permissions::resetStaleTCCPermissions(); };
-        const QUuid token = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid token = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(token, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::repair);
         QVERIFY2(f.status.detail().contains(QStringLiteral("\"Repair permissions with one click\"")),
                  "the message names the button the card shows");
         QAbstractButton* repair = card.button(QStringLiteral("Repair permissions with one click"));
         QVERIFY(shown(repair));
-        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart app"))));
         // The whole title fits the button.
         QVERIFY2(repair->width() >= repair->sizeHint().width(), qPrintable(QString::number(repair->width())));
 
@@ -382,11 +382,11 @@ private Q_SLOTS:
                                                              "already open and still show nothing must be restarted")),
                  qPrintable(f.status.detail()));
         QVERIFY(!shown(card.button(QStringLiteral("Repair permissions with one click"))));
-        QVERIFY(!shown(card.button(QStringLiteral("Restart App"))));
+        QVERIFY(!shown(card.button(QStringLiteral("Restart app"))));
 
         // A failure written while the switch was off no longer holds once it is on (turned on
         // in the settings, say): the card says what is left instead of offering the repair.
-        const QUuid stale = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid stale = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(stale, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::hint);
         QVERIFY(!card.content().warningText);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QCOMPARE(card.content().warningText, std::optional<QString>(QStringLiteral("Microphone permission was denied.")));
 
         privacy->accessibilityTrusted = false;
-        const QUuid again = f.status.begin(QStringLiteral("word translation"), QString());
+        const QUuid again = f.status.begin(QStringLiteral("Word translation"), QString());
         f.status.fail(again, Permissions::accessibilityDiagnosticMessage(QString()), QString());
         QCOMPARE(card.content().group, Group::repair);
     }

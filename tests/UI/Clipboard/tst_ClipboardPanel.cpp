@@ -350,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(rig.controller->isVisible()); // pinned
 
         rig.press(Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(rig.translated, QStringList{QStringLiteral("beta|clipboard")});
+        QCOMPARE(rig.translated, QStringList{QStringLiteral("beta|Clipboard")});
     }
 
     void placementKeepsInsideTheVisibleFrame_data()
@@ -516,7 +516,7 @@ private Q_SLOTS:
         QCOMPARE(actionTitles(menu.get()),
                  (QStringList{QStringLiteral("Paste into current app"), QStringLiteral("Copy to clipboard only"),
                               QStringLiteral("-"), QStringLiteral("Translate this content"),
-                              QStringLiteral("Send to AI assistant"), QStringLiteral("-"), QStringLiteral("pinned record"),
+                              QStringLiteral("Send to AI assistant"), QStringLiteral("-"), QStringLiteral("Pin to top"),
                               QStringLiteral("-"), QStringLiteral("Delete")}));
         rig.store->addCategory(QStringLiteral("Links"));
         menu.reset(rig.controller->view()->recordMenu(items.first()));
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QVERIFY(run(picture, QStringLiteral("Extract image text (OCR)")));
         QVERIFY(run(gone, QStringLiteral("Translate picture text")));
         QVERIFY(run(gone, QStringLiteral("Extract image text (OCR)")));
-        QCOMPARE(rig.translated, (QStringList{QStringLiteral("hello world|clipboard"), gone.text + QStringLiteral("|clipboard")}));
+        QCOMPARE(rig.translated, (QStringList{QStringLiteral("hello world|Clipboard"), gone.text + QStringLiteral("|Clipboard")}));
         QCOMPARE(rig.recognised, (QStringList{QStringLiteral("translate 64"), QStringLiteral("extract 64")}));
         QCOMPARE(gone.text, QStringLiteral("Image 50×50"));
 

@@ -21,7 +21,7 @@ struct Host {
     {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new RegionResultView(lines, QStringLiteral("screenshot translation"), QStringLiteral("text.viewfinder"),
+        view = new RegionResultView(lines, QStringLiteral("Screenshot translation"), QStringLiteral("text.viewfinder"),
                                     QStringLiteral("Copy translation"), [this] { ++closes; }, pinned, &window);
         layout->addWidget(view);
         window.setGeometry(100, 100, 420, 240);
@@ -68,7 +68,7 @@ private Q_SLOTS:
         pin->click();
         QVERIFY(host.view->isPinned());
         QCOMPARE(pin->symbol(), QStringLiteral("pin.fill"));
-        QCOMPARE(pin->toolTip(), QStringLiteral("pinned"));
+        QCOMPARE(pin->toolTip(), QStringLiteral("Pinned"));
         QVERIFY(std::get<IconButtonStyle>(pin->buttonStyle()).active);
         pin->click();
         QVERIFY(!host.view->isPinned());
@@ -80,7 +80,7 @@ private Q_SLOTS:
         Host host({QStringLiteral("line")}, true);
         QVERIFY(host.view->isPinned());
         QCOMPARE(host.view->pinButton()->symbol(), QStringLiteral("pin.fill"));
-        QCOMPARE(host.view->pinButton()->toolTip(), QStringLiteral("pinned"));
+        QCOMPARE(host.view->pinButton()->toolTip(), QStringLiteral("Pinned"));
         host.view->pinButton()->click();
         QVERIFY(!host.view->isPinned());
     }

@@ -105,7 +105,7 @@ private Q_SLOTS:
         model->setTranslatedLines({QStringLiteral("translation")});
         model->setDisplayTab(Tab::translated);
         QVERIFY(view->tabs()->isVisibleTo(view));
-        QCOMPARE(view->dragArea()->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(view->dragArea()->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(view->dragArea()->icon(), QStringLiteral("text.viewfinder"));
         QCOMPARE(view->copyButton()->currentTitle(), QStringLiteral("Copy"));
         QVERIFY(!view->translateButton()->isVisibleTo(view));
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "open");
         auto* view = new ScreenshotQRResultView({QStringLiteral("word"), QStringLiteral("HTTPS://example.org/a")}, {}, {});
         Host host(view);
-        QCOMPARE(view->openLinkButton()->text(), QStringLiteral("open link"));
+        QCOMPARE(view->openLinkButton()->text(), QStringLiteral("Open link"));
         QCOMPARE(view->openLinkButton()->symbol(), QStringLiteral("safari"));
         view->openLinkButton()->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         Host::drag(codes->dragArea(), QPoint(30, 20));
         QVERIFY(codes->isPinned());
         QCOMPARE(codes->pinButton()->symbol(), QStringLiteral("pin.fill"));
-        QCOMPARE(codes->pinButton()->toolTip(), QStringLiteral("pinned"));
+        QCOMPARE(codes->pinButton()->toolTip(), QStringLiteral("Pinned"));
     }
 
     void actionsOnNothingAreDisabled()

@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(view->model()->sourceLines(), QStringList{QStringLiteral("second")});
         QCOMPARE(view->model()->translatedLines(), QStringList{QStringLiteral("zweite")});
         QCOMPARE(m_status->phase(), Phase::ready);
-        QCOMPARE(m_status->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(m_status->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(m_status->result(), QStringLiteral("zweite"));
         QCOMPARE(m_status->detail(), QStringLiteral("Operation completed · Click to expand to view results"));
         QCOMPARE(view->model()->displayTab(), Tab::translated);
@@ -306,7 +306,7 @@ private Q_SLOTS:
         auto* view = shown<RegionResultView>(controller());
         QVERIFY(view);
         QCOMPARE(view->lines(), QStringList{QStringLiteral("Recognition/translation failed: ") + noText});
-        QCOMPARE(view->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(view->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(controller().activeResultModel(), nullptr);
         // A list of lines takes the frame rule as it is, without the 220 of a recognition result.
         const QRectF visible(0, 0, 1440, 875);

@@ -214,7 +214,7 @@ private Q_SLOTS:
             render(new RegionOCRResultPanelView(&atWork, {}, &controller), appearance, QStringLiteral("at-work"));
             render(new RegionResultView({QStringLiteral("Recognition/translation failed: No text was recognized in the "
                                                         "selection, please select again.")},
-                                        L("screenshot translation"), QStringLiteral("text.viewfinder"),
+                                        L("Screenshot translation"), QStringLiteral("text.viewfinder"),
                                         L("Copy translation"), {}, false),
                    appearance, QStringLiteral("lines"));
             render(new ScreenshotQRResultView({QStringLiteral("https://example.org/welcome"), QStringLiteral("CODE-128 4006381333931")},

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QString, copyTooltip);
         auto model = open(SelectionAction(SelectionAction::Value(action)));
         QVERIFY(composer());
-        QCOMPARE(history()->heading()->fullText(), QStringLiteral("continue the conversation"));
+        QCOMPARE(history()->heading()->fullText(), QStringLiteral("Continue the conversation"));
         QVERIFY(shownIn(history()->hint(), history()));
         QCOMPARE(history()->hint()->fullText(), hint);
         QCOMPARE(composer()->questionField()->placeholderText(), placeholder);

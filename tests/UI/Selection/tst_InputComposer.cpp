@@ -28,7 +28,6 @@
 #include "support/PreferencesSandbox.h"
 #include "support/TestFiles.h"
 
-#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
@@ -413,7 +412,7 @@ private Q_SLOTS:
         // A failure without a message still says so.
         model->setState(ComposerModel::State::failed);
         QVERIFY(shown(QStringLiteral("failure")) && !shown(QStringLiteral("rewriting")));
-        QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("failed"));
+        QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("Failed"));
         model->setError(QStringLiteral("The engine is down"));
         QCOMPARE(child<QLabel>(&view, QStringLiteral("failure"))->text(), QStringLiteral("The engine is down"));
 
@@ -454,12 +453,13 @@ private Q_SLOTS:
         QCOMPARE(pin->toolTip(), QStringLiteral("Unpin"));
     }
 
-    // At the card's width every tone shows whole inside the tone bar and the key hint is never cut:
-    // it takes a second line where the buttons leave too little room.
+    // At the card's width every tone shows whole inside the tone bar, which takes a second row
+    // where one is too narrow, and the key hint is never cut: it takes a second line where the
+    // buttons leave too little room.
     void tonesAndHintWhole_data()
     {
         QTest::addColumn<QString>("language");
-        for (const char* code : {"en", "zh-Hans"})
+        for (const char* code : {"en", "zh-Hans", "zh-Hant", "ja", "ko"})
             QTest::newRow(code) << QString::fromLatin1(code);
     }
     void tonesAndHintWhole()
@@ -472,17 +472,16 @@ private Q_SLOTS:
         view.resize(int(ComposerCardView::width), 410);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto* bar = child<QAbstractScrollArea>(&view, QStringLiteral("toneBar"));
+        auto* bar = child<QWidget>(&view, QStringLiteral("toneBar"));
         const QList<VeltoButton*> tones = bar->findChildren<VeltoButton*>();
         QVERIFY(tones.size() >= 5);
         QStringList outside;
         for (const VeltoButton* tone : tones) {
-            const QRect inBar(tone->mapTo(bar->viewport(), QPoint()), tone->size());
-            if (!bar->viewport()->rect().contains(inBar))
+            const QRect inCard(tone->mapTo(&view, QPoint()), tone->size());
+            if (!bar->rect().contains(tone->geometry()) || !view.rect().contains(inCard))
                 outside << tone->text();
             QVERIFY2(!ElidedTitles::cut(tone), qPrintable(tone->text()));
         }
-        QEXPECT_FAIL("en", "Six English tones in desktop fonts are still wider than the card", Continue);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(" | "))));
         auto* hint = child<QLabel>(&view, QStringLiteral("hint"));
         QVERIFY(hint->wordWrap());

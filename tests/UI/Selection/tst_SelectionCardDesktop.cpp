@@ -46,7 +46,7 @@ DictionaryEntry entryForApple()
     entry.phrases = {{QStringLiteral("apple pie"), QStringLiteral("苹果派")}};
     entry.examples = {{QStringLiteral("She ate an apple."), QStringLiteral("她吃了一个苹果。")}};
     entry.synonyms = {QStringLiteral("pome"), QStringLiteral("fruit")};
-    entry.sourceLabel = QStringLiteral("AI Dictionary");
+    entry.sourceLabel = QStringLiteral("AI dictionary");
     return entry;
 }
 

@@ -67,7 +67,7 @@ DictionaryEntry sampleEntry()
     entry.phrases = {{QStringLiteral("run out"), QStringLiteral("用完")}};
     entry.examples = {{QStringLiteral("I run every day."), QStringLiteral("我每天跑步。")}};
     entry.synonyms = {QStringLiteral("sprint"), QStringLiteral("dash")};
-    entry.sourceLabel = QStringLiteral("AI Dictionary");
+    entry.sourceLabel = QStringLiteral("AI dictionary");
     return entry;
 }
 
@@ -120,16 +120,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("header");
-        QTest::newRow("translate, loading") << "translate" << "loading" << "+-+|+.|.--+-" << "translation:character.bubble";
-        QTest::newRow("translate, done") << "translate" << "done" << "+++|+.|.++++" << "translation:character.bubble";
-        QTest::newRow("translate, failed") << "translate" << "failed" << "+-+|+.|+...-" << "translation:character.bubble";
-        QTest::newRow("translate, read-only") << "translate-ro" << "done" << "+++|+.|.+++." << "translation:character.bubble";
+        QTest::newRow("translate, loading") << "translate" << "loading" << "+-+|+.|.--+-" << "Translation:character.bubble";
+        QTest::newRow("translate, done") << "translate" << "done" << "+++|+.|.++++" << "Translation:character.bubble";
+        QTest::newRow("translate, failed") << "translate" << "failed" << "+-+|+.|+...-" << "Translation:character.bubble";
+        QTest::newRow("translate, read-only") << "translate-ro" << "done" << "+++|+.|.+++." << "Translation:character.bubble";
         QTest::newRow("replace, done") << "replace" << "done" << "+++|+.|.++++" << "Replace preview:arrow.triangle.2.circlepath";
         QTest::newRow("polish, done") << "polish" << "done" << "+++|..|.+..+" << "Polish results:sparkles";
         QTest::newRow("summarize, loading") << "summarize" << "loading" << "+-+|..|.-..." << "Summary of excerpts:text.alignleft";
         // A finished summary is ready for questions: the composer replaces its footer.
         QTest::newRow("summarize, done") << "summarize" << "done" << "+++|..|....." << "Summary of excerpts:text.alignleft";
-        QTest::newRow("explain, done") << "explain" << "done" << "+++|..|....." << "explain:questionmark.circle";
+        QTest::newRow("explain, done") << "explain" << "done" << "+++|..|....." << "Explain:questionmark.circle";
         QTest::newRow("custom, done") << "custom" << "done" << "+++|..|....." << "Ask a pirate:flag";
         QTest::newRow("page summary") << "page" << "done" << "+++|.+|....." << "Page summary:text.alignleft";
     }
@@ -486,7 +486,7 @@ private Q_SLOTS:
         const DictionaryResultSection full(sampleEntry(), true, hook);
         QVERIFY(!full.findChild<QWidget*>(QStringLiteral("searching")));
         QVERIFY(full.findChild<QWidget*>(QStringLiteral("entryCard")));
-        QCOMPARE(texts(full.findChild<QWidget*>(QStringLiteral("sourceLabel"))), QStringList{"AI Dictionary"});
+        QCOMPARE(texts(full.findChild<QWidget*>(QStringLiteral("sourceLabel"))), QStringList{"AI dictionary"});
         QCOMPARE(texts(&full, QStringLiteral("meanings")), QStringList{"跑；奔；运行"});
         QCOMPARE(texts(&full, QStringLiteral("heading")),
                  QStringList({"Common combinations", "Bilingual examples", "Synonyms"}));

@@ -109,23 +109,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detail"); // "<instructions>" for the browser's own
         const QString openPage = QStringLiteral("Open a regular webpage in this browser, then check again.");
         QTest::newRow("not installed, whatever the result")
-            << false << false << std::optional<Check>(Check::of(Kind::ready)) << "Browser Not Installed" << "";
+            << false << false << std::optional<Check>(Check::of(Kind::ready)) << "Browser not installed" << "";
         QTest::newRow("checking") << true << true << std::optional<Check>() << "Checking…" << "<instructions>";
-        QTest::newRow("never checked") << true << false << std::optional<Check>() << "Browser Not Checked" << "<instructions>";
-        QTest::newRow("ready") << true << false << std::optional<Check>(Check::of(Kind::ready)) << "Browser Scripting Ready" << "";
+        QTest::newRow("never checked") << true << false << std::optional<Check>() << "Browser not checked" << "<instructions>";
+        QTest::newRow("ready") << true << false << std::optional<Check>(Check::of(Kind::ready)) << "Browser scripting ready" << "";
         QTest::newRow("not installed answer") << true << false << std::optional<Check>(Check::of(Kind::notInstalled))
-                                              << "Browser Not Checked" << "";
+                                              << "Browser not checked" << "";
         QTest::newRow("not running") << true << false << std::optional<Check>(Check::of(Kind::notRunning))
-                                     << "Browser Not Running" << openPage;
+                                     << "Browser not running" << openPage;
         QTest::newRow("webpage required") << true << false << std::optional<Check>(Check::of(Kind::webpageRequired))
-                                          << "Webpage Required" << openPage;
+                                          << "Webpage required" << openPage;
         QTest::newRow("switched off") << true << false << std::optional<Check>(Check::of(Kind::switchOff))
-                                      << "Browser Scripting Disabled" << "<instructions>";
+                                      << "Browser scripting disabled" << "<instructions>";
         QTest::newRow("automation denied") << true << false
                                            << std::optional<Check>(Check::automationDenied(QStringLiteral("Allow it.")))
-                                           << "Automation Permission Required" << "Allow it.";
+                                           << "Automation permission required" << "Allow it.";
         QTest::newRow("failed") << true << false << std::optional<Check>(Check::failed(QStringLiteral("Boom.")))
-                                << "Browser Check Failed" << "Boom.";
+                                << "Browser check failed" << "Boom.";
     }
 
     void rowTexts()
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void uninstalledRowHasNoButtons()
     {
         auto r = row(QStringLiteral("Google Chrome"), chrome);
-        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser Not Installed"));
+        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser not installed"));
         QVERIFY(!r->openButton()->isVisible());
         QVERIFY(!r->checkButton()->isVisible());
         QVERIFY(!r->detailLabel()->isVisible());
@@ -156,7 +156,7 @@ private Q_SLOTS:
         m_workspace->setInstalled(chrome, QStringLiteral("/apps/chrome.desktop"));
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         SettingsFixture::settle();
-        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser Not Checked"));
+        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser not checked"));
         QVERIFY(r->checkButton()->isVisible());
         QCOMPARE(r->detailLabel()->text(), instructionsFor(chrome));
         QVERIFY(r->detailLabel()->isVisible());
@@ -168,9 +168,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("driven");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("symbol");
-        QTest::newRow("nothing runs") << false << false << "Browser Not Running" << "circle";
-        QTest::newRow("only the user's own instance") << true << false << "Browser Scripting Disabled" << "circle";
-        QTest::newRow("the driven window") << false << true << "Browser Scripting Ready" << "checkmark.circle.fill";
+        QTest::newRow("nothing runs") << false << false << "Browser not running" << "circle";
+        QTest::newRow("only the user's own instance") << true << false << "Browser scripting disabled" << "circle";
+        QTest::newRow("the driven window") << false << true << "Browser scripting ready" << "checkmark.circle.fill";
     }
 
     void checks()
@@ -213,7 +213,7 @@ private Q_SLOTS:
         // Uninstalled meanwhile: the answer is dropped with the installation.
         Platform::Services::install<Platform::Workspace>(std::make_shared<Platform::FakeWorkspace>());
         QTRY_VERIFY(!r->checking());
-        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser Not Installed"));
+        QCOMPARE(r->statusLabel()->text(), QStringLiteral("Browser not installed"));
         QCOMPARE(r->result(), std::nullopt);
         QVERIFY(!r->checkButton()->isVisible());
     }
@@ -315,7 +315,7 @@ private Q_SLOTS:
         SettingsFixture::settle();
         QVERIFY(!row.row()->subtitleView());
         QVERIFY(!row.downloadButton());
-        QCOMPARE(row.checkButton()->text(), QStringLiteral("Check for Updates"));
+        QCOMPARE(row.checkButton()->text(), QStringLiteral("Check for updates"));
 
         QTest::mouseClick(row.checkButton(), Qt::LeftButton);
         QCOMPARE(row.checkButton()->text(), QStringLiteral("Checking…"));

@@ -182,7 +182,7 @@ private Q_SLOTS:
         int reports = 0;
         notice.setReporter([&reports] {
             ++reports;
-            Permissions::reportMissingAccessibility(L("word translation"));
+            Permissions::reportMissingAccessibility(L("Word translation"));
         });
         notice.install();
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY2(status.detail().contains(QStringLiteral("accessibility bus is off")), qPrintable(status.detail()));
         QAbstractButton* repair = card.button(Permissions::repairTitle());
         QVERIFY(repair && repair->isVisible());
-        QVERIFY(!card.button(QStringLiteral("Restart App"))->isVisible());
+        QVERIFY(!card.button(QStringLiteral("Restart app"))->isVisible());
 
         runTool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
                                             QStringLiteral("1")});

@@ -153,7 +153,7 @@ private Q_SLOTS:
         usePortal(portal);
         settings().setEngineMode(EngineMode::customBYOK);
         auto t = tab();
-        QCOMPARE(titles(t->syncedActions()), (QStringList{"Use Veltora Cloud", "Refresh Status", "Manage Account"}));
+        QCOMPARE(titles(t->syncedActions()), (QStringList{"Use Veltora Cloud", "Refresh status", "Manage account"}));
         QVERIFY(t->syncedActions()->button("refreshButton")->isEnabled());
 
         // The account page opens in the browser, in the interface language.
@@ -193,7 +193,7 @@ private Q_SLOTS:
         // The refresh ends on its own, and the button comes back.
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig->store->syncing(), 15000);
         QTRY_VERIFY(t->syncedActions()->button("refreshButton")->isEnabled());
-        QCOMPARE(t->syncedActions()->button("refreshButton")->text(), QStringLiteral("Refresh Status"));
+        QCOMPARE(t->syncedActions()->button("refreshButton")->text(), QStringLiteral("Refresh status"));
     }
 
     void syncIssues_data()
@@ -203,17 +203,17 @@ private Q_SLOTS:
         QTest::addColumn<VeltoInlineBanner::Tone>("tone");
         QTest::addColumn<QStringList>("buttons");
         QTest::newRow("expired") << int(AccountSyncIssue::Kind::sessionExpired) << false << VeltoInlineBanner::Tone::Danger
-                                 << QStringList{"Sign in again", "Manage Account", "Switch to Custom Model (BYOK)"};
+                                 << QStringList{"Sign in again", "Manage account", "Switch to Custom Model (BYOK)"};
         QTest::newRow("expired, custom model") << int(AccountSyncIssue::Kind::sessionExpired) << true
                                                << VeltoInlineBanner::Tone::Danger
-                                               << QStringList{"Sign in again", "Manage Account"};
+                                               << QStringList{"Sign in again", "Manage account"};
         QTest::newRow("offline") << int(AccountSyncIssue::Kind::offline) << false << VeltoInlineBanner::Tone::Warning
-                                 << QStringList{"Sign in again", "Manage Account", "Switch to Custom Model (BYOK)"};
+                                 << QStringList{"Sign in again", "Manage account", "Switch to Custom Model (BYOK)"};
         QTest::newRow("suspended") << int(AccountSyncIssue::Kind::accountSuspended) << false
                                    << VeltoInlineBanner::Tone::Danger
-                                   << QStringList{"Sign in again", "Manage Account", "Switch to Custom Model (BYOK)"};
+                                   << QStringList{"Sign in again", "Manage account", "Switch to Custom Model (BYOK)"};
         QTest::newRow("quota") << int(AccountSyncIssue::Kind::quotaExhausted) << false << VeltoInlineBanner::Tone::Warning
-                               << QStringList{"Sign in again", "Manage Account", "Switch to Custom Model (BYOK)"};
+                               << QStringList{"Sign in again", "Manage account", "Switch to Custom Model (BYOK)"};
     }
 
     void syncIssues()

@@ -1,6 +1,6 @@
 // The Chromium row on the test desktop with the real bridge: Relaunch opens the window that runs
 // page scripts (the capsule's repair does the same), which shows no web page yet; once it shows a
-// page of the loopback server, "Check Browser" reports scripting ready.
+// page of the loopback server, "Check browser" reports scripting ready.
 #include "Platform/Linux/LinuxBrowserBridge.h"
 #include "Platform/Linux/LinuxWorkspace.h"
 #include "Platform/Services.h"
@@ -54,20 +54,20 @@ private Q_SLOTS:
         row.show();
         SettingsFixture::settle();
         QVERIFY2(row.installed(), "Chromium is installed");
-        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Browser Not Checked"));
+        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Browser not checked"));
 
         QTest::mouseClick(row.relaunchButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(row.checkButton()->isEnabled(), 30000);
         QVERIFY(m_bridge->drivenProcessId(chromium) > 0);
         QTest::mouseClick(row.checkButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!row.checking(), 30000);
-        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Webpage Required"));
+        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Webpage required"));
         QCOMPARE(row.detailLabel()->text(), QStringLiteral("Open a regular webpage in this browser, then check again."));
 
         TestSupport::awaitTask(m_bridge->openTab(chromium, m_server.url(QStringLiteral("/page")).toString(), false));
         QTest::mouseClick(row.checkButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!row.checking(), 30000);
-        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Browser Scripting Ready"));
+        QCOMPARE(row.statusLabel()->text(), QStringLiteral("Browser scripting ready"));
         QCOMPARE(row.stateSymbol()->accessibleName(), QStringLiteral("checkmark.circle.fill"));
         QVERIFY(!row.detailLabel()->isVisible());
         QVERIFY(SettingsFixture::renderBoth(&row, QStringLiteral("browser-row-desktop-ready")));

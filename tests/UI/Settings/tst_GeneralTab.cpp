@@ -87,7 +87,7 @@ private Q_SLOTS:
         auto t = tab();
         QCOMPARE(t->interfaceLanguagePicker()->currentData().toString(), shown);
         QCOMPARE(itemTexts(t->interfaceLanguagePicker()),
-                 (QStringList{QStringLiteral("Follow System"), QStringLiteral("English"), QStringLiteral("简体中文"),
+                 (QStringList{QStringLiteral("Follow system"), QStringLiteral("English"), QStringLiteral("简体中文"),
                               QStringLiteral("繁體中文"), QStringLiteral("日本語"), QStringLiteral("한국어")}));
         // Building the tab restarts nothing.
         QCOMPARE(m_relaunches->count, 0);

@@ -209,7 +209,7 @@ private Q_SLOTS:
             QVERIFY(SettingsFixture::renderBoth(&card, QStringLiteral("permission-card-") + Permissions::rawValue(pane)));
         }
         QCOMPARE(PermissionDropCard::titleFor(Permissions::SettingsPane::screenRecording),
-                 QStringLiteral("Screen & System Audio Recording"));
+                 QStringLiteral("Screen & system audio recording"));
         QCOMPARE(PermissionDropCard::titleFor(Permissions::SettingsPane::microphone), QStringLiteral("Microphone"));
     }
 

@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<GeneralTab*>(p->currentTab()));
         QCOMPARE(p->visibleTabControl()->selection().toString(), QStringLiteral("general"));
         QCOMPARE(p->visibleTabControl()->count(), 6);
-        QCOMPARE(p->visibleTabControl()->titleOf(4), QStringLiteral("Keyboard Shortcuts"));
+        QCOMPARE(p->visibleTabControl()->titleOf(4), QStringLiteral("Keyboard shortcuts"));
     }
 
     void followsTheRunStateBothWays()

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("Veltora Pro v1.3.0 is available"));
         QCOMPARE(box->informativeText(), informative);
         box->show();
-        QCOMPARE(::texts(buttonsInOrder(box.get())), (QStringList{"Download", "Later", "Skip This Version"}));
+        QCOMPARE(::texts(buttonsInOrder(box.get())), (QStringList{"Download", "Later", "Skip this version"}));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("Download"));
     }
 

@@ -85,7 +85,7 @@ private Q_SLOTS:
         m_edit = new QLineEdit; // first in the chain: it takes the focus when the window activates
         layout->addWidget(m_edit);
         m_field = new HotkeyField;
-        m_field->setTitle(QStringLiteral("word translation"));
+        m_field->setTitle(QStringLiteral("Word translation"));
         layout->addWidget(m_field);
         auto* quit = new QAction(m_window.get());
         quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(m_field);
         QVERIFY(button);
         QCOMPARE(button->role(), QAccessible::Button);
-        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("word translation"));
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Word translation"));
         QCOMPARE(button->text(QAccessible::Value), QStringLiteral("Alt+A"));
         QVERIFY(button->actionInterface());
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

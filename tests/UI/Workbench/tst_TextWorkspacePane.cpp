@@ -87,7 +87,7 @@ private Q_SLOTS:
         m_env.uninstall();
     }
 
-    // Writing offers the tones of its language, "Japanese Business" sixth only for "ja"; reading
+    // Writing offers the tones of its language, "Japanese business" sixth only for "ja"; reading
     // shows no tone picker in either arrangement.
     void tonePicker()
     {
@@ -99,7 +99,7 @@ private Q_SLOTS:
         for (const TextWorkspacePane::Toolbar* bar : {&view.wideToolbar(), &view.narrowToolbar()}) {
             QVERIFY(!bar->toneGroup->isHidden());
             QCOMPARE(items(bar->tone), (QStringList{L("Natural"), L("Professional"), L("Friendly"), L("Concise"),
-                                                    L("Polite"), L("Customer Support")}));
+                                                    L("Polite"), L("Customer support")}));
         }
         // A stored keigo tone shows as natural outside Japanese.
         m_model->setTone(Tone::japaneseBusiness);
@@ -108,8 +108,8 @@ private Q_SLOTS:
         AppSettings::shared().setWritingLanguageCode(QStringLiteral("ja"));
         const QStringList tones = items(view.toolbar().tone);
         QCOMPARE(tones.size(), 7);
-        QCOMPARE(tones.at(5), L("Japanese Business"));
-        QCOMPARE(view.toolbar().tone->currentText(), L("Japanese Business"));
+        QCOMPARE(tones.at(5), L("Japanese business"));
+        QCOMPARE(view.toolbar().tone->currentText(), L("Japanese business"));
 
         // The target picker follows the mode's own preference.
         QCOMPARE(view.toolbar().target->currentData().toString(), QStringLiteral("ja"));
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
-        for (const char* code : {"en", "zh-Hans"}) {
+        for (const char* code : {"en", "zh-Hans", "zh-Hant", "ja", "ko"}) {
             QTest::addRow("%s default", code) << QString::fromLatin1(code) << 920;
             QTest::addRow("%s minimum", code) << QString::fromLatin1(code) << 620;
         }
@@ -191,10 +191,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* buttons = view.findChild<QWidget*>(QStringLiteral("outputCardButtons"));
         QVERIFY(buttons && buttons->isVisible());
-        const QStringList cut = ElidedTitles::under(buttons);
-        QEXPECT_FAIL("en minimum", "At the workbench's minimum width the output card is narrower than its two buttons",
-                     Continue);
+        QStringList cut = ElidedTitles::under(buttons);
+        for (const VeltoButton* button : buttons->findChildren<VeltoButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!buttons->rect().contains(button->geometry()))
+                cut << button->text();
+        }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        view.grab().save(TestFiles::artifactPath(QStringLiteral("text-pane-%1-%2.png").arg(language).arg(width)));
     }
 
     // Ctrl+Return starts a request only while the main button could.

@@ -160,15 +160,15 @@ private Q_SLOTS:
         in.errorMessage = QStringLiteral("\n\nThe page could not be read.\nSecond line");
         QTest::newRow("failed, leading empty lines")
             << in << Pane::Status{QStringLiteral("exclamationmark.triangle.fill"), Pane::Tint::orange,
-                                  QStringLiteral("failed last time"), QStringLiteral("The page could not be read.")};
+                                  QStringLiteral("Failed last time"), QStringLiteral("The page could not be read.")};
         in.errorMessage = QStringLiteral("\n\n\n");
         QTest::newRow("failed, line feeds only")
             << in << Pane::Status{QStringLiteral("exclamationmark.triangle.fill"), Pane::Tint::orange,
-                                  QStringLiteral("failed last time"), std::nullopt};
+                                  QStringLiteral("Failed last time"), std::nullopt};
         in.errorMessage.reset();
         QTest::newRow("failed, no message")
             << in << Pane::Status{QStringLiteral("exclamationmark.triangle.fill"), Pane::Tint::orange,
-                                  QStringLiteral("failed last time"), std::nullopt};
+                                  QStringLiteral("Failed last time"), std::nullopt};
     }
     void statusByPhase()
     {
@@ -259,7 +259,7 @@ private Q_SLOTS:
         auto pane = m_f->makePane();
         m_f->lookAt(QStringLiteral("Firefox"), QStringLiteral("Harbour news"));
         m_f->apply(readyPage(page({QStringLiteral("One"), QStringLiteral("Two")}), {QStringLiteral("Un")}));
-        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segments · browser script · LLM 3.2s"));
+        QCOMPARE(pane->statusBanner()->status().title, QStringLiteral("Translated 2 segments · Browser script · LLM 3.2s"));
         QCOMPARE(pane->statusBanner()->detail()->fullText(), QStringLiteral("Harbour news"));
         m_f->lookAt(QStringLiteral("Files"), QStringLiteral("Home"));
         QVERIFY(pane->statusBanner()->detail()->fullText().startsWith(QStringLiteral("⚠️ Switched to Files")));
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(AppSettings::shared().targetLanguageCode(), QStringLiteral("de"));
         // The capture picker stores its choice and starts nothing.
         QComboBox* capture = pane->capturePreferencePicker();
-        QCOMPARE(capture->itemText(0), QStringLiteral("automatic"));
+        QCOMPARE(capture->itemText(0), QStringLiteral("Automatic"));
         capture->activated(3);
         QCOMPARE(AppSettings::shared().capturePreference(), CapturePreference::ocr);
         QCoreApplication::processEvents();

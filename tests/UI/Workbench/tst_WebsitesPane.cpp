@@ -186,14 +186,14 @@ private Q_SLOTS:
 
         // The paragraph style is offered only by the rule that holds it, and goes once changed.
         QList<WebsitesPane::RuleRow> rows = p->ruleRows();
-        QCOMPARE(comboTexts(rows[0].mode), (QStringList{QStringLiteral("translation"), QStringLiteral("bilingual"),
-                                                        QStringLiteral("hover"), QStringLiteral("fuzzy learning"),
-                                                        QStringLiteral("paragraph bilingual")}));
-        QCOMPARE(rows[0].mode->currentText(), QStringLiteral("paragraph bilingual"));
+        QCOMPARE(comboTexts(rows[0].mode), (QStringList{QStringLiteral("Translation"), QStringLiteral("Bilingual"),
+                                                        QStringLiteral("Hover"), QStringLiteral("Fuzzy learning"),
+                                                        QStringLiteral("Paragraph bilingual")}));
+        QCOMPARE(rows[0].mode->currentText(), QStringLiteral("Paragraph bilingual"));
         QCOMPARE(rows[1].mode->count(), 4);
         rows[0].mode->activated(1);
         QCOMPARE(rows[0].mode->count(), 4);
-        QCOMPARE(rows[0].mode->currentText(), QStringLiteral("bilingual"));
+        QCOMPARE(rows[0].mode->currentText(), QStringLiteral("Bilingual"));
         QCOMPARE(SiteRuleStore::rules().at(0).mode, InjectStyle(InjectStyle::inline_));
         QVERIFY(WebSessionWatcher::shared().timer() && WebSessionWatcher::shared().timer()->isActive());
 

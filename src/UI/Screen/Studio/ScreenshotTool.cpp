@@ -8,23 +8,23 @@ QString ScreenshotTool::displayName() const
     case rectangle:
         return L("Rectangular box");
     case ellipse:
-        return L("oval frame");
+        return L("Oval frame");
     case line:
-        return L("straight line");
+        return L("Straight line");
     case arrow:
-        return L("arrow");
+        return L("Arrow");
     case pen:
-        return L("brush");
+        return L("Brush");
     case text:
-        return L("text");
+        return L("Text");
     case highlighter:
-        return L("highlighter pen");
+        return L("Highlighter pen");
     case mosaic:
-        return L("mosaic");
+        return L("Mosaic");
     case blur:
         return L("Gaussian blur");
     case stepNumber:
-        return L("serial number mark");
+        return L("Serial number mark");
     }
     // Only a value outside the ten cases gets here, and it has no raw value to show either.
     return QString();

@@ -577,7 +577,7 @@ void ScreenshotToolbarView::refresh()
         const bool privacy = active->usesPrivacyIntensity();
         m_caption->setVisible(privacy);
         if (privacy)
-            m_caption->setText(*active == ScreenshotTool::mosaic ? L("particles") : L("Blurred"));
+            m_caption->setText(*active == ScreenshotTool::mosaic ? L("Particles") : L("Blurred"));
         QPalette captionPalette = m_caption->palette();
         captionPalette.setColor(QPalette::WindowText, SystemColors::secondaryLabel().resolve(this));
         m_caption->setPalette(captionPalette);

@@ -260,7 +260,7 @@ private Q_SLOTS:
     {
         m_controller->start(Mode::translate);
         QVERIFY(m_controller->isLaunching());
-        QCOMPARE(m_status->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(m_status->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(m_status->phase(), Phase::running);
         const auto token = m_controller->statusToken();
         QCOMPARE(m_capsule->states, QList<bool>{true});
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(m_controller->canvasView()->backdrops().size(), 2);
         m_controller->start(Mode::extractOnly);
         QCOMPARE(m_controller->statusToken(), token);
-        QCOMPARE(m_status->title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(m_status->title(), QStringLiteral("Screenshot translation"));
         QCOMPARE(m_capsule->states, QList<bool>{true});
         QCOMPARE(m_recognizer->preloads, 1);
     }
@@ -471,11 +471,11 @@ private Q_SLOTS:
         QTRY_VERIFY(shared.captureWindow());
         shared.dismissStudio(true, false);
         VeltoActions::features().startRegionOCR(false);
-        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("Screenshot translation"));
         shared.dismissStudio(true, false);
         QVERIFY(!shared.isLaunching());
         HotkeyActions::shared().startRegionTranslation();
-        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("screenshot translation"));
+        QCOMPARE(QuickActionStatus::shared().title(), QStringLiteral("Screenshot translation"));
         shared.dismissStudio(true, false);
 
         const auto pins = PinnedScreenshotController::shared().actions();

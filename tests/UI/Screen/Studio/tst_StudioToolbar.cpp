@@ -141,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("helpWord");
         QTest::addColumn<bool>("swatches");
-        QTest::newRow("mosaic") << "mosaic" << "particles" << "Strength" << false;
+        QTest::newRow("mosaic") << "mosaic" << "Particles" << "Strength" << false;
         QTest::newRow("blur") << "blur" << "Blurred" << "Strength" << false;
         QTest::newRow("text") << "text" << QString() << "Thickness" << true;
         QTest::newRow("stepNumber") << "stepNumber" << QString() << "Thickness" << true;
