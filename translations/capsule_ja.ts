@@ -28,7 +28,7 @@
             <translation>ワークベンチを開く</translation>
         </message>
         <message>
-            <source>Hide capsule</source>
+            <source>Hidden capsule</source>
             <translation>カプセルを隠す</translation>
         </message>
         <message>

@@ -28,7 +28,7 @@
             <translation>워크벤치 열기</translation>
         </message>
         <message>
-            <source>Hide capsule</source>
+            <source>Hidden capsule</source>
             <translation>캡슐 숨기기</translation>
         </message>
         <message>

@@ -28,7 +28,7 @@
             <translation>打开工作台</translation>
         </message>
         <message>
-            <source>Hide capsule</source>
+            <source>Hidden capsule</source>
             <translation>隐藏胶囊</translation>
         </message>
         <message>

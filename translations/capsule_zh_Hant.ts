@@ -28,7 +28,7 @@
             <translation>開啟工作台</translation>
         </message>
         <message>
-            <source>Hide capsule</source>
+            <source>Hidden capsule</source>
             <translation>隱藏膠囊</translation>
         </message>
         <message>

@@ -108,7 +108,7 @@
             <translation>固定を解除</translation>
         </message>
         <message>
-            <source>Pin to top</source>
+            <source>Pinned record</source>
             <translation>記録を固定</translation>
         </message>
         <message>

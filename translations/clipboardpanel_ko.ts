@@ -108,7 +108,7 @@
             <translation>고정 해제</translation>
         </message>
         <message>
-            <source>Pin to top</source>
+            <source>Pinned record</source>
             <translation>기록 고정</translation>
         </message>
         <message>

@@ -108,7 +108,7 @@
             <translation>取消置顶</translation>
         </message>
         <message>
-            <source>Pin to top</source>
+            <source>Pinned record</source>
             <translation>置顶记录</translation>
         </message>
         <message>

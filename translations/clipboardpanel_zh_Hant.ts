@@ -108,7 +108,7 @@
             <translation>取消置頂</translation>
         </message>
         <message>
-            <source>Pin to top</source>
+            <source>Pinned record</source>
             <translation>置頂記錄</translation>
         </message>
         <message>

@@ -32,7 +32,7 @@
             <translation>処理に失敗しました。もう一度お試しください。</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>生成中：</translation>
         </message>
         <message>

@@ -32,7 +32,7 @@
             <translation>처리에 실패했습니다. 다시 시도해 주세요.</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>생성 중: </translation>
         </message>
         <message>

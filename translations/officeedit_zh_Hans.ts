@@ -32,7 +32,7 @@
             <translation>处理失败，请重试。</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>正在生成</translation>
         </message>
         <message>

@@ -32,7 +32,7 @@
             <translation>處理失敗，請重試。</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>正在生成</translation>
         </message>
         <message>

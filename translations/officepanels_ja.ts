@@ -44,7 +44,7 @@
             <translation>元の選択範囲に書き込んでいます。お待ちください...</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>生成中：</translation>
         </message>
         <message>

@@ -44,7 +44,7 @@
             <translation>원래 선택 영역에 쓰는 중입니다. 잠시 기다려 주세요...</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>생성 중: </translation>
         </message>
         <message>

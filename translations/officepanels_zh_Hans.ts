@@ -44,7 +44,7 @@
             <translation>正在写入原文选区，请稍候...</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>正在生成</translation>
         </message>
         <message>

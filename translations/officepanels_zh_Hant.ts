@@ -44,7 +44,7 @@
             <translation>正在寫入原文選取範圍，請稍候...</translation>
         </message>
         <message>
-            <source>Generating</source>
+            <source>Generating </source>
             <translation>正在產生</translation>
         </message>
         <message>

@@ -98,7 +98,7 @@ OCR は任意のウィンドウをキャプチャして認識します。
             <translation>選択テキスト用のプロンプトアクションをカスタマイズ</translation>
         </message>
         <message>
-            <source>Startup</source>
+            <source>Start</source>
             <translation>起動</translation>
         </message>
         <message>

@@ -98,7 +98,7 @@ OCR은 모든 창을 캡처하여 인식합니다.
             <translation>텍스트 선택용 프롬프트 동작 사용자화</translation>
         </message>
         <message>
-            <source>Startup</source>
+            <source>Start</source>
             <translation>시작</translation>
         </message>
         <message>

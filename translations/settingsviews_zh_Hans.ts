@@ -98,7 +98,7 @@ OCR 可截取并识别任意窗口。
             <translation>自定义划词 Prompt 动作</translation>
         </message>
         <message>
-            <source>Startup</source>
+            <source>Start</source>
             <translation>启动</translation>
         </message>
         <message>

@@ -98,7 +98,7 @@ OCR 可擷取並辨識任何視窗。
             <translation>自訂劃詞 Prompt 動作</translation>
         </message>
         <message>
-            <source>Startup</source>
+            <source>Start</source>
             <translation>啟動</translation>
         </message>
         <message>

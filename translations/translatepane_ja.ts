@@ -88,7 +88,7 @@
             <translation>原文をコピー</translation>
         </message>
         <message>
-            <source>Copy bilingual text</source>
+            <source>Copy control</source>
             <translation>対訳をコピー</translation>
         </message>
         <message>

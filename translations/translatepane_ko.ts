@@ -88,7 +88,7 @@
             <translation>원문 복사</translation>
         </message>
         <message>
-            <source>Copy bilingual text</source>
+            <source>Copy control</source>
             <translation>대조 복사</translation>
         </message>
         <message>

@@ -88,7 +88,7 @@
             <translation>复制原文</translation>
         </message>
         <message>
-            <source>Copy bilingual text</source>
+            <source>Copy control</source>
             <translation>复制对照</translation>
         </message>
         <message>

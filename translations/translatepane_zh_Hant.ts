@@ -88,7 +88,7 @@
             <translation>拷貝原文</translation>
         </message>
         <message>
-            <source>Copy bilingual text</source>
+            <source>Copy control</source>
             <translation>拷貝對照</translation>
         </message>
         <message>

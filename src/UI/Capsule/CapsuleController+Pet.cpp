@@ -217,7 +217,7 @@ QMenu* CapsuleController::makePetMenu()
         roaming->setChecked(m_settings.petRoaming());
     }
     add(L("Open workbench"), &CapsuleController::openWorkspace);
-    add(pill ? L("Hide capsule") : L("Hide pets"), &CapsuleController::hidePet);
+    add(pill ? L("Hidden capsule") : L("Hide pets"), &CapsuleController::hidePet);
     return menu;
 }
 

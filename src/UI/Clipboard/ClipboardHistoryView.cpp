@@ -803,7 +803,7 @@ QMenu* ClipboardHistoryView::recordMenu(const ClipboardItem& item)
     }
     add(L("Send to AI assistant"), &m_callbacks.onSendToAI, item);
     menu->addSeparator();
-    QAction* pin = menu->addAction(item.isPinned ? L("Remove from top") : L("Pin to top"));
+    QAction* pin = menu->addAction(item.isPinned ? L("Remove from top") : L("Pinned record"));
     connect(pin, &QAction::triggered, this, [this, id = item.id] { m_store.togglePin(id); });
 
     QList<ClipboardCategory> userGroups;

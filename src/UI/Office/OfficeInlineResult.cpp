@@ -323,7 +323,7 @@ void OfficeInlineResult::refresh()
     m_partial->setVisible(running && !translation.isEmpty());
     m_partial->setFullText(translation);
     m_progressRow->setVisible(running);
-    m_progressText->setFullText(translation.isEmpty() ? L("Generating") + m.operation().resultLabel() + QStringLiteral("…")
+    m_progressText->setFullText(translation.isEmpty() ? L("Generating ") + m.operation().resultLabel().toLower() + QStringLiteral("…")
                                                       : L("Generating…"));
     const bool editing = done && m.editingTranslation() && !m.didWrite();
     if (editing && m_editor->isHidden()) {

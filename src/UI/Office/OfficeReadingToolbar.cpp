@@ -466,7 +466,7 @@ QString OfficeReadingToolbar::statusText(const OfficeReadingController& controll
         switch (result->state()) {
         case State::idle:
         case State::loading:
-            return L("Generating") + result->operation().resultLabel() + QStringLiteral("…");
+            return L("Generating ") + result->operation().resultLabel().toLower() + QStringLiteral("…");
         case State::done:
             return result->canWrite() && result->operation().canReplace()
                        ? L("Completed · Replace or insert the original text after confirmation")

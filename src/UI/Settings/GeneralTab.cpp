@@ -163,7 +163,7 @@ GeneralTab::GeneralTab(AppSettings& settings, QWidget* parent)
     addInjectionSection();
 
     // 8. Starting at login.
-    auto* startSection = new VeltoSettingsSection(L("Startup"));
+    auto* startSection = new VeltoSettingsSection(L("Start"));
     m_launchAtLogin = new LaunchAtLoginToggle;
     startSection->addRow(m_launchAtLogin);
     addSection(startSection);

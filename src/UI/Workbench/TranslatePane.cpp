@@ -380,7 +380,7 @@ QWidget* TranslatePane::buildActionBar()
     m_copyMenu->setObjectName(QStringLiteral("copyMenu"));
     m_copyMenu->addAction(L("Copy translation"), this, [this] { m_state.copyTranslation(); });
     m_copyMenu->addAction(L("Copy original text"), this, [this] { m_state.copySource(); });
-    m_copyMenu->addAction(L("Copy bilingual text"), this, [this] { m_state.copyBilingual(); });
+    m_copyMenu->addAction(L("Copy control"), this, [this] { m_state.copyBilingual(); });
     connect(m_copyButton, &QAbstractButton::clicked, this, [this] {
         m_copyMenu->popup(m_copyButton->mapToGlobal(QPoint(0, m_copyButton->height())));
     });

@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(terminal.lines.value(7),
                  QStringLiteral("✅ Accessibility permission       Granted ") + terminalNote);
         QCOMPARE(terminal.lines.value(8),
-                 QStringLiteral("✅ Screen Recording permission    Granted ") + terminalNote);
+                 QStringLiteral("✅ Screen recording permission    Granted ") + terminalNote);
         QCOMPARE(terminal.lines.filter(terminalNote).size(), 2);
         const Run piped = selfTest(m_outputs.filePath(QStringLiteral("piped.txt")));
         QCOMPARE(piped.lines.filter(terminalNote).size(), 0);

@@ -106,13 +106,11 @@ private Q_SLOTS:
         store.stopMonitoring();
     }
 
-    // A picture that comes in increments from an owner that serves one request at a time and
-    // offers its bytes for any type asked (xclip): it is recorded as the picture, at once, and a
-    // picture refused as too large before it takes nothing from it.
-    void largeImageInIncrements()
+    // A picture that comes in increments from an owner that serves one requestor at a time (xclip):
+    // the picture and its text, asked for at once as the history's poll does, and the picture
+    // arrives whole.
+    void pictureAndTextAskedAtOnce()
     {
-        ClipboardHistoryStore store(m_dir.filePath(QStringLiteral("history")));
-        store.startMonitoring();
         QImage noise(900, 900, QImage::Format_RGB32);
         QRandomGenerator random(11);
         for (int y = 0; y < noise.height(); ++y) {
@@ -123,14 +121,17 @@ private Q_SLOTS:
         const QByteArray png = TestImages::encoded(noise, "png");
         QVERIFY(png.size() > 2 * 1024 * 1024); // past one request: INCR
         for (int round = 0; round < 3; ++round) {
-            QVERIFY(copyWithXclip(png + QByteArray(round, '\0'), QStringLiteral("image/png")));
-            // Two requests at once would leave one waiting out its silence limit (3 s) while the
-            // other was served, or take the picture's bytes offered as text and lose it.
-            QTRY_COMPARE_WITH_TIMEOUT(store.items().size(), round + 1, 2500);
-            QCOMPARE(store.items()[0].kind, ClipboardItemKind::image);
-            QCOMPARE(store.items()[0].text, QString::fromUtf8("Image 900×900"));
+            QVERIFY(copyWithXclip(png, QStringLiteral("image/png")));
+            // The text first: the order in which a busy owner would drop the picture's request.
+            QFuture<Platform::PasteboardFetch> text = m_apps.board->fetch(
+                QString::fromLatin1(Platform::Pasteboard::plainTextType), Platform::textLimitGuard(200000));
+            QFuture<Platform::PasteboardFetch> picture
+                = m_apps.board->fetch(QString::fromLatin1(Platform::Pasteboard::pngType), {});
+            picture.waitForFinished();
+            text.waitForFinished();
+            QVERIFY(picture.result().data);
+            QCOMPARE(picture.result().data->size(), png.size());
         }
-        store.stopMonitoring();
     }
 
     // Texts that come in increments: one within the limit arrives whole, in order; one past it is

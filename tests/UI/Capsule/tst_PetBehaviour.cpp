@@ -421,11 +421,11 @@ private Q_SLOTS:
         QTest::newRow("pill on the right") << "pill" << "trailing" << true
                                            << QStringList{translate, summary, "-", "Switch to alien pet",
                                                           "Adsorb to the left side of the screen", "Open workbench",
-                                                          "Hide capsule"};
+                                                          "Hidden capsule"};
         QTest::newRow("pill on the left") << "pill" << "leading" << true
                                           << QStringList{translate, summary, "-", "Switch to alien pet",
                                                          "Adsorb to the right side of the screen", "Open workbench",
-                                                         "Hide capsule"};
+                                                         "Hidden capsule"};
     }
 
     void menu()

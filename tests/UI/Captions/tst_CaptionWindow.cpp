@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTest::newRow("system audio")
             << Controller::AudioSource(Controller::AudioSource::systemAudio)
             << QStringLiteral("Monitoring system sound, subtitles will be displayed in real time after the audio is played...")
-            << QStringLiteral("· System Audio");
+            << QStringLiteral("· System audio");
     }
     void emptyTextDependsOnTheSource()
     {

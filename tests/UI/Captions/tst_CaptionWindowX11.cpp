@@ -215,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(content.rows.size(), 2);
         QCOMPARE(content.rows.last().primary, controller.lines().last().translation);
         QVERIFY(content.rows.last().primary.startsWith(QLatin1Char('<')));
-        QCOMPARE(content.sourceLabel, std::optional<QString>(QStringLiteral("· System Audio")));
+        QCOMPARE(content.sourceLabel, std::optional<QString>(QStringLiteral("· System audio")));
         // The pane shows every line.
         QApplication::processEvents();
         QCOMPARE(pane.lineRows().size(), controller.lines().size());

@@ -516,7 +516,7 @@ private Q_SLOTS:
         QCOMPARE(actionTitles(menu.get()),
                  (QStringList{QStringLiteral("Paste into current app"), QStringLiteral("Copy to clipboard only"),
                               QStringLiteral("-"), QStringLiteral("Translate this content"),
-                              QStringLiteral("Send to AI assistant"), QStringLiteral("-"), QStringLiteral("Pin to top"),
+                              QStringLiteral("Send to AI assistant"), QStringLiteral("-"), QStringLiteral("Pinned record"),
                               QStringLiteral("-"), QStringLiteral("Delete")}));
         rig.store->addCategory(QStringLiteral("Links"));
         menu.reset(rig.controller->view()->recordMenu(items.first()));

@@ -73,7 +73,7 @@ private Q_SLOTS:
         const QStringList writable{"copy", "edit", "replace", "insert"};
         const QStringList waiting{"copy (disabled)", "edit (disabled)", "replace (disabled)", "insert (disabled)"};
         QTest::newRow("loading, no text yet") << "translate" << loading << "" << "write"
-                                              << "progress: Generatingtranslation…" << waiting;
+                                              << "progress: Generating translation…" << waiting;
         QTest::newRow("loading, partial text") << "polish" << loading << "Hal" << "write"
                                                << "partial: Hal | progress: Generating…" << waiting;
         QTest::newRow("done, writable") << "translate" << done << "Hola" << "write" << "result: Hola | speak"

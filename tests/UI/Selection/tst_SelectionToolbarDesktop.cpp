@@ -404,11 +404,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(toolbar().isVisible() && toolbar().snapshot()->canWrite, 5000);
         QCOMPARE(toolbar().view()->actionButtons().size(), 6);
         QTRY_VERIFY(toolbar().panel()->width() >= toolbar().view()->minimumSizeHint().width());
-        const QStringList cut = ElidedTitles::under(toolbar().panel());
-        const QByteArray sizes = QStringLiteral("%1 panel %2 min %3 hint %4 view %5").arg(cut.join(QStringLiteral(" | ")))
-                                     .arg(toolbar().panel()->width()).arg(toolbar().view()->minimumSizeHint().width())
-                                     .arg(toolbar().view()->sizeHint().width()).arg(toolbar().view()->width()).toUtf8();
-        QVERIFY2(cut.isEmpty(), sizes.constData());
+        // The row is laid out again once the panel has widened: wait for that pass.
+        const auto sizes = [this] {
+            return QStringLiteral("%1 panel %2 min %3 hint %4 view %5")
+                .arg(ElidedTitles::under(toolbar().panel()).join(QStringLiteral(" | ")))
+                .arg(toolbar().panel()->width())
+                .arg(toolbar().view()->minimumSizeHint().width())
+                .arg(toolbar().view()->sizeHint().width())
+                .arg(toolbar().view()->width())
+                .toUtf8();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(ElidedTitles::under(toolbar().panel()).isEmpty(), sizes().constData(), 3000);
     }
 
     void doubleCopyInMousepadOpensAWritableCard()
