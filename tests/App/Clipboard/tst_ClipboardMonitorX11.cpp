@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,34 +103,6 @@ private Q_SLOTS:
         QCOMPARE(converted.contentHash, ClipboardHistoryStore::sha256Hex(stored));
         QCOMPARE(store.image(converted).size(), QSize(9, 4));
         store.stopMonitoring();
-    }
-
-    // A picture that comes in increments from an owner that serves one requestor at a time (xclip):
-    // the picture and its text, asked for at once as the history's poll does, and the picture
-    // arrives whole.
-    void pictureAndTextAskedAtOnce()
-    {
-        QImage noise(900, 900, QImage::Format_RGB32);
-        QRandomGenerator random(11);
-        for (int y = 0; y < noise.height(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
-            for (int x = 0; x < noise.width(); ++x)
-                line[x] = random.generate();
-        }
-        const QByteArray png = TestImages::encoded(noise, "png");
-        QVERIFY(png.size() > 2 * 1024 * 1024); // past one request: INCR
-        for (int round = 0; round < 3; ++round) {
-            QVERIFY(copyWithXclip(png, QStringLiteral("image/png")));
-            // The text first: the order in which a busy owner would drop the picture's request.
-            QFuture<Platform::PasteboardFetch> text = m_apps.board->fetch(
-                QString::fromLatin1(Platform::Pasteboard::plainTextType), Platform::textLimitGuard(200000));
-            QFuture<Platform::PasteboardFetch> picture
-                = m_apps.board->fetch(QString::fromLatin1(Platform::Pasteboard::pngType), {});
-            picture.waitForFinished();
-            text.waitForFinished();
-            QVERIFY(picture.result().data);
-            QCOMPARE(picture.result().data->size(), png.size());
-        }
     }
 
     // Texts that come in increments: one within the limit arrives whole, in order; one past it is

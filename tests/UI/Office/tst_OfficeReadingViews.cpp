@@ -169,8 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("indicator");
         QTest::newRow("loading") << int(State::loading) << false
-                                 << QString(L("Generating") + SelectionAction(SelectionAction::translate).resultLabel()
-                                            + QStringLiteral("…"))
+                                 << QStringLiteral("Generating translation…")
                                  << QStringLiteral("spinner");
         QTest::newRow("done, read-only") << int(State::done) << false
                                          << QStringLiteral("Completed · Results shown below")
