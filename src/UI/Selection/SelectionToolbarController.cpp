@@ -548,7 +548,7 @@ bool SelectionToolbarController::isSelectionHotkey(const Platform::InputEvent& e
 
 bool SelectionToolbarController::sameSelection(const SelectionSnapshot& shown, const SelectionSnapshot& found)
 {
-    // A selection read later through the application (WeChat, WPS) has no text yet: the same
+    // A selection read later through the application (a clipboard copy) has no text yet: the same
     // application with the same kind of reader is all that can be told.
     return shown.appID == found.appID && shown.appName == found.appName && shown.text == found.text
            && bool(shown.clipboardCandidate) == bool(found.clipboardCandidate)
